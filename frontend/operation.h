@@ -1,0 +1,27 @@
+// Operation records: one statement ready to run, and the builders that
+// make them from a statement or a whole script text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frontend/statement_kind.h"
+
+struct Operation {
+    StatementKind kind = StatementKind::UNKNOWN;
+    std::string source;      // the whole statement as split and cleaned
+    std::string target;      // assignment: trimmed text left of the first '='
+    std::string expression;  // assignment: right of the first '='; action: the statement; RETURN: after "return"
+};
+
+namespace PARSE {
+
+// Zero or one Operation: none for parameter definitions, directives and
+// unknown statements.
+std::vector<Operation> split_statement(const std::string& statement);
+
+// The Operations of a script text: function definitions first, then the
+// other statements, each group in source order; parameter definitions skipped.
+std::vector<Operation> build_operations(const std::string& text);
+
+}  // namespace PARSE

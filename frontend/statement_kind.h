@@ -1,0 +1,27 @@
+// The kinds of statement and the classifier that gives every statement one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Code of a statement's kind; the names are those of statement_kind_names.
+enum class StatementKind : std::uint32_t {
+    OBJECT_ASSIGNMENT = 0,
+    GENERAL_ACTION = 1,
+    RETURN = 2,
+    PARAMETER_DEFINITION = 3,
+    FUNCTION_DEFINITION = 4,
+    CONDITIONAL_LOGIC = 5,
+    KERNEL_DIRECTIVE = 6,
+    UNKNOWN = 7,
+};
+
+namespace PARSE {
+
+// The kind of one split and cleaned statement, from its text alone: the
+// rules are tried in a fixed order (RETURN, directive, control statement,
+// assignment, function definition, parameter definition, action) and the
+// first that applies decides; UNKNOWN when none does.
+StatementKind classify_statement(const std::string& statement);
+
+}  // namespace PARSE

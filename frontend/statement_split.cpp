@@ -1,0 +1,217 @@
+#include "frontend/statement_split.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "core/util.h"
+#include "frontend/frontend_texts.h"
+
+namespace PARSE {
+
+namespace {
+
+// Stands in for a ';' that must not cut while the text is split.
+constexpr char kHeldSemicolon = '\x02';
+
+bool is_blank_only(const std::string& piece) {
+    for (char c : piece)
+        if (!is_blank(c)) return false;
+    return true;
+}
+
+// Number of backslashes directly before position i.
+std::size_t backslash_run(const std::string& s, std::size_t i) {
+    std::size_t n = 0;
+    while (i > n && s[i - 1 - n] == '\\') ++n;
+    return n;
+}
+
+// A quote of kind `own` while the other kind of literal is closed: opens or
+// closes its literal, changing the bracket depth. An escaped quote (an odd
+// run of backslashes before it) leaves an open literal open.
+void track_quote(const std::string& s, std::size_t i, bool& own_open, bool other_open, int& depth) {
+    if (other_open) return;
+    if (!own_open) {
+        own_open = true;
+        ++depth;
+        return;
+    }
+    if (backslash_run(s, i) % 2 == 0) {
+        own_open = false;
+        --depth;
+    }
+}
+
+bool unescaped_quote_at(const std::string& s, std::size_t i) {
+    return i < s.size() && s[i] == '"' && (i == 0 || s[i - 1] != '\\');
+}
+
+// Length of the glue after a closing quote at i that makes it adjacent to
+// the next literal: 1 for '"', 2 for ' "', 0 when the literals do not touch.
+std::size_t adjacent_glue(const std::string& s, std::size_t i) {
+    if (i + 1 < s.size() && s[i + 1] == '"') return 1;
+    if (i + 2 < s.size() && s[i + 1] == ' ' && s[i + 2] == '"') return 2;
+    return 0;
+}
+
+bool needs_literal_join(const std::string& s) {
+    std::size_t quotes = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (!unescaped_quote_at(s, i)) continue;
+        ++quotes;
+        if (quotes % 2 == 0 && adjacent_glue(s, i) != 0) return true;
+    }
+    return false;
+}
+
+// Removes every closing quote that touches the next literal, with the glue
+// and the next literal's opening quote, so adjacent literals become one.
+std::string join_adjacent_literals(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t quotes = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (unescaped_quote_at(s, i)) {
+            ++quotes;
+            if (quotes % 2 == 0) {
+                const std::size_t glue = adjacent_glue(s, i);
+                if (glue != 0) {
+                    i += glue;  // skip the glue; the skipped quote opens the next literal
+                    ++quotes;
+                    continue;
+                }
+            }
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+bool starts_with_ignoring_case(const std::string& s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = s[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+constexpr std::array<std::string_view, 10> kReturnExemptOpeners = {
+    "SWITCH(", "SWITCH (", "IF(", "IF (", "DO{", "DO {", "FOR(", "FOR (", "WHILE(", "WHILE (",
+};
+
+std::string normalise_return(const std::string& s) {
+    for (std::string_view opener : kReturnExemptOpeners)
+        if (s.size() > opener.size() && starts_with_ignoring_case(s, opener)) return s;
+    if (starts_with_ignoring_case(s, "RETURN")) return s;
+    if (s.find('=') != std::string::npos) return s;
+    return "return " + s;
+}
+
+}  // namespace
+
+std::string strip_comments(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    bool line_comment = false;
+    bool block_comment = false;
+    char previous = '\0';
+    bool has_previous = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (ch == '\n') {
+            if (!line_comment && !block_comment) out += ch;
+            line_comment = false;
+        } else if (ch == '/') {
+            if (line_comment || block_comment) {
+                if (block_comment && has_previous && previous == '*') block_comment = false;
+            } else if (next == '/') {
+                line_comment = true;
+            } else if (next == '*') {
+                block_comment = true;
+            } else {
+                out += ch;
+            }
+        } else if (!line_comment && !block_comment) {
+            out += ch;
+        }
+        previous = ch;
+        has_previous = true;
+    }
+    return out;
+}
+
+std::string clean_statement(const std::string& statement) {
+    std::size_t end = statement.size();
+    while (end > 0 && is_blank(statement[end - 1])) --end;
+    if (end == 0) return {};
+    std::string out;
+    out.reserve(end);
+    bool in_literal = false;
+    char previous = ' ';
+    for (std::size_t i = 0; i < end; ++i) {
+        const char ch = statement[i];
+        if (is_blank(ch)) {
+            if (in_literal || previous != ' ') out += ' ';
+            previous = ' ';
+            continue;
+        }
+        if (ch == '"') {
+            if (!in_literal)
+                in_literal = true;
+            else if (previous != '\\')
+                in_literal = false;
+        }
+        out += ch;
+        previous = ch;
+    }
+    return out;
+}
+
+std::vector<std::string> split_statements(const std::string& text, bool auto_return) {
+    const std::string stripped = strip_comments(text);
+    std::string marked;
+    marked.reserve(stripped.size());
+    int depth = 0;
+    bool in_double = false;
+    bool in_single = false;
+    for (std::size_t i = 0; i < stripped.size(); ++i) {
+        const char ch = stripped[i];
+        switch (ch) {
+            case '\n': marked += ' '; continue;
+            case '"': track_quote(stripped, i, in_double, in_single, depth); break;
+            case '\'': track_quote(stripped, i, in_single, in_double, depth); break;
+            case '(': case '[': case '{':
+                if (!in_double && !in_single) ++depth;
+                break;
+            case ')': case ']': case '}':
+                if (!in_double && !in_single) --depth;
+                break;
+            case ';': marked += depth == 0 ? ';' : kHeldSemicolon; continue;
+            default: break;
+        }
+        marked += ch;
+    }
+
+    std::vector<std::string> statements;
+    for (const std::string& piece : UTIL::split_nonempty(marked, ';')) {
+        if (is_blank_only(piece)) continue;
+        statements.push_back(clean_statement(UTIL::replace_char(piece, kHeldSemicolon, ';')));
+    }
+    for (std::string& statement : statements) {
+        if (statement.find('"') == std::string::npos || !needs_literal_join(statement)) continue;
+        std::string line(TEXT::merging_literals);
+        line += statement;
+        line += "'\n";
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fflush(stdout);
+        statement = join_adjacent_literals(statement);
+    }
+    if (auto_return && statements.size() == 1) statements[0] = normalise_return(statements[0]);
+    return statements;
+}
+
+}  // namespace PARSE
