@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-struct DTS;
-struct Entity;
-struct ARY;
-struct MSH;
-struct SHP;
-struct DTS_EntityCache;
+#include "core/array.h"
+#include "core/dts.h"
+#include "core/entity.h"
+#include "core/entity_cache.h"
+#include "core/msh.h"
+#include "core/shp.h"
 
 namespace CORE {
 
