@@ -1,0 +1,75 @@
+// The interpreter's calls into the subsystems that dispatch built-ins and the
+// script forms built elsewhere: constructors, pre-fix utilities, post-fix
+// members, user procedures, infix operators, arrays and maps, control
+// statements, function definitions and the precomputed prefix. Each call goes
+// through exactly one function here, so that wiring a subsystem in means
+// editing one function body in entry_points.cpp. A call whose subsystem is not
+// wired in reports the invocation as unresolved and yields null (or false).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/dts.h"
+#include "core/entity.h"
+
+struct CCPP;
+
+namespace ENTRY {
+
+// Prints "UNABLE TO RESOLVE FUNCTION-INVOCATION : '<text>' -> RETURNING NULL".
+void report_unresolved(const std::string& text);
+
+// Constructors: a bare constructor keyword, and a call of one.
+Entity* invoke_zero_argument_constructor(DTS* frame, const std::string& word);
+Entity* instantiate_parametric_constructor(DTS* frame, const std::string& word,
+                                           const std::vector<Entity*>& arguments, const std::string& text);
+
+// Pre-fix utility call name(target, ...).
+Entity* invoke_prefix_utility(DTS* frame, const std::string& word, const std::vector<Entity*>& arguments,
+                              const std::string& text);
+
+// User procedures called in pre-fix form name(...).
+bool has_procedure(DTS* frame, const std::string& name, const std::vector<Entity*>& arguments);
+Entity* invoke_procedure(DTS* frame, const std::string& name, const std::vector<Entity*>& arguments,
+                         const std::string& text);
+
+// One element of a post-fix chain applied to `callee` (never null): a user
+// post-fix procedure, a map member, or a built-in transform or member.
+bool has_postfix_procedure(DTS* frame, Entity* callee, const std::string& name,
+                           const std::vector<Entity*>& arguments);
+Entity* invoke_postfix_procedure(DTS* frame, Entity* callee, const std::string& name,
+                                 const std::vector<Entity*>& arguments, const std::string& text);
+Entity* access_map_member(DTS* frame, Entity* map, const std::string& name, const std::vector<Entity*>& arguments,
+                          const std::string& text);
+Entity* dispatch_postfix_builtin(DTS* frame, Entity* callee, const std::string& name,
+                                 const std::vector<Entity*>& arguments, const std::string& text);
+
+// Infix operator between two present operands (`op` is the operator's first character).
+Entity* apply_binary_operator(DTS* frame, Entity* left, char op, Entity* right, const std::string& text);
+
+// Array declarations, literals and indexed access and assignment.
+Entity* declare_generic_array(DTS* frame, const std::string& text);
+Entity* evaluate_array_literal(DTS* frame, const std::string& text);
+Entity* declare_typesafe_array(DTS* frame, const std::string& text);
+Entity* instantiate_typesafe_array(DTS* frame, const std::string& text);
+Entity* access_indexed(DTS* frame, const std::string& text);
+bool assign_indexed(DTS* frame, const std::string& target, Entity* value);
+
+// Maps: the empty map, a map literal, and key matching.
+Entity* make_empty_map(DTS* frame, const std::string& text);
+Entity* evaluate_map_literal(DTS* frame, const std::string& text);
+bool map_key_matches(const MapEntry& entry, const std::string& key);
+
+// Statements run for the statement executor: a function definition and a
+// control statement (the Operation's source text).
+bool define_function(DTS* frame, const std::string& definition);
+bool execute_conditional(DTS* frame, const std::string& statement);
+
+// Precomputed prefix: whether the record holds a computed prefix, its source
+// text, and the restore of its values into a run's root frame.
+bool prefix_is_computed(const CCPP& ccpp);
+std::string prefix_source_text(const CCPP& ccpp);
+void restore_prefix(DTS* root, const CCPP& ccpp, const std::vector<Operation>& prefix_operations);
+
+}  // namespace ENTRY
