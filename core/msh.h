@@ -136,6 +136,7 @@ struct MSH : OBJ {
     // A closed plane outline as a flat count-prefixed mesh: axes 'x','y' -> (x, y, 0)
     // facing +Z; 'x','z' -> (x, 0, y) facing +Y. Empty mesh for open, empty or non-plane outlines.
     static MSH from_shape(const SHP& shape, std::int32_t topology, char axis_a, char axis_b);
+    static MSH& orient_to_direction(MSH& mesh, double dx, double dy, double dz, double l);  // +y towards (dx, dy, dz); msh_orient.cpp
 };
 
 namespace GEOM {
