@@ -1,0 +1,53 @@
+// Buffered output file used by every mesh writer: opens with a C stdio mode,
+// collects bytes in a large buffer, writes it in blocks and checks every
+// write and the close. Numbers are appended in the text forms of the formats.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/write_result.h"
+
+namespace EXPORT {
+
+class OutputFile {
+public:
+    OutputFile();
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Opens (creating or truncating) `path` with the stdio `mode` ("w" or "wb").
+    // False with the system's error text in error() when it cannot be opened.
+    bool open(const std::string& path, const char* mode);
+
+    void put(std::string_view text);
+    void put(char c);
+    void put_bytes(const void* data, std::size_t size);
+    // The default text of a standard output stream: %g with six significant digits.
+    void put_general(double value);
+    void put_integer(std::int64_t value);
+
+    // Flushes and closes. On any failure since open the partial file is removed.
+    // Returns the writer's result (written, or the first error text).
+    WriteResult close();
+
+private:
+    void flush();
+    void reserve_room(std::size_t size);
+
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+    std::string error_;
+};
+
+// Appends the default stream text of `value` (%g, six significant digits) to `out`.
+void append_general(std::string& out, double value);
+
+}  // namespace EXPORT
