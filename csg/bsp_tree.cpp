@@ -1,0 +1,346 @@
+// Building, clipping, inverting, cloning and walking BSP trees, and the node pool.
+#include "csg/bsp_tree.h"
+
+#include "csg/csg_texts.h"
+#include "csg/engine_settings.h"
+#include "csg/ibsp.h"
+#include "csg/work_state.h"
+
+INodeQueue clip_queue;
+
+std::vector<std::unique_ptr<INode[]>> node_pool_blocks;
+std::int32_t node_block_size = 0;
+INode* node_block = nullptr;
+std::int32_t node_block_used = 0;
+
+void INodeQueue::push(INodeQueue& queue, INode* node) {
+    if (queue.count > 0) {
+        queue.tail->next = node;
+        queue.tail = node;
+    } else {
+        queue.head = node;
+        queue.tail = node;
+    }
+    ++queue.count;
+}
+
+INode* INodeQueue::pop(INodeQueue& queue) {
+    if (queue.count == 0) return nullptr;
+    INode* node = queue.head;
+    queue.head = node->next;
+    node->next = nullptr;
+    --queue.count;
+    return node;
+}
+
+// ---------------------------------------------------------------- node pool
+
+namespace {
+
+std::int64_t memory_limit_bytes() { return std::int64_t{memory_limit_mb} * 1048576; }
+
+void open_node_block() {
+    node_pool_blocks.push_back(std::make_unique<INode[]>(static_cast<std::size_t>(node_block_size)));
+    node_block = node_pool_blocks.back().get();
+}
+
+}  // namespace
+
+namespace CSG {
+
+void reserve_node_pool(std::int32_t hint) {
+    const std::int32_t q = hint / 4;
+    if (node_block_size < q) node_block_size = q;
+    if (std::int64_t{node_block_size} * node_accounting_bytes > memory_limit_bytes()) {
+        print_line(CSG_TEXT::memory_exhaustion);
+        csg_abort_flag = 1;
+        node_block_size = 0;
+        return;
+    }
+    open_node_block();
+    node_block_used = 0;
+}
+
+INode* allocate_node() {
+    if (node_block_used + 1 < node_block_size) return &node_block[node_block_used++];
+    if (node_block_size == 0) {
+        print_line(CSG_TEXT::memory_exhaustion);
+        return nullptr;
+    }
+    const std::int64_t blocks = static_cast<std::int64_t>(node_pool_blocks.size()) + 1;
+    if (blocks * node_block_size * node_accounting_bytes > memory_limit_bytes()) {
+        print_line(CSG_TEXT::memory_exhaustion);
+        return nullptr;
+    }
+    open_node_block();
+    node_block_used = 1;
+    return &node_block[0];
+}
+
+void free_node_pool() {
+    node_pool_blocks.clear();
+    node_block_size = 0;
+    node_block = nullptr;
+    node_block_used = 0;
+}
+
+}  // namespace CSG
+
+// ---------------------------------------------------------------- builds
+
+INode::INode(IBSP& store, const std::vector<std::int32_t>& rows, bool chain) {
+    if (!rows.empty()) build(*this, store, rows, chain);
+}
+
+void INode::build(INode& node, IBSP& store, const std::vector<std::int32_t>& rows, bool chain) {
+    if (chain) {
+        build_chain(node, store, rows);
+    } else {
+        build_split(node, store, rows);
+    }
+}
+
+namespace {
+
+void take_plane(INode& node, const IBSP& store, std::int32_t row) {
+    const double* p = store.planes.data() + 5 * static_cast<std::size_t>(row);
+    node.plane[0] = p[0];
+    node.plane[1] = p[1];
+    node.plane[2] = p[2];
+    node.plane[3] = p[3];
+    node.plane_set = 1;
+}
+
+// A pending list from the index-block pool holding the first n entries of `rows`.
+std::int32_t* pending_copy(const std::int32_t* rows, std::int32_t n) {
+    std::int32_t* out = CSG::acquire_index_block(n);
+    for (std::int32_t i = 0; i < n; ++i) out[i] = rows[i];
+    return out;
+}
+
+}  // namespace
+
+void INode::build_chain(INode& node, IBSP& store, const std::vector<std::int32_t>& rows) {
+    if (csg_abort_flag != 0 || rows.empty()) return;
+    INode* current = &node;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::int32_t r = rows[i];
+        if (current->plane_set == 0) take_plane(*current, store, r);
+        current->polygons.push_back(r);
+        if (i + 1 == rows.size()) break;
+        INode* child = CSG::allocate_node();
+        if (child == nullptr) {
+            csg_abort_flag = 1;
+            return;
+        }
+        current->back = child;
+        current = child;
+    }
+}
+
+void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t>& rows) {
+    if (csg_abort_flag != 0 || rows.empty()) return;
+    node.pending = pending_copy(rows.data(), static_cast<std::int32_t>(rows.size()));
+    node.pending_count = static_cast<std::int32_t>(rows.size());
+
+    IntegerList front;
+    IntegerList back;
+    IntegerList coplanar;
+    INodeQueue queue;
+    INodeQueue::push(queue, &node);
+    bool stopped = false;
+    INode* n = nullptr;
+    while (queue.count > 0) {
+        n = INodeQueue::pop(queue);
+        bool fresh = false;
+        if (n->plane_set == 0) {
+            take_plane(*n, store, n->pending[0]);
+            fresh = true;
+        }
+        const std::int32_t m = n->pending_count;
+        IntegerList::size_for(front, 2 * m);
+        IntegerList::size_for(back, 2 * m);
+        IntegerList::size_for(coplanar, 2 * m);
+        for (std::int32_t i = 0; i < m; ++i) {
+            const std::int32_t row = n->pending[i];
+            if (i == 0 && fresh) {
+                // The row that gave the node its plane belongs to it even when its
+                // own corners stray beyond the tolerance from that plane (large
+                // coordinates); otherwise it would plant the same plane again below.
+                coplanar.items[static_cast<std::size_t>(coplanar.count++)] = row;
+                continue;
+            }
+            IBSP::split_polygon(row, coplanar, coplanar, front, back, store, n->plane[0], n->plane[1],
+                                n->plane[2], n->plane[3]);
+        }
+        if (coplanar.count > 0) {
+            n->polygons.insert(n->polygons.end(), coplanar.items.begin(), coplanar.items.begin() + coplanar.count);
+        }
+        if (front.count > 0) {
+            if (n->front == nullptr) n->front = CSG::allocate_node();
+            if (n->front == nullptr) {
+                stopped = true;
+                break;
+            }
+            n->front->pending = pending_copy(front.items.data(), front.count);
+            n->front->pending_count = front.count;
+            INodeQueue::push(queue, n->front);
+        }
+        if (back.count > 0) {
+            if (n->back == nullptr) n->back = CSG::allocate_node();
+            if (n->back == nullptr) {
+                stopped = true;
+                break;
+            }
+            n->back->pending = pending_copy(back.items.data(), back.count);
+            n->back->pending_count = back.count;
+            INodeQueue::push(queue, n->back);
+        }
+        CSG::release_index_block(n->pending, m);
+        n->pending = nullptr;
+        n->pending_count = 0;
+    }
+    if (stopped) {
+        // Nodes left unprocessed drop their pending lists: the blocks go below.
+        n->pending = nullptr;
+        n->pending_count = 0;
+        while (INode* q = INodeQueue::pop(queue)) {
+            q->pending = nullptr;
+            q->pending_count = 0;
+        }
+    }
+    CSG::free_index_blocks();
+    if (stopped) csg_abort_flag = 1;
+}
+
+// ---------------------------------------------------------------- walks
+
+std::vector<std::int32_t> INode::clip_polygons(INode& root, const std::vector<std::int32_t>& rows) {
+    IBSP& store = *current_store;
+    clip_output_list.count = 0;
+    INodeQueue::push(clip_queue, &root);
+    root.pending = pending_copy(rows.data(), static_cast<std::int32_t>(rows.size()));
+    root.pending_count = static_cast<std::int32_t>(rows.size());
+    while (INode* n = INodeQueue::pop(clip_queue)) {
+        const std::int32_t m = n->pending_count;
+        if (n->plane_set != 0) {
+            IntegerList::size_for(clip_front_list, 2 * m);
+            IntegerList::size_for(clip_back_list, 2 * m);
+            for (std::int32_t i = 0; i < m; ++i) {
+                IBSP::split_polygon(n->pending[i], clip_front_list, clip_back_list, clip_front_list, clip_back_list,
+                                    store, n->plane[0], n->plane[1], n->plane[2], n->plane[3]);
+            }
+            if (n->front != nullptr) {
+                n->front->pending = pending_copy(clip_front_list.items.data(), clip_front_list.count);
+                n->front->pending_count = clip_front_list.count;
+                INodeQueue::push(clip_queue, n->front);
+            } else {
+                IntegerList::append_list(clip_output_list, clip_front_list);
+            }
+            if (n->back != nullptr) {
+                n->back->pending = pending_copy(clip_back_list.items.data(), clip_back_list.count);
+                n->back->pending_count = clip_back_list.count;
+                INodeQueue::push(clip_queue, n->back);
+            }
+        } else {
+            for (std::int32_t i = 0; i < m; ++i) IntegerList::push(clip_output_list, n->pending[i]);
+        }
+        CSG::release_index_block(n->pending, m);
+        n->pending = nullptr;
+        n->pending_count = -1;
+    }
+    CSG::free_index_blocks();
+    return std::vector<std::int32_t>(clip_output_list.items.begin(),
+                                     clip_output_list.items.begin() + clip_output_list.count);
+}
+
+void INode::invert(INode& root) {
+    IBSP& store = *current_store;
+    INodeQueue queue;
+    INodeQueue::push(queue, &root);
+    while (INode* n = INodeQueue::pop(queue)) {
+        for (const std::int32_t row : n->polygons) IBSP::flip_polygon(store, row);
+        for (double& v : n->plane) v = -v;
+        INode* t = n->front;
+        n->front = n->back;
+        n->back = t;
+        if (n->front != nullptr) INodeQueue::push(queue, n->front);
+        if (n->back != nullptr) INodeQueue::push(queue, n->back);
+    }
+}
+
+INode INode::clone(INode& root) {
+    INode out;
+    if (csg_abort_flag != 0) return out;
+    IBSP& store = *current_store;
+    // The source tree is walked through its own `next` links, which are free
+    // outside a walk; the copy is walked in lock step through its links.
+    INodeQueue source;
+    INodeQueue copy;
+    INodeQueue::push(source, &root);
+    INodeQueue::push(copy, &out);
+    bool stopped = false;
+    while (source.count > 0) {
+        INode* s = INodeQueue::pop(source);
+        INode* t = INodeQueue::pop(copy);
+        if (stopped) continue;
+        t->plane_set = s->plane_set;
+        for (int i = 0; i < 4; ++i) t->plane[i] = s->plane[i];
+        const std::int32_t n = store.polygon_count;
+        const auto k = static_cast<std::int32_t>(s->polygons.size());
+        t->polygons.resize(static_cast<std::size_t>(k));
+        for (std::int32_t i = 0; i < k; ++i) t->polygons[static_cast<std::size_t>(i)] = n + i;
+        IBSP::append_polygon_copies(store, s->polygons);
+        for (INode* INode::*side : {&INode::front, &INode::back}) {
+            if (s->*side == nullptr) continue;
+            INode* child = CSG::allocate_node();
+            if (child == nullptr) {
+                csg_abort_flag = 1;
+                stopped = true;
+                break;
+            }
+            INodeQueue::push(source, s->*side);
+            t->*side = child;
+            INodeQueue::push(copy, child);
+        }
+    }
+    return out;
+}
+
+std::int32_t INode::classify_point(const INode& root, double x, double y, double z) {
+    const IBSP& store = *current_store;
+    const INode* n = &root;
+    // A tree without any plane contains nothing.
+    if (n->plane_set == 0) return 1;
+    std::int32_t cls = 0;
+    while (n != nullptr) {
+        const double nx = n->plane[0];
+        const double ny = n->plane[1];
+        const double nz = n->plane[2];
+        double px;
+        double py;
+        double pz;
+        if (!n->polygons.empty() && store.index_arrays[static_cast<std::size_t>(n->polygons[0])] != nullptr &&
+            store.vertex_counts[static_cast<std::size_t>(n->polygons[0])] > 0) {
+            const std::int32_t v = store.index_arrays[static_cast<std::size_t>(n->polygons[0])][0];
+            const double* p = store.positions.data() + 3 * static_cast<std::size_t>(v);
+            px = p[0];
+            py = p[1];
+            pz = p[2];
+        } else {
+            // No polygon to take a point from: the plane's own point n·d.
+            px = nx * n->plane[3];
+            py = ny * n->plane[3];
+            pz = nz * n->plane[3];
+        }
+        const double s = ((x - px) * nx + (y - py) * ny) + (z - pz) * nz;
+        if (s > 1e-11) {
+            cls = 1;
+            n = n->front;
+        } else {
+            cls = s < -1e-11 ? -1 : 0;
+            n = n->back;
+        }
+    }
+    return cls;
+}

@@ -1,0 +1,74 @@
+// BSP trees of the boolean engine and the node pool they are built from.
+// Nodes hold row numbers of the working store, never polygons. Every walk is
+// breadth-first through queues linked by the nodes' `next` field: no recursion.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct IBSP;
+
+struct INode {
+    std::uint8_t plane_set = 0;
+    double plane[4] = {0.0, 0.0, 0.0, 0.0};   // nx, ny, nz, d; meaningful when plane_set is 1
+    INode* front = nullptr;
+    INode* back = nullptr;
+    std::vector<std::int32_t> polygons;        // rows lying in this node's plane
+    INode* next = nullptr;                     // queue link
+    std::int32_t* pending = nullptr;           // rows still to sort (index-block pool)
+    std::int32_t pending_count = -1;
+
+    INode() = default;
+    // A node built from `rows` (chain build when `chain` is set).
+    INode(IBSP& store, const std::vector<std::int32_t>& rows, bool chain);
+
+    // build_chain when `chain` is set, build_split otherwise.
+    static void build(INode& node, IBSP& store, const std::vector<std::int32_t>& rows, bool chain);
+    // One node per row linked through `back` (for convex operands); sets csg_abort_flag when nodes run out.
+    static void build_chain(INode& node, IBSP& store, const std::vector<std::int32_t>& rows);
+    // Breadth-first splitting build; sets csg_abort_flag when nodes run out.
+    static void build_split(INode& node, IBSP& store, const std::vector<std::int32_t>& rows);
+    // The rows (or their pieces) of `rows` that end in front of the tree (current_store).
+    static std::vector<std::int32_t> clip_polygons(INode& root, const std::vector<std::int32_t>& rows);
+    // Turns the tree inside out; flips the listed rows of current_store.
+    static void invert(INode& root);
+    // A copy of the tree whose polygons are new copies of its rows in current_store.
+    static INode clone(INode& root);
+    // +1 in front, -1 behind, 0 on the plane of the last node reached.
+    static std::int32_t classify_point(const INode& root, double x, double y, double z);
+};
+
+struct INodeQueue {
+    INode* head = nullptr;
+    INode* tail = nullptr;
+    std::int32_t count = 0;
+
+    static void push(INodeQueue& queue, INode* node);
+    static INode* pop(INodeQueue& queue);
+};
+
+// Queue of the clipping walk; empty whenever a clip returns.
+extern INodeQueue clip_queue;
+
+// Node pool: blocks of node_block_size nodes, accounted at 104 bytes per node
+// against memory_limit_mb; empty between boolean operations.
+extern std::vector<std::unique_ptr<INode[]>> node_pool_blocks;
+extern std::int32_t node_block_size;
+extern INode* node_block;
+extern std::int32_t node_block_used;
+
+namespace CSG {
+
+// Bytes charged per tree node by the memory accounting.
+inline constexpr std::int64_t node_accounting_bytes = 104;
+
+// Opens the first node block from the size hint h (h / 4 nodes), or prints the
+// exhaustion line and sets csg_abort_flag when it exceeds the limit.
+void reserve_node_pool(std::int32_t hint);
+// A fresh node, or null (after the exhaustion line) when the limit is reached.
+INode* allocate_node();
+// Releases every node block.
+void free_node_pool();
+
+}  // namespace CSG

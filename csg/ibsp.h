@@ -1,0 +1,125 @@
+// IBSP: the boolean engine's polygon store. One table of vertices (position
+// and colour) and one of polygons (plane with orientation, vertex index array,
+// vertex count, operand/face/group/tag attributes). The rest of the engine
+// refers to polygons and vertices by their row numbers in one store.
+//
+// Operations by file:
+//   ibsp_store.cpp     create, grow, copy, subset, concatenate, renumber
+//   ibsp_split.cpp     IBSP::split_polygon (cutting a polygon by a plane)
+//   ibsp_convert.cpp   meshes into stores and back, polygon cleaning
+//   ibsp_sequences.cpp optimised union, difference and intersection
+//   ibsp_frame.cpp     the entry operations UNION, DIFFERENCE, INTERSECT, EXCLUSIVE_DISJUNCT
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "csg/integer_list.h"
+
+struct MSH;
+
+// Stable storage for index arrays: bump allocation from large chunks, so a
+// polygon's array never moves and pieces cost no heap allocation of their own.
+// Arrays are not returned one by one; a row whose array is "released" just
+// drops its pointer, and the memory goes with the last store referring to it.
+struct IndexArena {
+    std::vector<std::unique_ptr<std::int32_t[]>> chunks;
+    std::size_t chunk_size = 0;   // size of the last chunk
+    std::size_t chunk_used = 0;   // ints handed out from the last chunk
+    // Arenas of other stores whose arrays this store's rows point into.
+    std::vector<std::shared_ptr<IndexArena>> borrowed;
+
+    // Room for n ints (n may be 0), stable until the arena is destroyed.
+    std::int32_t* allocate(std::size_t n);
+};
+
+struct IBSP {
+    std::vector<double> positions;            // x, y, z per vertex row
+    std::vector<double> colours;              // r, g, b, a per vertex row
+    std::vector<double> planes;               // nx, ny, nz, d, orientation per polygon row
+    std::vector<std::int32_t*> index_arrays;  // per polygon row: its vertex rows in boundary order
+    std::vector<std::int32_t> vertex_counts;  // per polygon row: length of its index array
+    std::vector<std::int32_t> O;              // operand number
+    std::vector<std::int32_t> F;              // source face number
+    std::vector<std::int32_t> G;              // group number
+    std::vector<std::int32_t> K;              // identifier tag (source row inside a sequence)
+    std::uint8_t convex = 0;
+    std::int32_t seed_vertex_count = 0;
+    std::int32_t seed_polygon_count = 0;
+    std::int32_t vertex_count = 0;
+    std::int32_t polygon_count = 0;
+    std::int32_t vertex_capacity = -1;        // -1 until the first growth
+    std::int32_t polygon_capacity = -1;       // -1 until the first growth
+    std::int32_t* index_data = nullptr;       // the seed arrays of a store built from a mesh
+    std::shared_ptr<IndexArena> storage;      // owner of index_data and of the rows' own arrays
+
+    // ---- store (ibsp_store.cpp) ----
+
+    // Member-wise copy; index arrays and index_data are shared, not copied.
+    static IBSP copy(const IBSP& source);
+    // Releases the nine vectors; shared index arrays stay valid for other stores.
+    static void destroy(IBSP& store);
+    // Doubles the vertex capacity (from the seed count the first time).
+    static void grow_vertices(IBSP& store);
+    // Doubles the polygon capacity (from the seed count the first time).
+    static void grow_polygons(IBSP& store);
+    // Appends a vertex and returns its row.
+    static std::int32_t add_vertex(IBSP& store, double x, double y, double z, double r, double g,
+                                   double b, double a);
+    // Appends a polygon with the source row's plane and attributes; `indices`
+    // must come from IBSP::allocate_indices of this store. Returns the new row.
+    static std::int32_t add_polygon(IBSP& store, std::int32_t source, std::int32_t* indices,
+                                    std::int32_t count);
+    // Appends a deep copy of each listed row, in list order.
+    static void append_polygon_copies(IBSP& store, const std::vector<std::int32_t>& rows);
+    // Negates the row's five plane values; the index array is untouched.
+    static void flip_polygon(IBSP& store, std::int32_t row);
+    // Every vertex of `source` and the listed polygons (shared arrays); counters stay 0.
+    static IBSP subset(const IBSP& source, const std::vector<std::int32_t>& rows);
+    // Both stores in one; the second store's indices are shifted in place.
+    static std::unique_ptr<IBSP> concatenate(IBSP& first, IBSP& second);
+    // Shifts the second store's O values right above the first store's largest.
+    static void renumber_ids(const IBSP& first, IBSP& second);
+    // Room for an index array of n ints owned by this store.
+    static std::int32_t* allocate_indices(IBSP& store, std::int32_t n);
+    // Drops a row's own index array (rows from seed_polygon_count on).
+    static void release_indices(IBSP& store, std::int32_t row);
+
+    // ---- splitting (ibsp_split.cpp) ----
+
+    // Sorts the row against the plane into one of the four lists (which must
+    // have room for one more entry each), cutting a spanning row in two new rows.
+    static void split_polygon(std::int32_t row, IntegerList& coplanar_front, IntegerList& coplanar_back,
+                              IntegerList& front, IntegerList& back, IBSP& store, double nx, double ny,
+                              double nz, double d);
+
+    // ---- bounds (prefilter.cpp) ----
+
+    // Six values per listed row: min x, min y, min z, extent x, extent y, extent z.
+    static std::vector<double> polygon_bounds(const IBSP& store, const std::vector<std::int32_t>& rows);
+
+    // ---- conversion (ibsp_convert.cpp) ----
+
+    // The store of a cleaned stand-alone copy of the mesh; an empty store for
+    // meshes that cannot give polygons (T 1 or negative, D 2 or less, empty).
+    static void build_from_mesh(IBSP& store, const MSH& mesh);
+    // The store's polygons as a count-prefixed mesh of dimension 3 without unused vertices.
+    static void convert_to_mesh(MSH& mesh, const IBSP& store);
+
+    // ---- optimised sequences (ibsp_sequences.cpp) ----
+
+    static void optimised_union(IBSP& result, IBSP& A, IBSP& B, bool swapped);
+    static void optimised_difference(IBSP& result, IBSP& A, IBSP& B);
+    static void optimised_intersect(IBSP& result, IBSP& A, IBSP& B, bool swapped);
+
+    // ---- entry operations (ibsp_frame.cpp) ----
+
+    // a ∪ b, a − b, a ∩ b and (a − b) ∪ (b − a) of two meshes, which stay
+    // unchanged; `flag` has no effect. The result replaces `result`.
+    static MSH& UNION(MSH& result, const MSH& a, const MSH& b, std::int32_t flag);
+    static MSH& DIFFERENCE(MSH& result, const MSH& a, const MSH& b, std::int32_t flag);
+    static MSH& INTERSECT(MSH& result, const MSH& a, const MSH& b, std::int32_t flag);
+    static MSH& EXCLUSIVE_DISJUNCT(MSH& result, const MSH& a, const MSH& b, std::int32_t flag);
+};

@@ -1,0 +1,483 @@
+// Meshes into polygon stores and back.
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "csg/engine_settings.h"
+#include "csg/ibsp.h"
+#include "csg/mesh_conversion.h"
+
+namespace {
+
+constexpr double corner_epsilon = 1e-11;     // coinciding corners
+constexpr double degenerate_cross = 1e-7;    // squared cross product of a usable triple
+constexpr double normal_epsilon = 1e-11;     // agreeing unit normals
+// Colour of every vertex of a mesh that has none.
+constexpr double default_vertex_colour[4] = {0.75, 0.75, 0.75, 1.0};
+
+struct Vec {
+    double x, y, z;
+};
+
+inline Vec at(const std::vector<double>& V, std::int32_t v, std::int32_t stride) {
+    const double* p = V.data() + static_cast<std::size_t>(stride) * static_cast<std::size_t>(v);
+    return {p[0], p[1], p[2]};
+}
+
+inline double dist(const Vec& a, const Vec& b) {
+    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return std::sqrt((dx * dx + dy * dy) + dz * dz);
+}
+
+inline Vec cross(const Vec& a, const Vec& b, const Vec& c) {
+    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    return {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+}
+
+inline double length2(const Vec& n) { return (n.x * n.x + n.y * n.y) + n.z * n.z; }
+
+inline Vec unit_unless_zero(Vec n) {
+    const double l2 = length2(n);
+    if (l2 != 0.0) {
+        const double l = std::sqrt(l2);
+        n = {n.x / l, n.y / l, n.z / l};
+    }
+    return n;
+}
+
+// The faces of a mesh as (start in I, corner count) pairs.
+struct FaceRange {
+    std::size_t start;
+    std::int32_t count;
+};
+
+std::vector<FaceRange> face_ranges(const MSH& mesh) {
+    std::vector<FaceRange> faces;
+    if (mesh.T == 0) {
+        const std::int32_t n = mesh.I.empty() ? 0 : mesh.I[0];
+        std::size_t start = 1 + static_cast<std::size_t>(n);
+        faces.reserve(static_cast<std::size_t>(n));
+        for (std::int32_t k = 0; k < n; ++k) {
+            const std::int32_t size = mesh.I[1 + static_cast<std::size_t>(k)];
+            faces.push_back({start, size});
+            start += static_cast<std::size_t>(size);
+        }
+    } else if (mesh.T > 0) {
+        const std::size_t n = mesh.I.size() / static_cast<std::size_t>(mesh.T);
+        faces.reserve(n);
+        for (std::size_t k = 0; k < n; ++k) faces.push_back({static_cast<std::size_t>(mesh.T) * k, mesh.T});
+    }
+    return faces;
+}
+
+}  // namespace
+
+namespace CSG {
+
+bool well_formed_faces(const MSH& mesh) {
+    if (mesh.D < 3) return false;
+    const std::int64_t vertices = static_cast<std::int64_t>(mesh.V.size()) / mesh.D;
+    std::size_t start = 0;
+    std::size_t end = mesh.I.size();
+    if (mesh.T == 0) {
+        if (mesh.I.empty() || mesh.I[0] < 0) return false;
+        const auto n = static_cast<std::size_t>(mesh.I[0]);
+        if (n >= mesh.I.size()) return n == 0 && mesh.I.size() == 1;
+        std::int64_t total = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (mesh.I[1 + k] < 0) return false;
+            total += mesh.I[1 + k];
+        }
+        if (static_cast<std::int64_t>(mesh.I.size()) != 1 + static_cast<std::int64_t>(n) + total) return false;
+        start = 1 + n;
+    } else if (mesh.T < 0) {
+        return false;
+    }
+    for (std::size_t i = start; i < end; ++i) {
+        if (mesh.I[i] < 0 || mesh.I[i] >= vertices) return false;
+    }
+    return true;
+}
+
+MSH clean_polygons(MSH mesh) {
+    if (mesh.V.empty() || mesh.I.empty()) return mesh;
+    const std::vector<FaceRange> faces = face_ranges(mesh);
+    const std::size_t n = faces.size();
+    constexpr std::int32_t stride = 3;
+
+    // Per face: retained corners (flattened) and how the face leaves cleaning.
+    enum : std::uint8_t { Whole, Dropped, Split };
+    std::vector<std::uint8_t> fate(n, Whole);
+    std::vector<std::int32_t> retained;
+    std::vector<std::size_t> retained_start(n + 1, 0);
+    retained.reserve(mesh.I.size());
+    std::int64_t output_faces = 0;
+    bool any_split = false;
+    for (std::size_t f = 0; f < n; ++f) {
+        retained_start[f] = retained.size();
+        const std::int32_t* c = mesh.I.data() + faces[f].start;
+        const std::int32_t m = faces[f].count;
+        if (m > 0) {
+            const Vec first = at(mesh.V, c[0], stride);
+            retained.push_back(c[0]);
+            for (std::int32_t j = 1; j < m; ++j) {
+                const Vec p = at(mesh.V, c[j], stride);
+                if (!(dist(p, at(mesh.V, retained.back(), stride)) > corner_epsilon)) continue;
+                if (j == m - 1 && !(dist(p, first) > corner_epsilon)) continue;
+                retained.push_back(c[j]);
+            }
+        }
+        const std::size_t k = retained.size() - retained_start[f];
+        const std::int32_t* q = retained.data() + retained_start[f];
+        if (k < 3) {
+            fate[f] = Dropped;
+            continue;
+        }
+        const Vec q0 = at(mesh.V, q[0], stride);
+        double area = 0.0;
+        for (std::size_t i = 1; i + 1 < k; ++i) {
+            const Vec a = at(mesh.V, q[i], stride);
+            const Vec b = at(mesh.V, q[i + 1], stride);
+            const long double ux = a.x - q0.x, uy = a.y - q0.y, uz = a.z - q0.z;
+            const long double vx = b.x - q0.x, vy = b.y - q0.y, vz = b.z - q0.z;
+            const long double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+            const long double term = std::fabs(0.5L * std::sqrt(cx * cx + cy * cy + cz * cz));
+            area = static_cast<double>(static_cast<long double>(area) + term);
+        }
+        if (area == 0.0) {
+            fate[f] = Dropped;
+            continue;
+        }
+        if (k >= 4) {
+            const Vec n0 = unit_unless_zero(cross(q0, at(mesh.V, q[1], stride), at(mesh.V, q[2], stride)));
+            for (std::size_t i = 2; i + 1 < k; ++i) {
+                const Vec ni = unit_unless_zero(cross(q0, at(mesh.V, q[i], stride), at(mesh.V, q[i + 1], stride)));
+                const double d = dist(ni, n0);
+                if (d >= normal_epsilon) {
+                    fate[f] = Split;
+                    break;
+                }
+            }
+        }
+        if (fate[f] == Split) {
+            any_split = true;
+            output_faces += static_cast<std::int64_t>(k) - 2;
+        } else {
+            output_faces += 1;
+        }
+    }
+    retained_start[n] = retained.size();
+    if (output_faces == static_cast<std::int64_t>(n) && !any_split) return mesh;
+
+    // Rebuild, faces in input order.
+    std::vector<std::int32_t> sizes;
+    std::vector<std::int32_t> corners;
+    std::vector<std::size_t> source;  // source face of each output face
+    sizes.reserve(static_cast<std::size_t>(output_faces));
+    source.reserve(static_cast<std::size_t>(output_faces));
+    corners.reserve(retained.size() + static_cast<std::size_t>(output_faces));
+    for (std::size_t f = 0; f < n; ++f) {
+        if (fate[f] == Dropped) continue;
+        const std::int32_t* q = retained.data() + retained_start[f];
+        const std::size_t k = retained_start[f + 1] - retained_start[f];
+        if (fate[f] == Split) {
+            for (std::size_t i = 1; i + 1 < k; ++i) {
+                sizes.push_back(3);
+                corners.insert(corners.end(), {q[0], q[i], q[i + 1]});
+                source.push_back(f);
+            }
+        } else {
+            sizes.push_back(static_cast<std::int32_t>(k));
+            corners.insert(corners.end(), q, q + k);
+            source.push_back(f);
+        }
+    }
+    bool uniform = mesh.T != 0;
+    for (const std::int32_t s : sizes) {
+        if (s != mesh.T) uniform = false;
+    }
+    if (uniform) {
+        mesh.I = std::move(corners);
+    } else {
+        // Count-prefixed layout: also for a fixed-size mesh whose faces changed size.
+        std::vector<std::int32_t> I;
+        I.reserve(1 + sizes.size() + corners.size());
+        I.push_back(static_cast<std::int32_t>(sizes.size()));
+        I.insert(I.end(), sizes.begin(), sizes.end());
+        I.insert(I.end(), corners.begin(), corners.end());
+        mesh.I = std::move(I);
+        mesh.T = 0;
+    }
+    const auto remap = [&](std::vector<std::int32_t>& list) {
+        if (list.size() != n) {
+            // A list that does not hold one entry per face cannot follow the faces.
+            list.clear();
+            return;
+        }
+        std::vector<std::int32_t> out(source.size());
+        for (std::size_t i = 0; i < source.size(); ++i) out[i] = list[source[i]];
+        list = std::move(out);
+    };
+    if (!mesh.O.empty()) remap(mesh.O);
+    if (!mesh.G.empty()) remap(mesh.G);
+    if (!mesh.K.empty()) remap(mesh.K);
+    if (!mesh.F.empty()) {
+        remap(mesh.F);
+    } else if (any_split) {
+        mesh.F.resize(source.size());
+        for (std::size_t i = 0; i < source.size(); ++i) mesh.F[i] = static_cast<std::int32_t>(source[i]);
+    }
+    if (keep_polygon_planes != 0 && mesh.N.size() == 5 * n) {
+        std::vector<double> N(5 * source.size());
+        for (std::size_t i = 0; i < source.size(); ++i) {
+            std::memcpy(N.data() + 5 * i, mesh.N.data() + 5 * source[i], 5 * sizeof(double));
+        }
+        mesh.N = std::move(N);
+    }
+    return mesh;
+}
+
+MSH drop_unused_vertices(const MSH& mesh) {
+    MSH out = MSH::copy(mesh);
+    const std::size_t vertices = mesh.D > 0 ? mesh.V.size() / static_cast<std::size_t>(mesh.D) : 0;
+    std::size_t first = 0;
+    if (mesh.T == 0) first = mesh.I.empty() ? mesh.I.size() : 1 + static_cast<std::size_t>(std::max(0, mesh.I[0]));
+    first = std::min(first, mesh.I.size());
+    std::vector<std::int32_t> number(vertices, -1);
+    for (std::size_t i = first; i < mesh.I.size(); ++i) {
+        const std::int32_t v = mesh.I[i];
+        if (v >= 0 && static_cast<std::size_t>(v) < vertices) number[static_cast<std::size_t>(v)] = 0;
+    }
+    std::int32_t next = 0;
+    for (auto& v : number) {
+        if (v == 0) v = next++;
+    }
+    for (std::size_t i = first; i < out.I.size(); ++i) {
+        const std::int32_t v = out.I[i];
+        if (v >= 0 && static_cast<std::size_t>(v) < vertices) out.I[i] = number[static_cast<std::size_t>(v)];
+    }
+    const bool colours = mesh.C.size() == 4 * vertices;
+    out.V.assign(3 * static_cast<std::size_t>(next), 0.0);
+    out.C.assign(colours ? 4 * static_cast<std::size_t>(next) : 0, 0.0);
+    for (std::size_t v = 0; v < vertices; ++v) {
+        const std::int32_t k = number[v];
+        if (k < 0) continue;
+        const auto kk = static_cast<std::size_t>(k);
+        std::memcpy(out.V.data() + 3 * kk, mesh.V.data() + 3 * v, 3 * sizeof(double));
+        if (colours) std::memcpy(out.C.data() + 4 * kk, mesh.C.data() + 4 * v, 4 * sizeof(double));
+    }
+    return out;
+}
+
+}  // namespace CSG
+
+void IBSP::build_from_mesh(IBSP& store, const MSH& source_mesh) {
+    store = IBSP{};
+    MSH mesh = MSH::duplicate(source_mesh);
+    if (mesh.T == 1 || mesh.T < 0 || mesh.D <= 2) return;
+    if (mesh.D > 3) {
+        // The store holds x, y, z: further coordinates are dropped before anything reads them.
+        const std::size_t vertices = mesh.V.size() / static_cast<std::size_t>(mesh.D);
+        const bool normals_per_vertex = mesh.N.size() == mesh.V.size();
+        std::vector<double> V(3 * vertices);
+        std::vector<double> N(normals_per_vertex ? 3 * vertices : 0);
+        for (std::size_t v = 0; v < vertices; ++v) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                V[3 * v + k] = mesh.V[static_cast<std::size_t>(mesh.D) * v + k];
+                if (normals_per_vertex) N[3 * v + k] = mesh.N[static_cast<std::size_t>(mesh.D) * v + k];
+            }
+        }
+        mesh.V = std::move(V);
+        if (normals_per_vertex) mesh.N = std::move(N);
+        mesh.D = 3;
+    } else if (mesh.V.size() % 3 != 0) {
+        return;
+    }
+    // Malformed face lists are refused as meshes without polygons.
+    if (!mesh.V.empty() && !mesh.I.empty() && !CSG::well_formed_faces(mesh)) return;
+    mesh = CSG::clean_polygons(std::move(mesh));
+    if (mesh.V.empty() || mesh.I.empty()) return;
+
+    const std::int64_t vertices = static_cast<std::int64_t>(mesh.V.size()) / 3;
+    const std::int64_t P = mesh.T != 0 ? static_cast<std::int64_t>(mesh.I.size()) / mesh.T : mesh.I[0];
+    const auto np = static_cast<std::size_t>(P);
+    if (mesh.C.size() != 4 * static_cast<std::size_t>(vertices)) {
+        mesh.C.resize(4 * static_cast<std::size_t>(vertices));
+        for (std::size_t v = 0; v < static_cast<std::size_t>(vertices); ++v) {
+            std::memcpy(mesh.C.data() + 4 * v, default_vertex_colour, 4 * sizeof(double));
+        }
+    }
+
+    store.storage = std::make_shared<IndexArena>();
+    store.index_data = store.storage->allocate(mesh.I.size());
+    std::memcpy(store.index_data, mesh.I.data(), sizeof(std::int32_t) * mesh.I.size());
+    store.index_arrays.resize(np);
+    store.vertex_counts.resize(np);
+    {
+        const std::vector<FaceRange> faces = face_ranges(mesh);
+        for (std::size_t k = 0; k < np; ++k) {
+            store.index_arrays[k] = store.index_data + faces[k].start;
+            store.vertex_counts[k] = faces[k].count;
+        }
+    }
+
+    // Planes.
+    store.planes.assign(5 * np, 0.0);
+    const std::vector<double>& V = mesh.V;
+    if (keep_polygon_planes != 0 && mesh.N.size() == 5 * np) {
+        for (std::size_t k = 0; k < np; ++k) {
+            std::memcpy(store.planes.data() + 5 * k, mesh.N.data() + 5 * k, 4 * sizeof(double));
+            store.planes[5 * k + 4] = 1.0;
+        }
+    } else {
+        std::vector<std::uint8_t> planed(np, 0);
+        std::vector<std::size_t> planeless;
+        for (std::size_t k = 0; k < np; ++k) {
+            const std::int32_t* c = store.index_arrays[k];
+            const std::int32_t m = store.vertex_counts[k];
+            const auto try_triple = [&](std::int32_t a, std::int32_t b, std::int32_t cc) {
+                const Vec pa = at(V, c[a], 3);
+                const Vec n = cross(pa, at(V, c[b], 3), at(V, c[cc], 3));
+                const double l2 = length2(n);
+                if (!(l2 > degenerate_cross)) return false;
+                const double l = std::sqrt(l2);
+                const Vec u{n.x / l, n.y / l, n.z / l};
+                double* pl = store.planes.data() + 5 * k;
+                pl[0] = u.x;
+                pl[1] = u.y;
+                pl[2] = u.z;
+                pl[3] = (u.x * pa.x + u.y * pa.y) + u.z * pa.z;
+                pl[4] = 1.0;
+                return true;
+            };
+            bool found = m >= 3 && try_triple(0, 1, 2);
+            if (!found && m >= 4) {
+                for (std::int32_t j = 3; j < m && !found; ++j) found = try_triple(0, 1, j);
+                for (std::int32_t a = 1; a < m && !found; ++a) {
+                    const std::int32_t b = a + 1 == m ? 0 : a + 1;
+                    for (std::int32_t cc = a + 2; cc <= a + m - 1 && !found; ++cc) found = try_triple(a, b, cc % m);
+                }
+            }
+            if (found) {
+                planed[k] = 1;
+            } else {
+                planeless.push_back(k);
+            }
+        }
+        if (!planeless.empty()) {
+            const auto first_triple = [&](std::size_t k) {
+                const std::int32_t* c = store.index_arrays[k];
+                const Vec p0 = at(V, c[0], 3);
+                const Vec u = unit_unless_zero(cross(p0, at(V, c[1], 3), at(V, c[2], 3)));
+                double* pl = store.planes.data() + 5 * k;
+                pl[0] = u.x;
+                pl[1] = u.y;
+                pl[2] = u.z;
+                pl[3] = (u.x * p0.x + u.y * p0.y) + u.z * p0.z;
+                pl[4] = 1.0;
+            };
+            const auto normal_distance = [&](std::size_t a, std::size_t b) {
+                const double* p = store.planes.data() + 5 * a;
+                const double* q = store.planes.data() + 5 * b;
+                return dist({p[0], p[1], p[2]}, {q[0], q[1], q[2]});
+            };
+            const bool keyed = mesh.O.size() == np && mesh.F.size() == np;
+            if (keyed) {
+                struct KeyState {
+                    std::int64_t representative = -1;
+                    bool consistent = true;
+                };
+                std::unordered_map<std::uint64_t, KeyState> keys;
+                const auto key_of = [&](std::size_t k) {
+                    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(mesh.O[k])) << 32) |
+                           static_cast<std::uint32_t>(mesh.F[k]);
+                };
+                for (std::size_t k = 0; k < np; ++k) {
+                    if (!planed[k]) continue;
+                    KeyState& s = keys[key_of(k)];
+                    if (s.representative < 0) {
+                        s.representative = static_cast<std::int64_t>(k);
+                    } else if (!(normal_distance(k, static_cast<std::size_t>(s.representative)) < normal_epsilon)) {
+                        s.consistent = false;
+                    }
+                }
+                for (const std::size_t k : planeless) {
+                    first_triple(k);
+                    const auto it = keys.find(key_of(k));
+                    if (it == keys.end() || it->second.representative < 0 || !it->second.consistent) continue;
+                    const auto r = static_cast<std::size_t>(it->second.representative);
+                    if (normal_distance(k, r) < normal_epsilon) {
+                        std::memcpy(store.planes.data() + 5 * k, store.planes.data() + 5 * r, 5 * sizeof(double));
+                    }
+                }
+            } else {
+                for (const std::size_t k : planeless) first_triple(k);
+            }
+        }
+    }
+
+    // Per-face lists (a list without one entry per face counts as empty).
+    const auto per_face = [&](const std::vector<std::int32_t>& list, bool numbered) {
+        if (list.size() == np) return list;
+        std::vector<std::int32_t> out(np, 0);
+        if (numbered) {
+            for (std::size_t k = 0; k < np; ++k) out[k] = static_cast<std::int32_t>(k);
+        }
+        return out;
+    };
+    store.O = per_face(mesh.O, false);
+    store.F = per_face(mesh.F, true);
+    store.G = per_face(mesh.G, false);
+    store.K = per_face(mesh.K, false);
+    store.positions = std::move(mesh.V);
+    store.colours = std::move(mesh.C);
+    store.convex = mesh.convex;
+    store.seed_vertex_count = static_cast<std::int32_t>(vertices);
+    store.vertex_count = store.seed_vertex_count;
+    store.seed_polygon_count = static_cast<std::int32_t>(P);
+    store.polygon_count = store.seed_polygon_count;
+    store.vertex_capacity = -1;
+    store.polygon_capacity = -1;
+}
+
+void IBSP::convert_to_mesh(MSH& mesh, const IBSP& store) {
+    MSH out;
+    const std::size_t vertices =
+        store.vertex_capacity >= 0 ? static_cast<std::size_t>(store.vertex_count) : store.positions.size() / 3;
+    const std::size_t n =
+        store.polygon_capacity >= 0 ? static_cast<std::size_t>(store.polygon_count) : store.index_arrays.size();
+    out.V.assign(store.positions.begin(), store.positions.begin() + static_cast<std::ptrdiff_t>(3 * vertices));
+    out.C.assign(store.colours.begin(),
+                 store.colours.begin() + static_cast<std::ptrdiff_t>(std::min(4 * vertices, store.colours.size())));
+    std::size_t corners = 0;
+    // A row without an index array (never listed in a result) is written without corners.
+    const auto corners_of = [&](std::size_t k) {
+        return store.index_arrays[k] != nullptr ? std::max(0, store.vertex_counts[k]) : 0;
+    };
+    for (std::size_t k = 0; k < n; ++k) corners += static_cast<std::size_t>(corners_of(k));
+    out.I.reserve(1 + n + corners);
+    out.I.push_back(static_cast<std::int32_t>(n));
+    for (std::size_t k = 0; k < n; ++k) out.I.push_back(corners_of(k));
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::int32_t* idx = store.index_arrays[k];
+        const std::int32_t m = corners_of(k);
+        if (store.planes[5 * k + 4] > 0) {
+            for (std::int32_t i = 0; i < m; ++i) out.I.push_back(idx[i]);
+        } else {
+            for (std::int32_t i = m; i-- > 0;) out.I.push_back(idx[i]);
+        }
+    }
+    out.T = 0;
+    out.D = 3;
+    out.O.assign(store.O.begin(), store.O.begin() + static_cast<std::ptrdiff_t>(n));
+    out.F.assign(store.F.begin(), store.F.begin() + static_cast<std::ptrdiff_t>(n));
+    out.G.assign(store.G.begin(), store.G.begin() + static_cast<std::ptrdiff_t>(n));
+    out.K.assign(store.K.begin(), store.K.begin() + static_cast<std::ptrdiff_t>(n));
+    if (keep_polygon_planes != 0) {
+        out.N.assign(store.planes.begin(), store.planes.begin() + static_cast<std::ptrdiff_t>(5 * n));
+    }
+    out.convex = 0;
+    out.host = nullptr;
+    mesh = CSG::drop_unused_vertices(out);
+}

@@ -1,0 +1,149 @@
+// The entry operations of the boolean engine: shortcuts for empty operands,
+// conversion, node reservation, the optimised sequence, release of all engine
+// state, and the report of an operation abandoned for want of node memory.
+#include <cstdio>
+
+#include "core/msh.h"
+#include "core/util.h"
+#include "csg/bsp_tree.h"
+#include "csg/csg_texts.h"
+#include "csg/engine_settings.h"
+#include "csg/ibsp.h"
+#include "csg/work_state.h"
+
+namespace {
+
+enum class Operation { Union, Difference, Intersect };
+
+bool empty_operand(const MSH& m) { return m.V.empty() || m.I.empty(); }
+
+std::string_view abort_text(Operation op) {
+    switch (op) {
+        case Operation::Union:
+            return CSG_TEXT::abort_union;
+        case Operation::Difference:
+            return CSG_TEXT::abort_difference;
+        case Operation::Intersect:
+            break;
+    }
+    return CSG_TEXT::abort_intersect;
+}
+
+MSH run_frame(Operation op, const MSH& a, const MSH& b) {
+    // Operand order: union and intersection may put the shorter operand first.
+    bool swapped = false;
+    if (op != Operation::Difference && accelerate_operand_swap != 0 && b.V.size() < a.V.size()) swapped = true;
+    const MSH& first = swapped ? b : a;
+    const MSH& second = swapped ? a : b;
+
+    IBSP store_a;
+    IBSP store_b;
+    IBSP::build_from_mesh(store_a, first);
+    IBSP::build_from_mesh(store_b, second);
+    const std::int64_t hint = 2 * (static_cast<std::int64_t>(store_a.index_arrays.size()) +
+                                   static_cast<std::int64_t>(store_b.index_arrays.size()));
+    CSG::reserve_node_pool(static_cast<std::int32_t>(std::min<std::int64_t>(hint, INT32_MAX)));
+
+    MSH holder;
+    if (csg_abort_flag == 0) {
+        IBSP result;
+        switch (op) {
+            case Operation::Union:
+                IBSP::optimised_union(result, store_a, store_b, swapped);
+                break;
+            case Operation::Difference:
+                IBSP::optimised_difference(result, store_a, store_b);
+                break;
+            case Operation::Intersect:
+                IBSP::optimised_intersect(result, store_a, store_b, swapped);
+                break;
+        }
+        MSH converted;
+        IBSP::convert_to_mesh(converted, result);
+        MSH::assign(holder, converted);
+        IBSP::destroy(result);
+    }
+
+    // Release the operands' index data, the working store with the arrays of
+    // its pieces, the scratch lists and the node pool.
+    store_a.index_data = nullptr;
+    store_a.storage.reset();
+    store_b.index_data = nullptr;
+    store_b.storage.reset();
+    current_store.reset();
+    CSG::reset_scratch_lists();
+    CSG::free_node_pool();
+
+    if (csg_abort_flag == 1) {
+        UTIL::print_error(abort_text(op));
+        csg_abort_flag = 0;
+    }
+    IBSP::destroy(store_a);
+    IBSP::destroy(store_b);
+    return holder;
+}
+
+}  // namespace
+
+MSH& IBSP::UNION(MSH& result, const MSH& a, const MSH& b, std::int32_t /*flag*/) {
+    const bool ea = empty_operand(a);
+    const bool eb = empty_operand(b);
+    if (ea && eb) {
+        result = MSH{};
+    } else if (ea) {
+        result = MSH::copy(b);
+    } else if (eb) {
+        result = MSH::copy(a);
+    } else {
+        result = run_frame(Operation::Union, a, b);
+    }
+    return result;
+}
+
+MSH& IBSP::DIFFERENCE(MSH& result, const MSH& a, const MSH& b, std::int32_t /*flag*/) {
+    if (empty_operand(a)) {
+        result = MSH{};
+    } else if (empty_operand(b)) {
+        result = MSH::copy(a);
+    } else {
+        result = run_frame(Operation::Difference, a, b);
+    }
+    return result;
+}
+
+MSH& IBSP::INTERSECT(MSH& result, const MSH& a, const MSH& b, std::int32_t /*flag*/) {
+    if (empty_operand(a) || empty_operand(b)) {
+        result = MSH{};
+    } else {
+        result = run_frame(Operation::Intersect, a, b);
+    }
+    return result;
+}
+
+MSH& IBSP::EXCLUSIVE_DISJUNCT(MSH& result, const MSH& a, const MSH& b, std::int32_t flag) {
+    CSG::print_line(CSG_TEXT::xor_baseline);
+    const bool va = a.V.empty();
+    const bool vb = b.V.empty();
+    if (va != vb) {
+        result = MSH::duplicate(va ? b : a);
+        return result;
+    }
+    MSH d1;
+    MSH d2;
+    DIFFERENCE(d1, a, b, flag);
+    DIFFERENCE(d2, b, a, flag);
+    const bool h1 = !d1.V.empty();
+    const bool h2 = !d2.V.empty();
+    if (h1 && h2) {
+        MSH u;
+        UNION(u, d1, d2, flag);
+        result = std::move(u);
+    } else if (h1) {
+        result = MSH::copy(d1);
+    } else if (h2) {
+        result = MSH::copy(d2);
+    } else {
+        result = MSH{};
+    }
+    return result;
+}

@@ -1,0 +1,354 @@
+// Optimised union, difference and intersection of two polygon stores. One
+// routine serves all three; a row of rules per operation picks the variant.
+#include <algorithm>
+#include <climits>
+
+#include "csg/bsp_tree.h"
+#include "csg/csg_texts.h"
+#include "csg/engine_settings.h"
+#include "csg/ibsp.h"
+#include "csg/prefilter.h"
+#include "csg/remerge.h"
+#include "csg/work_state.h"
+
+namespace {
+
+enum class Operation { Union, Difference, Intersect };
+
+struct Rules {
+    std::string_view early_lhs;
+    std::string_view early_rhs;
+    std::string_view early_aux;  // empty: no line after a failed clone
+};
+
+Rules rules_of(Operation op) {
+    switch (op) {
+        case Operation::Union:
+            return {CSG_TEXT::union_early_lhs, CSG_TEXT::union_early_rhs, {}};
+        case Operation::Difference:
+            return {CSG_TEXT::difference_early_lhs, CSG_TEXT::difference_early_rhs, CSG_TEXT::difference_early_aux};
+        case Operation::Intersect:
+            break;
+    }
+    return {CSG_TEXT::intersect_early_lhs, CSG_TEXT::intersect_early_rhs, {}};
+}
+
+// Shifts the O values of `shifted` right above those of `fixed` (modulo 2^32).
+void shift_operand_numbers(const IBSP& fixed, IBSP& shifted) { IBSP::renumber_ids(fixed, shifted); }
+
+std::vector<std::int32_t> items_of(const IntegerList& list) {
+    return std::vector<std::int32_t>(list.items.begin(), list.items.begin() + list.count);
+}
+
+void negate_all(IBSP& store, const std::vector<std::int32_t>& rows) {
+    for (const std::int32_t r : rows) IBSP::flip_polygon(store, r);
+}
+
+void restore_tags(IBSP& store, const std::vector<std::int32_t>& saved) {
+    for (std::int32_t& k : store.K) {
+        if (k >= 0 && static_cast<std::size_t>(k) < saved.size()) k = saved[static_cast<std::size_t>(k)];
+    }
+}
+
+// The result when the sequence stops: all vertices, no polygons.
+void empty_result(IBSP& result, const IBSP& work) { result = IBSP::subset(work, {}); }
+
+// Classification point of a row: its first vertex.
+std::int32_t classify_row(const INode& tree, const IBSP& store, std::int32_t row) {
+    const std::int32_t* idx = store.index_arrays[static_cast<std::size_t>(row)];
+    if (idx == nullptr || store.vertex_counts[static_cast<std::size_t>(row)] <= 0) return 0;
+    const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[0]);
+    return INode::classify_point(tree, p[0], p[1], p[2]);
+}
+
+// Class of every vertex of one operand's seed range against a tree; 2 when they differ.
+std::int32_t common_vertex_class(const INode& tree, const IBSP& store, std::int32_t first, std::int32_t end) {
+    if (first >= end) return 2;
+    const double* p = store.positions.data();
+    const std::int32_t c = INode::classify_point(tree, p[3 * first], p[3 * first + 1], p[3 * first + 2]);
+    for (std::int32_t v = first + 1; v < end; ++v) {
+        const auto i = 3 * static_cast<std::size_t>(v);
+        if (INode::classify_point(tree, p[i], p[i + 1], p[i + 2]) != c) return 2;
+    }
+    return c;
+}
+
+bool strictly_inside(const BoundingBox& inner, const BoundingBox& outer) {
+    for (int k = 0; k < 3; ++k) {
+        const double inner_max = inner.v[k] + inner.v[3 + k];
+        const double outer_max = outer.v[k] + outer.v[3 + k];
+        if (!(inner.v[k] > outer.v[k]) || !(inner_max < outer_max)) return false;
+    }
+    return true;
+}
+
+void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped) {
+    const Rules rules = rules_of(op);
+    const auto nA = static_cast<std::int32_t>(A.index_arrays.size());
+    const auto nB = static_cast<std::int32_t>(B.index_arrays.size());
+    const std::int32_t vA = A.seed_vertex_count;
+
+    // 1. Operand numbers: the right-hand operand ends above the left-hand one.
+    if (op != Operation::Difference && swapped) {
+        shift_operand_numbers(B, A);
+    } else {
+        shift_operand_numbers(A, B);
+    }
+
+    // 2. Working store; K holds each row's source row during the sequence.
+    current_store = IBSP::concatenate(A, B);
+    IBSP& work = *current_store;
+    const std::vector<std::int32_t> saved_k = work.K;
+    const std::int32_t seeds = work.seed_polygon_count;
+    for (std::int32_t r = 0; r < seeds; ++r) work.K[static_cast<std::size_t>(r)] = r;
+
+    // 3. Room for the vertex classes of the largest polygon.
+    std::int32_t largest = 0;
+    for (std::int32_t r = 0; r < seeds; ++r) largest = std::max(largest, work.vertex_counts[static_cast<std::size_t>(r)]);
+    if (static_cast<std::size_t>(largest) >= vertex_class_buffer.size()) {
+        vertex_class_buffer.resize(2 * static_cast<std::size_t>(largest), 0);
+    }
+
+    // 4. Prefilter.
+    std::vector<std::int32_t> list_a(static_cast<std::size_t>(nA));
+    std::vector<std::int32_t> list_b(static_cast<std::size_t>(nB));
+    for (std::int32_t i = 0; i < nA; ++i) list_a[static_cast<std::size_t>(i)] = i;
+    for (std::int32_t i = 0; i < nB; ++i) list_b[static_cast<std::size_t>(i)] = nA + i;
+    IntegerList pass_a{std::max(nA, 1), std::vector<std::int32_t>(static_cast<std::size_t>(std::max(nA, 1)), 0), 0};
+    IntegerList cand_a = pass_a;
+    IntegerList pass_b{std::max(nB, 1), std::vector<std::int32_t>(static_cast<std::size_t>(std::max(nB, 1)), 0), 0};
+    IntegerList cand_b = pass_b;
+    BoundingBox box_a{};
+    BoundingBox box_b{};
+    const bool overlap =
+        CSG::prefilter_by_bounds(work, list_a, pass_a, cand_a, box_a, list_b, pass_b, cand_b, box_b);
+
+    // 5. Disjoint operands.
+    if (!overlap && !(cand_a.count > 0 && cand_b.count > 0)) {
+        switch (op) {
+            case Operation::Union:
+                restore_tags(work, saved_k);
+                result = IBSP::copy(work);
+                break;
+            case Operation::Difference:
+                result = IBSP::copy(A);
+                break;
+            case Operation::Intersect:
+                empty_result(result, work);
+                break;
+        }
+        return;
+    }
+
+    // 6. Trees.
+    const std::vector<std::int32_t> candidates_a = items_of(cand_a);
+    const std::vector<std::int32_t> candidates_b = items_of(cand_b);
+    const bool convex_a = A.convex != 0;
+    const bool convex_b = B.convex != 0;
+    INode whole_a;
+    INode whole_b;
+    INode clip_a_own;
+    INode clip_b_own;
+    INode* clip_a = &whole_a;
+    INode* clip_b = &whole_b;
+    const auto failed = [&](std::string_view text) {
+        if (csg_abort_flag != 1) return false;
+        if (!text.empty()) CSG::print_line(text);
+        empty_result(result, work);
+        return true;
+    };
+    if (convex_a && convex_b && accelerate_chain_build != 0) {
+        clip_a = &clip_a_own;
+        clip_b = &clip_b_own;
+        INode::build(clip_a_own, work, candidates_a, convex_a);
+        if (failed(rules.early_lhs)) return;
+        INode::build(clip_b_own, work, candidates_b, convex_b);
+        if (failed(rules.early_rhs)) return;
+        INode::build(whole_a, work, list_a, convex_a);
+        if (failed(rules.early_lhs)) return;
+        INode::build(whole_b, work, list_b, convex_b);
+        if (failed(rules.early_rhs)) return;
+    } else {
+        INode::build(whole_a, work, list_a, convex_a);
+        if (failed(rules.early_lhs)) return;
+        INode::build(whole_b, work, list_b, convex_b);
+        if (failed(rules.early_rhs)) return;
+    }
+
+    // 7. Convex operands with strictly nested boxes: decided by their vertices.
+    if (convex_a && convex_b) {
+        const bool a_in_b = strictly_inside(box_a, box_b);
+        const bool b_in_a = strictly_inside(box_b, box_a);
+        if (a_in_b || b_in_a) {
+            const std::int32_t sa = common_vertex_class(whole_b, work, 0, vA);
+            const std::int32_t sb = sa == 2 ? 2 : common_vertex_class(whole_a, work, vA, work.seed_vertex_count);
+            const bool a_inside = sa == -1 && sb == 1;
+            const bool b_inside = sa == 1 && sb == -1;
+            if (a_inside || b_inside) {
+                std::vector<std::int32_t> chosen;
+                switch (op) {
+                    case Operation::Union:
+                        chosen = a_inside ? list_b : list_a;
+                        break;
+                    case Operation::Difference:
+                        if (b_inside) {
+                            negate_all(work, list_b);
+                            chosen = list_a;
+                            chosen.insert(chosen.end(), list_b.begin(), list_b.end());
+                        }
+                        break;
+                    case Operation::Intersect:
+                        chosen = a_inside ? list_a : list_b;
+                        break;
+                }
+                restore_tags(work, saved_k);
+                result = IBSP::subset(work, chosen);
+                return;
+            }
+        }
+    }
+
+    // 8. Pass-through polygons are decided whole by their first vertex.
+    IntegerList out;
+    if (std::int64_t{pass_a.count} + pass_b.count >= out.capacity) {
+        out.capacity = pass_a.count + pass_b.count;
+        out.items.resize(static_cast<std::size_t>(out.capacity));
+    }
+    for (std::int32_t i = 0; i < pass_a.count; ++i) {
+        const std::int32_t row = pass_a.items[static_cast<std::size_t>(i)];
+        const std::int32_t c = classify_row(whole_b, work, row);
+        const bool take = op == Operation::Intersect ? c <= 0 : c == 1;
+        if (take) IntegerList::push(out, row);
+    }
+    for (std::int32_t i = 0; i < pass_b.count; ++i) {
+        const std::int32_t row = pass_b.items[static_cast<std::size_t>(i)];
+        const std::int32_t c = classify_row(whole_a, work, row);
+        const bool take = op == Operation::Union ? c == 1 : c <= 0;
+        if (take) IntegerList::push(out, row);
+    }
+
+    // 9. Clip phase.
+    std::vector<std::int32_t> out1;
+    std::vector<std::int32_t> out2;
+    std::int32_t pre = 0;
+    INode clone_a;
+    INode clone_b;
+    switch (op) {
+        case Operation::Union:
+            pre = work.polygon_count;
+            out1 = INode::clip_polygons(*clip_a, candidates_b);
+            negate_all(work, out1);
+            out1 = INode::clip_polygons(*clip_a, out1);
+            negate_all(work, out1);
+            out2 = INode::clip_polygons(*clip_b, candidates_a);
+            break;
+        case Operation::Difference:
+            clone_a = INode::clone(*clip_a);
+            clip_a = &clone_a;
+            if (failed(rules.early_aux)) return;
+            INode::invert(*clip_a);
+            pre = work.polygon_count;
+            out1 = INode::clip_polygons(*clip_a, candidates_b);
+            negate_all(work, out1);
+            out1 = INode::clip_polygons(*clip_a, out1);
+            negate_all(work, candidates_a);
+            out2 = INode::clip_polygons(*clip_b, candidates_a);
+            negate_all(work, out2);
+            break;
+        case Operation::Intersect:
+            clone_a = INode::clone(*clip_a);
+            clip_a = &clone_a;
+            if (failed({})) return;
+            INode::invert(*clip_a);
+            clone_b = INode::clone(*clip_b);
+            clip_b = &clone_b;
+            if (failed({})) return;
+            INode::invert(*clip_b);
+            pre = work.polygon_count;
+            out1 = INode::clip_polygons(*clip_a, candidates_b);
+            negate_all(work, out1);
+            out1 = INode::clip_polygons(*clip_a, out1);
+            negate_all(work, out1);
+            negate_all(work, candidates_a);
+            out2 = INode::clip_polygons(*clip_b, candidates_a);
+            negate_all(work, out2);
+            break;
+    }
+
+    // 10. Sources whose pieces all survived are emitted whole.
+    const auto sources = static_cast<std::size_t>(seeds);
+    std::vector<std::int32_t> created(sources, 0);
+    std::vector<std::int32_t> surviving(sources, 0);
+    std::vector<std::int32_t> whole(sources, 0);
+    for (std::int32_t r = pre; r < work.polygon_count; ++r) {
+        if (work.index_arrays[static_cast<std::size_t>(r)] != nullptr) ++created[static_cast<std::size_t>(work.K[static_cast<std::size_t>(r)])];
+    }
+    for (const auto* list : {&out1, &out2}) {
+        for (const std::int32_t r : *list) ++surviving[static_cast<std::size_t>(work.K[static_cast<std::size_t>(r)])];
+    }
+    for (const auto* list : {&out1, &out2}) {
+        for (const std::int32_t r : *list) {
+            const auto s = static_cast<std::size_t>(work.K[static_cast<std::size_t>(r)]);
+            if (created[s] == surviving[s]) ++whole[s];
+        }
+    }
+    for (std::int32_t s = 0; s < seeds; ++s) {
+        if (whole[static_cast<std::size_t>(s)] <= 0) continue;
+        IntegerList::push(out, s);
+        const double orientation = work.planes[5 * static_cast<std::size_t>(s) + 4];
+        bool negate = false;
+        if (op == Operation::Difference) {
+            // The orientation truncated to an integer (it is +1 or -1 as stored).
+            const int o = orientation >= 1.0 ? 1 : (orientation <= -1.0 ? -1 : 0);
+            negate = (s < nA && o < 0) || (s >= nA && o > 0);
+        } else {
+            negate = orientation < 0;
+        }
+        if (negate) IBSP::flip_polygon(work, s);
+    }
+
+    // 11. Pieces of whole sources leave their lists.
+    const auto drop_whole = [&](std::vector<std::int32_t>& list) {
+        std::erase_if(list, [&](std::int32_t r) {
+            return whole[static_cast<std::size_t>(work.K[static_cast<std::size_t>(r)])] > 0;
+        });
+    };
+    drop_whole(out1);
+    drop_whole(out2);
+
+    // 12. Re-merge the other pieces.
+    IntegerList::append_items(out, CSG::remerge_fragments(work, out1, out2));
+    if (op == Operation::Difference) {
+        for (std::int32_t i = 0; i < pass_b.count; ++i) IBSP::flip_polygon(work, pass_b.items[static_cast<std::size_t>(i)]);
+    }
+
+    // 13. Order by source row (stable counting sort).
+    std::vector<std::int32_t> starts(sources + 1, 0);
+    for (std::int32_t i = 0; i < out.count; ++i) {
+        ++starts[static_cast<std::size_t>(work.K[static_cast<std::size_t>(out.items[static_cast<std::size_t>(i)])]) + 1];
+    }
+    for (std::size_t s = 0; s < sources; ++s) starts[s + 1] += starts[s];
+    std::vector<std::int32_t> sorted(static_cast<std::size_t>(out.count));
+    for (std::int32_t i = 0; i < out.count; ++i) {
+        const std::int32_t r = out.items[static_cast<std::size_t>(i)];
+        sorted[static_cast<std::size_t>(starts[static_cast<std::size_t>(work.K[static_cast<std::size_t>(r)])]++)] = r;
+    }
+
+    // 14. Result with the identifier tags of the source polygons.
+    result = IBSP::subset(work, sorted);
+    restore_tags(result, saved_k);
+}
+
+}  // namespace
+
+void IBSP::optimised_union(IBSP& result, IBSP& A, IBSP& B, bool swapped) {
+    run_sequence(Operation::Union, result, A, B, swapped);
+}
+
+void IBSP::optimised_difference(IBSP& result, IBSP& A, IBSP& B) {
+    run_sequence(Operation::Difference, result, A, B, false);
+}
+
+void IBSP::optimised_intersect(IBSP& result, IBSP& A, IBSP& B, bool swapped) {
+    run_sequence(Operation::Intersect, result, A, B, swapped);
+}

@@ -1,0 +1,109 @@
+// Cutting one polygon of a store by a plane.
+#include <cstring>
+
+#include "csg/ibsp.h"
+#include "csg/work_state.h"
+
+namespace {
+
+constexpr std::int32_t COPLANAR = 0;
+constexpr std::int32_t FRONT = 1;
+constexpr std::int32_t BACK = 2;
+constexpr std::int32_t SPANNING = 3;
+
+constexpr double plane_epsilon = 1e-11;
+
+inline std::int32_t classify(double t) {
+    // NaN compares false both ways and so counts as coplanar.
+    return t < -plane_epsilon ? BACK : (t > plane_epsilon ? FRONT : COPLANAR);
+}
+
+inline void append(IntegerList& list, std::int32_t row) { list.items[static_cast<std::size_t>(list.count++)] = row; }
+
+// Piece buffers reused across calls: a piece never has more than n + (number
+// of crossings) <= 2n corners.
+std::vector<std::int32_t> front_piece;
+std::vector<std::int32_t> back_piece;
+
+}  // namespace
+
+void IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, IntegerList& coplanar_back,
+                         IntegerList& front, IntegerList& back, IBSP& store, double nx, double ny, double nz,
+                         double d) {
+    const auto r = static_cast<std::size_t>(row);
+    const std::int32_t n = store.vertex_counts[r];
+    const std::int32_t* idx = store.index_arrays[r];
+    std::int32_t polygon_class = COPLANAR;
+    if (n > 0 && idx != nullptr) {
+        const double* pos = store.positions.data();
+        for (std::int32_t i = 0; i < n; ++i) {
+            const double* p = pos + 3 * static_cast<std::size_t>(idx[i]);
+            polygon_class |= classify(((p[0] * nx + p[1] * ny) + p[2] * nz) - d);
+        }
+    }
+    switch (polygon_class) {
+        case COPLANAR: {
+            const double* pl = store.planes.data() + 5 * r;
+            const double dot = (pl[0] * nx + pl[1] * ny) + pl[2] * nz;
+            append(dot > 0 ? coplanar_front : coplanar_back, row);
+            return;
+        }
+        case FRONT:
+            append(front, row);
+            return;
+        case BACK:
+            append(back, row);
+            return;
+        default:
+            break;
+    }
+
+    // Spanning: record the vertex classes, then walk the edges.
+    if (vertex_class_buffer.size() < static_cast<std::size_t>(n)) vertex_class_buffer.resize(static_cast<std::size_t>(n), 0);
+    std::int32_t* classes = vertex_class_buffer.data();
+    {
+        const double* pos = store.positions.data();
+        for (std::int32_t i = 0; i < n; ++i) {
+            const double* p = pos + 3 * static_cast<std::size_t>(idx[i]);
+            classes[i] = classify(((p[0] * nx + p[1] * ny) + p[2] * nz) - d);
+        }
+    }
+    front_piece.clear();
+    back_piece.clear();
+    for (std::int32_t i = 0; i < n; ++i) {
+        const std::int32_t j = (i + 1) % n;
+        const std::int32_t ci = classes[i];
+        const std::int32_t cj = classes[j];
+        const std::int32_t vi = idx[i];
+        if (ci != BACK) front_piece.push_back(vi);
+        if (ci != FRONT) back_piece.push_back(vi);
+        if ((ci | cj) == SPANNING) {
+            const std::int32_t vj = idx[j];
+            // Read before add_vertex: the position and colour vectors may grow.
+            const double* p = store.positions.data() + 3 * static_cast<std::size_t>(vi);
+            const double* q = store.positions.data() + 3 * static_cast<std::size_t>(vj);
+            const double px = p[0], py = p[1], pz = p[2];
+            const double dx = q[0] - px, dy = q[1] - py, dz = q[2] - pz;
+            const double t = (d - ((px * nx + py * ny) + pz * nz)) / ((dx * nx + dy * ny) + dz * nz);
+            const double* cp = store.colours.data() + 4 * static_cast<std::size_t>(vi);
+            const double* cq = store.colours.data() + 4 * static_cast<std::size_t>(vj);
+            const double cr = cp[0] + t * (cq[0] - cp[0]);
+            const double cg = cp[1] + t * (cq[1] - cp[1]);
+            const double cb = cp[2] + t * (cq[2] - cp[2]);
+            const double ca = cp[3] + t * (cq[3] - cp[3]);
+            const std::int32_t v =
+                IBSP::add_vertex(store, dx * t + px, dy * t + py, dz * t + pz, cr, cg, cb, ca);
+            front_piece.push_back(v);
+            back_piece.push_back(v);
+        }
+    }
+    const auto nf = static_cast<std::int32_t>(front_piece.size());
+    const auto nb = static_cast<std::int32_t>(back_piece.size());
+    std::int32_t* fa = IBSP::allocate_indices(store, nf);
+    std::memcpy(fa, front_piece.data(), sizeof(std::int32_t) * front_piece.size());
+    append(front, IBSP::add_polygon(store, row, fa, nf));
+    std::int32_t* ba = IBSP::allocate_indices(store, nb);
+    std::memcpy(ba, back_piece.data(), sizeof(std::int32_t) * back_piece.size());
+    append(back, IBSP::add_polygon(store, row, ba, nb));
+    if (row >= store.seed_polygon_count) IBSP::release_indices(store, row);
+}

@@ -1,0 +1,215 @@
+// Creating, growing, copying and combining polygon stores.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "csg/ibsp.h"
+
+std::int32_t* IndexArena::allocate(std::size_t n) {
+    // Chunks of at least 64 Ki ints: a boolean makes many small arrays (split
+    // pieces, tree copies), which then cost a pointer bump each.
+    constexpr std::size_t minimum_chunk = std::size_t{1} << 16;
+    if (chunks.empty() || chunk_used + n > chunk_size) {
+        const std::size_t size = std::max(minimum_chunk, n);
+        chunks.push_back(std::make_unique<std::int32_t[]>(size));
+        chunk_size = size;
+        chunk_used = 0;
+    }
+    std::int32_t* out = chunks.back().get() + chunk_used;
+    chunk_used += n;
+    return out;
+}
+
+std::int32_t* IBSP::allocate_indices(IBSP& store, std::int32_t n) {
+    if (!store.storage) store.storage = std::make_shared<IndexArena>();
+    return store.storage->allocate(n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+void IBSP::release_indices(IBSP& store, std::int32_t row) {
+    store.index_arrays[static_cast<std::size_t>(row)] = nullptr;
+}
+
+IBSP IBSP::copy(const IBSP& source) { return source; }
+
+void IBSP::destroy(IBSP& store) {
+    store.positions = {};
+    store.colours = {};
+    store.planes = {};
+    store.index_arrays = {};
+    store.vertex_counts = {};
+    store.O = {};
+    store.F = {};
+    store.G = {};
+    store.K = {};
+}
+
+void IBSP::grow_vertices(IBSP& store) {
+    const std::int64_t c = store.vertex_capacity >= 0 ? store.vertex_capacity : store.seed_vertex_count;
+    // A store seeded without vertices starts from one row, so doubling makes room.
+    const std::int64_t grown = std::min<std::int64_t>(std::max<std::int64_t>(2 * c, 2), INT32_MAX);
+    store.vertex_capacity = static_cast<std::int32_t>(grown);
+    store.positions.resize(static_cast<std::size_t>(3 * grown), 0.0);
+    store.colours.resize(static_cast<std::size_t>(4 * grown), 0.0);
+}
+
+void IBSP::grow_polygons(IBSP& store) {
+    const std::int64_t c = store.polygon_capacity >= 0 ? store.polygon_capacity : store.seed_polygon_count;
+    const std::int64_t grown = std::min<std::int64_t>(std::max<std::int64_t>(2 * c, 2), INT32_MAX);
+    const auto n = static_cast<std::size_t>(grown);
+    store.polygon_capacity = static_cast<std::int32_t>(grown);
+    store.planes.resize(5 * n, 0.0);
+    store.index_arrays.resize(n, nullptr);
+    store.vertex_counts.resize(n, 0);
+    store.O.resize(n, 0);
+    store.F.resize(n, 0);
+    store.G.resize(n, 0);
+    store.K.resize(n, 0);
+}
+
+std::int32_t IBSP::add_vertex(IBSP& store, double x, double y, double z, double r, double g, double b,
+                              double a) {
+    if (store.vertex_capacity < 0 || store.vertex_count + 1 >= store.vertex_capacity) grow_vertices(store);
+    const auto v = static_cast<std::size_t>(store.vertex_count);
+    double* p = store.positions.data() + 3 * v;
+    p[0] = x;
+    p[1] = y;
+    p[2] = z;
+    double* c = store.colours.data() + 4 * v;
+    c[0] = r;
+    c[1] = g;
+    c[2] = b;
+    c[3] = a;
+    return store.vertex_count++;
+}
+
+namespace {
+
+void copy_attributes(IBSP& store, std::size_t to, std::size_t from) {
+    std::memcpy(store.planes.data() + 5 * to, store.planes.data() + 5 * from, 5 * sizeof(double));
+    store.O[to] = store.O[from];
+    store.F[to] = store.F[from];
+    store.G[to] = store.G[from];
+    store.K[to] = store.K[from];
+}
+
+}  // namespace
+
+std::int32_t IBSP::add_polygon(IBSP& store, std::int32_t source, std::int32_t* indices, std::int32_t count) {
+    if (store.polygon_capacity < 0 || store.polygon_count + 1 >= store.polygon_capacity) grow_polygons(store);
+    const auto r = static_cast<std::size_t>(store.polygon_count);
+    copy_attributes(store, r, static_cast<std::size_t>(source));
+    store.index_arrays[r] = indices;
+    store.vertex_counts[r] = count;
+    return store.polygon_count++;
+}
+
+void IBSP::append_polygon_copies(IBSP& store, const std::vector<std::int32_t>& rows) {
+    const auto k = static_cast<std::int64_t>(rows.size());
+    if (store.polygon_capacity < 0 || store.polygon_count + k >= store.polygon_capacity) {
+        grow_polygons(store);
+        // The rows are distinct rows of the store, so one doubling is enough;
+        // keep doubling anyway should a caller pass repeated rows.
+        while (store.polygon_count + k >= store.polygon_capacity && store.polygon_capacity < INT32_MAX) {
+            grow_polygons(store);
+        }
+    }
+    const auto base = static_cast<std::size_t>(store.polygon_count);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto src = static_cast<std::size_t>(rows[i]);
+        const std::int32_t n = store.vertex_counts[src];
+        std::int32_t* copy = allocate_indices(store, n);
+        if (n > 0 && store.index_arrays[src] != nullptr) {
+            std::memcpy(copy, store.index_arrays[src], sizeof(std::int32_t) * static_cast<std::size_t>(n));
+        }
+        copy_attributes(store, base + i, src);
+        store.index_arrays[base + i] = copy;
+        store.vertex_counts[base + i] = n;
+    }
+    store.polygon_count += static_cast<std::int32_t>(k);
+}
+
+void IBSP::flip_polygon(IBSP& store, std::int32_t row) {
+    double* p = store.planes.data() + 5 * static_cast<std::size_t>(row);
+    for (int i = 0; i < 5; ++i) p[i] = -p[i];
+}
+
+IBSP IBSP::subset(const IBSP& source, const std::vector<std::int32_t>& rows) {
+    IBSP out;
+    const auto v = static_cast<std::size_t>(source.vertex_count);
+    out.positions.assign(source.positions.begin(), source.positions.begin() + static_cast<std::ptrdiff_t>(3 * v));
+    out.colours.assign(source.colours.begin(), source.colours.begin() + static_cast<std::ptrdiff_t>(4 * v));
+    const std::size_t n = rows.size();
+    out.planes.resize(5 * n);
+    out.index_arrays.resize(n);
+    out.vertex_counts.resize(n);
+    out.O.resize(n);
+    out.F.resize(n);
+    out.G.resize(n);
+    out.K.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto r = static_cast<std::size_t>(rows[i]);
+        std::memcpy(out.planes.data() + 5 * i, source.planes.data() + 5 * r, 5 * sizeof(double));
+        out.index_arrays[i] = source.index_arrays[r];
+        out.vertex_counts[i] = source.vertex_counts[r];
+        out.O[i] = source.O[r];
+        out.F[i] = source.F[r];
+        out.G[i] = source.G[r];
+        out.K[i] = source.K[r];
+    }
+    out.storage = source.storage;  // keeps the shared arrays alive
+    return out;
+}
+
+namespace {
+
+template <typename T>
+void join(std::vector<T>& out, const std::vector<T>& a, const std::vector<T>& b) {
+    out.reserve(a.size() + b.size());
+    out.assign(a.begin(), a.end());
+    out.insert(out.end(), b.begin(), b.end());
+}
+
+}  // namespace
+
+std::unique_ptr<IBSP> IBSP::concatenate(IBSP& first, IBSP& second) {
+    auto out = std::make_unique<IBSP>();
+    // The second store's arrays are shifted into the joint vertex numbering in place.
+    const std::int32_t shift = first.seed_vertex_count;
+    for (std::size_t p = 0; p < second.index_arrays.size(); ++p) {
+        std::int32_t* idx = second.index_arrays[p];
+        if (idx == nullptr) continue;
+        for (std::int32_t i = 0; i < second.vertex_counts[p]; ++i) idx[i] += shift;
+    }
+    join(out->positions, first.positions, second.positions);
+    join(out->colours, first.colours, second.colours);
+    join(out->planes, first.planes, second.planes);
+    join(out->index_arrays, first.index_arrays, second.index_arrays);
+    join(out->vertex_counts, first.vertex_counts, second.vertex_counts);
+    join(out->O, first.O, second.O);
+    join(out->F, first.F, second.F);
+    join(out->G, first.G, second.G);
+    join(out->K, first.K, second.K);
+    out->seed_vertex_count = first.seed_vertex_count + second.seed_vertex_count;
+    out->vertex_count = out->seed_vertex_count;
+    out->seed_polygon_count = first.seed_polygon_count + second.seed_polygon_count;
+    out->polygon_count = out->seed_polygon_count;
+    out->storage = std::make_shared<IndexArena>();
+    if (first.storage) out->storage->borrowed.push_back(first.storage);
+    if (second.storage) out->storage->borrowed.push_back(second.storage);
+    return out;
+}
+
+void IBSP::renumber_ids(const IBSP& first, IBSP& second) {
+    if (second.O.empty()) return;
+    std::int32_t m = INT32_MIN;
+    for (const std::int32_t v : first.O) m = std::max(m, v);
+    std::int32_t s = INT32_MAX;
+    for (const std::int32_t v : second.O) s = std::min(s, v);
+    // m + 1 + (v - s) modulo 2^32: unsigned arithmetic wraps by definition,
+    // and the conversion back to int32 is modular since C++20.
+    const std::uint32_t base = static_cast<std::uint32_t>(m) + 1u;
+    for (std::int32_t& v : second.O) {
+        const std::uint32_t delta = static_cast<std::uint32_t>(v) - static_cast<std::uint32_t>(s);
+        v = static_cast<std::int32_t>(base + delta);
+    }
+}

@@ -1,0 +1,286 @@
+// Bounding-box prefilter of the optimised booleans.
+#include "csg/prefilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "csg/ibsp.h"
+
+namespace {
+
+constexpr double box_epsilon = 1e-11;
+constexpr double plane_epsilon = 1e-11;
+constexpr std::size_t leaf_limit = 127;
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+// Tight box of a list of boxes (minimum of minima, maximum of min + extent).
+BoundingBox enclosing(const BoundingBox* boxes, std::size_t n) {
+    double lo[3] = {inf, inf, inf};
+    double hi[3] = {-inf, -inf, -inf};
+    for (std::size_t i = 0; i < n; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            const double mn = boxes[i].v[k];
+            const double mx = mn + boxes[i].v[3 + k];
+            if (mn < lo[k]) lo[k] = mn;
+            if (mx > hi[k]) hi[k] = mx;
+        }
+    }
+    return BoundingBox{{lo[0], lo[1], lo[2], hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}};
+}
+
+}  // namespace
+
+namespace CSG {
+
+bool boxes_overlap(const double* a, const double* b) {
+    for (int k = 0; k < 3; ++k) {
+        const double ea = a[3 + k];
+        const double eb = b[3 + k];
+        const double span = std::max(a[k] + ea, b[k] + eb) - std::min(a[k], b[k]);
+        if (!((ea + eb) + box_epsilon >= span)) return false;
+    }
+    return true;
+}
+
+}  // namespace CSG
+
+std::vector<double> IBSP::polygon_bounds(const IBSP& store, const std::vector<std::int32_t>& rows) {
+    std::vector<double> out(6 * rows.size());
+    const double* pos = store.positions.data();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto r = static_cast<std::size_t>(rows[i]);
+        double lo[3] = {inf, inf, inf};
+        double hi[3] = {-inf, -inf, -inf};
+        const std::int32_t* idx = store.index_arrays[r];
+        const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
+        for (std::int32_t j = 0; j < n; ++j) {
+            const double* p = pos + 3 * static_cast<std::size_t>(idx[j]);
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], p[k]);
+                hi[k] = std::max(hi[k], p[k]);
+            }
+        }
+        double* o = out.data() + 6 * i;
+        for (int k = 0; k < 3; ++k) {
+            o[k] = lo[k];
+            o[3 + k] = hi[k] - lo[k];
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- box tree
+
+BoxTreeNode::~BoxTreeNode() { destroy_children(children); }
+
+void BoxTreeNode::destroy_children(std::vector<BoxTreeNode>& nodes) {
+    while (!nodes.empty()) nodes.pop_back();
+}
+
+void BoxTreeNode::build_root(BoxTreeNode& node, const BoundingBox& box, const std::vector<BoundingBox>& item_boxes) {
+    build(node, box, item_boxes);
+}
+
+void BoxTreeNode::build(BoxTreeNode& node, const BoundingBox& box, const std::vector<BoundingBox>& item_boxes) {
+    node.box = box;
+    if (item_boxes.size() > leaf_limit) {
+        node.children = split(node, box, item_boxes);
+    } else {
+        node.items = item_boxes;
+    }
+}
+
+std::vector<BoxTreeNode> BoxTreeNode::split(BoxTreeNode& node, const BoundingBox& box,
+                                            const std::vector<BoundingBox>& item_boxes) {
+    double centre[3];
+    for (int k = 0; k < 3; ++k) centre[k] = box.v[3 + k] * 0.5 + box.v[k];
+    std::int64_t high_count[3] = {0, 0, 0};
+    for (const BoundingBox& b : item_boxes) {
+        for (int k = 0; k < 3; ++k) {
+            if (b.v[3 + k] * 0.5 + b.v[k] > centre[k]) ++high_count[k];
+        }
+    }
+    const auto total = static_cast<std::int64_t>(item_boxes.size());
+    std::int64_t imbalance[3];
+    for (int k = 0; k < 3; ++k) imbalance[k] = std::llabs(high_count[k] - (total - high_count[k]));
+    int axis;
+    if (imbalance[0] <= imbalance[1] && imbalance[0] <= imbalance[2]) {
+        axis = 0;
+    } else if (imbalance[1] <= imbalance[0] && imbalance[1] <= imbalance[2]) {
+        axis = 1;
+    } else {
+        axis = 2;
+    }
+    if (high_count[axis] == 0 || high_count[axis] == total) {
+        node.items = item_boxes;
+        return {};
+    }
+    std::vector<BoundingBox> low;
+    std::vector<BoundingBox> high;
+    low.reserve(static_cast<std::size_t>(total - high_count[axis]));
+    high.reserve(static_cast<std::size_t>(high_count[axis]));
+    for (const BoundingBox& b : item_boxes) {
+        (b.v[3 + axis] * 0.5 + b.v[axis] > centre[axis] ? high : low).push_back(b);
+    }
+    std::vector<BoxTreeNode> out(2);
+    build(out[0], enclosing(low.data(), low.size()), low);
+    build(out[1], enclosing(high.data(), high.size()), high);
+    return out;
+}
+
+bool BoxTreeNode::overlaps(const BoxTreeNode& node, const double* query) {
+    if (!CSG::boxes_overlap(node.box.v, query)) return false;
+    for (const BoundingBox& item : node.items) {
+        if (CSG::boxes_overlap(item.v, query)) return true;
+    }
+    for (const BoxTreeNode& child : node.children) {
+        if (overlaps(child, query)) return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- pair index
+
+namespace {
+
+// Boxes of one operand's first-stage candidates in a sorted sweep order: the
+// pairs whose boxes overlap are found by a binary search on the minimum x and
+// a scan bounded by the largest x extent, instead of trying every pair.
+struct SweepIndex {
+    std::vector<std::int32_t> order;   // candidate positions sorted by min x
+    std::vector<double> min_x;         // min x in that order
+    double max_extent_x = 0.0;
+
+    void build(const std::vector<double>& boxes, const std::vector<std::int32_t>& members) {
+        order = members;
+        std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+            return boxes[6 * static_cast<std::size_t>(a)] < boxes[6 * static_cast<std::size_t>(b)];
+        });
+        min_x.resize(order.size());
+        max_extent_x = 0.0;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const double* b = boxes.data() + 6 * static_cast<std::size_t>(order[i]);
+            min_x[i] = b[0];
+            // Extents of candidates are finite (they overlap some box); NaN never counts.
+            if (b[3] > max_extent_x) max_extent_x = b[3];
+        }
+    }
+
+    // Calls f(position) for every member whose box may overlap `query` on x
+    // (a superset; the caller applies the exact overlap test). Stops when f returns true.
+    template <typename Fn>
+    bool any(const double* query, Fn&& f) const {
+        // b overlaps q on x only if b.min <= q.max + eps and b.max >= q.min - eps,
+        // hence b.min >= q.min - eps - max_extent. Widen both bounds generously
+        // so rounding in the exact test can never fall outside the window.
+        const double slack = 4.0 * box_epsilon + 1e-9 * (std::fabs(query[0]) + std::fabs(query[3]) + max_extent_x);
+        const double lo = query[0] - max_extent_x - slack;
+        const double hi = query[0] + query[3] + slack;
+        auto it = std::lower_bound(min_x.begin(), min_x.end(), lo);
+        for (auto i = static_cast<std::size_t>(it - min_x.begin()); i < order.size() && min_x[i] <= hi; ++i) {
+            if (f(order[i])) return true;
+        }
+        return false;
+    }
+};
+
+// Whether polygon `a` (its gathered corners) cuts or touches the plane of row b.
+bool touches_plane(const double* corners, std::int32_t n, const double* plane) {
+    if (n == 0) return true;
+    bool in_front = false;
+    bool behind = false;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const double* p = corners + 3 * static_cast<std::size_t>(i);
+        const double t = ((p[0] * plane[0] + p[1] * plane[1]) + p[2] * plane[2]) - plane[3];
+        if (t < -plane_epsilon) {
+            behind = true;
+        } else if (t > plane_epsilon) {
+            in_front = true;
+        } else {
+            return true;
+        }
+    }
+    return in_front && behind;
+}
+
+// Second stage for one side: which first-stage candidates of `rows` keep their status.
+void plane_stage(const IBSP& store, const std::vector<std::int32_t>& rows, const std::vector<double>& boxes,
+                 const std::vector<std::int32_t>& first_stage, const std::vector<std::int32_t>& other_rows,
+                 const std::vector<double>& other_boxes, const SweepIndex& other_index, bool other_empty,
+                 std::vector<std::uint8_t>& keep) {
+    std::vector<double> corners;
+    for (const std::int32_t i : first_stage) {
+        if (other_empty) continue;
+        const auto row = static_cast<std::size_t>(rows[static_cast<std::size_t>(i)]);
+        const std::int32_t* idx = store.index_arrays[row];
+        const std::int32_t n = idx != nullptr ? store.vertex_counts[row] : 0;
+        corners.resize(3 * static_cast<std::size_t>(n));
+        for (std::int32_t j = 0; j < n; ++j) {
+            const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[j]);
+            corners[3 * static_cast<std::size_t>(j)] = p[0];
+            corners[3 * static_cast<std::size_t>(j) + 1] = p[1];
+            corners[3 * static_cast<std::size_t>(j) + 2] = p[2];
+        }
+        const double* box = boxes.data() + 6 * static_cast<std::size_t>(i);
+        keep[static_cast<std::size_t>(i)] = other_index.any(box, [&](std::int32_t k) {
+            const double* other_box = other_boxes.data() + 6 * static_cast<std::size_t>(k);
+            if (!CSG::boxes_overlap(box, other_box)) return false;
+            const auto other_row = static_cast<std::size_t>(other_rows[static_cast<std::size_t>(k)]);
+            return touches_plane(corners.data(), n, store.planes.data() + 5 * other_row);
+        });
+    }
+}
+
+}  // namespace
+
+namespace CSG {
+
+bool prefilter_by_bounds(const IBSP& store, const std::vector<std::int32_t>& rows_a, IntegerList& pass_a,
+                         IntegerList& candidates_a, BoundingBox& box_a, const std::vector<std::int32_t>& rows_b,
+                         IntegerList& pass_b, IntegerList& candidates_b, BoundingBox& box_b) {
+    const std::vector<double> pa = IBSP::polygon_bounds(store, rows_a);
+    const std::vector<double> pb = IBSP::polygon_bounds(store, rows_b);
+    const auto as_boxes = [](const std::vector<double>& flat) {
+        std::vector<BoundingBox> out(flat.size() / 6);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            for (int k = 0; k < 6; ++k) out[i].v[k] = flat[6 * i + static_cast<std::size_t>(k)];
+        }
+        return out;
+    };
+    const std::vector<BoundingBox> items_a = as_boxes(pa);
+    const std::vector<BoundingBox> items_b = as_boxes(pb);
+    box_a = enclosing(items_a.data(), items_a.size());
+    box_b = enclosing(items_b.data(), items_b.size());
+    if (!boxes_overlap(box_a.v, box_b.v)) return false;
+
+    std::vector<std::int32_t> first_a;
+    std::vector<std::int32_t> first_b;
+    {
+        BoxTreeNode tree_a;
+        BoxTreeNode tree_b;
+        BoxTreeNode::build_root(tree_a, box_a, items_a);
+        BoxTreeNode::build_root(tree_b, box_b, items_b);
+        for (std::size_t i = 0; i < rows_a.size(); ++i) {
+            if (BoxTreeNode::overlaps(tree_b, pa.data() + 6 * i)) first_a.push_back(static_cast<std::int32_t>(i));
+        }
+        for (std::size_t i = 0; i < rows_b.size(); ++i) {
+            if (BoxTreeNode::overlaps(tree_a, pb.data() + 6 * i)) first_b.push_back(static_cast<std::int32_t>(i));
+        }
+    }
+
+    SweepIndex index_a;
+    SweepIndex index_b;
+    index_a.build(pa, first_a);
+    index_b.build(pb, first_b);
+    std::vector<std::uint8_t> keep_a(rows_a.size(), 0);
+    std::vector<std::uint8_t> keep_b(rows_b.size(), 0);
+    plane_stage(store, rows_a, pa, first_a, rows_b, pb, index_b, first_b.empty(), keep_a);
+    plane_stage(store, rows_b, pb, first_b, rows_a, pa, index_a, first_a.empty(), keep_b);
+
+    for (std::size_t i = 0; i < rows_a.size(); ++i) IntegerList::push(keep_a[i] ? candidates_a : pass_a, rows_a[i]);
+    for (std::size_t i = 0; i < rows_b.size(); ++i) IntegerList::push(keep_b[i] ? candidates_b : pass_b, rows_b[i]);
+    return true;
+}
+
+}  // namespace CSG

@@ -1,0 +1,266 @@
+// Fragment re-merge: pieces of one source polygon that exactly tile a convex
+// outline are replaced by one polygon with that outline.
+#include "csg/remerge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+#include "csg/csg_texts.h"
+#include "csg/ibsp.h"
+
+namespace {
+
+constexpr std::size_t smallest_group = 2;
+constexpr std::size_t largest_group = 50;
+
+inline const double* position(const IBSP& store, std::int32_t v) {
+    return store.positions.data() + 3 * static_cast<std::size_t>(v);
+}
+
+inline double distance(const double* a, const double* b) {
+    const double dx = a[0] - b[0];
+    const double dy = a[1] - b[1];
+    const double dz = a[2] - b[2];
+    return std::sqrt((dx * dx + dy * dy) + dz * dz);
+}
+
+// |(b - a) x (c - a)| with each term in extended precision.
+inline long double fan_term(const double* a, const double* b, const double* c) {
+    const long double ux = static_cast<long double>(b[0]) - a[0];
+    const long double uy = static_cast<long double>(b[1]) - a[1];
+    const long double uz = static_cast<long double>(b[2]) - a[2];
+    const long double vx = static_cast<long double>(c[0]) - a[0];
+    const long double vy = static_cast<long double>(c[1]) - a[1];
+    const long double vz = static_cast<long double>(c[2]) - a[2];
+    const long double cx = uy * vz - uz * vy;
+    const long double cy = uz * vx - ux * vz;
+    const long double cz = ux * vy - uy * vx;
+    return std::sqrt(cx * cx + cy * cy + cz * cz);
+}
+
+inline double cross(const CSG::ProjectedPoint& o, const CSG::ProjectedPoint& a, const CSG::ProjectedPoint& b) {
+    return (a.u - o.u) * (b.v - o.v) - (a.v - o.v) * (b.u - o.u);
+}
+
+}  // namespace
+
+namespace CSG {
+
+bool less_projected_point(const ProjectedPoint& a, const ProjectedPoint& b) {
+    return a.u < b.u || (a.u == b.u && a.v < b.v);
+}
+
+std::vector<std::vector<std::int32_t>> group_fragments_by_source(const IBSP& store,
+                                                                const std::vector<std::int32_t>& list) {
+    const auto sources = static_cast<std::size_t>(std::max(0, store.seed_polygon_count));
+    std::vector<std::int32_t> counts(sources, 0);
+    for (const std::int32_t row : list) {
+        const std::int32_t s = store.K[static_cast<std::size_t>(row)];
+        if (s >= 0 && static_cast<std::size_t>(s) < sources) ++counts[static_cast<std::size_t>(s)];
+    }
+    std::vector<std::int32_t> group_of(sources, -1);
+    std::vector<std::vector<std::int32_t>> groups;
+    for (std::size_t s = 0; s < sources; ++s) {
+        if (counts[s] > 0) {
+            group_of[s] = static_cast<std::int32_t>(groups.size());
+            groups.emplace_back().reserve(static_cast<std::size_t>(counts[s]));
+        }
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::int32_t s = store.K[static_cast<std::size_t>(list[i])];
+        if (s >= 0 && static_cast<std::size_t>(s) < sources) {
+            groups[static_cast<std::size_t>(group_of[static_cast<std::size_t>(s)])].push_back(static_cast<std::int32_t>(i));
+        }
+    }
+    return groups;
+}
+
+std::vector<std::int32_t> merge_fragment_group(const IBSP& store, std::int32_t r0,
+                                               const std::vector<std::int32_t>& rows) {
+    if (r0 < 0 || r0 >= store.polygon_count || store.index_arrays[static_cast<std::size_t>(r0)] == nullptr) return {};
+
+    // Projection along the dominant axis of the reference normal.
+    const double* q = store.planes.data() + 5 * static_cast<std::size_t>(r0);
+    const double ax = std::fabs(q[0]);
+    const double ay = std::fabs(q[1]);
+    const double az = std::fabs(q[2]);
+    int u_axis;
+    int v_axis;
+    if (ax >= ay && ax >= az) {
+        u_axis = 2;
+        v_axis = 1;
+    } else if (ay >= ax && ay >= az) {
+        u_axis = 0;
+        v_axis = 2;
+    } else if (az >= ax && az >= ay) {
+        u_axis = 0;
+        v_axis = 1;
+    } else {
+        std::ostringstream line;
+        line << CSG_TEXT::nxyz_bind_error_open << ax << "," << ay << "," << az << CSG_TEXT::nxyz_bind_error_close;
+        CSG::print_line(line.str());
+        return {};
+    }
+
+    std::vector<ProjectedPoint> points;
+    for (const std::int32_t row : rows) {
+        const std::int32_t* idx = store.index_arrays[static_cast<std::size_t>(row)];
+        if (idx == nullptr) continue;
+        const std::int32_t n = store.vertex_counts[static_cast<std::size_t>(row)];
+        for (std::int32_t i = 0; i < n; ++i) {
+            const double* p = position(store, idx[i]);
+            points.push_back(ProjectedPoint{p[u_axis], p[v_axis], idx[i]});
+        }
+    }
+    std::stable_sort(points.begin(), points.end(), less_projected_point);
+
+    // Monotone chain; a NaN cross value is not <= 0 and removes nothing.
+    std::vector<ProjectedPoint> hull;
+    hull.reserve(2 * points.size() + 1);
+    for (const ProjectedPoint& p : points) {
+        while (hull.size() >= 2 && cross(hull[hull.size() - 2], hull.back(), p) <= 0) hull.pop_back();
+        hull.push_back(p);
+    }
+    const std::size_t lower = hull.size();
+    for (std::size_t i = points.size() >= 2 ? points.size() - 1 : 0; i-- > 0;) {
+        const ProjectedPoint& p = points[i];
+        while (hull.size() >= lower + 1 && cross(hull[hull.size() - 2], hull.back(), p) <= 0) hull.pop_back();
+        hull.push_back(p);
+    }
+    if (!hull.empty()) hull.pop_back();
+
+    // Drop vertices that lie on the straight line between their hull neighbours in space.
+    const std::size_t h = hull.size();
+    std::vector<std::int32_t> outline;
+    outline.reserve(h);
+    for (std::size_t i = 0; i < h; ++i) {
+        const double* c = position(store, hull[i].vertex);
+        const double* p = position(store, hull[(i + h - 1) % h].vertex);
+        const double* n = position(store, hull[(i + 1) % h].vertex);
+        if (distance(n, c) + distance(c, p) > distance(n, p) + 1e-11) outline.push_back(hull[i].vertex);
+    }
+    const std::size_t m = outline.size();
+    if (m < 3) return {};
+    for (std::size_t i = 0; i < m; ++i) {
+        if (outline[i] == outline[(i + 1) % m]) return {};
+    }
+
+    // The pieces must tile their hull: equal doubled areas.
+    double hull_area = 0.0;
+    for (std::size_t k = 1; k + 1 < m; ++k) {
+        hull_area += static_cast<double>(
+            fan_term(position(store, outline[0]), position(store, outline[k]), position(store, outline[k + 1])));
+    }
+    double pieces_area = 0.0;
+    for (const std::int32_t row : rows) {
+        const std::int32_t* idx = store.index_arrays[static_cast<std::size_t>(row)];
+        const std::int32_t n = idx != nullptr ? store.vertex_counts[static_cast<std::size_t>(row)] : 0;
+        for (std::int32_t k = 1; k + 1 < n; ++k) {
+            pieces_area += static_cast<double>(fan_term(position(store, idx[0]), position(store, idx[k]),
+                                                        position(store, idx[k + 1])));
+        }
+    }
+    if (std::fabs(hull_area - pieces_area) > 1e-11) return {};
+
+    // Every hull edge must carry the midpoint of some piece edge.
+    for (std::size_t i = 0; i < m; ++i) {
+        const double* a = position(store, outline[i]);
+        const double* b = position(store, outline[(i + 1) % m]);
+        const double length = distance(b, a);
+        bool covered = false;
+        for (const std::int32_t row : rows) {
+            const std::int32_t* idx = store.index_arrays[static_cast<std::size_t>(row)];
+            const std::int32_t n = idx != nullptr ? store.vertex_counts[static_cast<std::size_t>(row)] : 0;
+            for (std::int32_t j = 0; j < n && !covered; ++j) {
+                const double* qa = position(store, idx[j]);
+                const double* qb = position(store, idx[(j + 1) % n]);
+                const double mid[3] = {qa[0] + (qb[0] - qa[0]) * 0.5, qa[1] + (qb[1] - qa[1]) * 0.5,
+                                       qa[2] + (qb[2] - qa[2]) * 0.5};
+                if (length + 1e-15 > distance(mid, a) + distance(mid, b)) covered = true;
+            }
+            if (covered) break;
+        }
+        if (!covered) return {};
+    }
+    return outline;
+}
+
+std::vector<std::int32_t> remerge_fragments(IBSP& store, const std::vector<std::int32_t>& list_a,
+                                            const std::vector<std::int32_t>& list_b) {
+    const std::int32_t first_new = store.polygon_count;
+    std::vector<std::uint8_t> kept_a(list_a.size(), 1);
+    std::vector<std::uint8_t> kept_b(list_b.size(), 1);
+    const auto groups_a = group_fragments_by_source(store, list_a);
+    const auto groups_b = group_fragments_by_source(store, list_b);
+    std::vector<std::int32_t> rows;
+    const auto merge_groups = [&](const std::vector<std::vector<std::int32_t>>& groups,
+                                  const std::vector<std::int32_t>& list, std::vector<std::uint8_t>& kept) {
+        for (const auto& group : groups) {
+            if (group.size() < smallest_group || group.size() > largest_group) continue;
+            rows.clear();
+            for (const std::int32_t pos : group) rows.push_back(list[static_cast<std::size_t>(pos)]);
+            const std::int32_t r0 = rows[0];
+            const std::vector<std::int32_t> outline = merge_fragment_group(store, r0, rows);
+            if (outline.empty()) continue;
+            const auto n = static_cast<std::int32_t>(outline.size());
+            std::int32_t* indices = IBSP::allocate_indices(store, n);
+            std::copy(outline.begin(), outline.end(), indices);
+            const std::int32_t r = IBSP::add_polygon(store, r0, indices, n);
+            for (const std::int32_t pos : group) kept[static_cast<std::size_t>(pos)] = 0;
+
+            // The merged outline's own plane, turned to face like its pieces.
+            const double* p0 = position(store, outline[0]);
+            const double* p1 = position(store, outline[1]);
+            const double* p2 = position(store, outline[2]);
+            const double ux = p1[0] - p0[0], uy = p1[1] - p0[1], uz = p1[2] - p0[2];
+            const double vx = p2[0] - p0[0], vy = p2[1] - p0[1], vz = p2[2] - p0[2];
+            double nx = uy * vz - uz * vy;
+            double ny = uz * vx - ux * vz;
+            double nz = ux * vy - uy * vx;
+            const double len2 = (nx * nx + ny * ny) + nz * nz;
+            if (len2 != 0.0) {
+                const double len = std::sqrt(len2);
+                nx /= len;
+                ny /= len;
+                nz /= len;
+            }
+            const double d = (p0[0] * nx + p0[1] * ny) + p0[2] * nz;
+            double* plane = store.planes.data() + 5 * static_cast<std::size_t>(r);
+            const double* q = store.planes.data() + 5 * static_cast<std::size_t>(r0);
+            const double same = std::sqrt(((nx - q[0]) * (nx - q[0]) + (ny - q[1]) * (ny - q[1])) + (nz - q[2]) * (nz - q[2]));
+            const double opposite =
+                std::sqrt(((-nx - q[0]) * (-nx - q[0]) + (-ny - q[1]) * (-ny - q[1])) + (-nz - q[2]) * (-nz - q[2]));
+            if (same > opposite) {
+                plane[0] = -nx;
+                plane[1] = -ny;
+                plane[2] = -nz;
+                plane[3] = -d;
+                plane[4] = -1.0;
+            } else {
+                plane[0] = nx;
+                plane[1] = ny;
+                plane[2] = nz;
+                plane[3] = d;
+                plane[4] = 1.0;
+            }
+        }
+    };
+    merge_groups(groups_a, list_a, kept_a);
+    merge_groups(groups_b, list_b, kept_b);
+
+    std::vector<std::int32_t> out;
+    out.reserve(list_a.size() + list_b.size() + static_cast<std::size_t>(store.polygon_count - first_new));
+    for (std::size_t i = 0; i < list_a.size(); ++i) {
+        if (kept_a[i]) out.push_back(list_a[i]);
+    }
+    for (std::size_t i = 0; i < list_b.size(); ++i) {
+        if (kept_b[i]) out.push_back(list_b[i]);
+    }
+    for (std::int32_t r = first_new; r < store.polygon_count; ++r) out.push_back(r);
+    return out;
+}
+
+}  // namespace CSG

@@ -1,0 +1,98 @@
+// Globals of the boolean engine, built before main with their initial states.
+#include "csg/work_state.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "csg/csg_texts.h"
+
+#include "csg/ibsp.h"
+
+std::uint8_t csg_abort_flag = 0;
+std::unique_ptr<IBSP> current_store;
+
+std::vector<std::unique_ptr<std::int32_t[]>> index_pool_blocks;
+std::vector<std::int32_t> index_pool_sizes;
+std::vector<std::int32_t> index_pool_live;
+std::int32_t index_pool_free_count = 0;
+std::int32_t* index_pool_block = nullptr;
+std::int32_t index_pool_fill = 0;
+std::int32_t index_pool_current = -1;
+std::int32_t index_pool_capacity = 0;
+
+IntegerList clip_front_list;
+IntegerList clip_back_list;
+IntegerList clip_output_list;
+
+std::vector<std::int32_t> vertex_class_buffer(4096, 0);
+
+namespace CSG {
+
+std::int32_t* acquire_index_block(std::int32_t n) {
+    const std::int64_t need = std::int64_t{n} + 1;
+    if (index_pool_block == nullptr ||
+        std::int64_t{index_pool_fill} + need >= index_pool_sizes[static_cast<std::size_t>(index_pool_current)]) {
+        if (index_pool_capacity < need) index_pool_capacity = static_cast<std::int32_t>(std::min<std::int64_t>(4 * need, INT32_MAX));
+        bool reused = false;
+        if (index_pool_free_count > 0) {
+            for (std::size_t b = 0; b < index_pool_blocks.size(); ++b) {
+                if (index_pool_live[b] == 0 && index_pool_sizes[b] >= need + 1) {
+                    index_pool_current = static_cast<std::int32_t>(b);
+                    index_pool_block = index_pool_blocks[b].get();
+                    index_pool_fill = 0;
+                    --index_pool_free_count;
+                    reused = true;
+                    break;
+                }
+            }
+        }
+        if (!reused) {
+            index_pool_blocks.push_back(std::make_unique<std::int32_t[]>(static_cast<std::size_t>(index_pool_capacity)));
+            index_pool_sizes.push_back(index_pool_capacity);
+            index_pool_live.push_back(0);
+            index_pool_current = static_cast<std::int32_t>(index_pool_blocks.size() - 1);
+            index_pool_block = index_pool_blocks.back().get();
+            index_pool_fill = 0;
+        }
+    }
+    std::int32_t* out = index_pool_block + index_pool_fill;
+    index_pool_live[static_cast<std::size_t>(index_pool_current)] += static_cast<std::int32_t>(need);
+    out[n] = index_pool_current;
+    index_pool_fill += static_cast<std::int32_t>(need);
+    return out;
+}
+
+void release_index_block(std::int32_t* list, std::int32_t n) {
+    const auto block = static_cast<std::size_t>(list[n]);
+    index_pool_live[block] -= n + 1;
+    if (index_pool_live[block] == 0) ++index_pool_free_count;
+}
+
+void free_index_blocks() {
+    index_pool_blocks.clear();
+    index_pool_sizes.clear();
+    index_pool_live.clear();
+    index_pool_free_count = 0;
+    index_pool_block = nullptr;
+    index_pool_fill = 0;
+    index_pool_current = -1;
+    index_pool_capacity = 0;
+}
+
+void reset_scratch_lists() {
+    IntegerList::reset(clip_front_list);
+    IntegerList::reset(clip_back_list);
+    IntegerList::reset(clip_output_list);
+}
+
+}  // namespace CSG
+
+namespace CSG {
+
+void print_line(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace CSG

@@ -1,0 +1,52 @@
+// Engine-wide working state of the boolean engine: the abort flag, the
+// working store of the running operation, the index-block pool from which
+// tree nodes take their pending row lists, and the clipping scratch lists.
+// One boolean operation runs at a time; between operations the pool is
+// empty, current_store is null, the flag is 0 and the lists are at capacity 20.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "csg/integer_list.h"
+
+struct IBSP;
+
+// Set when node memory cannot be provided; reported and cleared by the entry frame.
+extern std::uint8_t csg_abort_flag;
+// Working store of the running sequence (owned by the entry frame), null between operations.
+extern std::unique_ptr<IBSP> current_store;
+
+// Index-block pool. A handed-out list is n ints followed by one int holding
+// the position of its block in index_pool_blocks.
+extern std::vector<std::unique_ptr<std::int32_t[]>> index_pool_blocks;
+extern std::vector<std::int32_t> index_pool_sizes;   // size in ints of each block
+extern std::vector<std::int32_t> index_pool_live;    // ints handed out and not released, per block
+extern std::int32_t index_pool_free_count;
+extern std::int32_t* index_pool_block;
+extern std::int32_t index_pool_fill;
+extern std::int32_t index_pool_current;
+extern std::int32_t index_pool_capacity;
+
+// Scratch lists of the clipping walk.
+extern IntegerList clip_front_list;
+extern IntegerList clip_back_list;
+extern IntegerList clip_output_list;
+
+// Per-vertex side classes of the polygon being cut: 4096 zeros at start-up,
+// enlarged by the operations that need more.
+extern std::vector<std::int32_t> vertex_class_buffer;
+
+namespace CSG {
+
+// n ints (followed by the block-position int) from the index-block pool.
+std::int32_t* acquire_index_block(std::int32_t n);
+// Returns a list of n ints to its block.
+void release_index_block(std::int32_t* list, std::int32_t n);
+// Releases every index block and empties the pool.
+void free_index_blocks();
+// The three clipping scratch lists back to capacity 20.
+void reset_scratch_lists();
+
+}  // namespace CSG

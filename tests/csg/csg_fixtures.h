@@ -1,0 +1,240 @@
+// Test-only mesh generators and mesh invariants for the boolean engine tests:
+// boxes, UV spheres, cylinders and tori as outward count-prefixed or triangle
+// meshes, signed volume, and a closed-and-oriented check that welds
+// coincident vertices and splits edges at T-junctions.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <numbers>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/msh.h"
+
+namespace CSGTEST {
+
+inline MSH make_mesh(std::vector<double> V, std::vector<std::int32_t> I, std::int32_t T, std::uint8_t convex) {
+    MSH m = MSH::init(std::move(V), std::move(I), T, 3);
+    m.convex = convex;
+    return m;
+}
+
+// Axis-aligned box as six outward quads (count-prefixed).
+inline MSH box(double x0, double y0, double z0, double x1, double y1, double z1) {
+    std::vector<double> V = {x0, y0, z0, x1, y0, z0, x1, y1, z0, x0, y1, z0,
+                             x0, y0, z1, x1, y0, z1, x1, y1, z1, x0, y1, z1};
+    std::vector<std::int32_t> I = {6, 4, 4, 4, 4, 4, 4,
+                                   0, 3, 2, 1,   // z0, facing -z
+                                   4, 5, 6, 7,   // z1, facing +z
+                                   0, 1, 5, 4,   // y0
+                                   2, 3, 7, 6,   // y1
+                                   1, 2, 6, 5,   // x1
+                                   3, 0, 4, 7};  // x0
+    return make_mesh(std::move(V), std::move(I), 0, 1);
+}
+
+// UV sphere of triangles: 2 * segments * (rings - 1) triangles.
+inline MSH sphere(double cx, double cy, double cz, double r, int segments, int rings) {
+    std::vector<double> V;
+    std::vector<std::int32_t> I;
+    V.insert(V.end(), {cx, cy, cz + r});
+    for (int i = 1; i < rings; ++i) {
+        const double theta = std::numbers::pi * i / rings;
+        for (int j = 0; j < segments; ++j) {
+            const double phi = 2 * std::numbers::pi * j / segments;
+            V.insert(V.end(), {cx + r * std::sin(theta) * std::cos(phi), cy + r * std::sin(theta) * std::sin(phi),
+                               cz + r * std::cos(theta)});
+        }
+    }
+    V.insert(V.end(), {cx, cy, cz - r});
+    const auto ring = [&](int i, int j) { return 1 + (i - 1) * segments + ((j % segments + segments) % segments); };
+    const std::int32_t south = 1 + (rings - 1) * segments;
+    for (int j = 0; j < segments; ++j) I.insert(I.end(), {0, ring(1, j), ring(1, j + 1)});
+    for (int i = 1; i + 1 < rings; ++i) {
+        for (int j = 0; j < segments; ++j) {
+            const int a = ring(i, j), b = ring(i + 1, j), c = ring(i + 1, j + 1), d = ring(i, j + 1);
+            I.insert(I.end(), {a, b, c, a, c, d});
+        }
+    }
+    for (int j = 0; j < segments; ++j) I.insert(I.end(), {south, ring(rings - 1, j + 1), ring(rings - 1, j)});
+    return make_mesh(std::move(V), std::move(I), 3, 1);
+}
+
+// Cylinder along z with quad sides and two polygon caps.
+inline MSH cylinder(double cx, double cy, double r, double z0, double z1, int segments) {
+    std::vector<double> V;
+    for (int k = 0; k < 2; ++k) {
+        for (int j = 0; j < segments; ++j) {
+            const double phi = 2 * std::numbers::pi * j / segments;
+            V.insert(V.end(), {cx + r * std::cos(phi), cy + r * std::sin(phi), k == 0 ? z0 : z1});
+        }
+    }
+    std::vector<std::int32_t> sizes;
+    std::vector<std::int32_t> corners;
+    for (int j = 0; j < segments; ++j) {
+        const int n = (j + 1) % segments;
+        sizes.push_back(4);
+        corners.insert(corners.end(), {j, n, segments + n, segments + j});
+    }
+    sizes.push_back(segments);
+    for (int j = segments - 1; j >= 0; --j) corners.push_back(j);
+    sizes.push_back(segments);
+    for (int j = 0; j < segments; ++j) corners.push_back(segments + j);
+    std::vector<std::int32_t> I = {static_cast<std::int32_t>(sizes.size())};
+    I.insert(I.end(), sizes.begin(), sizes.end());
+    I.insert(I.end(), corners.begin(), corners.end());
+    return make_mesh(std::move(V), std::move(I), 0, 1);
+}
+
+// Torus about the z axis, triangles; not convex.
+inline MSH torus(double cx, double cy, double cz, double R, double r, int nu, int nv) {
+    std::vector<double> V;
+    std::vector<std::int32_t> I;
+    for (int i = 0; i < nu; ++i) {
+        const double u = 2 * std::numbers::pi * i / nu;
+        for (int j = 0; j < nv; ++j) {
+            const double v = 2 * std::numbers::pi * j / nv;
+            V.insert(V.end(), {cx + (R + r * std::cos(v)) * std::cos(u), cy + (R + r * std::cos(v)) * std::sin(u),
+                               cz + r * std::sin(v)});
+        }
+    }
+    const auto id = [&](int i, int j) { return ((i + nu) % nu) * nv + ((j + nv) % nv); };
+    for (int i = 0; i < nu; ++i) {
+        for (int j = 0; j < nv; ++j) {
+            const int a = id(i, j), b = id(i + 1, j), c = id(i + 1, j + 1), d = id(i, j + 1);
+            I.insert(I.end(), {a, b, c, a, c, d});
+        }
+    }
+    return make_mesh(std::move(V), std::move(I), 3, 0);
+}
+
+inline void translate(MSH& m, double dx, double dy, double dz) {
+    for (std::size_t i = 0; i + 2 < m.V.size(); i += 3) {
+        m.V[i] += dx;
+        m.V[i + 1] += dy;
+        m.V[i + 2] += dz;
+    }
+}
+
+// Faces of any topology as vectors of vertex indices.
+inline std::vector<std::vector<std::int32_t>> faces_of(const MSH& m) {
+    std::vector<std::vector<std::int32_t>> faces;
+    if (m.T == 0) {
+        if (m.I.empty()) return faces;
+        const std::int32_t n = m.I[0];
+        std::size_t at = 1 + static_cast<std::size_t>(n);
+        for (std::int32_t k = 0; k < n; ++k) {
+            const auto s = static_cast<std::size_t>(m.I[1 + static_cast<std::size_t>(k)]);
+            faces.emplace_back(m.I.begin() + static_cast<std::ptrdiff_t>(at), m.I.begin() + static_cast<std::ptrdiff_t>(at + s));
+            at += s;
+        }
+    } else if (m.T > 0) {
+        for (std::size_t at = 0; at + static_cast<std::size_t>(m.T) <= m.I.size(); at += static_cast<std::size_t>(m.T)) {
+            faces.emplace_back(m.I.begin() + static_cast<std::ptrdiff_t>(at),
+                               m.I.begin() + static_cast<std::ptrdiff_t>(at) + m.T);
+        }
+    }
+    return faces;
+}
+
+// Signed volume (positive for an outward closed surface), fans from each face's first corner.
+inline double volume(const MSH& m, double ox = 0, double oy = 0, double oz = 0) {
+    long double sum = 0;
+    for (const auto& f : faces_of(m)) {
+        for (std::size_t k = 1; k + 1 < f.size(); ++k) {
+            const double* a = &m.V[3 * static_cast<std::size_t>(f[0])];
+            const double* b = &m.V[3 * static_cast<std::size_t>(f[k])];
+            const double* c = &m.V[3 * static_cast<std::size_t>(f[k + 1])];
+            const long double ax = a[0] - ox, ay = a[1] - oy, az = a[2] - oz;
+            const long double bx = b[0] - ox, by = b[1] - oy, bz = b[2] - oz;
+            const long double cx = c[0] - ox, cy = c[1] - oy, cz = c[2] - oz;
+            sum += ax * (by * cz - bz * cy) - ay * (bx * cz - bz * cx) + az * (bx * cy - by * cx);
+        }
+    }
+    return static_cast<double>(sum / 6);
+}
+
+// Result of the closed-surface check: a text naming the first fault, or empty.
+inline std::string closed_and_oriented(const MSH& m, double weld = 1e-9) {
+    // Weld coincident vertices on a grid of cell `weld`, merging neighbours.
+    const std::size_t nv = m.V.size() / 3;
+    std::map<std::tuple<long long, long long, long long>, std::int32_t> cells;
+    std::vector<std::int32_t> id(nv);
+    std::vector<std::array<double, 3>> points;
+    for (std::size_t v = 0; v < nv; ++v) {
+        const double* p = &m.V[3 * v];
+        const long long kx = std::llround(p[0] / weld), ky = std::llround(p[1] / weld), kz = std::llround(p[2] / weld);
+        std::int32_t found = -1;
+        for (long long dx = -1; dx <= 1 && found < 0; ++dx)
+            for (long long dy = -1; dy <= 1 && found < 0; ++dy)
+                for (long long dz = -1; dz <= 1 && found < 0; ++dz) {
+                    auto it = cells.find({kx + dx, ky + dy, kz + dz});
+                    if (it != cells.end()) found = it->second;
+                }
+        if (found < 0) {
+            found = static_cast<std::int32_t>(points.size());
+            points.push_back({p[0], p[1], p[2]});
+            cells[{kx, ky, kz}] = found;
+        }
+        id[v] = found;
+    }
+    // Directed edges between welded vertices, each split at the vertices lying on it.
+    std::map<std::pair<std::int32_t, std::int32_t>, int> directed;
+    const auto on_segment = [&](std::int32_t a, std::int32_t b, std::int32_t c, double& t) {
+        const auto& A = points[static_cast<std::size_t>(a)];
+        const auto& B = points[static_cast<std::size_t>(b)];
+        const auto& C = points[static_cast<std::size_t>(c)];
+        double ab[3], ac[3];
+        double l2 = 0, dot = 0;
+        for (int k = 0; k < 3; ++k) {
+            ab[k] = B[k] - A[k];
+            ac[k] = C[k] - A[k];
+            l2 += ab[k] * ab[k];
+            dot += ab[k] * ac[k];
+        }
+        if (l2 == 0) return false;
+        t = dot / l2;
+        if (t <= 1e-9 || t >= 1 - 1e-9) return false;
+        double d2 = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double e = ac[k] - t * ab[k];
+            d2 += e * e;
+        }
+        return d2 < weld * weld * 100;
+    };
+    for (const auto& f : faces_of(m)) {
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            const std::int32_t a = id[static_cast<std::size_t>(f[i])];
+            const std::int32_t b = id[static_cast<std::size_t>(f[(i + 1) % f.size()])];
+            if (a == b) continue;
+            std::vector<std::pair<double, std::int32_t>> inner;
+            for (std::int32_t c = 0; c < static_cast<std::int32_t>(points.size()); ++c) {
+                double t = 0;
+                if (c != a && c != b && on_segment(a, b, c, t)) inner.push_back({t, c});
+            }
+            std::sort(inner.begin(), inner.end());
+            std::int32_t prev = a;
+            for (const auto& [t, c] : inner) {
+                ++directed[{prev, c}];
+                prev = c;
+            }
+            ++directed[{prev, b}];
+        }
+    }
+    for (const auto& [edge, count] : directed) {
+        const auto back = directed.find({edge.second, edge.first});
+        const int reverse = back == directed.end() ? 0 : back->second;
+        if (count != reverse) {
+            return "edge " + std::to_string(edge.first) + "->" + std::to_string(edge.second) + " used " +
+                   std::to_string(count) + " times, reverse " + std::to_string(reverse) + " times";
+        }
+    }
+    return {};
+}
+
+}  // namespace CSGTEST
