@@ -5,9 +5,7 @@
 std::uint8_t profiling_enabled = 0;
 std::uint8_t profiling_disabled = 1;
 std::uint8_t post_stage_active = 0;
-std::string profile_log;
 ProfileCounters profile_counters;
-std::string profile_step_label;
 std::int64_t profile_step_start = 0;
 
 namespace PROFILE {
@@ -72,8 +70,15 @@ void leave(ProfileCategory category) {
   if (*s.depth == 0) add(category, now_ns() - *s.outer_start);
 }
 
-void restart() {
+void clear_log() {
+  profile_log.str(std::string());
   profile_log.clear();
+}
+
+std::string log_text() { return profile_log.str(); }
+
+void restart() {
+  clear_log();
   ProfileCounters& c = profile_counters;
   c.geom_time = c.geom_count = 0;
   c.tform_time = c.tform_count = 0;
@@ -86,15 +91,11 @@ void restart() {
 }
 
 void append_statement_line(std::int64_t elapsed) {
-  profile_log += elapsed_text(elapsed);
-  profile_log += '\n';
+  profile_log << elapsed_text(elapsed) << '\n';
 }
 
 void append_step_line(std::int64_t elapsed, const std::string& label) {
-  profile_log += elapsed_text(elapsed);
-  profile_log += '|';
-  profile_log += label;
-  profile_log += '\n';
+  profile_log << elapsed_text(elapsed) << '|' << label << '\n';
 }
 
 void begin_step(const std::string& label) {
@@ -122,17 +123,9 @@ std::string profile_summary() {
   ProfileCounters& c = profile_counters;
   const std::int64_t now = PROFILE::now_ns();
   c.misc = (c.core_end - c.start) - c.geom_time - c.tform_time - c.csg_time - c.iter_time - c.util_time;
-  auto line = [](const char* label, std::int64_t value) {
-    profile_log += label;
-    profile_log += std::to_string(value);
-    profile_log += '\n';
-  };
+  auto line = [](const char* label, std::int64_t value) { profile_log << label << value << '\n'; };
   auto pair = [](const char* label, std::int64_t time, std::int64_t count) {
-    profile_log += label;
-    profile_log += std::to_string(time);
-    profile_log += ':';
-    profile_log += std::to_string(count);
-    profile_log += '\n';
+    profile_log << label << time << ':' << count << '\n';
   };
   line("*:", now - c.start);
   line("CORE:", c.core_end - c.start);
@@ -148,7 +141,7 @@ std::string profile_summary() {
   line("TEMP:", 0);
   line("OVER:", 0);
   line("IIRR:", 0);
-  return profile_log;
+  return PROFILE::log_text();
 }
 
 }  // namespace DRIVER

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "vocabulary/globals.h"
+
 // Profiling switches. `profiling_disabled` is always the negation of
 // `profiling_enabled`; the built-in call paths test it.
 extern std::uint8_t profiling_enabled;
@@ -14,8 +16,9 @@ extern std::uint8_t profiling_disabled;
 // run of a #POST body does not restart the profile.
 extern std::uint8_t post_stage_active;
 
-// The profile text: statement lines, step lines and summaries.
-extern std::string profile_log;
+// The profile text (statement lines, step lines and summaries) is the
+// start-up global `profile_log` (a string stream), and the label of the timed
+// post step is `profile_step_label`; both are declared in vocabulary/globals.h.
 
 // Categories whose calls are timed.
 enum class ProfileCategory { GEOM, TFORM, CSG, ITER, UTIL };
@@ -37,9 +40,8 @@ struct ProfileCounters {
 };
 extern ProfileCounters profile_counters;
 
-// Label and start time of the post directive or #POST step being timed; after
-// the step the start field holds the step's elapsed time.
-extern std::string profile_step_label;
+// Start time of the post directive or #POST step being timed; after the step
+// it holds the step's elapsed time.
 extern std::int64_t profile_step_start;
 
 namespace PROFILE {
@@ -60,6 +62,12 @@ void leave(ProfileCategory category);
 
 // Resets the log and the accumulators and starts a new profile.
 void restart();
+
+// Empties the profile log.
+void clear_log();
+
+// The whole text of the profile log.
+std::string log_text();
 
 // Appends "<elapsed>\n" (a statement line) to the log.
 void append_statement_line(std::int64_t elapsed);

@@ -33,14 +33,14 @@ class ProfilingTest : public ::testing::Test {
   void SetUp() override {
     saved_enabled_ = profiling_enabled;
     saved_disabled_ = profiling_disabled;
-    profile_log.clear();
+    PROFILE::clear_log();
     profile_counters = ProfileCounters{};
   }
   void TearDown() override {
     profiling_enabled = saved_enabled_;
     profiling_disabled = saved_disabled_;
     post_stage_active = 0;
-    profile_log.clear();
+    PROFILE::clear_log();
     profile_counters = ProfileCounters{};
   }
   std::uint8_t saved_enabled_ = 0;
@@ -50,9 +50,9 @@ class ProfilingTest : public ::testing::Test {
 TEST_F(ProfilingTest, SummaryIsEmptyWhenProfilingIsOff) {
   profiling_enabled = 0;
   profiling_disabled = 1;
-  profile_log = "123\n";
+  PROFILE::append_statement_line(123);
   EXPECT_EQ(DRIVER::profile_summary(), "");
-  EXPECT_EQ(profile_log, "123\n");
+  EXPECT_EQ(PROFILE::log_text(), "123\n");
 }
 
 TEST_F(ProfilingTest, SummaryListsTheFourteenLinesInOrder) {
@@ -126,14 +126,15 @@ TEST_F(ProfilingTest, StepLinesCarryTheLabel) {
   profiling_enabled = 0;
   PROFILE::begin_step("#RTJ");
   PROFILE::end_step();
-  EXPECT_EQ(profile_log, "");
+  EXPECT_EQ(PROFILE::log_text(), "");
   PROFILE::enable();
   PROFILE::begin_step("#RTJ");
   PROFILE::end_step();
+  const std::string log = PROFILE::log_text();
   const std::string expected_tail = "|#RTJ\n";
-  ASSERT_GE(profile_log.size(), expected_tail.size() + 1);
-  EXPECT_EQ(profile_log.substr(profile_log.size() - expected_tail.size()), expected_tail);
-  EXPECT_EQ(profile_log.substr(0, profile_log.size() - expected_tail.size()),
+  ASSERT_GE(log.size(), expected_tail.size() + 1);
+  EXPECT_EQ(log.substr(log.size() - expected_tail.size()), expected_tail);
+  EXPECT_EQ(log.substr(0, log.size() - expected_tail.size()),
             std::to_string(profile_step_start));
 }
 
