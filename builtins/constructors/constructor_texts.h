@@ -1,0 +1,53 @@
+#pragma once
+// Fixed console texts of the built-in constructors: the failure lines of the
+// two dispatchers and the signature and cardinality texts that the cases
+// give to the reports. The texts are the system's own, byte for byte.
+
+#include <string_view>
+
+namespace CTOR_TEXT {
+
+// Failure line of the parametric dispatch: prefix + display name + suffix.
+inline constexpr std::string_view parametric_failure_prefix = "FAILED TO INSTANTIATE PARAMETRIC-PRIMITIVE ";
+inline constexpr std::string_view parametric_failure_suffix = " -> NULL-RETURN";
+
+// Failure line of the zero-argument dispatch: prefix + display name + suffix.
+inline constexpr std::string_view zero_argument_failure_prefix = "ISSUE INVOKING ZERO-ARGUMENT BUILT-IN-FUNCTION : ";
+inline constexpr std::string_view zero_argument_failure_suffix = " -> RETURNING NULL";
+
+// Signature texts (forms report) and cardinality texts (cardinality report)
+// of the plain solids, one group per case, in the case's order.
+namespace PLAIN {
+inline constexpr std::string_view fixed_solid_form = "1 DBL";
+
+inline constexpr std::string_view cube_box_form = "1|3|6 DBLs";
+inline constexpr std::string_view cube_box_counts = "1|3|6";
+
+inline constexpr std::string_view cone_counts = "1|2|3";
+inline constexpr std::string_view cone_forms[] = {"1 INT", "2 DBLs", "2 DBLs + 1 INT"};
+
+inline constexpr std::string_view cylicone_counts = "2|3|4";
+inline constexpr std::string_view cylicone_forms[] = {"2 DBLs", "2 DBLs + 1 INT", "3 DBLs + 1 INT"};
+
+inline constexpr std::string_view sphere_counts = "1|2|3";
+inline constexpr std::string_view sphere_forms[] = {"1 DBL", "2 INTs", "1 DBL + 2 INTs"};
+
+inline constexpr std::string_view ellipsoid_counts = "3|5";
+inline constexpr std::string_view ellipsoid_forms[] = {"3 DBLs", "3 DBLs + 2 INTs"};
+
+inline constexpr std::string_view capsule_counts = "2|4|7|9";
+inline constexpr std::string_view capsule_forms[] = {"2 DBLs", "2 DBLs + 2 INTs", "7 DBLs", "7 DBLs + 2 INTs"};
+
+// "1 INTs" is the system's own spelling of this form.
+inline constexpr std::string_view torus_counts = "2|4";
+inline constexpr std::string_view torus_forms[] = {"2 DBLs", "2 DBLs + 1 INTs"};
+
+inline constexpr std::string_view taper_top_box_form = "9 DBLs";
+inline constexpr std::string_view round_top_box_form = "9 DBLs + 1 INT";
+
+inline constexpr std::string_view subdivided_cube_counts = "1|2|3|4|6|9";
+inline constexpr std::string_view subdivided_cube_forms[] = {"1 INT",           "1 DBL + 1 INT",   "3 INTs",
+                                                             "3 DBLs + 1 INT",  "3 DBLs + 3 INTs", "6 DBLs + 3 INTs"};
+}  // namespace PLAIN
+
+}  // namespace CTOR_TEXT

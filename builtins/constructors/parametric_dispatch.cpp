@@ -1,0 +1,67 @@
+// A constructor called with arguments: find the keyword, spread array
+// arguments, classify the arguments, run the keyword's case and turn its
+// result into an entity of the root frame's store.
+
+#include "builtins/constructors/constructor_call.h"
+#include "builtins/constructors/constructor_texts.h"
+#include "builtins/constructors/constructors.h"
+#include "core/util.h"
+#include "interpreter/diagnostics.h"
+#include "interpreter/marshalling.h"
+#include "vocabulary/keyword_tables.h"
+
+namespace PRIM {
+namespace {
+
+// The point-list constructors read their array arguments whole.
+bool keeps_array_arguments(KeywordId id) {
+    return (id >= 22 && id <= 29) || (id >= 39 && id <= 46) || (id >= 152 && id <= 157);
+}
+
+// Ids 164 to 167 (RAIL-XYZ, ORAIL-XYZ, SWEEP, GC) and the not-a-keyword id
+// have no case and always fail.
+constexpr KeywordId last_constructor_with_case = 163;
+
+Entity* fail(KeywordId id) {
+    UTIL::print_error(UTIL::concat(CTOR_TEXT::parametric_failure_prefix, KW::keyword_display_name(id),
+                                   CTOR_TEXT::parametric_failure_suffix));
+    return nullptr;
+}
+
+// The case families of the constructor ids; a family that has no case for
+// the id answers no_case.
+CaseOutcome run_case(ConstructorCall& call) { return run_plain_solid_case(call); }
+
+Entity* instantiate(DTS* scope, const std::string& name, const std::vector<Entity*>& arguments, bool may_spread) {
+    // Every call takes a mesh serial number, also a call that fails.
+    MSH result_mesh;
+    SHP result_shape;
+    const KeywordId id = KW::lookup_keyword(name, parametric_constructor_table);
+
+    if (may_spread && !keeps_array_arguments(id)) {
+        for (const Entity* argument : arguments) {
+            if (argument != nullptr && argument->type == ET::ARY) {
+                const std::vector<Entity*> spread = CORE::spread_array_arguments(scope, arguments);
+                return instantiate(scope, name, spread, false);
+            }
+        }
+    }
+
+    ConstructorCall call{scope, id, name, arguments, ArgumentClasses::classify(arguments), result_mesh, result_shape};
+    if (id > last_constructor_with_case) return fail(id);
+    if (run_case(call) != CaseOutcome::built) return fail(id);
+
+    if (Entity* entity = store_result(scope, id, result_mesh, result_shape)) return entity;
+    if (result_mesh.V.empty() && result_shape.V.empty()) {
+        CORE::report_empty_primitive(scope, id, name, arguments);
+    }
+    return fail(id);
+}
+
+}  // namespace
+
+Entity* instantiate_parametric_primitive(DTS* scope, const std::string& name, const std::vector<Entity*>& arguments) {
+    return instantiate(scope, name, arguments, true);
+}
+
+}  // namespace PRIM
