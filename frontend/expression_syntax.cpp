@@ -97,9 +97,16 @@ bool is_array_access(const std::string& text) {
     if (index.empty() || index.front() != '[' || index.back() != ']') return false;
     long opened = 0, closed = 0;
     depth = 0;
-    for (char c : index) {
+    for (std::size_t k = 0; k < index.size(); ++k) {
+        const char c = index[k];
         if (c == '[') {
-            if (depth == 0) ++opened;
+            if (depth == 0) {
+                ++opened;
+                // An empty group («a[]») indexes nothing.
+                std::size_t next = k + 1;
+                while (next < index.size() && is_blank(index[next])) ++next;
+                if (next < index.size() && index[next] == ']') return false;
+            }
             ++depth;
         } else if (c == ']') {
             --depth;

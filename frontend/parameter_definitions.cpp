@@ -8,7 +8,7 @@
 #include "frontend/frontend_texts.h"
 #include "frontend/number_text.h"
 #include "vocabulary/entity_types.h"
-#include "frontend/statement_tables_fallback.h"
+#include "vocabulary/globals.h"
 
 namespace PARSE {
 
@@ -89,9 +89,9 @@ std::string_view string_value_fault(const std::string& v) {
 
 const std::vector<std::string>& type_prefixes() {
     // Filled once, on first use, with every type name and a blank.
-    if (FRONTEND_FALLBACK::parameter_type_prefixes.empty())
-        for (const std::string& name : entity_type_names) FRONTEND_FALLBACK::parameter_type_prefixes.push_back(name + " ");
-    return FRONTEND_FALLBACK::parameter_type_prefixes;
+    if (parameter_type_prefixes.empty())
+        for (const std::string& name : entity_type_names) parameter_type_prefixes.push_back(name + " ");
+    return parameter_type_prefixes;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "core/util.h"
 #include "frontend/parameter_definitions.h"
-#include "frontend/statement_tables_fallback.h"
+#include "vocabulary/globals.h"
 
 namespace PARSE {
 
@@ -29,7 +29,7 @@ StatementKind classify_statement(const std::string& statement) {
         if (seventh == ' ' || seventh == '\n' || seventh == '{' || seventh == '(') return StatementKind::RETURN;
     }
     if (!upper.empty() && upper[0] == '#') return StatementKind::KERNEL_DIRECTIVE;
-    for (const std::string& opener : FRONTEND_FALLBACK::control_statement_openers)
+    for (const std::string& opener : control_statement_openers)
         if (begins_with(upper, opener)) return StatementKind::CONDITIONAL_LOGIC;
 
     const long e = position_of(s, '=');

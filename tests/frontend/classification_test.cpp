@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontend/statement_kind.h"
+
+namespace {
+
+struct KindCase {
+    std::string statement;
+    StatementKind kind;
+};
+
+TEST(ClassifyStatement, RulesApplyInOrder) {
+    using K = StatementKind;
+    const KindCase cases[] = {
+        {"return x", K::RETURN},
+        {"RETURN(x)", K::RETURN},
+        {"Return{1}", K::RETURN},
+        {"return", K::RETURN},
+        {"return a == b", K::RETURN},
+        {"returned = 1", K::OBJECT_ASSIGNMENT},
+        {"returnValue(x)", K::GENERAL_ACTION},
+        {"#MODE:UNION", K::KERNEL_DIRECTIVE},
+        {"if (a) {b}", K::CONDITIONAL_LOGIC},
+        {"IF(a){b}", K::CONDITIONAL_LOGIC},
+        {"switch (k) {1 : x = 1}", K::CONDITIONAL_LOGIC},
+        {"do {x} while (y)", K::CONDITIONAL_LOGIC},
+        {"while(", K::CONDITIONAL_LOGIC},
+        {"forall (a) {b}", K::FUNCTION_DEFINITION},
+        {"foreach (a) {b}", K::FUNCTION_DEFINITION},
+        {"x = f(1)", K::OBJECT_ASSIGNMENT},
+        {"x = {1, 2}", K::OBJECT_ASSIGNMENT},
+        {"a[1] = 3", K::OBJECT_ASSIGNMENT},
+        {"INT n = 5", K::OBJECT_ASSIGNMENT},
+        {"a <= b", K::OBJECT_ASSIGNMENT},
+        {"= 3", K::UNKNOWN},
+        {"x =", K::UNKNOWN},
+        {"f(x) = 3", K::UNKNOWN},
+        {"f(x)", K::GENERAL_ACTION},
+        {"f(a = 1)", K::UNKNOWN},
+        {"f(\"a = 1\")", K::GENERAL_ACTION},
+        {"x = a == b", K::UNKNOWN},
+        {"x = (a == b)", K::UNKNOWN},
+        {"x = a = = b", K::UNKNOWN},
+        {"sq(DBL a) { return a * a; }", K::FUNCTION_DEFINITION},
+        {"box { return cube(1); }", K::FUNCTION_DEFINITION},
+        {"{ x }", K::GENERAL_ACTION},
+        {"INT n", K::PARAMETER_DEFINITION},
+        {"DBL d(0, 1) = 0.5", K::PARAMETER_DEFINITION},
+        {"INT f(INT a) { RETURN a; }", K::FUNCTION_DEFINITION},
+        {"", K::GENERAL_ACTION},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PARSE::classify_statement(c.statement), c.kind) << "«" << c.statement << "»";
+}
+
+}  // namespace
