@@ -145,6 +145,42 @@ void write_comment_header(OutputFile& out, std::string_view prefix, std::string_
     out.put('\n');
 }
 
+void put_triple(OutputFile& out, const std::vector<double>& values, std::size_t at) {
+    out.put_general(values[at]);
+    out.put(' ');
+    out.put_general(values[at + 1]);
+    out.put(' ');
+    out.put_general(values[at + 2]);
+}
+
+void write_counted_body(OutputFile& out, const std::vector<double>& positions,
+                        const std::vector<std::int32_t>& faces, std::int32_t T,
+                        const std::vector<double>& normals, const std::vector<double>& colours) {
+    const std::size_t vertices = positions.size() / 3;
+    for (std::size_t i = 0; i < vertices; ++i) {
+        put_triple(out, positions, 3 * i);
+        if (!normals.empty()) {
+            out.put(' ');
+            put_triple(out, normals, 3 * i);
+        }
+        if (!colours.empty()) {
+            for (std::size_t c = 0; c < 4; ++c) {
+                out.put(' ');
+                out.put_integer(colour_integer(colours[4 * i + c]));
+            }
+        }
+        out.put('\n');
+    }
+    for_each_face(faces, T, [&](const std::int32_t* corners, std::size_t count) {
+        out.put_integer(static_cast<std::int64_t>(count));
+        for (std::size_t c = 0; c < count; ++c) {
+            out.put(' ');
+            out.put_integer(corners[c]);
+        }
+        out.put('\n');
+    });
+}
+
 FaceCursor::FaceCursor(const std::vector<std::int32_t>& faces, std::int32_t T) : faces_(faces), T_(T) {
     if (T == 3 || T == 4) {
         faces_total_ = faces.size() / static_cast<std::size_t>(T);

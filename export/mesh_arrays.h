@@ -75,6 +75,16 @@ void for_each_face(const std::vector<std::int32_t>& faces, std::int32_t T, Visit
     }
 }
 
+// The body shared by OFF and text PLY: one line per vertex (x y z, then nx ny nz
+// when normals are given, then r g b a as colour_integer when colours are
+// given), then one line per face (its corner count and 0-based vertex numbers).
+void write_counted_body(OutputFile& out, const std::vector<double>& positions,
+                        const std::vector<std::int32_t>& faces, std::int32_t T,
+                        const std::vector<double>& normals, const std::vector<double>& colours);
+
+// Writes values[at], values[at+1], values[at+2] separated by blanks (no line end).
+void put_triple(OutputFile& out, const std::vector<double>& values, std::size_t at);
+
 // Truncation of value * 255 toward zero, with NaN giving 0 and values beyond
 // the int32 range clamped to it (in-range results are the plain truncation).
 std::int32_t colour_integer(double value);

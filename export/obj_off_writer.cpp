@@ -66,11 +66,7 @@ WriteResult write_obj(const std::string& path, const std::string& name,
     const std::size_t vertices = positions.size() / 3;
     for (std::size_t i = 0; i < vertices; ++i) {
         out.put("v ");
-        out.put_general(positions[3 * i]);
-        out.put(' ');
-        out.put_general(positions[3 * i + 1]);
-        out.put(' ');
-        out.put_general(positions[3 * i + 2]);
+        put_triple(out, positions, 3 * i);
         if (has_colours) {
             for (std::size_t c = 0; c < 4; ++c) {
                 out.put(' ');
@@ -81,11 +77,7 @@ WriteResult write_obj(const std::string& path, const std::string& name,
     }
     for (std::size_t i = 0; i + 2 < normals.size(); i += 3) {
         out.put("vn ");
-        out.put_general(normals[i]);
-        out.put(' ');
-        out.put_general(normals[i + 1]);
-        out.put(' ');
-        out.put_general(normals[i + 2]);
+        put_triple(out, normals, i);
         out.put('\n');
     }
 
@@ -134,35 +126,7 @@ WriteResult write_off(const std::string& path, const std::vector<double>& positi
     out.put_integer(face_count(faces, T));
     out.put(" 0\n");
 
-    const std::size_t vertices = positions.size() / 3;
-    for (std::size_t i = 0; i < vertices; ++i) {
-        out.put_general(positions[3 * i]);
-        out.put(' ');
-        out.put_general(positions[3 * i + 1]);
-        out.put(' ');
-        out.put_general(positions[3 * i + 2]);
-        if (has_normals) {
-            for (std::size_t c = 0; c < 3; ++c) {
-                out.put(' ');
-                out.put_general(normals[3 * i + c]);
-            }
-        }
-        if (has_colours) {
-            for (std::size_t c = 0; c < 4; ++c) {
-                out.put(' ');
-                out.put_integer(colour_integer(colours[4 * i + c]));
-            }
-        }
-        out.put('\n');
-    }
-    for_each_face(faces, T, [&](const std::int32_t* corners, std::size_t count) {
-        out.put_integer(static_cast<std::int64_t>(count));
-        for (std::size_t c = 0; c < count; ++c) {
-            out.put(' ');
-            out.put_integer(corners[c]);
-        }
-        out.put('\n');
-    });
+    write_counted_body(out, positions, faces, T, normals, colours);
     return out.close();
 }
 

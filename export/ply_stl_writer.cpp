@@ -94,40 +94,6 @@ std::string ply_header(const std::string& path, const std::vector<double>& posit
     return h;
 }
 
-void write_ply_text_body(OutputFile& out, const std::vector<double>& positions,
-                         const std::vector<std::int32_t>& faces, std::int32_t T,
-                         const std::vector<double>& normals, const std::vector<double>& colours) {
-    const std::size_t vertices = positions.size() / 3;
-    for (std::size_t i = 0; i < vertices; ++i) {
-        out.put_general(positions[3 * i]);
-        out.put(' ');
-        out.put_general(positions[3 * i + 1]);
-        out.put(' ');
-        out.put_general(positions[3 * i + 2]);
-        if (!normals.empty()) {
-            for (std::size_t c = 0; c < 3; ++c) {
-                out.put(' ');
-                out.put_general(normals[3 * i + c]);
-            }
-        }
-        if (!colours.empty()) {
-            for (std::size_t c = 0; c < 4; ++c) {
-                out.put(' ');
-                out.put_integer(colour_integer(colours[4 * i + c]));
-            }
-        }
-        out.put('\n');
-    }
-    for_each_face(faces, T, [&](const std::int32_t* corners, std::size_t count) {
-        out.put_integer(static_cast<std::int64_t>(count));
-        for (std::size_t c = 0; c < count; ++c) {
-            out.put(' ');
-            out.put_integer(corners[c]);
-        }
-        out.put('\n');
-    });
-}
-
 void write_ply_binary_body(OutputFile& out, const std::vector<double>& positions,
                            const std::vector<std::int32_t>& faces, std::int32_t T,
                            const std::vector<double>& normals, const std::vector<double>& colours) {
@@ -259,7 +225,7 @@ WriteResult write_ply(const std::string& path, const std::vector<double>& positi
     if (binary) {
         write_ply_binary_body(out, positions, faces, T, normals, colours);
     } else {
-        write_ply_text_body(out, positions, faces, T, normals, colours);
+        write_counted_body(out, positions, faces, T, normals, colours);
     }
     return out.close();
 }
