@@ -20,6 +20,13 @@ constexpr char upper_ascii(char c) {
 // Lead character of a key or word: its first byte, 0 for an empty text.
 char lead_of(std::string_view text) { return text.empty() ? '\0' : text.front(); }
 
+// Length index of the lookup: one mask bit per length (longer keys share the
+// last bit) and one byte per key (longer keys share the last code).
+constexpr unsigned length_mask_bit(std::size_t length) { return length < 63 ? static_cast<unsigned>(length) : 63u; }
+constexpr std::uint8_t clamped_length_code(std::size_t length) {
+    return length < 255 ? static_cast<std::uint8_t>(length) : std::uint8_t{255};
+}
+
 }  // namespace
 
 namespace KW {
@@ -44,18 +51,38 @@ KeywordId lookup_keyword(std::string_view word, const KeywordTable& table) {
     const std::string normalised = normalise_keyword(word);
     const char lead = lead_of(normalised);
     const std::size_t length = normalised.size();
+    const std::uint64_t length_bit = std::uint64_t{1} << length_mask_bit(length);
+    const std::uint8_t length_code = clamped_length_code(length);
     for (const KeywordDescriptor& descriptor : table) {
-        // Pre-filter: most descriptors are rejected here, before their key
-        // vector is touched.
+        // Pre-filters: most descriptors are rejected by their lead characters
+        // or key lengths before their key vector is touched.
         if (std::find(descriptor.lead_chars.begin(), descriptor.lead_chars.end(), lead) ==
             descriptor.lead_chars.end()) {
             continue;
         }
-        for (const std::string& key : descriptor.keys) {
-            if (key.size() != length) continue;
-            if (length == 0 || std::memcmp(key.data(), normalised.data(), length) == 0) {
+        if (descriptor.key_length_codes.size() != descriptor.keys.size()) {
+            // Not indexed: compare every key by length, then by bytes.
+            for (const std::string& key : descriptor.keys) {
+                if (key.size() == length && (length == 0 || std::memcmp(key.data(), normalised.data(), length) == 0)) {
+                    return descriptor.id;
+                }
+            }
+            continue;
+        }
+        if ((descriptor.key_length_mask & length_bit) == 0) continue;
+        // Keys of the word's length, found by a byte search over the length codes.
+        const std::uint8_t* codes = descriptor.key_length_codes.data();
+        const std::size_t count = descriptor.key_length_codes.size();
+        std::size_t i = 0;
+        while (i < count) {
+            const void* hit = std::memchr(codes + i, length_code, count - i);
+            if (hit == nullptr) break;
+            i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - codes);
+            const std::string& key = descriptor.keys[i];
+            if (key.size() == length && (length == 0 || std::memcmp(key.data(), normalised.data(), length) == 0)) {
                 return descriptor.id;
             }
+            ++i;
         }
     }
     return KEYWORD_NONE;
@@ -71,6 +98,7 @@ void KeywordDescriptor::init_from_vector(KeywordId keyword_id, std::string_view 
     keys = KW::normalise_keys(alias_vector);
     aliases = alias_vector;
     collect_lead_chars();
+    index_key_lengths();
 }
 
 void KeywordDescriptor::init_from_list(KeywordId keyword_id, std::string_view display_name,
@@ -98,4 +126,16 @@ void KeywordDescriptor::destroy() {
     aliases = {};
     keys = {};
     name = {};
+    key_length_codes = {};
+    key_length_mask = 0;
+}
+
+void KeywordDescriptor::index_key_lengths() {
+    key_length_mask = 0;
+    key_length_codes.clear();
+    key_length_codes.reserve(keys.size());
+    for (const std::string& key : keys) {
+        key_length_mask |= std::uint64_t{1} << length_mask_bit(key.size());
+        key_length_codes.push_back(clamped_length_code(key.size()));
+    }
 }

@@ -36,6 +36,14 @@ struct KeywordDescriptor {
     // The aliases as written ("QUATERNION-ROTATE"); same count and order as keys.
     std::vector<std::string> aliases;
 
+    // Lookup index derived from keys by the two constructors, so that a scan
+    // skips descriptors and keys of the wrong length without touching the key
+    // texts: bit min(length, 63) is set for every key length, and each key's
+    // length is kept as min(length, 255). Lookup falls back to the key texts
+    // when the index does not match the keys.
+    std::uint64_t key_length_mask = 0;
+    std::vector<std::uint8_t> key_length_codes;
+
     // Builds the descriptor from an alias vector (usually a builder's output).
     void init_from_vector(KeywordId keyword_id, std::string_view display_name,
                           const std::vector<std::string>& alias_vector);
@@ -45,8 +53,10 @@ struct KeywordDescriptor {
     // Fills lead_chars from keys (the first byte of an empty key is 0).
     void collect_lead_chars();
     // Releases aliases, then keys, then name (the member order makes the
-    // implicit destructor release them in the same order).
+    // implicit destructor release them in the same order), and the index.
     void destroy();
+    // Rebuilds key_length_mask and key_length_codes from keys.
+    void index_key_lengths();
 };
 
 using KeywordTable = std::vector<KeywordDescriptor>;

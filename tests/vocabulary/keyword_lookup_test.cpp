@@ -110,4 +110,31 @@ TEST_F(LookupKeyword, FirstMatchingDescriptorInTableOrderWins) {
     EXPECT_EQ(KW::lookup_keyword("CUBE", KeywordTable{cube, shadow}), 47);
 }
 
+// Keys longer than the length index distinguishes (63 for the mask, 255 for the
+// per-key codes) are still told apart by their full length and bytes.
+TEST(LookupKeywordLengthIndex, VeryLongKeysAndUnindexedDescriptors) {
+    const std::string long_a(300, 'A');
+    const std::string long_b = std::string(299, 'A') + "B";
+    const std::string mid(70, 'A');
+    KeywordDescriptor d;
+    d.init_from_vector(5, "LONG", {long_b, mid, long_a});
+    const KeywordTable table = {d};
+    EXPECT_EQ(KW::lookup_keyword(long_a, table), 5);
+    EXPECT_EQ(KW::lookup_keyword(long_b, table), 5);
+    EXPECT_EQ(KW::lookup_keyword(mid, table), 5);
+    EXPECT_EQ(KW::lookup_keyword(std::string(301, 'A'), table), KEYWORD_NONE);
+    EXPECT_EQ(KW::lookup_keyword(std::string(256, 'A'), table), KEYWORD_NONE);
+    EXPECT_EQ(KW::lookup_keyword(std::string(71, 'A'), table), KEYWORD_NONE);
+
+    // A descriptor filled field by field, without the constructors' index, is
+    // still searched through its keys.
+    KeywordDescriptor manual;
+    manual.id = 6;
+    manual.lead_chars[0] = 'Q';
+    manual.keys = {"QX", "QUAD"};
+    manual.aliases = {"Q-X", "QUAD"};
+    EXPECT_EQ(KW::lookup_keyword("quad", KeywordTable{manual}), 6);
+    EXPECT_EQ(KW::lookup_keyword("QUA", KeywordTable{manual}), KEYWORD_NONE);
+}
+
 }  // namespace
