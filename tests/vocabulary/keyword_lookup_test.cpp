@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/util.h"
 #include "vocabulary/keyword.h"
 
 namespace {
@@ -29,6 +30,16 @@ TEST(NormaliseKeyword, DropsExactlyTheEightSeparatorBytesAndUpperCasesLetters) {
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(KW::normalise_keyword(c.word), c.normalised) << c.word;
+}
+
+// Every byte value: dropped, or upper-cased exactly as the shared text helper does.
+TEST(NormaliseKeyword, AgreesWithTheTextHelperOnEveryByte) {
+    const std::string dropped = std::string(1, '\0') + "\t\n ()-_";
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const bool is_dropped = dropped.find(static_cast<char>(b)) != std::string::npos;
+        EXPECT_EQ(KW::normalise_keyword(byte), is_dropped ? std::string() : UTIL::to_upper(byte)) << b;
+    }
 }
 
 TEST(KeywordDescriptor, BuildsKeysAliasesAndLeadCharsFromEitherForm) {
