@@ -1,6 +1,6 @@
-// Records of the script front end that scope frames hold: Operation (one
-// compiled statement) and Function (a user function or procedure). The front
-// end fills them; frames keep copies in their function lists.
+// Function: a user function or procedure, a record of the script front end
+// that scope frames keep copies of in their function lists. Its body is a list
+// of the front end's Operation records (frontend/operation.h, a plain record).
 #pragma once
 
 #include <cstdint>
@@ -8,18 +8,9 @@
 #include <vector>
 
 #include "core/entity.h"
+#include "frontend/operation.h"
 
 struct DTS;
-
-// One statement ready to run. `kind` is the statement kind code (0 assignment,
-// 1 action, 2 return, 3 parameter definition, 4 function definition,
-// 5 conditional logic, 6 kernel directive, 7 unknown).
-struct Operation {
-    std::uint32_t kind = 7;
-    std::string source;
-    std::string target;
-    std::string expression;
-};
 
 struct Function {
     ET return_type = ET::UNDEFINED;
