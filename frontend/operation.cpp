@@ -7,10 +7,11 @@
 namespace PARSE {
 
 std::vector<Operation> split_statement(const std::string& statement) {
+    const StatementKind kind = classify_statement(statement);
     Operation op;
-    op.kind = classify_statement(statement);
+    op.kind = kind;
     op.source = statement;
-    switch (op.kind) {
+    switch (kind) {
         case StatementKind::OBJECT_ASSIGNMENT: {
             const std::size_t e = statement.find('=');
             op.target = UTIL::trim(std::string_view(statement).substr(0, e));
@@ -34,7 +35,7 @@ std::vector<Operation> build_operations(const std::string& text) {
     for (const std::string& statement : split_statements(text, true)) {
         if (is_parameter_definition(statement)) continue;
         for (Operation& op : split_statement(statement))
-            (op.kind == StatementKind::FUNCTION_DEFINITION ? definitions : body).push_back(std::move(op));
+            (kind_of(op) == StatementKind::FUNCTION_DEFINITION ? definitions : body).push_back(std::move(op));
     }
     definitions.reserve(definitions.size() + body.size());
     for (Operation& op : body) definitions.push_back(std::move(op));

@@ -7,6 +7,7 @@
 
 #include "frontend/statement_kind.h"
 
+// One statement ready to run; a plain value, copied field by field.
 struct Operation {
     StatementKind kind = StatementKind::UNKNOWN;
     std::string source;      // the whole statement as split and cleaned
@@ -15,6 +16,9 @@ struct Operation {
 };
 
 namespace PARSE {
+
+// The kind of an Operation as a StatementKind.
+inline StatementKind kind_of(const Operation& op) { return op.kind; }
 
 // Zero or one Operation: none for parameter definitions, directives and
 // unknown statements.

@@ -141,8 +141,8 @@ ScriptSections validate_script(const std::string& text, bool allow_missing_retur
     }
     bool has_return = false;
     for (const Operation& op : build_operations(text)) {
-        if (op.kind == StatementKind::RETURN) has_return = true;
-        const std::size_t bucket = op.kind == StatementKind::FUNCTION_DEFINITION ? SECTION_FUNCTIONS : SECTION_OPERATIONS;
+        if (kind_of(op) == StatementKind::RETURN) has_return = true;
+        const std::size_t bucket = kind_of(op) == StatementKind::FUNCTION_DEFINITION ? SECTION_FUNCTIONS : SECTION_OPERATIONS;
         sections[bucket].push_back(op.source);
     }
     if (!has_return && !allow_missing_return) errors.emplace_back(TEXT::missing_return);

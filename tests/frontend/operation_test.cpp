@@ -31,7 +31,7 @@ TEST(SplitStatement, MakesAtMostOneOperation) {
     for (const auto& c : cases) {
         const std::vector<Operation> ops = PARSE::split_statement(c.statement);
         ASSERT_EQ(ops.size(), 1u) << c.statement;
-        EXPECT_EQ(ops[0].kind, c.kind) << c.statement;
+        EXPECT_EQ(PARSE::kind_of(ops[0]), c.kind) << c.statement;
         EXPECT_EQ(ops[0].source, c.statement);
         EXPECT_EQ(ops[0].target, c.target) << c.statement;
         EXPECT_EQ(ops[0].expression, c.expression) << c.statement;
@@ -44,24 +44,24 @@ TEST(BuildOperations, PutsFunctionDefinitionsFirstAndSkipsParameters) {
     const std::vector<Operation> ops =
         PARSE::build_operations("#MODE:BASIC; INT n = 3; INT m; b = sq(2); sq(DBL a) { return a * a; }; return b");
     ASSERT_EQ(ops.size(), 3u);
-    EXPECT_EQ(ops[0].kind, StatementKind::FUNCTION_DEFINITION);
+    EXPECT_EQ(PARSE::kind_of(ops[0]), StatementKind::FUNCTION_DEFINITION);
     EXPECT_EQ(ops[0].source, "sq(DBL a) { return a * a; }");
-    EXPECT_EQ(ops[1].kind, StatementKind::OBJECT_ASSIGNMENT);
+    EXPECT_EQ(PARSE::kind_of(ops[1]), StatementKind::OBJECT_ASSIGNMENT);
     EXPECT_EQ(ops[1].target, "b");
-    EXPECT_EQ(ops[2].kind, StatementKind::RETURN);
+    EXPECT_EQ(PARSE::kind_of(ops[2]), StatementKind::RETURN);
     EXPECT_EQ(ops[2].expression, "b");
 }
 
 TEST(BuildOperations, LoneExpressionBecomesReturn) {
     const std::vector<Operation> ops = PARSE::build_operations("cube(1);");
     ASSERT_EQ(ops.size(), 1u);
-    EXPECT_EQ(ops[0].kind, StatementKind::RETURN);
+    EXPECT_EQ(PARSE::kind_of(ops[0]), StatementKind::RETURN);
     EXPECT_EQ(ops[0].expression, "cube(1)");
 }
 
 TEST(Operation, DefaultIsUnknownAndEmpty) {
     const Operation op;
-    EXPECT_EQ(op.kind, StatementKind::UNKNOWN);
+    EXPECT_EQ(PARSE::kind_of(op), StatementKind::UNKNOWN);
     EXPECT_TRUE(op.source.empty() && op.target.empty() && op.expression.empty());
 }
 
