@@ -1,10 +1,4 @@
 // Entry point of the keth kernel executable.
-#include <cstdio>
+#include "kernel/command_line.h"
 
-int main() {
-    std::fputs("--------------------------------------------------\n", stdout);
-    std::fputs("%  KETH                                          %\n", stdout);
-    std::fputs("--------------------------------------------------\n", stdout);
-    std::fflush(stdout);
-    return 0;
-}
+int main(int argc, char** argv) { return DRIVER::run_command_line(argc, argv) ? 0 : 1; }
