@@ -1,5 +1,6 @@
 #include "interpreter/entry_points.h"
 
+#include "builtins/constructors/constructors.h"
 #include "core/util.h"
 #include "interpreter/interpreter_texts.h"
 
@@ -22,11 +23,13 @@ Entity* unresolved(const std::string& text) {
 
 // ---- constructors ----
 
-Entity* invoke_zero_argument_constructor(DTS*, const std::string& word) { return unresolved(word); }
+Entity* invoke_zero_argument_constructor(DTS* frame, const std::string& word) {
+  return PRIM::invoke_zero_argument_builtin(frame, word);
+}
 
-Entity* instantiate_parametric_constructor(DTS*, const std::string&, const std::vector<Entity*>&,
-                                           const std::string& text) {
-  return unresolved(text);
+Entity* instantiate_parametric_constructor(DTS* frame, const std::string& word,
+                                           const std::vector<Entity*>& arguments, const std::string&) {
+  return PRIM::instantiate_parametric_primitive(frame, word, arguments);
 }
 
 // ---- pre-fix utilities ----
