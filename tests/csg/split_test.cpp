@@ -1,0 +1,112 @@
+// Cutting polygons of a store by a plane.
+#include <gtest/gtest.h>
+
+#include "csg/ibsp.h"
+#include "csg/work_state.h"
+#include "tests/csg/csg_fixtures.h"
+
+namespace {
+
+struct Lists {
+    IntegerList cf, cb, f, b;
+    Lists() {
+        for (IntegerList* l : {&cf, &cb, &f, &b}) IntegerList::size_for(*l, 8);
+    }
+    std::vector<std::int32_t> of(const IntegerList& l) const {
+        return std::vector<std::int32_t>(l.items.begin(), l.items.begin() + l.count);
+    }
+};
+
+IBSP store_of(MSH m) {
+    IBSP s;
+    IBSP::build_from_mesh(s, m);
+    return s;
+}
+
+std::vector<std::int32_t> corners(const IBSP& s, std::int32_t row) {
+    const std::int32_t* idx = s.index_arrays[static_cast<std::size_t>(row)];
+    return std::vector<std::int32_t>(idx, idx + s.vertex_counts[static_cast<std::size_t>(row)]);
+}
+
+TEST(SplitPolygon, SortsWholePolygonsByTheirClass) {
+    // Triangle in the plane z = 0 facing +z; the plane z = h with normal (0, 0, s).
+    struct Case {
+        double h;
+        double s;
+        const char* target;  // cf, cb, f or b
+    };
+    const std::vector<Case> cases = {
+        {0.0, 1, "cf"},  {0.0, -1, "cb"}, {1e-11, 1, "cf"}, {-1e-11, 1, "cf"},
+        {2e-11, 1, "b"}, {-2e-11, 1, "f"}, {0.5, -1, "f"},
+    };
+    for (const Case& c : cases) {
+        IBSP s = store_of(CSGTEST::make_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, 3, 0));
+        Lists l;
+        IBSP::split_polygon(0, l.cf, l.cb, l.f, l.b, s, 0, 0, c.s, c.s * c.h);
+        const std::string t = c.target;
+        EXPECT_EQ(l.of(t == "cf" ? l.cf : t == "cb" ? l.cb : t == "f" ? l.f : l.b), std::vector<std::int32_t>{0})
+            << "h=" << c.h << " s=" << c.s;
+        EXPECT_EQ(l.cf.count + l.cb.count + l.f.count + l.b.count, 1);
+        EXPECT_EQ(s.polygon_count, 1);
+    }
+}
+
+TEST(SplitPolygon, FrontOnBackTriangleGivesTwoTrianglesAndOneVertex) {
+    IBSP s = store_of(CSGTEST::make_mesh({-1, 0, 0, 0, 1, 0, 1, 0, 0}, {0, 1, 2}, 3, 0));
+    Lists l;
+    IBSP::split_polygon(0, l.cf, l.cb, l.f, l.b, s, 1, 0, 0, 0);  // plane x = 0
+    EXPECT_EQ(s.vertex_count, 4);
+    // The front piece is made (and numbered) first.
+    ASSERT_EQ(l.of(l.f), std::vector<std::int32_t>{1});
+    ASSERT_EQ(l.of(l.b), std::vector<std::int32_t>{2});
+    EXPECT_EQ(corners(s, 1), (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(corners(s, 2), (std::vector<std::int32_t>{0, 1, 3}));
+    EXPECT_EQ(s.positions[9], 0.0);
+    // A seed row keeps its index array.
+    EXPECT_NE(s.index_arrays[0], nullptr);
+}
+
+TEST(SplitPolygon, SquareCutThroughOppositeCornersMakesNoVertex) {
+    IBSP s = store_of(CSGTEST::make_mesh({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {1, 4, 0, 1, 2, 3}, 0, 0));
+    Lists l;
+    // Plane through (0,0) and (1,1): x - y = 0.
+    IBSP::split_polygon(0, l.cf, l.cb, l.f, l.b, s, 1, -1, 0, 0);
+    EXPECT_EQ(s.vertex_count, 4);
+    EXPECT_EQ(corners(s, 1), (std::vector<std::int32_t>{0, 1, 2}));
+    EXPECT_EQ(corners(s, 2), (std::vector<std::int32_t>{0, 2, 3}));
+}
+
+TEST(SplitPolygon, QuadAcrossTwoEdgesInterpolatesColoursWithThePositions) {
+    MSH m = CSGTEST::make_mesh({0, 0, 0, 4, 0, 0, 4, 1, 0, 0, 1, 0}, {1, 4, 0, 1, 2, 3}, 0, 0);
+    m.C = {0, 0, 0, 1, 1, 0.5, 0, 0, 1, 1, 1, 1, 0, 0, 1, 0};
+    IBSP s = store_of(m);
+    Lists l;
+    IBSP::split_polygon(0, l.cf, l.cb, l.f, l.b, s, 1, 0, 0, 1);  // plane x = 1: t = 0.25 on edge 0-1
+    ASSERT_EQ(s.vertex_count, 6);
+    EXPECT_EQ(corners(s, 1), (std::vector<std::int32_t>{4, 1, 2, 5}));
+    EXPECT_EQ(corners(s, 2), (std::vector<std::int32_t>{0, 4, 5, 3}));
+    EXPECT_EQ(s.positions[12], 1.0);
+    EXPECT_EQ(s.colours[16], 0.25);
+    EXPECT_EQ(s.colours[17], 0.125);
+    // Edge 2 -> 3 runs from x = 4 to x = 0: t = 0.75 from vertex 2.
+    EXPECT_EQ(s.positions[15], 1.0);
+    EXPECT_EQ(s.colours[20], 0.25);
+    EXPECT_EQ(s.colours[23], 0.25);
+
+    // Splitting a piece again drops the piece's own array.
+    Lists again;
+    IBSP::split_polygon(1, again.cf, again.cb, again.f, again.b, s, 1, 0, 0, 2);
+    EXPECT_EQ(s.index_arrays[1], nullptr);
+    EXPECT_EQ(again.f.count, 1);
+    EXPECT_EQ(again.b.count, 1);
+}
+
+TEST(SplitPolygon, RowWithoutVerticesIsSortedByItsNormal) {
+    IBSP s = store_of(CSGTEST::make_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, 3, 0));
+    s.vertex_counts[0] = 0;
+    Lists l;
+    IBSP::split_polygon(0, l.cf, l.cb, l.f, l.b, s, 0, 0, -1, 5);
+    EXPECT_EQ(l.cb.count, 1);
+}
+
+}  // namespace

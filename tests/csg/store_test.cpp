@@ -1,0 +1,157 @@
+// Polygon store growth, copying and combining; the growable lists and the
+// index-block pool of the engine's work state.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "csg/ibsp.h"
+#include "csg/work_state.h"
+#include "tests/csg/csg_fixtures.h"
+
+namespace {
+
+IBSP store_of(const MSH& m) {
+    IBSP s;
+    IBSP::build_from_mesh(s, m);
+    return s;
+}
+
+TEST(IbspStore, FirstGrowthDoublesFromTheSeedCounts) {
+    IBSP s = store_of(CSGTEST::box(0, 0, 0, 1, 1, 1));
+    ASSERT_EQ(s.vertex_count, 8);
+    ASSERT_EQ(s.polygon_count, 6);
+    s.K[2] = 7;
+    s.O[2] = 3;
+    EXPECT_EQ(IBSP::add_vertex(s, 1, 2, 3, 0.1, 0.2, 0.3, 0.4), 8);
+    EXPECT_EQ(s.vertex_capacity, 16);
+    EXPECT_EQ(s.positions.size(), 48u);
+    EXPECT_EQ(s.colours.size(), 64u);
+    EXPECT_EQ(s.colours[4 * 8 + 3], 0.4);
+    std::int32_t* idx = IBSP::allocate_indices(s, 3);
+    idx[0] = 0;
+    idx[1] = 1;
+    idx[2] = 8;
+    EXPECT_EQ(IBSP::add_polygon(s, 2, idx, 3), 6);
+    EXPECT_EQ(s.polygon_capacity, 12);
+    EXPECT_EQ(s.K[6], 7);
+    EXPECT_EQ(s.O[6], 3);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(s.planes[5 * 6 + k], s.planes[5 * 2 + k]);
+}
+
+TEST(IbspStore, EmptyCopyListStillSetsTheCapacity) {
+    IBSP s = store_of(CSGTEST::box(0, 0, 0, 1, 1, 1));
+    IBSP::append_polygon_copies(s, {});
+    EXPECT_EQ(s.polygon_count, 6);
+    EXPECT_EQ(s.polygon_capacity, 12);
+    IBSP::append_polygon_copies(s, {1, 4});
+    EXPECT_EQ(s.polygon_count, 8);
+    EXPECT_NE(s.index_arrays[6], s.index_arrays[1]);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(s.index_arrays[7][i], s.index_arrays[4][i]);
+}
+
+TEST(IbspStore, FlipTwiceRestoresAndSubsetSharesArrays) {
+    IBSP s = store_of(CSGTEST::box(0, 0, 0, 1, 1, 1));
+    const std::vector<double> planes = s.planes;
+    const std::int32_t* before = s.index_arrays[3];
+    IBSP::flip_polygon(s, 3);
+    EXPECT_EQ(s.planes[5 * 3 + 4], -1.0);
+    IBSP::flip_polygon(s, 3);
+    EXPECT_EQ(s.planes, planes);
+    EXPECT_EQ(s.index_arrays[3], before);
+
+    const IBSP none = IBSP::subset(s, {});
+    EXPECT_EQ(none.positions.size(), 24u);
+    EXPECT_TRUE(none.index_arrays.empty());
+    const IBSP two = IBSP::subset(s, {4, 1});
+    ASSERT_EQ(two.index_arrays.size(), 2u);
+    EXPECT_EQ(two.index_arrays[0], s.index_arrays[4]);
+    EXPECT_EQ(two.polygon_count, 0);
+}
+
+TEST(IbspStore, ConcatenateShiftsTheSecondStoreInPlace) {
+    IBSP a = store_of(CSGTEST::box(0, 0, 0, 1, 1, 1));
+    IBSP b = store_of(CSGTEST::make_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, 3, 0));
+    auto joint = IBSP::concatenate(a, b);
+    EXPECT_EQ(joint->seed_vertex_count, 11);
+    EXPECT_EQ(joint->polygon_count, 7);
+    EXPECT_EQ(joint->polygon_capacity, -1);
+    EXPECT_EQ(joint->index_data, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(joint->index_arrays[6][i], 8 + i);
+        EXPECT_EQ(b.index_arrays[0][i], 8 + i);
+    }
+}
+
+TEST(IbspStore, RenumberIdsPlacesTheSecondOperandAbove) {
+    struct Case {
+        std::vector<std::int32_t> first, second, expected;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, 1}, {3, 3, 5}, {2, 2, 4}},
+        {{}, {3, 3, 5}, {-2147483647, -2147483647, -2147483645}},
+        {{4}, {}, {}},
+        {{INT32_MAX}, {0, 1}, {INT32_MIN, INT32_MIN + 1}},  // wraps modulo 2^32
+    };
+    for (const Case& c : cases) {
+        IBSP a;
+        IBSP b;
+        a.O = c.first;
+        b.O = c.second;
+        IBSP::renumber_ids(a, b);
+        EXPECT_EQ(b.O, c.expected);
+    }
+}
+
+TEST(IntegerListGrowth, BulkAppendsNeverLeaveTheListFull) {
+    IntegerList a;
+    a.count = 15;
+    IntegerList::append_items(a, {1, 2, 3, 4, 5});
+    EXPECT_EQ(a.capacity, 40);
+    EXPECT_EQ(a.count, 20);
+    EXPECT_EQ(a.items.size(), 40u);
+    EXPECT_EQ(a.items[19], 5);
+
+    IntegerList b;
+    IntegerList other;
+    other.capacity = 30;
+    other.items.assign(30, 9);
+    other.count = 30;
+    IntegerList::append_list(b, other);
+    EXPECT_EQ(b.capacity, 60);
+    EXPECT_EQ(b.count, 30);
+
+    IntegerList c;
+    for (int i = 0; i < 21; ++i) IntegerList::push(c, i);
+    EXPECT_EQ(c.capacity, 40);
+    IntegerList::reset(c);
+    EXPECT_EQ(c.capacity, 20);
+    EXPECT_EQ(c.count, 0);
+    EXPECT_EQ(c.items, std::vector<std::int32_t>(20, 0));
+}
+
+TEST(IndexBlockPool, ServesReusesAndEmpties) {
+    // First request of 3 ints (+1) opens a block of 16.
+    std::int32_t* a = CSG::acquire_index_block(3);
+    EXPECT_EQ(index_pool_capacity, 16);
+    EXPECT_EQ(a[3], 0);
+    std::int32_t* b = CSG::acquire_index_block(7);  // fill 4 + 8 < 16: same block
+    EXPECT_EQ(b, a + 4);
+    // 12 + 4 == 16 exactly: served from another block.
+    std::int32_t* c = CSG::acquire_index_block(3);
+    EXPECT_EQ(index_pool_blocks.size(), 2u);
+    EXPECT_EQ(c[3], 1);
+    CSG::release_index_block(a, 3);
+    CSG::release_index_block(b, 7);
+    EXPECT_EQ(index_pool_free_count, 1);
+    // The next request that does not fit block 1 reuses block 0.
+    std::int32_t* d = CSG::acquire_index_block(11);
+    EXPECT_EQ(d, a);
+    EXPECT_EQ(index_pool_free_count, 0);
+    CSG::free_index_blocks();
+    EXPECT_TRUE(index_pool_blocks.empty());
+    EXPECT_EQ(index_pool_block, nullptr);
+    EXPECT_EQ(index_pool_current, -1);
+    EXPECT_EQ(index_pool_capacity, 0);
+}
+
+}  // namespace

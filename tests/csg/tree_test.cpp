@@ -1,0 +1,237 @@
+// BSP trees: builds, clipping, inversion, cloning, point classification and
+// the node pool's accounting.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "csg/bsp_tree.h"
+#include "csg/csg_texts.h"
+#include "csg/engine_settings.h"
+#include "csg/ibsp.h"
+#include "csg/work_state.h"
+#include "tests/csg/csg_fixtures.h"
+
+namespace {
+
+// Publishes a store as current_store and reserves a pool; frees both after.
+class TreeTest : public testing::Test {
+protected:
+    void use(const MSH& m, std::int32_t hint = 400) {
+        auto s = std::make_unique<IBSP>();
+        IBSP::build_from_mesh(*s, m);
+        current_store = std::move(s);
+        CSG::reserve_node_pool(hint);
+    }
+    IBSP& store() { return *current_store; }
+    std::vector<std::int32_t> all_rows() {
+        std::vector<std::int32_t> r(static_cast<std::size_t>(store().polygon_count));
+        for (std::size_t i = 0; i < r.size(); ++i) r[i] = static_cast<std::int32_t>(i);
+        return r;
+    }
+    void TearDown() override {
+        current_store.reset();
+        CSG::free_node_pool();
+        csg_abort_flag = 0;
+        memory_limit_mb = 64;
+    }
+};
+
+std::size_t count_nodes(INode& root) {
+    std::size_t n = 0;
+    INodeQueue q;
+    INodeQueue::push(q, &root);
+    while (INode* x = INodeQueue::pop(q)) {
+        ++n;
+        if (x->front) INodeQueue::push(q, x->front);
+        if (x->back) INodeQueue::push(q, x->back);
+    }
+    return n;
+}
+
+TEST_F(TreeTest, ChainBuildMakesOneNodePerRowLinkedThroughBack) {
+    use(CSGTEST::box(0, 0, 0, 1, 1, 1));
+    INode root(store(), all_rows(), true);
+    std::size_t n = 0;
+    for (INode* x = &root; x != nullptr; x = x->back) {
+        ++n;
+        EXPECT_EQ(x->polygons.size(), 1u);
+        EXPECT_EQ(x->front, nullptr);
+    }
+    EXPECT_EQ(n, 6u);
+    EXPECT_EQ(node_block_used, 5);
+}
+
+TEST_F(TreeTest, EmptyBuildAndPlanelessClipPassRowsThrough) {
+    use(CSGTEST::box(0, 0, 0, 1, 1, 1));
+    INode root(store(), {}, false);
+    EXPECT_EQ(root.plane_set, 0);
+    EXPECT_EQ(node_block_used, 0);
+    EXPECT_EQ(INode::clip_polygons(root, {4, 2, 5}), (std::vector<std::int32_t>{4, 2, 5}));
+    INode box(store(), all_rows(), false);
+    EXPECT_TRUE(INode::clip_polygons(box, {}).empty());
+    EXPECT_EQ(clip_queue.count, 0);
+    EXPECT_TRUE(index_pool_blocks.empty());
+}
+
+TEST_F(TreeTest, CoplanarRowsFollowTheirFacing) {
+    // Tree of one face (z = 1, facing +z) of a box; clip that face and its flipped copy.
+    use(CSGTEST::box(0, 0, 0, 1, 1, 1));
+    INode root(store(), {1}, false);
+    IBSP::append_polygon_copies(store(), {1, 1});
+    IBSP::flip_polygon(store(), 7);
+    EXPECT_EQ(INode::clip_polygons(root, {6, 7}), std::vector<std::int32_t>{6});
+}
+
+TEST_F(TreeTest, InvertingTwiceRestoresEveryBit) {
+    use(CSGTEST::sphere(0, 0, 0, 1, 8, 5));
+    // A plane with a zero component: its sign must survive two inversions.
+    store().planes[0] = 0.0;
+    INode root(store(), all_rows(), false);
+    const std::vector<double> planes = store().planes;
+    std::vector<std::array<double, 4>> node_planes;
+    INode* front = root.front;
+    INode* back = root.back;
+    INode::invert(root);
+    EXPECT_TRUE(std::signbit(store().planes[0]));
+    EXPECT_EQ(root.front, back);
+    INode::invert(root);
+    EXPECT_EQ(std::memcmp(planes.data(), store().planes.data(), planes.size() * sizeof(double)), 0);
+    EXPECT_EQ(root.front, front);
+    EXPECT_EQ(root.back, back);
+}
+
+TEST_F(TreeTest, CloneAppendsRowsInBreadthFirstOrder) {
+    use(CSGTEST::sphere(0, 0, 0, 1, 6, 4));
+    INode root(store(), all_rows(), false);
+    const std::int32_t before = store().polygon_count;
+    INode copy = INode::clone(root);
+    EXPECT_EQ(store().polygon_count, 2 * before);
+    EXPECT_EQ(count_nodes(copy), count_nodes(root));
+    std::int32_t expected = before;
+    INodeQueue q;
+    INodeQueue::push(q, &copy);
+    while (INode* x = INodeQueue::pop(q)) {
+        for (const std::int32_t r : x->polygons) EXPECT_EQ(r, expected++);
+        if (x->front) INodeQueue::push(q, x->front);
+        if (x->back) INodeQueue::push(q, x->back);
+    }
+}
+
+TEST_F(TreeTest, ClassifyPointUsesTheToleranceAndEmptyNodes) {
+    use(CSGTEST::box(0, 0, 0, 1, 1, 1));
+    INode root(store(), all_rows(), true);
+    EXPECT_EQ(INode::classify_point(root, 0.5, 0.5, 0.5), -1);
+    EXPECT_EQ(INode::classify_point(root, 0.5, 0.5, 2), 1);
+    // On the last plane (x = 0) exactly and within 1e-11.
+    EXPECT_EQ(INode::classify_point(root, 0.0, 0.5, 0.5), 0);
+    EXPECT_EQ(INode::classify_point(root, -1e-11, 0.5, 0.5), 0);
+    // A node without polygons takes its point from the plane offset.
+    INode bare;
+    bare.plane_set = 1;
+    bare.plane[0] = 0;
+    bare.plane[1] = 0;
+    bare.plane[2] = 1;
+    bare.plane[3] = 3;
+    EXPECT_EQ(INode::classify_point(bare, 0, 0, 3.5), 1);
+    EXPECT_EQ(INode::classify_point(bare, 7, 7, 2.5), -1);
+    EXPECT_EQ(INode::classify_point(bare, 9, 9, 3), 0);
+}
+
+TEST_F(TreeTest, NodePoolAccountingAtTheDefaultLimit) {
+    // 645,277 nodes x 104 bytes fit into 64 MB; one more does not.
+    CSG::reserve_node_pool(4 * 645277);
+    EXPECT_EQ(csg_abort_flag, 0);
+    EXPECT_EQ(node_block_size, 645277);
+    CSG::free_node_pool();
+    testing::internal::CaptureStdout();
+    CSG::reserve_node_pool(4 * 645278);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(CSG_TEXT::memory_exhaustion) + "\n");
+    EXPECT_EQ(csg_abort_flag, 1);
+    EXPECT_EQ(node_block_size, 0);
+    EXPECT_TRUE(node_pool_blocks.empty());
+}
+
+TEST_F(TreeTest, BlocksServeAllButTheirLastNode) {
+    memory_limit_mb = 1;  // 1,048,576 / (104 x 3000) = 3 blocks of 3,000 nodes
+    CSG::reserve_node_pool(12000);
+    for (int i = 0; i < 2999; ++i) ASSERT_NE(CSG::allocate_node(), nullptr);
+    EXPECT_EQ(node_pool_blocks.size(), 1u);
+    EXPECT_NE(CSG::allocate_node(), nullptr);
+    EXPECT_EQ(node_pool_blocks.size(), 2u);
+    EXPECT_EQ(node_block_used, 1);
+    for (int i = 0; i < 2998 + 2999; ++i) ASSERT_NE(CSG::allocate_node(), nullptr);
+    EXPECT_EQ(node_pool_blocks.size(), 3u);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(CSG::allocate_node(), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(CSG_TEXT::memory_exhaustion) + "\n");
+    EXPECT_EQ(csg_abort_flag, 0);  // the caller sets it
+}
+
+TEST_F(TreeTest, ZeroNodeBlockRefusesEveryRequest) {
+    CSG::reserve_node_pool(3);
+    EXPECT_EQ(node_pool_blocks.size(), 1u);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(CSG::allocate_node(), nullptr);
+    EXPECT_EQ(CSG::allocate_node(), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(CSG_TEXT::memory_exhaustion) + "\n" +
+                                                          std::string(CSG_TEXT::memory_exhaustion) + "\n");
+}
+
+TEST_F(TreeTest, LimitsOfFourGigabytesAreComputedIn64Bits) {
+    // 4096 x 1,048,576 is 2^32: a 32-bit product would wrap to 0 and refuse.
+    memory_limit_mb = 4096;
+    CSG::reserve_node_pool(400);
+    EXPECT_EQ(csg_abort_flag, 0);
+    EXPECT_EQ(node_block_size, 100);
+    EXPECT_NE(CSG::allocate_node(), nullptr);
+}
+
+TEST_F(TreeTest, SplitBuildStopsWhenNodesRunOut) {
+    use(CSGTEST::sphere(0, 0, 0, 1, 8, 5), 12);  // blocks of 3 nodes
+    memory_limit_mb = 0;
+    testing::internal::CaptureStdout();
+    INode root(store(), all_rows(), false);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(csg_abort_flag, 1);
+    EXPECT_TRUE(index_pool_blocks.empty());
+    const std::size_t nodes = count_nodes(root);
+    INode::build(root, store(), all_rows(), false);
+    EXPECT_EQ(count_nodes(root), nodes);
+}
+
+TEST_F(TreeTest, FarFromTheOriginTheBuildStaysWithinOneNodePerPolygon) {
+    // Rounding of n.p - d makes corners stray beyond 1e-11 from their own
+    // plane at these coordinates; the build must not recreate planes.
+    MSH m = CSGTEST::sphere(0, 0, 0, 1, 100, 101);
+    m.convex = 0;
+    CSGTEST::translate(m, 1e5, 1e5, 1e5);
+    use(m, 2 * 2 * 20000);
+    const std::vector<std::int32_t> rows = all_rows();
+    ASSERT_EQ(rows.size(), 20000u);
+    testing::internal::CaptureStdout();
+    INode root(store(), rows, false);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(csg_abort_flag, 0);
+    // Every node holds at least the row that gave it its plane.
+    std::size_t nodes = 0;
+    std::size_t held = 0;
+    INodeQueue q;
+    INodeQueue::push(q, &root);
+    while (INode* x = INodeQueue::pop(q)) {
+        ++nodes;
+        EXPECT_FALSE(x->polygons.empty());
+        held += x->polygons.size();
+        if (x->front) INodeQueue::push(q, x->front);
+        if (x->back) INodeQueue::push(q, x->back);
+    }
+    EXPECT_LE(nodes, held);
+    EXPECT_LE(held, static_cast<std::size_t>(store().polygon_count));
+    // A point far outside is in front; the centre is inside.
+    EXPECT_EQ(INode::classify_point(root, 1e5, 1e5, 1e5 + 5), 1);
+    EXPECT_EQ(INode::classify_point(root, 1e5, 1e5, 1e5), -1);
+    INode::clip_polygons(root, {0, 1, 2, 3});
+    EXPECT_EQ(csg_abort_flag, 0);
+}
+
+}  // namespace
