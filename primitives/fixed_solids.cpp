@@ -43,8 +43,8 @@ MSH& make_bracket(MSH& out) {
 MSH& make_torus(MSH& out, std::int32_t N, std::int32_t M, double R, double r) {
     // A negative count has no torus; N or M of 0 gives the mesh without
     // vertices whose face list is [0].
-    const std::int64_t cells = std::int64_t{N} * M;
-    if (N < 0 || M < 0 || !within_budget(cells, 1 + 5 * cells)) {
+    const std::int64_t cells = std::int64_t{N} * M;  // at most 2^62: no overflow
+    if (N < 0 || M < 0 || cells > max_generated_vertices || !within_budget(cells, 1 + 5 * cells)) {
         detail::make_empty(out);
         return out;
     }

@@ -68,6 +68,10 @@ MSH& revolve_profiles(MSH& out, std::int32_t N, std::uint8_t bottom_polar, std::
         rings += p.rings;
         bands += p.rings - 1;
     }
+    if (rings > max_generated_vertices || N > max_generated_vertices) {  // keeps the products in 64 bits
+        detail::make_empty(out);
+        return out;
+    }
     const std::int64_t n_seg = N;
     const std::int64_t vertex_count = rings * n_seg + 2;
     const std::int64_t bottom_faces = bottom_polar ? n_seg : 1;

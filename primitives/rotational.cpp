@@ -18,6 +18,9 @@ bool too_small(double value) { return !(value >= detail::size_threshold); }
 // Upper bound of what the lathe will ask for, so that profiles sized from
 // a count are never built for a mesh the lathe would refuse anyway.
 bool lathe_fits(std::int32_t N, std::int64_t rings) {
+    // Each factor alone beyond the vertex budget means the product is too;
+    // checking them first keeps the products within 64 bits.
+    if (N > max_generated_vertices || rings > max_generated_vertices) return false;
     const std::int64_t n = N;
     const std::int64_t vertices = rings * n + 2;
     const std::int64_t entries = 1 + 5 * (rings + 1) * n;

@@ -56,7 +56,10 @@ MSH& make_subdivided_cube(MSH& out, std::int32_t nx, std::int32_t ny, std::int32
                           double z0, double w, double h, double d) {
     // A cell count below 1 has no grid (it would divide by zero or size a
     // list negatively): the empty MSH.
-    if (nx < 1 || ny < 1 || nz < 1) {
+    // A count beyond the vertex budget alone is too large; checking it first
+    // keeps the products below within 64 bits.
+    if (nx < 1 || ny < 1 || nz < 1 || nx > max_generated_vertices || ny > max_generated_vertices ||
+        nz > max_generated_vertices) {
         detail::make_empty(out);
         return out;
     }

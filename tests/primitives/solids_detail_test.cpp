@@ -235,6 +235,10 @@ TEST(Refusals, CountsAndSizesGiveTheEmptyMesh) {
         {"capsule beyond budget", [](MSH& m) { PRIM::make_capsule(m, 100000, 100000, 1, 0.25, 0.5); }},
         {"torus negative count", [](MSH& m) { PRIM::make_torus(m, -1, 16, 0.35, 0.15); }},
         {"torus beyond budget", [](MSH& m) { PRIM::make_torus(m, 70000, 70000, 1, 0.2); }},
+        {"torus at int32 limits", [](MSH& m) { PRIM::make_torus(m, 2147483647, 2147483647, 1, 0.2); }},
+        {"S-CUBE at int32 limits", [](MSH& m) {
+             PRIM::make_subdivided_cube(m, 2147483647, 2147483647, 2147483647, 0, 0, 0, 1, 1, 1);
+         }},
         {"round-top box beyond budget", [](MSH& m) {
              PRIM::make_round_top_box(m, 2147483647, 0, 1, 1, -0.5, 0, 0.5, 1, 0, 0, 0);
          }},
