@@ -3,7 +3,6 @@
 #include "export/export_texts.h"
 #include "export/gltf_document.h"
 #include "export/mesh_arrays.h"
-#include "export/number_text.h"
 #include "export/output_file.h"
 
 namespace EXPORT {
@@ -20,22 +19,17 @@ WriteResult write_gltf(const std::string& path, const std::string& name, const s
     if (!build_gltf_document(args, doc, refusal)) {
         return refusal;
     }
-    // Each kind of data is its own buffer; its view starts at 0 in it.
+    // Each kind of data is its own buffer; its view starts at 0 in it. The base64
+    // text of each buffer is encoded piecewise while the document is written.
     JsonNode views = JsonNode::array();
     JsonNode buffers = JsonNode::array();
     for (std::size_t b = 0; b < doc.views.size(); ++b) {
-        GltfView& view = doc.views[b];
+        const GltfView& view = doc.views[b];
         views.push(gltf_view_node(view, static_cast<std::int32_t>(b), 0));
-        std::string uri = "\"";
-        uri += TEXT::gltf_data_uri_prefix;
-        uri += base64_encode(view.bytes);
-        uri += '"';
-        const auto length = static_cast<long long>(view.bytes.size());
-        std::vector<std::uint8_t>().swap(view.bytes);  // the text holds the data from here on
         JsonNode buffer = JsonNode::object();
         buffer.add("name", JsonNode::string(view.name))
-            .add("byteLength", JsonNode::integer(length))
-            .add("uri", JsonNode::raw(std::move(uri)));
+            .add("byteLength", JsonNode::integer(static_cast<long long>(view.bytes.size())))
+            .add("uri", JsonNode::data_uri(TEXT::gltf_data_uri_prefix, view.bytes));
         buffers.push(std::move(buffer));
     }
     doc.json.add("bufferViews", std::move(views));

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "export/number_text.h"
+
 namespace EXPORT {
 
 JsonNode JsonNode::raw(std::string value) {
@@ -46,6 +48,14 @@ JsonNode JsonNode::array() {
     return node;
 }
 
+JsonNode JsonNode::data_uri(std::string_view prefix, const std::vector<std::uint8_t>& bytes) {
+    JsonNode node;
+    node.kind = Kind::DataUri;
+    node.text = prefix;
+    node.data = &bytes;
+    return node;
+}
+
 JsonNode& JsonNode::add(std::string key, JsonNode value) {
     keys.push_back(std::move(key));
     values.push_back(std::move(value));
@@ -65,13 +75,20 @@ void put_key(std::string& out, const std::string& key) {
     out += "\":";
 }
 
-void compact(std::string& out, const JsonNode& node) {
+// `brace_line_feed`: a line feed after the object's opening brace (the "asset" object).
+void compact(std::string& out, const JsonNode& node, bool brace_line_feed = false) {
     switch (node.kind) {
     case JsonNode::Kind::Raw:
         out += node.text;
         return;
+    case JsonNode::Kind::DataUri:
+        out += '"';
+        out += node.text;
+        out += base64_encode(*node.data);
+        out += '"';
+        return;
     case JsonNode::Kind::Object:
-        out += '{';
+        out += brace_line_feed ? "{\n" : "{";
         for (std::size_t i = 0; i < node.values.size(); ++i) {
             if (i != 0) {
                 out += ',';
@@ -98,6 +115,12 @@ void put_inline(OutputFile& out, const JsonNode& node) {
     switch (node.kind) {
     case JsonNode::Kind::Raw:
         out.put(node.text);
+        return;
+    case JsonNode::Kind::DataUri:
+        out.put('"');
+        out.put(node.text);
+        out.put_base64(node.data->data(), node.data->size());
+        out.put('"');
         return;
     case JsonNode::Kind::Object:
         out.put("{ ");
@@ -138,12 +161,7 @@ std::string compact_document(const JsonNode& document) {
         if (key == "buffers") {
             out += ' ';
         }
-        std::string value;
-        compact(value, document.values[i]);
-        if (key == "asset" && !value.empty()) {
-            value.insert(1, "\n");
-        }
-        out += value;
+        compact(out, document.values[i], key == "asset");
     }
     out += '}';
     return out;

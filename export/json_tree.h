@@ -3,6 +3,7 @@
 // text of .gltf files.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,10 +13,12 @@
 namespace EXPORT {
 
 struct JsonNode {
-    enum class Kind { Raw, Object, Array };
+    enum class Kind { Raw, Object, Array, DataUri };
 
     Kind kind = Kind::Raw;
-    std::string text;               // Raw: the value's text as written (numbers, quoted strings, false)
+    std::string text;               // Raw: the value's text as written (numbers, quoted strings, false);
+                                    // DataUri: the URI's prefix
+    const std::vector<std::uint8_t>* data = nullptr;  // DataUri: the bytes, written in base64 after the prefix
     std::vector<std::string> keys;  // Object: member keys, in order
     std::vector<JsonNode> values;   // Object: member values; Array: items
 
@@ -24,6 +27,9 @@ struct JsonNode {
     static JsonNode string(std::string_view value);  // quoted, with JSON escapes
     static JsonNode object();
     static JsonNode array();
+    // A quoted data URI: prefix then the base64 code of `bytes` (which must outlive the node),
+    // encoded while the document is written.
+    static JsonNode data_uri(std::string_view prefix, const std::vector<std::uint8_t>& bytes);
 
     JsonNode& add(std::string key, JsonNode value);  // object member; returns *this
     JsonNode& push(JsonNode value);                  // array item; returns *this

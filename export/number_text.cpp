@@ -27,36 +27,65 @@ std::string format_double(double value) {
     return out;
 }
 
-void base64_encode_triplet(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::string& target,
-                           std::size_t pos) {
-    const std::string_view alphabet = base64_alphabet;
-    target[pos] = alphabet[b0 >> 2];
-    target[pos + 1] = alphabet[((b0 & 3) << 4) | (b1 >> 4)];
-    target[pos + 2] = alphabet[((b1 & 15) << 2) | (b2 >> 6)];
-    target[pos + 3] = alphabet[b2 & 63];
+namespace {
+
+// The code of one group of three bytes, written at out[0..3] from a local copy
+// of the alphabet (a plain array keeps the hot loop free of reloads through the global).
+inline void encode_group(const char* alphabet, std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, char* out) {
+    out[0] = alphabet[b0 >> 2];
+    out[1] = alphabet[((b0 & 3) << 4) | (b1 >> 4)];
+    out[2] = alphabet[((b1 & 15) << 2) | (b2 >> 6)];
+    out[3] = alphabet[b2 & 63];
 }
 
-std::string base64_encode(const std::uint8_t* bytes, std::size_t size) {
-    const std::string_view alphabet = base64_alphabet;
+struct Alphabet {
+    char symbols[64];
+    Alphabet() {
+        const std::string_view text = base64_alphabet;
+        for (std::size_t i = 0; i < 64; ++i) {
+            symbols[i] = i < text.size() ? text[i] : '=';
+        }
+    }
+};
+
+}  // namespace
+
+void base64_encode_triplet(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::string& target,
+                           std::size_t pos) {
+    const Alphabet alphabet;
+    encode_group(alphabet.symbols, b0, b1, b2, target.data() + pos);
+}
+
+std::size_t base64_encode_into(const std::uint8_t* bytes, std::size_t size, char* out) {
+    const Alphabet table;
+    const char* alphabet = table.symbols;
     const std::size_t groups = size / 3;
     const std::size_t rest = size % 3;
-    std::string out(4 * groups + (rest != 0 ? 4 : 0), '=');
     for (std::size_t g = 0; g < groups; ++g) {
-        base64_encode_triplet(bytes[3 * g], bytes[3 * g + 1], bytes[3 * g + 2], out, 4 * g);
+        encode_group(alphabet, bytes[3 * g], bytes[3 * g + 1], bytes[3 * g + 2], out + 4 * g);
     }
-    const std::size_t pos = 4 * groups;
+    char* last = out + 4 * groups;
     if (rest == 1) {
         const std::uint8_t b = bytes[3 * groups];
-        out[pos] = alphabet[b >> 2];
-        out[pos + 1] = alphabet[(b & 3) << 4];
+        last[0] = alphabet[b >> 2];
+        last[1] = alphabet[(b & 3) << 4];
+        last[2] = '=';
+        last[3] = '=';
     } else if (rest == 2) {
         const std::uint8_t b = bytes[3 * groups];
         const std::uint8_t c = bytes[3 * groups + 1];
-        out[pos] = alphabet[b >> 2];
-        out[pos + 1] = alphabet[((b & 3) << 4) | (c >> 4)];
-        out[pos + 2] = alphabet[(c & 15) << 2];
+        last[0] = alphabet[b >> 2];
+        last[1] = alphabet[((b & 3) << 4) | (c >> 4)];
+        last[2] = alphabet[(c & 15) << 2];
+        last[3] = '=';
     }
-    return out;
+    return 4 * groups + (rest != 0 ? 4 : 0);
+}
+
+std::string base64_encode(const std::uint8_t* bytes, std::size_t size) {
+    std::string text(4 * (size / 3) + (size % 3 != 0 ? 4 : 0), '=');
+    base64_encode_into(bytes, size, text.data());
+    return text;
 }
 
 std::string base64_encode(const std::vector<std::uint8_t>& bytes) {

@@ -19,6 +19,10 @@ std::string base64_encode(const std::vector<std::uint8_t>& bytes);
 // As base64_encode over a raw block (used for buffers that are not vectors of bytes).
 std::string base64_encode(const std::uint8_t* bytes, std::size_t size);
 
+// Writes the base64 code of `size` bytes to out[0 .. 4 * ceil(size / 3) - 1]
+// (the caller provides the room) and returns the number of characters written.
+std::size_t base64_encode_into(const std::uint8_t* bytes, std::size_t size, char* out);
+
 // Overwrites target[pos .. pos+3] with the code of the bytes b0, b1, b2.
 // The target must already hold at least pos + 4 characters; nothing is appended.
 void base64_encode_triplet(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::string& target,

@@ -1,9 +1,12 @@
 #include "export/output_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <system_error>
+
+#include "export/number_text.h"
 
 namespace EXPORT {
 
@@ -104,6 +107,16 @@ void OutputFile::put_integer(std::int64_t value) {
     reserve_room(max_number_text);
     auto result = std::to_chars(buffer_.data() + used_, buffer_.data() + used_ + max_number_text, value);
     used_ = static_cast<std::size_t>(result.ptr - buffer_.data());
+}
+
+void OutputFile::put_base64(const std::uint8_t* bytes, std::size_t size) {
+    // Whole groups of three bytes per piece, so that only the last piece can carry padding.
+    constexpr std::size_t piece = 3 * 16384;
+    for (std::size_t at = 0; at < size; at += piece) {
+        const std::size_t n = std::min(piece, size - at);
+        reserve_room(4 * (n / 3) + 4);
+        used_ += base64_encode_into(bytes + at, n, buffer_.data() + used_);
+    }
 }
 
 WriteResult OutputFile::close() {

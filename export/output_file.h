@@ -31,6 +31,8 @@ public:
     // The default text of a standard output stream: %g with six significant digits.
     void put_general(double value);
     void put_integer(std::int64_t value);
+    // The base64 code of the bytes, encoded piecewise straight into the buffer.
+    void put_base64(const std::uint8_t* bytes, std::size_t size);
 
     // Flushes and closes. On any failure since open the partial file is removed.
     // Returns the writer's result (written, or the first error text).
