@@ -159,6 +159,19 @@ TEST(EvaluateScript, ScriptsWithoutGeometryGiveAnEmptyResult) {
   }
 }
 
+TEST(EvaluateScript, ReturnedSolidComesBackGreyAndTheLaterReturnWins) {
+  testing::internal::CaptureStdout();
+  EvaluationResult result = CORE::evaluate_script("a = 5; return a; b = cube; return b; c = 1", true);
+  testing::internal::GetCapturedStdout();
+  ASSERT_GT(MSH::vertex_count(result.mesh), 0);
+  EXPECT_EQ(result.mesh.host, nullptr);
+  ASSERT_EQ(result.mesh.C.size(), 4 * static_cast<std::size_t>(MSH::vertex_count(result.mesh)));
+  EXPECT_EQ(result.mesh.C[0], 0.75);
+  EXPECT_EQ(result.mesh.C[3], 1.0);
+  EXPECT_TRUE(result.parts.empty());
+  EvaluationResult::destroy(result);
+}
+
 TEST(EvaluateScript, ProfilingWritesOneLinePerStatement) {
   const std::uint8_t enabled = profiling_enabled;
   const std::uint8_t disabled = profiling_disabled;
