@@ -1,0 +1,172 @@
+// The bounding-box prefilter and the re-merge of split fragments.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "csg/csg_texts.h"
+#include "csg/ibsp.h"
+#include "csg/prefilter.h"
+#include "csg/remerge.h"
+#include "tests/csg/csg_fixtures.h"
+
+namespace {
+
+using CSGTEST::make_mesh;
+
+std::unique_ptr<IBSP> joint(const MSH& a, const MSH& b) {
+    IBSP sa;
+    IBSP sb;
+    IBSP::build_from_mesh(sa, a);
+    IBSP::build_from_mesh(sb, b);
+    return IBSP::concatenate(sa, sb);
+}
+
+std::vector<std::int32_t> items(const IntegerList& l) { return {l.items.begin(), l.items.begin() + l.count}; }
+
+struct Prefiltered {
+    bool overlap;
+    std::vector<std::int32_t> pass_a, cand_a, pass_b, cand_b;
+};
+
+Prefiltered prefilter(const IBSP& s, std::int32_t na) {
+    std::vector<std::int32_t> ra, rb;
+    for (std::int32_t i = 0; i < s.polygon_count; ++i) (i < na ? ra : rb).push_back(i);
+    IntegerList pa, ca, pb, cb;
+    BoundingBox ba{}, bb{};
+    const bool o = CSG::prefilter_by_bounds(s, ra, pa, ca, ba, rb, pb, cb, bb);
+    return {o, items(pa), items(ca), items(pb), items(cb)};
+}
+
+TEST(Prefilter, BoxesApartByMoreThanTheToleranceDoNotOverlap) {
+    for (const auto& [gap, overlap] : std::vector<std::pair<double, bool>>{{0, true}, {1e-11, true}, {3e-11, false}}) {
+        auto s = joint(CSGTEST::box(0, 0, 0, 1, 1, 1), CSGTEST::box(1 + gap, 0, 0, 2, 1, 1));
+        const Prefiltered p = prefilter(*s, 6);
+        EXPECT_EQ(p.overlap, overlap) << gap;
+        if (!overlap) {
+            EXPECT_TRUE(p.pass_a.empty() && p.cand_a.empty() && p.pass_b.empty() && p.cand_b.empty());
+        }
+    }
+}
+
+TEST(Prefilter, PlaneTestSetsAsidePolygonsOnOneSide) {
+    // A: a triangle at z = 0; B: triangles whose boxes overlap A's box.
+    const MSH a = make_mesh({0, 0, 0, 2, 0, 0, 0, 2, 0}, {0, 1, 2}, 3, 0);
+    struct Case {
+        std::vector<double> b;
+        bool a_candidate;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, 1, 1, 0, 1, 0, 1, 1}, false},        // box apart along z: first stage fails
+        {{2, 1, -1, 1, 2, -1, 1.5, 1.5, 1}, false},  // A lies wholly behind B's plane x + y = 3
+        {{0, 0, 1e-12, 1, 0, 2e-12, 0, 1, 0}, true}, // touching within the tolerance
+        {{0.5, 0.5, -1, 0.5, 0.5, 1, 0.6, 0.4, 0}, true},  // B's plane cuts A
+    };
+    for (const Case& c : cases) {
+        auto s = joint(a, make_mesh(c.b, {0, 1, 2}, 3, 0));
+        const Prefiltered p = prefilter(*s, 1);
+        ASSERT_TRUE(p.overlap || !c.a_candidate);
+        EXPECT_EQ(p.cand_a.size(), c.a_candidate ? 1u : 0u) << c.b[2];
+    }
+}
+
+TEST(BoxTree, LeavesHoldUpTo127ItemsAndDeclineUselessSplits) {
+    const auto boxes = [](std::size_t n, bool same_centre) {
+        std::vector<BoundingBox> out;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double x = same_centre ? 0.0 : static_cast<double>(i);
+            out.push_back(BoundingBox{{x, 0, 0, 1, 1, 1}});
+        }
+        return out;
+    };
+    BoxTreeNode a;
+    BoxTreeNode::build_root(a, BoundingBox{{0, 0, 0, 200, 1, 1}}, boxes(127, false));
+    EXPECT_TRUE(a.children.empty());
+    BoxTreeNode b;
+    BoxTreeNode::build_root(b, BoundingBox{{0, 0, 0, 200, 1, 1}}, boxes(128, false));
+    EXPECT_EQ(b.children.size(), 2u);
+    EXPECT_TRUE(b.items.empty());
+    const double query[6] = {300, 0, 0, 1, 1, 1};
+    const double hit[6] = {127.5, 0.5, 0.5, 0, 0, 0};
+    EXPECT_FALSE(BoxTreeNode::overlaps(b, query));
+    EXPECT_TRUE(BoxTreeNode::overlaps(b, hit));
+    BoxTreeNode c;
+    BoxTreeNode::build_root(c, BoundingBox{{-0.5, -0.5, -0.5, 2, 2, 2}}, boxes(200, true));
+    EXPECT_TRUE(c.children.empty());
+    EXPECT_EQ(c.items.size(), 200u);
+}
+
+TEST(BoxTree, ABoxOfNothingOverlapsNothing) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double empty[6] = {inf, inf, inf, -inf, -inf, -inf};
+    const double unit[6] = {0, 0, 0, 1, 1, 1};
+    EXPECT_FALSE(CSG::boxes_overlap(empty, unit));
+    EXPECT_FALSE(CSG::boxes_overlap(unit, empty));
+}
+
+// Store whose rows 0..seeds-1 are sources; K of the listed rows names the source.
+std::unique_ptr<IBSP> pieces(const std::vector<double>& V, const std::vector<std::vector<std::int32_t>>& faces) {
+    std::vector<std::int32_t> I = {static_cast<std::int32_t>(faces.size())};
+    for (const auto& f : faces) I.push_back(static_cast<std::int32_t>(f.size()));
+    for (const auto& f : faces) I.insert(I.end(), f.begin(), f.end());
+    auto s = std::make_unique<IBSP>();
+    IBSP::build_from_mesh(*s, make_mesh(V, I, 0, 0));
+    for (std::int32_t r = 0; r < s->polygon_count; ++r) s->K[static_cast<std::size_t>(r)] = 0;
+    return s;
+}
+
+TEST(Remerge, TwoTrianglesOfOneSquareBecomeAQuad) {
+    auto s = pieces(std::vector<double>{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {{0, 1, 2}, {0, 2, 3}, {0, 1, 3}});
+    s->K[2] = 2;  // a row of another source stays as it is
+    const std::vector<std::int32_t> out = CSG::remerge_fragments(*s, {2, 0, 1}, {});
+    EXPECT_EQ(out, (std::vector<std::int32_t>{2, 3}));
+    ASSERT_EQ(s->vertex_counts[3], 4);
+    EXPECT_EQ(std::vector<std::int32_t>(s->index_arrays[3], s->index_arrays[3] + 4),
+              (std::vector<std::int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(s->planes[5 * 3 + 4], 1.0);
+}
+
+TEST(Remerge, InvertedPiecesMergeFacingLikeThem) {
+    auto s = pieces(std::vector<double>{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {{0, 1, 2}, {0, 2, 3}});
+    IBSP::flip_polygon(*s, 0);
+    IBSP::flip_polygon(*s, 1);
+    EXPECT_EQ(CSG::remerge_fragments(*s, {}, {0, 1}), std::vector<std::int32_t>{2});
+    EXPECT_EQ(s->planes[5 * 2 + 4], -1.0);
+    EXPECT_EQ(s->planes[5 * 2 + 2], -1.0);
+}
+
+TEST(Remerge, GroupsThatDoNotTileTheirHullStay) {
+    // L shape of three unit squares.
+    const std::vector<double> V = {0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 1, 0, 1, 1, 0, 2, 1, 0, 0, 2, 0, 1, 2, 0};
+    auto s = pieces(V, {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 7, 6}});
+    EXPECT_EQ(CSG::remerge_fragments(*s, {0, 1, 2}, {}), (std::vector<std::int32_t>{0, 1, 2}));
+    EXPECT_EQ(s->polygon_count, 3);
+    // A single piece stays.
+    EXPECT_EQ(CSG::remerge_fragments(*s, {1}, {}), std::vector<std::int32_t>{1});
+    EXPECT_TRUE(CSG::remerge_fragments(*s, {}, {}).empty());
+}
+
+TEST(Remerge, GroupsOfMoreThanFiftyStay) {
+    // A strip of 51 squares along x (short enough for the edge cover's 1e-15 slack).
+    std::vector<double> V;
+    std::vector<std::vector<std::int32_t>> faces;
+    for (int i = 0; i <= 51; ++i) V.insert(V.end(), {0.0625 * i, 0, 0, 0.0625 * i, 0.0625, 0});
+    for (int i = 0; i < 51; ++i) faces.push_back({2 * i, 2 * i + 2, 2 * i + 3, 2 * i + 1});
+    auto s = pieces(V, faces);
+    std::vector<std::int32_t> all(51);
+    for (int i = 0; i < 51; ++i) all[static_cast<std::size_t>(i)] = i;
+    EXPECT_EQ(CSG::remerge_fragments(*s, all, {}), all);
+    all.pop_back();
+    // 50 pieces merge into one rectangle without the collinear vertices.
+    EXPECT_EQ(CSG::remerge_fragments(*s, all, {}), std::vector<std::int32_t>{51});
+    EXPECT_EQ(s->vertex_counts[51], 4);
+}
+
+TEST(Remerge, UnusableNormalPrintsTheBindError) {
+    auto s = pieces(std::vector<double>{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {{0, 1, 2}, {0, 2, 3}});
+    s->planes[0] = std::numeric_limits<double>::quiet_NaN();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(CSG::remerge_fragments(*s, {0, 1}, {}), (std::vector<std::int32_t>{0, 1}));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "NXYZ-BIND-ERROR:[nan,0,1];\n");
+}
+
+}  // namespace
