@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,20 @@ TEST(WriteOff, KeywordFollowsNormalsAndColours) {
             EXPECT_EQ(lines[13].substr(lines[13].size() - 15), "127 127 127 127");
         }
     }
+}
+
+TEST(WriteOff, ColourIntegersAreGuardedAndUnwrittenTopologiesCountNoFaces) {
+    ScratchDir dir;
+    const std::vector<double> positions{0, 0, 0, 1, 0, 0};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> colours{nan, 1e300, -1e300, 0.5, 0, 0, 0, 0};
+    const std::string path = dir.file("g.off");
+    // Face lists of topology 2 are not written, so the counts line must not announce them.
+    ASSERT_TRUE(EXPORT::write_off(path, positions, {0, 1, 1, 0}, 2, 3, none, colours));
+    const auto lines = split_lines(read_file(path));
+    ASSERT_EQ(lines.size(), 1u + 9u + 1u + 2u);
+    EXPECT_EQ(lines[10], "2 0 0");
+    EXPECT_EQ(lines[11], "0 0 0 0 2147483647 -2147483648 127");
 }
 
 TEST(WriteOff, PolygonFacesStartWithTheirSizes) {
