@@ -8,42 +8,34 @@
 
 namespace {
 
-void sphere(benchmark::State& state) {
-    const auto segments = static_cast<std::int32_t>(state.range(0));
+// Times `generate(mesh, size)` and reports the vertices made per second.
+template <typename Generate>
+void time_generator(benchmark::State& state, Generate generate) {
+    const auto size = static_cast<std::int32_t>(state.range(0));
     std::int64_t vertices = 0;
     for (auto _ : state) {
         MSH mesh;
-        PRIM::make_sphere(mesh, segments, segments / 2, 1);
+        generate(mesh, size);
         vertices += static_cast<std::int64_t>(mesh.V.size() / 3);
         benchmark::DoNotOptimize(mesh.V.data());
     }
     state.counters["vertices/s"] = benchmark::Counter(static_cast<double>(vertices), benchmark::Counter::kIsRate);
+}
+
+void sphere(benchmark::State& state) {
+    time_generator(state, [](MSH& m, std::int32_t n) { PRIM::make_sphere(m, n, n / 2, 1); });
 }
 BENCHMARK(sphere)->RangeMultiplier(4)->Range(32, 2048)->Unit(benchmark::kMicrosecond);
 
 void torus(benchmark::State& state) {
-    const auto segments = static_cast<std::int32_t>(state.range(0));
-    std::int64_t vertices = 0;
-    for (auto _ : state) {
-        MSH mesh;
-        PRIM::make_torus(mesh, segments, segments / 2, 0.35, 0.15);
-        vertices += static_cast<std::int64_t>(mesh.V.size() / 3);
-        benchmark::DoNotOptimize(mesh.V.data());
-    }
-    state.counters["vertices/s"] = benchmark::Counter(static_cast<double>(vertices), benchmark::Counter::kIsRate);
+    time_generator(state, [](MSH& m, std::int32_t n) { PRIM::make_torus(m, n, n / 2, 0.35, 0.15); });
 }
 BENCHMARK(torus)->RangeMultiplier(4)->Range(32, 2048)->Unit(benchmark::kMicrosecond);
 
 void subdivided_cube(benchmark::State& state) {
-    const auto cells = static_cast<std::int32_t>(state.range(0));
-    std::int64_t vertices = 0;
-    for (auto _ : state) {
-        MSH mesh;
-        PRIM::make_subdivided_cube(mesh, cells, cells, cells, -0.5, -0.5, -0.5, 1, 1, 1);
-        vertices += static_cast<std::int64_t>(mesh.V.size() / 3);
-        benchmark::DoNotOptimize(mesh.V.data());
-    }
-    state.counters["vertices/s"] = benchmark::Counter(static_cast<double>(vertices), benchmark::Counter::kIsRate);
+    time_generator(state, [](MSH& m, std::int32_t n) {
+        PRIM::make_subdivided_cube(m, n, n, n, -0.5, -0.5, -0.5, 1, 1, 1);
+    });
 }
 BENCHMARK(subdivided_cube)->RangeMultiplier(4)->Range(4, 1024)->Unit(benchmark::kMicrosecond);
 
