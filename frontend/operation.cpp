@@ -32,7 +32,9 @@ std::vector<Operation> split_statement(const std::string& statement) {
 std::vector<Operation> build_operations(const std::string& text) {
     std::vector<Operation> definitions;
     std::vector<Operation> body;
-    for (const std::string& statement : split_statements(text, true)) {
+    const std::vector<std::string> statements = split_statements(text, true);
+    body.reserve(statements.size());
+    for (const std::string& statement : statements) {
         if (is_parameter_definition(statement)) continue;
         for (Operation& op : split_statement(statement))
             (kind_of(op) == StatementKind::FUNCTION_DEFINITION ? definitions : body).push_back(std::move(op));

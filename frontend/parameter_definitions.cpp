@@ -97,7 +97,8 @@ const std::vector<std::string>& type_prefixes() {
 }  // namespace
 
 bool is_parameter_definition(const std::string& statement) {
-    const std::string upper = UTIL::to_upper(statement);
+    // The longest prefix is "UNDEFINED ": only the statement's head is upper-cased.
+    const std::string upper = UTIL::to_upper(std::string_view(statement).substr(0, 16));
     for (const std::string& prefix : type_prefixes()) {
         if (upper.size() < prefix.size() || upper.compare(0, prefix.size(), prefix) != 0) continue;
         const std::size_t brace = statement.find('{');

@@ -21,10 +21,12 @@ bool begins_with(const std::string& s, const std::string& prefix) {
 
 StatementKind classify_statement(const std::string& statement) {
     const std::string& s = statement;
-    const std::string upper = UTIL::to_upper(s);
+    // Only the first characters are compared with keywords and openers;
+    // "==" holds no letters, so it is searched in the statement itself.
+    const std::string upper = UTIL::to_upper(std::string_view(s).substr(0, 16));
 
     if (begins_with(upper, "RETURN")) {
-        if (upper.size() == 6) return StatementKind::RETURN;
+        if (s.size() == 6) return StatementKind::RETURN;
         const char seventh = upper[6];
         if (seventh == ' ' || seventh == '\n' || seventh == '{' || seventh == '(') return StatementKind::RETURN;
     }
@@ -39,7 +41,7 @@ StatementKind classify_statement(const std::string& statement) {
     const char last = s.empty() ? '\0' : s.back();
 
     // "==" anywhere makes the statement a comparison, never an assignment.
-    const bool has_equality = upper.find("==") != std::string::npos || upper.find("= =") != std::string::npos;
+    const bool has_equality = s.find("==") != std::string::npos || s.find("= =") != std::string::npos;
     if (!has_equality && e > 0 && last != '=' && (b < 0 || b > e) && (p < 0 || p > e))
         return StatementKind::OBJECT_ASSIGNMENT;
     // A body in braces at the end, not inside the parameter list.
