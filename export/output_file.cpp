@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <system_error>
 
 #include "export/number_text.h"
@@ -137,7 +138,11 @@ WriteResult OutputFile::close() {
     file_ = nullptr;
     if (!error_.empty()) {
         // A truncated mesh file would be read as a wrong model; leave none behind.
-        std::remove(path_.c_str());
+        // Only a regular file is removed: a device or pipe given as path stays.
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(path_, ignored)) {
+            std::filesystem::remove(path_, ignored);
+        }
         result.error = error_;
         return result;
     }

@@ -34,7 +34,7 @@ public:
     // The base64 code of the bytes, encoded piecewise straight into the buffer.
     void put_base64(const std::uint8_t* bytes, std::size_t size);
 
-    // Flushes and closes. On any failure since open the partial file is removed.
+    // Flushes and closes. On any failure since open a partial regular file is removed.
     // Returns the writer's result (written, or the first error text).
     WriteResult close();
 

@@ -182,4 +182,19 @@ TEST(PlyStlWriters, BadInputIsRefusedAndUnopenablePathsFailSilently) {
     EXPECT_EQ(ply.error, "No such file or directory");
 }
 
+TEST(PlyStlWriters, AFailedWriteReturnsTheSystemError) {
+    // /dev/full accepts the open and fails every write with "No space left on device".
+    if (!EXPORT_TEST::file_exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full on this system";
+    }
+    const std::vector<double> positions{0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const auto stl = EXPORT::write_stl("/dev/full", positions, {0, 1, 2}, true);
+    EXPECT_FALSE(stl.written);
+    EXPECT_EQ(stl.error, "No space left on device");
+    const auto ply = EXPORT::write_ply("/dev/full", positions, {0, 1, 2}, 3, 3, none, none, false);
+    EXPECT_FALSE(ply.written);
+    EXPECT_EQ(ply.error, "No space left on device");
+    EXPECT_TRUE(EXPORT_TEST::file_exists("/dev/full"));
+}
+
 }  // namespace
