@@ -122,7 +122,7 @@ TEST(KeywordLookup, ConstructorWords) {
             {"RAIL", KEYWORD_NONE}, {"CHAR", KEYWORD_NONE}, {"TEXT", KEYWORD_NONE}, {"ABC", KEYWORD_NONE},
             {"TEXT-3D", 161}, {"R-CHAR-2D", 32},
             // operation words are not in the constructor tables
-            {"T", KEYWORD_NONE}, {"SINE", KEYWORD_NONE}, {"UNION", KEYWORD_NONE},
+            {"T", KEYWORD_NONE}, {"SINE", KEYWORD_NONE}, {"UNION", KEYWORD_NONE}, {"LT", KEYWORD_NONE},
         });
     }
 }
@@ -141,7 +141,7 @@ TEST(KeywordLookup, OperationWordsInThePrefixTable) {
         {"MERGE", 233}, {"STR", 243}, {"STRING", 243}, {"MEAN", 218}, {"CENTROID", 218}, {"COM", 218},
         {"BBMAX-X", 217}, {"SINE", 245}, {"sin", 245}, {"LOGARITHM", 256},
         {"+", KEYWORD_NONE}, {"AABB-MIDDLE", KEYWORD_NONE}, {"SPLIT-PUSH-OPERATOR", KEYWORD_NONE},
-        {"U-L", 183}, {"VECTOR-BUTTERFLY-REPEAT-Z", 204},
+        {"U-L", 183}, {"VECTOR-BUTTERFLY-REPEAT-Z", 204}, {"s", 169}, {"S", 169},
         // comparisons are post-fix only, constructors are never here
         {"LT", KEYWORD_NONE}, {"cube", KEYWORD_NONE}, {"CUBE()", KEYWORD_NONE}, {"box_3d", KEYWORD_NONE},
     });
@@ -151,12 +151,13 @@ TEST(KeywordLookup, PostfixTables) {
     expect_lookups(transform_grammar_table, {
         {"T", 168}, {"Q", 179}, {"RGB", 205}, {"A", 209}, {"ID", 244},
         {"DUO", KEYWORD_NONE}, {"SINE", KEYWORD_NONE}, {"cube", KEYWORD_NONE}, {"UNION", KEYWORD_NONE},
+        {"CUBE()", KEYWORD_NONE}, {"box_3d", KEYWORD_NONE},
     });
     expect_lookups(postfix_member_table, {
         {"DUO", 180}, {"L-X", 181}, {"V-BFLY-X", 204}, {"UNION", 210}, {"LT-X", 257}, {"GEQ", 260},
         {"EXTRUDE", 145}, {"TOROID", 149}, {"O-RAIL-ZY", 157}, {"TO-STRING", 243}, {"MIN-XYZ", 216},
         {"T", KEYWORD_NONE}, {"ID", KEYWORD_NONE}, {"SINE", KEYWORD_NONE}, {"TEXT-3D", KEYWORD_NONE},
-        {"GC", KEYWORD_NONE}, {"cube", KEYWORD_NONE},
+        {"GC", KEYWORD_NONE}, {"cube", KEYWORD_NONE}, {"CUBE()", KEYWORD_NONE}, {"box_3d", KEYWORD_NONE},
     });
 }
 
