@@ -5,16 +5,15 @@
 #include <vector>
 
 #include "core/msh.h"
+#include "vocabulary/globals.h"
 
 namespace PRIM::detail {
 
-// The mathematical constants of the generators, the values the start-up
-// tables hold; kept here as compile-time constants so that the generators
-// depend on the mesh record alone.
-inline constexpr double pi = 3.141592653589793;
-inline constexpr double two_pi = 6.283185307179586;
-inline constexpr double degrees_to_radians = pi / 180.0;
-inline constexpr double golden_ratio = 1.618033988749895;
+// The system's mathematical constants.
+using ::degrees_to_radians;
+using ::golden_ratio;
+using ::pi;
+using ::two_pi;
 
 // Lengths, radii and sizes below this are too small (exactly 1e-11 passes).
 inline constexpr double size_threshold = 1e-11;
