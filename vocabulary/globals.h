@@ -30,6 +30,8 @@
 //            index_blocks, index_block_live_counts (BSP boolean engine, csg/)
 //   step 8   planar_set_key_index, planar_set_lists, tag_split_buffers,
 //            weld_grid_buffers (post-processing, post/)
+//   statement_kind_names, statement_kind_ids: the front end's statement-kind
+//            tables beside statement_kind_tags (frontend/, with its classifier)
 // distinct_count_table and distinct_count_capacity are plain int32 data and are
 // defined here; the post-processing uses, grows and resets them.
 //
