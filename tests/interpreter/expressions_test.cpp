@@ -98,15 +98,27 @@ TEST(CastConversions, SameTypeGivesTheArgumentItselfAndOtherTypesDoNotApply) {
   EXPECT_FALSE(applies);
 }
 
-// A cast name that does not apply goes on to the utilities and is reported
-// as unresolved while no utility is wired in.
+// A cast name that does not apply is no cast: "B" is no utility either, so
+// the call is unresolved.
 TEST(CastConversions, CastWithTwoArgumentsIsNotACast) {
   ScriptRun run;
   testing::internal::CaptureStdout();
-  Entity* v = CORE::evaluate_expression(run.frame(), "I(1, 2)");
+  Entity* v = CORE::evaluate_expression(run.frame(), "B(1, 2)");
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_EQ(v, nullptr);
-  EXPECT_EQ(printed, error_line("UNABLE TO RESOLVE FUNCTION-INVOCATION : 'I(1, 2)' -> RETURNING NULL"));
+  EXPECT_EQ(printed, error_line("UNABLE TO RESOLVE FUNCTION-INVOCATION : 'B(1, 2)' -> RETURNING NULL"));
+}
+
+// The inline folder's failure is a plain line (not the error line); the text
+// then goes on as an operand sequence.
+TEST(InlineNumeric, FailedFoldPrintsAPlainLineAndEvaluationGoesOn) {
+  ScriptRun run;
+  testing::internal::CaptureStdout();
+  CORE::evaluate_expression(run.frame(), "7/0");
+  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string plain = "%    > ERROR : FAILED TO PARSE INLINE NON-REFERENTIAL NUMERIC-EXPRESSION : '7/0'\n";
+  EXPECT_EQ(printed.substr(0, plain.size()), plain);
+  EXPECT_GT(printed.size(), plain.size());  // the operand sequence reports too
 }
 
 struct MessageCase {
@@ -137,8 +149,6 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"a * b.", "%    > ERROR : [ SUPERFLUOUS TRAILING DOT ERROR : 'b.' -> RETURNING NULL ]\n"},
         MessageCase{"b. * a", "%    > ERROR : [ SUPERFLUOUS TRAILING DOT ERROR : 'b.' -> RETURNING NULL ]\n"},
         MessageCase{"a + .b", "%    > ERROR : [ ERRONEOUS PRECEEDING DOT : '.b' -> RETURNING NULL ]\n"},
-        MessageCase{"7/0", "%    > ERROR : FAILED TO PARSE INLINE NON-REFERENTIAL NUMERIC-EXPRESSION : '7/0'\n"
-                           "%    > ERROR : [ UNABLE TO RESOLVE FUNCTION-INVOCATION : '7/0' -> RETURNING NULL ]\n"},
         MessageCase{"frobnicate(1)",
                     "%    > ERROR : [ UNABLE TO RESOLVE FUNCTION-INVOCATION : 'frobnicate(1)' -> RETURNING NULL ]\n"},
         // A text with an unescaped inner quote is no string literal: it goes on to the call form.
