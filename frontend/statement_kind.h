@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Code of a statement's kind; the names are those of statement_kind_names.
 enum class StatementKind : std::uint32_t {
@@ -15,6 +16,15 @@ enum class StatementKind : std::uint32_t {
     KERNEL_DIRECTIVE = 6,
     UNKNOWN = 7,
 };
+
+// Names of the statement kinds in code order (the six-character tags are
+// statement_kind_tags of the start-up tables, vocabulary/globals.h).
+inline const std::vector<std::string> statement_kind_names = {
+    "OBJECT_ASSIGNMENT", "GENERAL_ACTION", "RETURN", "PARAMETER_DEFINITION",
+    "FUNCTION_DEFINITION", "CONDITIONAL_LOGIC", "KERNEL_DIRECTIVE", "UNKNOWN",
+};
+// The kind codes, parallel to statement_kind_names.
+inline const std::vector<int> statement_kind_ids = {0, 1, 2, 3, 4, 5, 6, 7};
 
 namespace PARSE {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontend/statement_kind.h"
+#include "vocabulary/globals.h"
 
 namespace {
 
@@ -53,6 +54,17 @@ TEST(ClassifyStatement, RulesApplyInOrder) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(PARSE::classify_statement(c.statement), c.kind) << "«" << c.statement << "»";
+}
+
+TEST(StatementKindTables, NamesIdsAndTagsInCodeOrder) {
+    ASSERT_EQ(statement_kind_names.size(), 8u);
+    ASSERT_EQ(statement_kind_ids.size(), 8u);
+    EXPECT_EQ(statement_kind_names[0], "OBJECT_ASSIGNMENT");
+    EXPECT_EQ(statement_kind_names[3], "PARAMETER_DEFINITION");
+    EXPECT_EQ(statement_kind_names[7], "UNKNOWN");
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(statement_kind_ids[static_cast<std::size_t>(i)], i);
+    EXPECT_EQ(statement_kind_tags.at(static_cast<std::size_t>(StatementKind::FUNCTION_DEFINITION)), "PRODEF");
+    EXPECT_EQ(statement_kind_tags.at(static_cast<std::size_t>(StatementKind::UNKNOWN)), "??????");
 }
 
 }  // namespace
