@@ -52,7 +52,9 @@ TEST(WritePly, BinaryHeaderAndRecordsOfEachVertexShape) {
         ASSERT_TRUE(EXPORT::write_ply(path, positions, tri, 3, 3, c.normals ? normals : none,
                                       c.colours ? colours : none, true));
         const std::string bytes = read_file(path);
-        const auto [lines, body] = ply_header(bytes);
+        const auto header = ply_header(bytes);
+        const std::vector<std::string>& lines = header.first;
+        const std::size_t body = header.second;
         ASSERT_GE(lines.size(), 16u);
         EXPECT_EQ(lines[0], "ply");
         EXPECT_EQ(lines[1], "format binary_little_endian 1.0");
