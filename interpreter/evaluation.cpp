@@ -131,6 +131,30 @@ void gather_result(const Entity* result, MSH& mesh, std::vector<MSH>& parts) {
   for (MSH& part : parts) colour_if_uncoloured(part);
 }
 
+std::vector<Operation> prefixed_run_list(const std::vector<Operation>& script_operations,
+                                         const std::vector<Operation>& prefix_operations) {
+  std::size_t definitions = 0;
+  for (const Operation& op : prefix_operations) {
+    if (is_kind(op, StatementKind::FUNCTION_DEFINITION)) ++definitions;
+  }
+  std::size_t skip = prefix_operations.size() - definitions;
+  std::vector<Operation> run;
+  for (const Operation& op : script_operations) {
+    if (is_kind(op, StatementKind::FUNCTION_DEFINITION)) run.push_back(op);
+  }
+  for (const Operation& op : script_operations) {
+    const bool runnable = is_kind(op, StatementKind::OBJECT_ASSIGNMENT) || is_kind(op, StatementKind::GENERAL_ACTION) ||
+                          is_kind(op, StatementKind::RETURN) || is_kind(op, StatementKind::CONDITIONAL_LOGIC);
+    if (!runnable) continue;
+    if (skip > 0) {
+      --skip;
+      continue;
+    }
+    run.push_back(op);
+  }
+  return run;
+}
+
 namespace {
 
 EvaluationResult evaluate(const std::string& text, const CCPP* ccpp, bool flag) {
@@ -148,28 +172,8 @@ EvaluationResult evaluate(const std::string& text, const CCPP* ccpp, bool flag) 
 
   if (ccpp != nullptr && ENTRY::prefix_is_computed(*ccpp)) {
     const std::vector<Operation> prefix = compile_operations(ENTRY::prefix_source_text(*ccpp));
-    std::size_t definitions = 0;
-    for (const Operation& op : prefix) {
-      if (is_kind(op, StatementKind::FUNCTION_DEFINITION)) ++definitions;
-    }
     ENTRY::restore_prefix(&root, *ccpp, prefix);
-    std::size_t skip = prefix.size() - definitions;
-    std::vector<Operation> run;
-    for (const Operation& op : operations) {
-      if (is_kind(op, StatementKind::FUNCTION_DEFINITION)) run.push_back(op);
-    }
-    for (const Operation& op : operations) {
-      const bool runnable = is_kind(op, StatementKind::OBJECT_ASSIGNMENT) ||
-                            is_kind(op, StatementKind::GENERAL_ACTION) || is_kind(op, StatementKind::RETURN) ||
-                            is_kind(op, StatementKind::CONDITIONAL_LOGIC);
-      if (!runnable) continue;
-      if (skip > 0) {
-        --skip;
-        continue;
-      }
-      run.push_back(op);
-    }
-    operations = std::move(run);
+    operations = prefixed_run_list(operations, prefix);
   }
 
   execute_operations(&root, operations, flag);

@@ -39,6 +39,13 @@ void execute_operations(DTS* frame, const std::vector<Operation>& operations, bo
 // The Operation list of a script text (function definitions first).
 std::vector<Operation> compile_operations(const std::string& text);
 
+// The run list of a script evaluated after a precomputed prefix: the script's
+// function definitions, then its runnable statements (assignments, actions,
+// returns, control statements) without the first k of them, k being the
+// number of prefix statements that are not function definitions.
+std::vector<Operation> prefixed_run_list(const std::vector<Operation>& script_operations,
+                                         const std::vector<Operation>& prefix_operations);
+
 // Turns a root frame's result entity into the result mesh and parts (meshes
 // copied out of the store, fragment views materialised, grey default colour).
 void gather_result(const Entity* result, MSH& mesh, std::vector<MSH>& parts);

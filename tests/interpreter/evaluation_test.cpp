@@ -145,6 +145,27 @@ TEST_F(ResultTest, FragmentViewResultIsMaterialised) {
   EXPECT_TRUE(is_grey(mesh));
 }
 
+Operation op(std::uint32_t kind, const std::string& source) {
+  Operation o;
+  o.kind = static_cast<decltype(o.kind)>(kind);
+  o.source = source;
+  return o;
+}
+
+TEST(PrefixedRunList, DefinitionsFirstThenTheStatementsThePrefixDidNotRun) {
+  // Prefix: one definition and two other statements.
+  const std::vector<Operation> prefix = {op(4, "p"), op(0, "a"), op(1, "b")};
+  const std::vector<Operation> script = {op(4, "f"), op(4, "g"), op(0, "a"), op(1, "b"), op(5, "switch"),
+                                         op(0, "c"), op(3, "param"), op(6, "#MODE"), op(2, "return")};
+  std::vector<std::string> sources;
+  for (const Operation& o : CORE::prefixed_run_list(script, prefix)) sources.push_back(o.source);
+  EXPECT_EQ(sources, (std::vector<std::string>{"f", "g", "switch", "c", "return"}));
+  // An empty prefix skips nothing.
+  sources.clear();
+  for (const Operation& o : CORE::prefixed_run_list(script, {})) sources.push_back(o.source);
+  EXPECT_EQ(sources, (std::vector<std::string>{"f", "g", "a", "b", "switch", "c", "return"}));
+}
+
 TEST(EvaluateScript, ScriptsWithoutGeometryGiveAnEmptyResult) {
   for (const char* script : {"x = 1", "return 5", "return \"text\"", "", "x = 1; return x; return nothing"}) {
     testing::internal::CaptureStdout();
