@@ -1,17 +1,30 @@
 // Building, clipping, inverting, cloning and walking BSP trees, and the node pool.
 #include "csg/bsp_tree.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <queue>
+
+#include "csg/chain_index.h"
 #include "csg/csg_texts.h"
 #include "csg/engine_settings.h"
 #include "csg/ibsp.h"
 #include "csg/work_state.h"
 
 INodeQueue clip_queue;
+bool use_chain_index = true;
 
 std::vector<std::unique_ptr<INode[]>> node_pool_blocks;
 std::int32_t node_block_size = 0;
 INode* node_block = nullptr;
 std::int32_t node_block_used = 0;
+
+namespace {
+// Drops the cached index of the last clipped chain (trees changed or freed).
+void forget_clip_index();
+}  // namespace
 
 void INodeQueue::push(INodeQueue& queue, INode* node) {
     if (queue.count > 0) {
@@ -78,6 +91,7 @@ INode* allocate_node() {
 }
 
 void free_node_pool() {
+    forget_clip_index();
     node_pool_blocks.clear();
     node_block_size = 0;
     node_block = nullptr;
@@ -122,6 +136,7 @@ std::int32_t* pending_copy(const std::int32_t* rows, std::int32_t n) {
 
 void INode::build_chain(INode& node, IBSP& store, const std::vector<std::int32_t>& rows) {
     if (csg_abort_flag != 0 || rows.empty()) return;
+    forget_clip_index();
     INode* current = &node;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::int32_t r = rows[i];
@@ -140,6 +155,7 @@ void INode::build_chain(INode& node, IBSP& store, const std::vector<std::int32_t
 
 void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t>& rows) {
     if (csg_abort_flag != 0 || rows.empty()) return;
+    forget_clip_index();
     node.pending = pending_copy(rows.data(), static_cast<std::int32_t>(rows.size()));
     node.pending_count = static_cast<std::int32_t>(rows.size());
 
@@ -215,8 +231,153 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
 
 // ---------------------------------------------------------------- walks
 
+namespace {
+
+// Chains shorter than this are walked node by node.
+constexpr std::size_t indexed_chain_length = 32;
+// Refinement levels of the clipping index below the box of the clipped rows.
+constexpr int clip_index_depth = 5;
+
+// Clipping by a chain through its spatial index. The full walk hands every
+// row from node to node; a row whose vertices all provably lie on the
+// chain's side of a node's plane just passes that node. Here each row visits
+// only the nodes that may affect it, and the visits are made in the full
+// walk's order (node by node, rows in list order), so splits create the same
+// vertices and rows, and the output comes in the same order.
+std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, const std::vector<std::int32_t>& rows) {
+    const auto last = static_cast<std::int32_t>(chain.size()) - 1;
+    struct Slot {
+        std::int32_t row;
+        std::vector<std::int32_t> events;
+        std::size_t next;
+    };
+    // The nodes after `after` that may affect the row: the union of its
+    // vertices' cell lists (sorted, so merged), always ending with the last node.
+    std::vector<const std::vector<std::int32_t>*> lists;
+    std::vector<std::int32_t> merged;
+    const auto events_of = [&](std::int32_t row, std::int32_t after, std::vector<std::int32_t>& events) {
+        events.clear();
+        const auto r = static_cast<std::size_t>(row);
+        const std::int32_t* idx = store.index_arrays[r];
+        const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
+        lists.clear();
+        bool everything = n <= 0;
+        for (std::int32_t k = 0; k < n && !everything; ++k) {
+            const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
+            const std::vector<std::int32_t>* list = chain.affecting_list(p[0], p[1], p[2]);
+            if (list == nullptr) {
+                everything = true;
+            } else if (std::find(lists.begin(), lists.end(), list) == lists.end()) {
+                lists.push_back(list);
+            }
+        }
+        if (everything) {
+            for (std::int32_t i = after + 1; i <= last; ++i) events.push_back(i);
+            return;
+        }
+        for (const std::vector<std::int32_t>* list : lists) {
+            const auto from = std::upper_bound(list->begin(), list->end(), after);
+            if (events.empty()) {
+                events.assign(from, list->end());
+                continue;
+            }
+            merged.clear();
+            std::set_union(events.begin(), events.end(), from, list->end(), std::back_inserter(merged));
+            events.swap(merged);
+        }
+        if (events.empty() || events.back() != last) events.push_back(last);
+    };
+    std::vector<Slot> slots(rows.size());
+    using Event = std::pair<std::int32_t, std::int32_t>;  // node, slot
+    std::priority_queue<Event, std::vector<Event>, std::greater<>> queue;
+    for (std::size_t s = 0; s < rows.size(); ++s) {
+        slots[s].row = rows[s];
+        events_of(rows[s], -1, slots[s].events);
+        slots[s].next = 1;
+        queue.push({slots[s].events[0], static_cast<std::int32_t>(s)});
+    }
+    std::vector<std::int32_t> output;
+    IntegerList::size_for(clip_front_list, 2);
+    IntegerList::size_for(clip_back_list, 2);
+    while (!queue.empty()) {
+        const auto [i, s] = queue.top();
+        queue.pop();
+        Slot& slot = slots[static_cast<std::size_t>(s)];
+        const INode* node = chain.node(i);
+        clip_front_list.count = 0;
+        clip_back_list.count = 0;
+        IBSP::split_polygon(slot.row, clip_front_list, clip_back_list, clip_front_list, clip_back_list, store,
+                            node->plane[0], node->plane[1], node->plane[2], node->plane[3]);
+        std::int32_t going_on = -1;
+        if (clip_front_list.count > 0) {
+            if (node->front != nullptr) {
+                going_on = clip_front_list.items[0];
+            } else {
+                output.push_back(clip_front_list.items[0]);
+            }
+        }
+        if (clip_back_list.count > 0 && node->back != nullptr) going_on = clip_back_list.items[0];
+        if (going_on < 0) continue;
+        if (going_on != slot.row) {
+            slot.row = going_on;
+            events_of(going_on, i, slot.events);
+            slot.next = 0;
+        }
+        if (slot.next < slot.events.size()) queue.push({slot.events[slot.next++], s});
+    }
+    for (std::size_t i = 0; i < chain.size(); ++i) chain.node(static_cast<std::int32_t>(i))->pending_count = -1;
+    return output;
+}
+
+// The index of the last chain clipped: the sequences clip twice by one tree
+// (its second list made of pieces of the first), so the index is kept until
+// a tree changes or the node pool is freed.
+std::unique_ptr<CSG::ChainIndex> clip_index;
+
+void forget_clip_index() { clip_index.reset(); }
+
+}  // namespace
+
 std::vector<std::int32_t> INode::clip_polygons(INode& root, const std::vector<std::int32_t>& rows) {
     IBSP& store = *current_store;
+    if (use_chain_index && !rows.empty() && root.plane_set != 0 && (root.front == nullptr || root.back == nullptr)) {
+        if (clip_index && (clip_index->root() != &root || clip_index->store() != &store)) forget_clip_index();
+        std::unique_ptr<CSG::ChainIndex> fresh;
+        if (!clip_index) fresh = std::make_unique<CSG::ChainIndex>(root, store, CSG::ChainIndex::Mode::Clip);
+        const CSG::ChainIndex& chain = clip_index ? *clip_index : *fresh;
+        if (chain.valid() && chain.size() >= indexed_chain_length) {
+            // Pieces of a row lie within the row's box: the cells are refined there.
+            std::vector<double> boxes;
+            boxes.reserve(6 * rows.size());
+            for (const std::int32_t row : rows) {
+                const auto r = static_cast<std::size_t>(row);
+                const std::int32_t* idx = store.index_arrays[r];
+                const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
+                double box[6] = {INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
+                for (std::int32_t k = 0; k < n; ++k) {
+                    const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
+                    for (int a = 0; a < 3; ++a) {
+                        box[a] = std::min(box[a], p[a]);
+                        box[3 + a] = std::max(box[3 + a], p[a]);
+                    }
+                }
+                boxes.insert(boxes.end(), box, box + 6);
+            }
+            if (clip_index) {
+                bool covered = true;
+                for (std::size_t b = 0; b < boxes.size() && covered; b += 6) covered = clip_index->covers(&boxes[b]);
+                if (!covered) {
+                    fresh = std::make_unique<CSG::ChainIndex>(root, store, CSG::ChainIndex::Mode::Clip);
+                    clip_index = std::move(fresh);
+                    clip_index->build(boxes, clip_index_depth);
+                }
+            } else {
+                clip_index = std::move(fresh);
+                clip_index->build(boxes, clip_index_depth);
+            }
+            return clip_chain(*clip_index, store, rows);
+        }
+    }
     clip_output_list.count = 0;
     INodeQueue::push(clip_queue, &root);
     root.pending = pending_copy(rows.data(), static_cast<std::int32_t>(rows.size()));
@@ -255,6 +416,7 @@ std::vector<std::int32_t> INode::clip_polygons(INode& root, const std::vector<st
 }
 
 void INode::invert(INode& root) {
+    forget_clip_index();
     IBSP& store = *current_store;
     INodeQueue queue;
     INodeQueue::push(queue, &root);
@@ -270,6 +432,7 @@ void INode::invert(INode& root) {
 }
 
 INode INode::clone(INode& root) {
+    forget_clip_index();
     INode out;
     if (csg_abort_flag != 0) return out;
     IBSP& store = *current_store;

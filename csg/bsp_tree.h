@@ -48,6 +48,12 @@ struct INodeQueue {
     static INode* pop(INodeQueue& queue);
 };
 
+// Long chains (trees of convex operands) are walked through a spatial index
+// that skips the nodes a polygon or point provably passes; the results are
+// those of the node-by-node walk, which clearing this flag restores (tests
+// compare the two).
+extern bool use_chain_index;
+
 // Queue of the clipping walk; empty whenever a clip returns.
 extern INodeQueue clip_queue;
 

@@ -2,8 +2,10 @@
 // routine serves all three; a row of rules per operation picks the variant.
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "csg/bsp_tree.h"
+#include "csg/chain_index.h"
 #include "csg/csg_texts.h"
 #include "csg/engine_settings.h"
 #include "csg/ibsp.h"
@@ -53,25 +55,64 @@ void restore_tags(IBSP& store, const std::vector<std::int32_t>& saved) {
 // The result when the sequence stops: all vertices, no polygons.
 void empty_result(IBSP& result, const IBSP& work) { result = IBSP::subset(work, {}); }
 
-// Classification point of a row: its first vertex.
-std::int32_t classify_row(const INode& tree, const IBSP& store, std::int32_t row) {
-    const std::int32_t* idx = store.index_arrays[static_cast<std::size_t>(row)];
-    if (idx == nullptr || store.vertex_counts[static_cast<std::size_t>(row)] <= 0) return 0;
-    const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[0]);
-    return INode::classify_point(tree, p[0], p[1], p[2]);
-}
+// INode::classify_point on one whole tree. A long chain (a convex operand)
+// is walked through its spatial index, built on first use over the vertices
+// that will be classified (the other operand's): the walk of a point inside
+// would visit every node.
+class Classifier {
+public:
+    Classifier(INode& tree, const IBSP& store, std::int32_t first_vertex, std::int32_t end_vertex)
+        : tree_(tree), store_(store), first_(first_vertex), end_(end_vertex) {}
 
-// Class of every vertex of one operand's seed range against a tree; 2 when they differ.
-std::int32_t common_vertex_class(const INode& tree, const IBSP& store, std::int32_t first, std::int32_t end) {
-    if (first >= end) return 2;
-    const double* p = store.positions.data();
-    const std::int32_t c = INode::classify_point(tree, p[3 * first], p[3 * first + 1], p[3 * first + 2]);
-    for (std::int32_t v = first + 1; v < end; ++v) {
-        const auto i = 3 * static_cast<std::size_t>(v);
-        if (INode::classify_point(tree, p[i], p[i + 1], p[i + 2]) != c) return 2;
+    std::int32_t operator()(double x, double y, double z) {
+        if (!tried_) {
+            tried_ = true;
+            if (use_chain_index && tree_.plane_set != 0 && (tree_.front == nullptr || tree_.back == nullptr)) {
+                index_.emplace(tree_, store_, CSG::ChainIndex::Mode::Classify);
+                if (index_->valid() && index_->size() >= 32) {
+                    std::vector<double> boxes;
+                    boxes.reserve(6 * static_cast<std::size_t>(std::max(0, end_ - first_)));
+                    for (std::int32_t v = first_; v < end_; ++v) {
+                        const double* p = store_.positions.data() + 3 * static_cast<std::size_t>(v);
+                        boxes.insert(boxes.end(), {p[0], p[1], p[2], p[0], p[1], p[2]});
+                    }
+                    index_->build(boxes, 9);
+                } else {
+                    index_.reset();
+                }
+            }
+        }
+        return index_ ? index_->classify(x, y, z) : INode::classify_point(tree_, x, y, z);
     }
-    return c;
-}
+
+    // Classification point of a row: its first vertex.
+    std::int32_t row(std::int32_t r) {
+        const std::int32_t* idx = store_.index_arrays[static_cast<std::size_t>(r)];
+        if (idx == nullptr || store_.vertex_counts[static_cast<std::size_t>(r)] <= 0) return 0;
+        const double* p = store_.positions.data() + 3 * static_cast<std::size_t>(idx[0]);
+        return (*this)(p[0], p[1], p[2]);
+    }
+
+    // Class shared by the vertices first..end-1; 2 when they differ.
+    std::int32_t common(std::int32_t first, std::int32_t end) {
+        if (first >= end) return 2;
+        const double* p = store_.positions.data();
+        const std::int32_t c = (*this)(p[3 * first], p[3 * first + 1], p[3 * first + 2]);
+        for (std::int32_t v = first + 1; v < end; ++v) {
+            const auto i = 3 * static_cast<std::size_t>(v);
+            if ((*this)(p[i], p[i + 1], p[i + 2]) != c) return 2;
+        }
+        return c;
+    }
+
+private:
+    INode& tree_;
+    const IBSP& store_;
+    std::int32_t first_;
+    std::int32_t end_;
+    bool tried_ = false;
+    std::optional<CSG::ChainIndex> index_;
+};
 
 bool strictly_inside(const BoundingBox& inner, const BoundingBox& outer) {
     for (int k = 0; k < 3; ++k) {
@@ -175,13 +216,16 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped) {
         if (failed(rules.early_rhs)) return;
     }
 
+    Classifier in_b(whole_b, work, 0, vA);
+    Classifier in_a(whole_a, work, vA, work.seed_vertex_count);
+
     // 7. Convex operands with strictly nested boxes: decided by their vertices.
     if (convex_a && convex_b) {
         const bool a_in_b = strictly_inside(box_a, box_b);
         const bool b_in_a = strictly_inside(box_b, box_a);
         if (a_in_b || b_in_a) {
-            const std::int32_t sa = common_vertex_class(whole_b, work, 0, vA);
-            const std::int32_t sb = sa == 2 ? 2 : common_vertex_class(whole_a, work, vA, work.seed_vertex_count);
+            const std::int32_t sa = in_b.common(0, vA);
+            const std::int32_t sb = sa == 2 ? 2 : in_a.common(vA, work.seed_vertex_count);
             const bool a_inside = sa == -1 && sb == 1;
             const bool b_inside = sa == 1 && sb == -1;
             if (a_inside || b_inside) {
@@ -216,13 +260,13 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped) {
     }
     for (std::int32_t i = 0; i < pass_a.count; ++i) {
         const std::int32_t row = pass_a.items[static_cast<std::size_t>(i)];
-        const std::int32_t c = classify_row(whole_b, work, row);
+        const std::int32_t c = in_b.row(row);
         const bool take = op == Operation::Intersect ? c <= 0 : c == 1;
         if (take) IntegerList::push(out, row);
     }
     for (std::int32_t i = 0; i < pass_b.count; ++i) {
         const std::int32_t row = pass_b.items[static_cast<std::size_t>(i)];
-        const std::int32_t c = classify_row(whole_a, work, row);
+        const std::int32_t c = in_a.row(row);
         const bool take = op == Operation::Union ? c == 1 : c <= 0;
         if (take) IntegerList::push(out, row);
     }

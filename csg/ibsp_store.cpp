@@ -180,6 +180,15 @@ std::unique_ptr<IBSP> IBSP::concatenate(IBSP& first, IBSP& second) {
         if (idx == nullptr) continue;
         for (std::int32_t i = 0; i < second.vertex_counts[p]; ++i) idx[i] += shift;
     }
+    // Splitting and cloning grow the working store by doubling: room for two
+    // doublings up front spares the copies of the first growths.
+    const std::size_t vertex_room = 4 * static_cast<std::size_t>(std::max(1, first.seed_vertex_count + second.seed_vertex_count));
+    const std::size_t polygon_room = 4 * static_cast<std::size_t>(std::max(1, first.seed_polygon_count + second.seed_polygon_count));
+    out->positions.reserve(3 * vertex_room);
+    out->colours.reserve(4 * vertex_room);
+    out->planes.reserve(5 * polygon_room);
+    for (auto* v : {&out->index_arrays}) v->reserve(polygon_room);
+    for (auto* v : {&out->vertex_counts, &out->O, &out->F, &out->G, &out->K}) v->reserve(polygon_room);
     join(out->positions, first.positions, second.positions);
     join(out->colours, first.colours, second.colours);
     join(out->planes, first.planes, second.planes);

@@ -1,0 +1,251 @@
+#include "csg/chain_index.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "csg/bsp_tree.h"
+#include "csg/ibsp.h"
+
+namespace CSG {
+
+namespace {
+
+constexpr double plane_epsilon = 1e-11;
+constexpr std::size_t small_list = 64;
+
+}  // namespace
+
+ChainIndex::ChainIndex(INode& root, const IBSP& store, Mode mode) : mode_(mode), store_(store) {
+    if (root.plane_set == 0) return;
+    for (INode* n = &root; n != nullptr;) {
+        if (n->front != nullptr && n->back != nullptr) return;
+        if (n->plane_set == 0) return;
+        nodes_.push_back(n);
+        front_link_.push_back(n->front != nullptr ? 1 : 0);
+        n = n->front != nullptr ? n->front : n->back;
+    }
+    const std::size_t count = nodes_.size();
+    affine_.resize(4 * count);
+    margin_.resize(count);
+    if (mode_ == Mode::Classify) point_.resize(3 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const INode* n = nodes_[i];
+        const double nx = n->plane[0], ny = n->plane[1], nz = n->plane[2];
+        double e = -n->plane[3];
+        if (mode_ == Mode::Classify) {
+            double px = nx * n->plane[3], py = ny * n->plane[3], pz = nz * n->plane[3];
+            if (!n->polygons.empty()) {
+                const auto row = static_cast<std::size_t>(n->polygons[0]);
+                if (store.index_arrays[row] != nullptr && store.vertex_counts[row] > 0) {
+                    const double* p = store.positions.data() + 3 * static_cast<std::size_t>(store.index_arrays[row][0]);
+                    px = p[0];
+                    py = p[1];
+                    pz = p[2];
+                }
+            }
+            point_[3 * i] = px;
+            point_[3 * i + 1] = py;
+            point_[3 * i + 2] = pz;
+            e = -((px * nx + py * ny) + pz * nz);
+        }
+        affine_[4 * i] = nx;
+        affine_[4 * i + 1] = ny;
+        affine_[4 * i + 2] = nz;
+        affine_[4 * i + 3] = e;
+    }
+    valid_ = std::all_of(affine_.begin(), affine_.end(), [](double v) { return std::isfinite(v); });
+}
+
+void ChainIndex::build(const std::vector<double>& boxes, int max_depth) {
+    if (!valid_) return;
+    boxes_ = boxes;
+    max_depth_ = max_depth;
+    cells_.clear();
+    lists_.clear();
+    Cell root;
+    for (int k = 0; k < 3; ++k) {
+        root.lo[k] = INFINITY;
+        root.hi[k] = -INFINITY;
+    }
+    std::vector<std::int32_t> members;
+    for (std::size_t b = 0; b + 5 < boxes.size(); b += 6) {
+        bool finite = true;
+        for (std::size_t k = 0; k < 6; ++k) finite = finite && std::isfinite(boxes[b + k]);
+        if (!finite) continue;
+        members.push_back(static_cast<std::int32_t>(b / 6));
+        for (std::size_t k = 0; k < 3; ++k) {
+            root.lo[k] = std::min(root.lo[k], boxes[b + k]);
+            root.hi[k] = std::max(root.hi[k], boxes[b + 3 + k]);
+        }
+    }
+    if (members.empty()) return;
+    // Room for points made later between the given ones (rounding may step outside).
+    double scale = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const double pad = 1e-9 * (1.0 + std::fabs(root.lo[k]) + std::fabs(root.hi[k]));
+        root.lo[k] -= pad;
+        root.hi[k] += pad;
+        scale = std::max({scale, std::fabs(root.lo[k]), std::fabs(root.hi[k])});
+    }
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const double* f = affine_.data() + 4 * i;
+        margin_[i] = 1e-9 * (1.0 + scale * (std::fabs(f[0]) + std::fabs(f[1]) + std::fabs(f[2])) + std::fabs(f[3]));
+    }
+    cells_.reserve(16 * members.size() + 1);
+    cells_.push_back(root);
+    std::vector<std::int32_t> all(nodes_.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::int32_t>(i);
+    split_cell(0, all, members, 0);
+}
+
+void ChainIndex::split_cell(std::size_t cell, const std::vector<std::int32_t>& candidates,
+                            std::vector<std::int32_t>& boxes, int depth) {
+    // Thresholds of the walk's side decision, each moved by the margin toward safety.
+    std::vector<std::int32_t> list;
+    {
+        const Cell& c = cells_[cell];
+        // Bounds of each plane function over the cell from its centre and half
+        // extents; the cell's own size keeps the rounding far below the margin.
+        const double cx = c.lo[0] + (c.hi[0] - c.lo[0]) * 0.5;
+        const double cy = c.lo[1] + (c.hi[1] - c.lo[1]) * 0.5;
+        const double cz = c.lo[2] + (c.hi[2] - c.lo[2]) * 0.5;
+        const double hx = (c.hi[0] - c.lo[0]) * 0.5 * (1 + 1e-12);
+        const double hy = (c.hi[1] - c.lo[1]) * 0.5 * (1 + 1e-12);
+        const double hz = (c.hi[2] - c.lo[2]) * 0.5 * (1 + 1e-12);
+        for (const std::int32_t i : candidates) {
+            const auto u = static_cast<std::size_t>(i);
+            const double* f = affine_.data() + 4 * u;
+            const double centre = ((f[0] * cx + f[1] * cy) + f[2] * cz) + f[3];
+            const double radius = (std::fabs(f[0]) * hx + std::fabs(f[1]) * hy) + std::fabs(f[2]) * hz;
+            const double lo = centre - radius;
+            const double hi = centre + radius;
+            const double m = margin_[u];
+            // Clip: back below -eps, front above +eps. Classify: front above +eps, else back.
+            const double back_bound = mode_ == Mode::Clip ? -plane_epsilon - m : plane_epsilon - m;
+            const double front_bound = plane_epsilon + m;
+            const bool all_back = hi <= back_bound;
+            const bool all_front = lo >= front_bound;
+            const bool continues = front_link_[u] != 0 ? all_front : all_back;
+            const bool leaves = front_link_[u] != 0 ? all_back : all_front;
+            if (continues) continue;
+            list.push_back(i);
+            if (leaves) break;  // nothing reaches the nodes after this one
+        }
+    }
+    const auto list_id = static_cast<std::int32_t>(lists_.size());
+    if (list.size() <= small_list || depth >= max_depth_) {
+        cells_[cell].list = list_id;
+        lists_.push_back(std::move(list));
+        return;
+    }
+    lists_.push_back(list);
+    double mid[3];
+    for (int k = 0; k < 3; ++k) mid[k] = cells_[cell].lo[k] + (cells_[cell].hi[k] - cells_[cell].lo[k]) * 0.5;
+    const auto first = static_cast<std::int32_t>(cells_.size());
+    cells_[cell].first_child = first;
+    for (int o = 0; o < 8; ++o) {
+        Cell child;
+        for (int k = 0; k < 3; ++k) {
+            const bool upper = ((o >> k) & 1) != 0;
+            child.lo[k] = upper ? mid[k] : cells_[cell].lo[k];
+            child.hi[k] = upper ? cells_[cell].hi[k] : mid[k];
+        }
+        cells_.push_back(child);
+    }
+    std::vector<std::int32_t> parts[8];
+    for (const std::int32_t b : boxes) {
+        const double* q = boxes_.data() + 6 * static_cast<std::size_t>(b);
+        for (int o = 0; o < 8; ++o) {
+            bool inside = true;
+            for (int k = 0; k < 3 && inside; ++k) {
+                const bool upper = ((o >> k) & 1) != 0;
+                inside = upper ? q[3 + k] >= mid[k] : q[k] <= mid[k];
+            }
+            if (inside) parts[o].push_back(b);
+        }
+    }
+    boxes.clear();
+    boxes.shrink_to_fit();
+    for (int o = 0; o < 8; ++o) {
+        const auto child = static_cast<std::size_t>(first + o);
+        if (parts[o].empty()) {
+            cells_[child].list = list_id;  // valid for the whole parent, so for this part of it
+        } else {
+            split_cell(child, list, parts[o], depth + 1);
+        }
+    }
+}
+
+bool ChainIndex::covers(const double* box) const {
+    if (cells_.empty()) return false;
+    for (int k = 0; k < 3; ++k) {
+        if (!(box[k] >= cells_[0].lo[k] && box[3 + k] <= cells_[0].hi[k])) return false;
+    }
+    return true;
+}
+
+const ChainIndex::Cell* ChainIndex::leaf_of(double x, double y, double z) const {
+    if (cells_.empty()) return nullptr;
+    const Cell* c = &cells_[0];
+    const double q[3] = {x, y, z};
+    for (int k = 0; k < 3; ++k) {
+        if (!(q[k] >= c->lo[k] && q[k] <= c->hi[k])) return nullptr;
+    }
+    while (c->first_child >= 0) {
+        int o = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double mid = c->lo[k] + (c->hi[k] - c->lo[k]) * 0.5;
+            if (q[k] >= mid) o |= 1 << k;
+        }
+        c = &cells_[static_cast<std::size_t>(c->first_child + o)];
+    }
+    return c;
+}
+
+const std::vector<std::int32_t>* ChainIndex::affecting_list(double x, double y, double z) const {
+    const Cell* leaf = leaf_of(x, y, z);
+    return leaf == nullptr ? nullptr : &lists_[static_cast<std::size_t>(leaf->list)];
+}
+
+void ChainIndex::affecting(double x, double y, double z, std::vector<std::int32_t>& out) const {
+    const Cell* leaf = leaf_of(x, y, z);
+    if (leaf == nullptr) {
+        for (std::size_t i = 0; i < nodes_.size(); ++i) out.push_back(static_cast<std::int32_t>(i));
+        return;
+    }
+    const auto& list = lists_[static_cast<std::size_t>(leaf->list)];
+    out.insert(out.end(), list.begin(), list.end());
+}
+
+double ChainIndex::classify_value(std::int32_t i, double x, double y, double z) const {
+    const auto u = static_cast<std::size_t>(i);
+    const double* p = point_.data() + 3 * u;
+    const double* f = affine_.data() + 4 * u;
+    return ((x - p[0]) * f[0] + (y - p[1]) * f[1]) + (z - p[2]) * f[2];
+}
+
+std::int32_t ChainIndex::classify(double x, double y, double z) const {
+    const Cell* leaf = leaf_of(x, y, z);
+    const auto last = static_cast<std::int32_t>(nodes_.size()) - 1;
+    const auto step = [&](std::int32_t i, std::int32_t& cls) {
+        const double s = classify_value(i, x, y, z);
+        const bool front = s > plane_epsilon;
+        cls = front ? 1 : (s < -plane_epsilon ? -1 : 0);
+        // The walk ends where the side it takes has no child.
+        return front == (front_link_[static_cast<std::size_t>(i)] != 0) && i != last;
+    };
+    std::int32_t cls = 0;
+    if (leaf == nullptr) {
+        for (std::int32_t i = 0; i <= last; ++i) {
+            if (!step(i, cls)) return cls;
+        }
+        return cls;
+    }
+    for (const std::int32_t i : lists_[static_cast<std::size_t>(leaf->list)]) {
+        if (!step(i, cls)) return cls;
+    }
+    step(last, cls);
+    return cls;
+}
+
+}  // namespace CSG

@@ -1,0 +1,84 @@
+// Spatial index over a chain tree (every node with at most one child, as the
+// chain build of convex operands makes, also after inversion). For a cell of
+// space it lists the chain nodes whose plane the cell's points do not provably
+// pass on the chain's side, so a point or polygon walk may skip every other
+// node: at a skipped node the walk is known to go on to the next node
+// unchanged. The proofs keep a margin far above the rounding of the plane
+// functions, so walks through the index give exactly the results of the
+// full walks.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct INode;
+struct IBSP;
+
+namespace CSG {
+
+class ChainIndex {
+public:
+    enum class Mode {
+        Clip,      // the side test of polygon splitting: n.p - d against +-1e-11
+        Classify,  // the point walk: ((p - P).n) > 1e-11 goes to the front child
+    };
+
+    // Collects the chain of `root`; valid() is false when the tree is not a chain.
+    ChainIndex(INode& root, const IBSP& store, Mode mode);
+
+    bool valid() const { return valid_; }
+    std::size_t size() const { return nodes_.size(); }
+    INode* node(std::int32_t i) const { return nodes_[static_cast<std::size_t>(i)]; }
+    // Whether the chain continues through the node's front child (else its back child).
+    bool continues_front(std::int32_t i) const { return front_link_[static_cast<std::size_t>(i)] != 0; }
+
+    // Builds the cells around the given boxes (min x, y, z, max x, y, z each),
+    // refining down to `max_depth` levels where boxes lie.
+    void build(const std::vector<double>& boxes, int max_depth);
+
+    // Appends to `out` the nodes that may affect a point at (x, y, z), ascending;
+    // every node when the point lies outside the indexed space.
+    void affecting(double x, double y, double z, std::vector<std::int32_t>& out) const;
+
+    // Whether the box (min x, y, z, max x, y, z) lies within the indexed space.
+    bool covers(const double* box) const;
+    // The store and the root the index was made for.
+    const IBSP* store() const { return &store_; }
+    INode* root() const { return nodes_.empty() ? nullptr : nodes_[0]; }
+
+    // The sorted nodes that may affect a point at (x, y, z), or null when the
+    // point lies outside the indexed space (then every node may).
+    const std::vector<std::int32_t>* affecting_list(double x, double y, double z) const;
+
+    // The result of INode::classify_point on the chain (Classify mode).
+    std::int32_t classify(double x, double y, double z) const;
+
+private:
+    struct Cell {
+        double lo[3];
+        double hi[3];
+        std::int32_t first_child = -1;  // eight consecutive cells, or -1 for a leaf
+        std::int32_t list = -1;         // leaf: index in lists_ of the nodes that may affect its points
+    };
+
+    void split_cell(std::size_t cell, const std::vector<std::int32_t>& candidates, std::vector<std::int32_t>& boxes,
+                    int depth);
+    const Cell* leaf_of(double x, double y, double z) const;
+    // Point walk at node i, as INode::classify_point computes it.
+    double classify_value(std::int32_t i, double x, double y, double z) const;
+
+    bool valid_ = false;
+    Mode mode_;
+    const IBSP& store_;
+    std::vector<INode*> nodes_;
+    std::vector<std::uint8_t> front_link_;
+    std::vector<double> affine_;    // a, b, c, e per node: s(p) = a x + b y + c z + e
+    std::vector<double> margin_;    // proof margin per node
+    std::vector<double> point_;     // classify mode: the point P of each node
+    std::vector<double> boxes_;
+    int max_depth_ = 0;
+    std::vector<Cell> cells_;
+    std::vector<std::vector<std::int32_t>> lists_;
+};
+
+}  // namespace CSG

@@ -1,0 +1,61 @@
+// Walking long chains through their spatial index must give exactly the
+// results of the node-by-node walks: same rows, vertices and planes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "csg/bsp_tree.h"
+#include "csg/ibsp.h"
+#include "csg/work_state.h"
+#include "tests/csg/csg_fixtures.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    MSH a;
+    MSH b;
+};
+
+std::vector<Case> cases() {
+    MSH cyl = CSGTEST::cylinder(0.2, 0.1, 0.7, -1.5, 1.5, 40);
+    MSH box = CSGTEST::box(-0.3, -2, -2, 0.4, 2, 2);
+    MSH far_a = CSGTEST::sphere(0, 0, 0, 1, 24, 13);
+    MSH far_b = CSGTEST::sphere(0.5, 0.2, 0, 1, 24, 13);
+    CSGTEST::translate(far_a, 1e4, -2e4, 3e4);
+    CSGTEST::translate(far_b, 1e4, -2e4, 3e4);
+    return {
+        {"Spheres", CSGTEST::sphere(0, 0, 0, 1, 24, 13), CSGTEST::sphere(0.5, 0, 0, 1, 24, 13)},
+        {"SphereCylinder", CSGTEST::sphere(0, 0, 0, 1, 20, 11), cyl},
+        {"BoxSphere", box, CSGTEST::sphere(0, 0, 0, 1, 20, 11)},
+        {"FarFromOrigin", far_a, far_b},
+        {"Nested", CSGTEST::sphere(0, 0, 0, 2, 20, 11), CSGTEST::sphere(0.1, 0, 0, 0.5, 20, 11)},
+    };
+}
+
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+TEST(ChainIndex, IndexedWalksMatchTheFullWalksBitForBit) {
+    for (const Case& c : cases()) {
+        for (int op = 0; op < 3; ++op) {
+            MSH with[2];
+            for (int pass = 0; pass < 2; ++pass) {
+                use_chain_index = pass == 0;
+                if (op == 0) IBSP::UNION(with[pass], c.a, c.b, 0);
+                if (op == 1) IBSP::DIFFERENCE(with[pass], c.a, c.b, 0);
+                if (op == 2) IBSP::INTERSECT(with[pass], c.a, c.b, 0);
+            }
+            use_chain_index = true;
+            EXPECT_TRUE(same_bits(with[0].V, with[1].V)) << c.name << " op " << op;
+            EXPECT_TRUE(same_bits(with[0].C, with[1].C)) << c.name << " op " << op;
+            EXPECT_EQ(with[0].I, with[1].I) << c.name << " op " << op;
+            EXPECT_EQ(with[0].O, with[1].O) << c.name << " op " << op;
+            EXPECT_EQ(with[0].F, with[1].F) << c.name << " op " << op;
+            EXPECT_FALSE(with[0].V.empty()) << c.name << " op " << op;
+        }
+    }
+}
+
+}  // namespace
