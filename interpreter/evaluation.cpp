@@ -3,9 +3,9 @@
 #include "core/array.h"
 #include "core/entity_cache.h"
 #include "core/parameter.h"
+#include "frontend/operation.h"
 #include "frontend/statement_kind.h"
 #include "interpreter/entry_points.h"
-#include "interpreter/operation_source.h"
 #include "interpreter/profiling.h"
 #include "interpreter/statements.h"
 
@@ -70,18 +70,7 @@ std::vector<MSH*> gather_nested_meshes(const ARY& array) {
 
 }  // namespace
 
-std::vector<Operation> compile_operations(const std::string& text) {
-  std::vector<Operation> out;
-  for (OperationFields& f : compile_operation_fields(text)) {
-    Operation op;
-    op.kind = static_cast<decltype(op.kind)>(f.kind);
-    op.source = std::move(f.source);
-    op.target = std::move(f.target);
-    op.expression = std::move(f.expression);
-    out.push_back(std::move(op));
-  }
-  return out;
-}
+std::vector<Operation> compile_operations(const std::string& text) { return PARSE::build_operations(text); }
 
 void execute_operations(DTS* frame, const std::vector<Operation>& operations, bool) {
   if (profiling_enabled == 0) {
