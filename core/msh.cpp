@@ -330,12 +330,12 @@ MSH MSH::duplicate(const MSH& mesh) {
     if (mesh.host == nullptr) {
         return duplicate_plain(mesh);
     }
-    print_line(MSH_TEXT::duplicating_fragment);
+    print_line(UTIL::TEXT::duplicating_fragment);
     MSH out;
     if (!duplicate_fragment(mesh, out)) {
         return out;  // impossible selection: the empty mesh, no further trace
     }
-    print_line(MSH_TEXT::returning);
+    print_line(UTIL::TEXT::returning);
     print_line(summary(out));
     return out;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/obj.h"
+#include "core/util.h"
 
 struct SHP;
 
@@ -18,11 +19,6 @@ extern std::int64_t mesh_serial_counter;
 
 // Draws the next mesh serial number.
 std::int64_t next_mesh_serial();
-
-namespace MSH_TEXT {
-inline constexpr std::string_view duplicating_fragment = "DUPLICATING-FRAGMENT";
-inline constexpr std::string_view returning = "RETURNING!";
-}  // namespace MSH_TEXT
 
 // Face index encodings of I (field T):
 //   3  triangles, three indices per face

@@ -11,12 +11,15 @@
 
 namespace UTIL {
 
-// Fixed console texts of the helpers.
+// Fixed console texts of the text helpers and of the mesh and outline records.
 namespace TEXT {
 inline constexpr std::string_view error_line_prefix = "%    > ERROR : [ ";
 inline constexpr std::string_view error_line_suffix = " ]";
 inline constexpr std::string_view read_failure_prefix = "Error Parsing File : ";
 inline constexpr std::string_view read_failure_suffix = " : Failed To Read File Data.";
+// Trace lines of the duplicate of a fragment view (followed by the result's summary).
+inline constexpr std::string_view duplicating_fragment = "DUPLICATING-FRAGMENT";
+inline constexpr std::string_view returning = "RETURNING!";
 }  // namespace TEXT
 
 // The parts in argument order with nothing between them (2 to 11 texts, each
