@@ -288,7 +288,7 @@ Entity* evaluate_unguarded(DTS* frame, const std::string& text) {
     if (Entity* folded = evaluate_inline_numeric(frame, text)) return folded;
   }
   if (is_char_literal_text(text)) return evaluate_literal(frame, text);
-  {
+  if (text.size() == 4 || text.size() == 5) {
     const std::string upper = UTIL::to_upper(text);
     if (upper == "TRUE" || upper == "FALSE") return evaluate_literal(frame, text);
   }

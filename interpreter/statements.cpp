@@ -60,8 +60,8 @@ void ARY::set_string_element(ARY& array, const std::vector<std::int32_t>& indice
   std::int64_t product = 1;
   for (std::size_t k = 0; k < indices.size(); ++k) {
     const std::int64_t extent = k < array.dimensions.size() ? array.dimensions[k] : array.count;
+    if (extent <= 0 || product > array.count / extent) return;  // no such element (and no overflow)
     product *= extent;
-    if (product <= 0) return;
     const std::int64_t stride = static_cast<std::int64_t>(array.count) / product;
     position += static_cast<std::int64_t>(indices[k]) * stride;
   }
