@@ -73,6 +73,11 @@ void OBJ::compute_bounds(const std::vector<double>& coordinates, std::int32_t D,
     }
 }
 
+std::string OBJ::summary_list_lengths(const OBJ& obj) {
+    return ",|O|=" + std::to_string(obj.O.size()) + ",|G|=" + std::to_string(obj.G.size()) +
+           ",|F|=" + std::to_string(obj.F.size()) + ",|K|=" + std::to_string(obj.K.size()) + "]";
+}
+
 // ---- MSH record ----
 
 MSH MSH::init(std::vector<double> coordinates, std::vector<std::int32_t> indices, std::int32_t T,
@@ -358,10 +363,6 @@ std::string MSH::summary(const MSH& mesh) {
     if (mesh.convex != 0) {
         text += ",CNVX";
     }
-    text += ",|O|=" + std::to_string(mesh.O.size());
-    text += ",|G|=" + std::to_string(mesh.G.size());
-    text += ",|F|=" + std::to_string(mesh.F.size());
-    text += ",|K|=" + std::to_string(mesh.K.size());
-    text += "]";
+    text += OBJ::summary_list_lengths(mesh);
     return text;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct OBJ {
@@ -30,4 +31,7 @@ struct OBJ {
     // Fills obj.bounds (5 x D values) from coordinates of dimension D; with D < 1
     // bounds is cleared. NaN never replaces a minimum or maximum; mean = sum x (1/n).
     static void compute_bounds(const std::vector<double>& coordinates, std::int32_t D, OBJ& obj);
+
+    // Closing part of the one-line summaries: ",|O|=n,|G|=n,|F|=n,|K|=n]".
+    static std::string summary_list_lengths(const OBJ& obj);
 };

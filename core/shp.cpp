@@ -13,7 +13,7 @@ namespace {
 // Stores a closed plane outline counter-clockwise: when twice its signed area
 // (positive for clockwise turning) is above zero or not a number, the points
 // and the edge groups are reversed and the winding sign negated.
-void apply_counter_clockwise_rule(SHP& shape, bool reorder_groups) {
+void apply_counter_clockwise_rule(SHP& shape) {
     const std::size_t n = shape.V.size() / 2;
     if (shape.closed == 0 || shape.D != 2 || n < 1) {
         return;
@@ -33,7 +33,7 @@ void apply_counter_clockwise_rule(SHP& shape, bool reorder_groups) {
         std::swap(shape.V[2 * k + 1], shape.V[2 * j + 1]);
     }
     shape.winding_sign = -shape.winding_sign;
-    if (reorder_groups && shape.G.size() > 1) {
+    if (shape.G.size() > 1) {
         // Edge k now runs backwards along old edge m - 2 - k; the closing edge keeps its group.
         std::reverse(shape.G.begin(), shape.G.end() - 1);
     }
@@ -42,13 +42,7 @@ void apply_counter_clockwise_rule(SHP& shape, bool reorder_groups) {
 }  // namespace
 
 SHP SHP::init(std::vector<double> points, std::int32_t D, std::uint8_t closed, std::uint8_t convex) {
-    SHP shape;
-    shape.V = std::move(points);
-    shape.D = D;
-    shape.closed = closed;
-    shape.convex = convex;
-    apply_counter_clockwise_rule(shape, false);
-    return shape;
+    return init_with_indices(std::move(points), {}, D, closed, convex);
 }
 
 SHP SHP::init_with_indices(std::vector<double> points, std::vector<std::int32_t> groups, std::int32_t D,
@@ -59,7 +53,7 @@ SHP SHP::init_with_indices(std::vector<double> points, std::vector<std::int32_t>
     shape.D = D;
     shape.closed = closed;
     shape.convex = convex;
-    apply_counter_clockwise_rule(shape, true);
+    apply_counter_clockwise_rule(shape);
     return shape;
 }
 
@@ -124,11 +118,7 @@ std::string SHP::summary(const SHP& shape) {
     if (shape.convex != 0) {
         text += ",CNVX";
     }
-    text += ",|O|=" + std::to_string(shape.O.size());
-    text += ",|G|=" + std::to_string(shape.G.size());
-    text += ",|F|=" + std::to_string(shape.F.size());
-    text += ",|K|=" + std::to_string(shape.K.size());
-    text += "]";
+    text += OBJ::summary_list_lengths(shape);
     return text;
 }
 
