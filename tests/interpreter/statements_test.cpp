@@ -161,6 +161,29 @@ TEST(Assignment, TargetsThatAreNoNamesAreRefused) {
   }
 }
 
+TEST(Assignment, MapEntriesAreNeverAddedByAssignment) {
+  ScriptRun run;
+  run.cache().maps.emplace_back();
+  MAP& map = run.cache().maps.back();
+  MAP::append_entry(map.entries, "k", CORE::make_int_entity(run.frame(), 1));
+  DTS::add_variable(run.frame(), "m", CORE::make_entity(run.frame(), ET::MAP, &map));
+  bool bound = true;
+  const std::string printed = assign(run, "m.size", CORE::make_int_entity(run.frame(), 2), bound);
+  EXPECT_FALSE(bound);
+  EXPECT_NE(printed.find(error_line("UNABLE TO RESOLVE MAP-ELEMENT ACCESSOR : 'm.size' -> ASSIGNMENT OPERATION "
+                                    "DISCARDED!")),
+            std::string::npos)
+      << printed;
+  ASSERT_EQ(map.entries.size(), 1u);
+  EXPECT_EQ(map.entries[0].key, "k");
+
+  // A chain of members is traced and evaluated up to its last member.
+  const std::string chain = assign(run, "m.inner.key", CORE::make_int_entity(run.frame(), 3), bound);
+  EXPECT_EQ(chain.rfind("ASSOCIATIVE_MAP_ACCESSOR_CHAIN_DETECTED\n", 0), 0u) << chain;
+  EXPECT_FALSE(bound);
+  EXPECT_EQ(map.entries.size(), 1u);
+}
+
 TEST(Statements, ReturnDoesNotStopAndTheLaterReturnWins) {
   ScriptRun run("return 1; x = 2; return x + nothing; return \"last\"; y = 3");
   EXPECT_EQ(run.result_text(), "\"last\"");
