@@ -1,0 +1,108 @@
+#include "kernel/assembly_stages.h"
+
+#include <algorithm>
+
+#include "kernel/kernel_settings.h"
+#include "kernel/pending_stages.h"
+
+namespace DRIVER {
+
+namespace {
+
+constexpr double grey = 0.75;
+
+MSH empty_mesh() { return MSH::init({}, {}, -1, -1); }
+
+bool is_degenerate(const MSH& mesh) {
+    return mesh.V.empty() || (mesh.F.empty() && mesh.O.empty()) || mesh.I.empty() || mesh.T < 0 || mesh.D < 0;
+}
+
+// A missing per-face list gets one entry per face: zeros, or 0..n-1 for F.
+void fill_face_list(std::vector<std::int32_t>& list, std::int64_t faces, bool numbered) {
+    if (!list.empty()) return;
+    list.resize(static_cast<std::size_t>(faces), 0);
+    if (numbered) {
+        for (std::size_t i = 0; i < list.size(); ++i) list[i] = static_cast<std::int32_t>(i);
+    }
+}
+
+void colour_if_uncoloured(MSH& mesh) {
+    if (!mesh.C.empty() || mesh.V.empty()) return;
+    if (mesh.host != nullptr) {
+        MSH::colour_selected_faces(*mesh.host, mesh.K, grey, grey, grey, 1.0);
+    } else {
+        MSH::set_colour(mesh, grey, grey, grey, 1.0);
+    }
+}
+
+}  // namespace
+
+EvaluationResult assemble_mesh(const std::string& script_text) { return CORE::evaluate_script(script_text, false); }
+
+MeshPair basic_mesh_pair(const MSH& mesh) {
+    MeshPair pair;
+    pair.push_back(MSH::copy(mesh));
+    MSH triangles = MSH::duplicate(mesh);
+    MSH::triangulate(triangles, 3);
+    pair.push_back(std::move(triangles));
+    return pair;
+}
+
+MeshPair optimise_by_mode(const MSH& mesh) {
+    if (mesh_mode == MESH_MODE_BASIC || mesh_mode == MESH_MODE_UNION) return basic_mesh_pair(mesh);
+    if (mesh_mode != MESH_MODE_OPTIMAL) {
+        MeshPair pair;
+        pair.push_back(empty_mesh());
+        pair.push_back(empty_mesh());
+        return pair;
+    }
+    if (is_degenerate(mesh)) return basic_mesh_pair(mesh);
+    MeshPair pair;
+    if (mesh.O.empty() || mesh.F.empty() || mesh.G.empty() || mesh.K.empty()) {
+        // The face count of the mesh's own encoding: |I| / T for triangles and
+        // quads, the leading count of a count-prefixed list.
+        const std::int64_t faces = MSH::face_count(mesh);
+        MSH complete = MSH::duplicate(mesh);
+        fill_face_list(complete.O, faces, false);
+        fill_face_list(complete.G, faces, false);
+        fill_face_list(complete.K, faces, false);
+        fill_face_list(complete.F, faces, true);
+        pair = POST::optimise_planar_sets(complete);
+    } else {
+        pair = POST::optimise_planar_sets(mesh);
+    }
+    restore_planar_set_work_buffers();
+    return pair;
+}
+
+void orient_normals_like(const MSH& from, MSH& to) {
+    const std::size_t values = std::min(from.N.size(), to.N.size()) / 3 * 3;
+    for (std::size_t k = 0; k < values; k += 3) {
+        const double a[3] = {from.N[k], from.N[k + 1], from.N[k + 2]};
+        const double b[3] = {to.N[k], to.N[k + 1], to.N[k + 2]};
+        double sum = 0.0;
+        double difference = 0.0;
+        for (int j = 0; j < 3; ++j) {
+            sum += (a[j] + b[j]) * (a[j] + b[j]);
+            difference += (b[j] - a[j]) * (b[j] - a[j]);
+        }
+        const double sign = sum > difference ? 1.0 : -1.0;
+        for (int j = 0; j < 3; ++j) to.N[k + j] = sign * a[j];
+    }
+}
+
+void finalise_mesh_pair(MSH& polygons, MSH& triangles, std::int32_t mode) {
+    if (mode == MESH_MODE_OPTIMAL) {
+        GEOM::compute_vertex_normals_robust(polygons.V, polygons.I, polygons.T, polygons.N, polygons.D);
+    } else {
+        GEOM::compute_vertex_normals(polygons.V, polygons.I, polygons.T, polygons.N, polygons.D);
+    }
+    OBJ::compute_bounds(polygons.V, polygons.D, polygons);
+    colour_if_uncoloured(polygons);
+    GEOM::compute_vertex_normals(triangles.V, triangles.I, triangles.T, triangles.N, triangles.D);
+    OBJ::compute_bounds(triangles.V, triangles.D, triangles);
+    colour_if_uncoloured(triangles);
+    if (mode == MESH_MODE_OPTIMAL) orient_normals_like(polygons, triangles);
+}
+
+}  // namespace DRIVER

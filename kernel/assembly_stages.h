@@ -1,0 +1,38 @@
+// The stages that turn a validated script text into the two meshes the post
+// stages and the writers consume: evaluation into an EvaluationResult, the
+// mesh-mode optimisation into a MeshPair, and the finishing of a pair
+// (normals, bounds, default colour).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/msh.h"
+#include "interpreter/evaluation.h"
+#include "kernel/mesh_pair.h"
+
+namespace DRIVER {
+
+// Evaluates the script without a precomputed prefix; the caller releases the
+// result (EvaluationResult::destroy).
+EvaluationResult assemble_mesh(const std::string& script_text);
+
+// (copy of the mesh, its triangulation into a plain triangle list).
+MeshPair basic_mesh_pair(const MSH& mesh);
+
+// The pair for the current mesh_mode: BASIC and UNION give basic_mesh_pair,
+// OPTIMAL the planar-set optimisation (basic_mesh_pair for a degenerate
+// mesh), any other mode two empty meshes.
+MeshPair optimise_by_mode(const MSH& mesh);
+
+// Normals (robust ones for the polygon mesh in OPTIMAL mode), bounds and the
+// grey default colour for both meshes; in OPTIMAL mode the triangle mesh
+// takes the polygon mesh's normals, each turned to its own side.
+void finalise_mesh_pair(MSH& polygons, MSH& triangles, std::int32_t mode);
+
+// Gives `to` the normals of `from`, vertex by vertex, each negated when it
+// points against `to`'s own normal there (|b + a|^2 <= |b - a|^2). Only the
+// vertices that both normal lists hold are visited.
+void orient_normals_like(const MSH& from, MSH& to);
+
+}  // namespace DRIVER
