@@ -22,7 +22,7 @@ using detail::pi;
 // Point count of a profile (an odd trailing value is ignored).
 std::int64_t point_count(const Profile& profile) { return static_cast<std::int64_t>(profile.size() / 2); }
 
-// The ring range and band count of one profile.
+// The points of one profile that get a ring: rings consecutive points from first_point.
 struct ProfileRings {
     std::size_t first_point = 0;  // first point of the profile that gets a ring
     std::int64_t rings = 0;       // rings of this profile

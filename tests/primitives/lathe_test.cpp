@@ -155,3 +155,16 @@ TEST(UnshareVertices, LeavesCubeAndEmptyMeshUnchanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// Profile points with x > 0 are accepted: their rings are mirrored and the
+// faces point inwards.
+TEST(Lathe, PositiveXTurnsTheSurfaceInwards) {
+    MSH mesh;
+    PRIM::revolve_profiles(mesh, 8, 1, 1, {{0, -0.5, 0.4, -0.2, 0.4, 0.2, 0, 0.5}});
+    EXPECT_EQ(MESH_CHECKS::closed_manifold_problem(mesh), "");
+    EXPECT_LT(MESH_CHECKS::signed_volume(mesh), 0);
+}
+
+}  // namespace
