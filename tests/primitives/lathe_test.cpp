@@ -158,13 +158,21 @@ TEST(UnshareVertices, LeavesCubeAndEmptyMeshUnchanged) {
 
 namespace {
 
-// Profile points with x > 0 are accepted: their rings are mirrored and the
-// faces point inwards.
-TEST(Lathe, PositiveXTurnsTheSurfaceInwards) {
-    MSH mesh;
-    PRIM::revolve_profiles(mesh, 8, 1, 1, {{0, -0.5, 0.4, -0.2, 0.4, 0.2, 0, 0.5}});
-    EXPECT_EQ(MESH_CHECKS::closed_manifold_problem(mesh), "");
-    EXPECT_LT(MESH_CHECKS::signed_volume(mesh), 0);
+// Profile points with x > 0 are accepted. By the ring formula such a ring
+// is the ring of -x turned half a turn about the y axis, so the solid is
+// the same, turned, and its faces still point outwards.
+TEST(Lathe, PositiveXGivesTheSolidTurnedHalfATurn) {
+    MSH positive, negative;
+    PRIM::revolve_profiles(positive, 8, 1, 1, {{0, -0.5, 0.4, -0.2, 0.4, 0.2, 0, 0.5}});
+    PRIM::revolve_profiles(negative, 8, 1, 1, {{0, -0.5, -0.4, -0.2, -0.4, 0.2, 0, 0.5}});
+    EXPECT_EQ(MESH_CHECKS::closed_manifold_problem(positive), "");
+    EXPECT_NEAR(MESH_CHECKS::signed_volume(positive), MESH_CHECKS::signed_volume(negative), 1e-15);
+    ASSERT_EQ(positive.V.size(), negative.V.size());
+    for (std::size_t at = 0; at < positive.V.size(); at += 3) {
+        EXPECT_NEAR(positive.V[at], -negative.V[at], 1e-15);
+        EXPECT_EQ(positive.V[at + 1], negative.V[at + 1]);
+        EXPECT_NEAR(positive.V[at + 2], -negative.V[at + 2], 1e-15);
+    }
 }
 
 }  // namespace
