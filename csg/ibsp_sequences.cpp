@@ -55,6 +55,9 @@ void restore_tags(IBSP& store, const std::vector<std::int32_t>& saved) {
 // The result when the sequence stops: all vertices, no polygons.
 void empty_result(IBSP& result, const IBSP& work) { result = IBSP::subset(work, {}); }
 
+// Refinement levels of the classification index below the box of the points.
+constexpr int classify_index_depth = 6;
+
 // INode::classify_point on one whole tree. A long chain (a convex operand)
 // is walked through its spatial index, built on first use over the vertices
 // that will be classified (the other operand's): the walk of a point inside
@@ -76,7 +79,7 @@ public:
                         const double* p = store_.positions.data() + 3 * static_cast<std::size_t>(v);
                         boxes.insert(boxes.end(), {p[0], p[1], p[2], p[0], p[1], p[2]});
                     }
-                    index_->build(boxes, 9);
+                    index_->build(boxes, classify_index_depth);
                 } else {
                     index_.reset();
                 }
