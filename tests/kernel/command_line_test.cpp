@@ -1,6 +1,8 @@
 // Console transcripts and exit statuses of the built keth, run as a child
 // process on the fixture scripts under tests/fixtures/frontend.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -200,6 +202,26 @@ TEST(KethListing, UnreadableFileGivesTheReadFailureLineAndFails) {
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_NE(run.output.find("Error Parsing File : " + path + " : Failed To Read File Data.\n"), std::string::npos)
         << run.output;
+}
+
+// A socket exists in the file system but cannot be opened as a file, even by root.
+TEST(KethListing, UnopenablePathGivesTheReadFailureLineAndFails) {
+    ScratchDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string path = dir.path() + "/s.keth";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof(address.sun_path));
+    path.copy(address.sun_path, path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    const auto run = TESTSUPPORT::run_keth({path});
+    close(fd);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.output.find("Error Parsing File : " + path + " : Failed To Read File Data.\n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(">> EMPTY-SCRIPT-ERROR;\n"), std::string::npos) << run.output;
 }
 
 TEST(KethGeneralForm, NoScriptPathReportsNoInputAndFails) {
