@@ -82,32 +82,8 @@ void drain(std::vector<Entity*>& stack) {
 }
 
 template <typename Record>
-void clear_marks(std::list<Record>& records) {
-    for (Record& record : records) {
-        record.mark = 0;
-    }
-}
-
-template <typename Block>
-void clear_block_flags(std::list<Block>& blocks) {
-    for (Block& block : blocks) {
-        block.in_use = 0;
-        block.cleared = 0;
-    }
-}
-
-template <typename Record>
 void remove_unmarked(std::list<Record>& records) {
     records.remove_if([](const Record& record) { return record.mark == 0; });
-}
-
-template <typename Block>
-std::int64_t block_bytes(const std::list<Block>& blocks, std::int64_t per_value) {
-    std::int64_t bytes = 0;
-    for (const Block& block : blocks) {
-        bytes += 24 + block.size() * per_value;
-    }
-    return bytes;
 }
 
 template <typename T>
@@ -116,6 +92,90 @@ std::int64_t byte_length(const std::vector<T>& list) {
 }
 
 std::int64_t count(std::size_t n) { return static_cast<std::int64_t>(n); }
+
+// Walks every record of the store once, adds up the estimated bytes it holds,
+// and hands each record to `visit` (which clears marks for a collection).
+template <typename Store, typename Visit>
+std::int64_t walk_store(Store& store, Visit visit) {
+    std::int64_t bytes = 484;
+    for (auto& entity : store.entities) {
+        bytes += 32;
+        visit(entity);
+    }
+    for (auto& mesh : store.meshes) {
+        bytes += 344 + byte_length(mesh.bounds) + byte_length(mesh.F) + byte_length(mesh.K) +
+                 byte_length(mesh.G) + byte_length(mesh.O) + byte_length(mesh.V) + byte_length(mesh.I) +
+                 byte_length(mesh.N) + byte_length(mesh.C) + byte_length(mesh.triangles) +
+                 byte_length(mesh.triangle_faces);
+        visit(mesh);
+    }
+    for (auto& shape : store.shapes) {
+        bytes += 216 + byte_length(shape.bounds) + byte_length(shape.F) + byte_length(shape.K) +
+                 byte_length(shape.G) + byte_length(shape.O) + byte_length(shape.V) + byte_length(shape.I) +
+                 byte_length(shape.C);
+        visit(shape);
+    }
+    bytes += count(store.enums.size());
+    for (auto& array : store.arrays) {
+        bytes += 64;
+        visit(array);
+    }
+    for (auto& vector : store.element_vectors) {
+        bytes += 24 + 8 * count(vector.items.size());
+        visit(vector);
+    }
+    for (auto& map : store.maps) {
+        bytes += 32 + 40 * count(map.entries.size());
+        visit(map);
+    }
+    auto records = [&](auto& list, std::int64_t each) {
+        for (auto& record : list) {
+            bytes += each;
+            visit(record);
+        }
+    };
+    records(store.ints, 12);
+    records(store.doubles, 16);
+    records(store.longs, 16);
+    records(store.bools, 8);
+    records(store.chars, 8);
+    for (auto& text : store.strings) {
+        bytes += 32 + count(text.value.size()) + 1;
+        visit(text);
+    }
+    auto blocks = [&](auto& list, std::int64_t per_value) {
+        for (auto& block : list) {
+            bytes += 24 + block.size() * per_value;
+            visit(block);
+        }
+    };
+    blocks(store.int_blocks, 4);
+    blocks(store.double_blocks, 8);
+    blocks(store.long_blocks, 8);
+    blocks(store.bool_blocks, 1);
+    blocks(store.char_blocks, 1);
+    for (auto& block : store.string_blocks) {
+        bytes += 24;
+        for (const std::string& text : block.values) {
+            bytes += 24 + count(text.size()) + 1;
+        }
+        visit(block);
+    }
+    return bytes;
+}
+
+// Clears the collection's marks and notes on one record of the store.
+struct ClearMarks {
+    template <typename Record>
+    void operator()(Record& record) const {
+        if constexpr (requires { record.in_use; }) {
+            record.in_use = 0;
+            record.cleared = 0;
+        } else {
+            record.mark = 0;
+        }
+    }
+};
 
 // Empties a root's block and gives its storage back; returns the values it held.
 template <typename Block>
@@ -159,47 +219,7 @@ void MAP::mark_entries(MAP& map) {
 namespace CORE {
 
 std::int64_t estimate_footprint(const DTS_EntityCache& store) {
-    std::int64_t bytes = 484;
-    bytes += 32 * count(store.entities.size());
-    for (const MSH& mesh : store.meshes) {
-        bytes += 344 + byte_length(mesh.bounds) + byte_length(mesh.F) + byte_length(mesh.K) +
-                 byte_length(mesh.G) + byte_length(mesh.O) + byte_length(mesh.V) + byte_length(mesh.I) +
-                 byte_length(mesh.N) + byte_length(mesh.C) + byte_length(mesh.triangles) +
-                 byte_length(mesh.triangle_faces);
-    }
-    for (const SHP& shape : store.shapes) {
-        bytes += 216 + byte_length(shape.bounds) + byte_length(shape.F) + byte_length(shape.K) +
-                 byte_length(shape.G) + byte_length(shape.O) + byte_length(shape.V) + byte_length(shape.I) +
-                 byte_length(shape.C);
-    }
-    bytes += count(store.enums.size());
-    bytes += 64 * count(store.arrays.size());
-    for (const ElementVector& vector : store.element_vectors) {
-        bytes += 24 + 8 * count(vector.items.size());
-    }
-    for (const MAP& map : store.maps) {
-        bytes += 32 + 40 * count(map.entries.size());
-    }
-    bytes += 12 * count(store.ints.size());
-    bytes += 16 * count(store.doubles.size());
-    bytes += 16 * count(store.longs.size());
-    bytes += 8 * count(store.bools.size());
-    bytes += 8 * count(store.chars.size());
-    for (const STR& text : store.strings) {
-        bytes += 32 + count(text.value.size()) + 1;
-    }
-    bytes += block_bytes(store.int_blocks, 4);
-    bytes += block_bytes(store.double_blocks, 8);
-    bytes += block_bytes(store.long_blocks, 8);
-    bytes += block_bytes(store.bool_blocks, 1);
-    bytes += block_bytes(store.char_blocks, 1);
-    for (const StringBlock& block : store.string_blocks) {
-        bytes += 24;
-        for (const std::string& text : block.values) {
-            bytes += 24 + count(text.size()) + 1;
-        }
-    }
-    return bytes;
+    return walk_store(store, [](const auto&) {});
 }
 
 void mark_entity(DTS_EntityCache& store, Entity* entity) {
@@ -353,30 +373,12 @@ void collect_garbage(DTS* frame) {
     if (store == nullptr) {
         return;
     }
-    // 1. Footprint.
-    const std::int64_t estimate = estimate_footprint(*store);
+    // 1, 2. Footprint, and marks cleared in the same walk over the store
+    // (and the collection's notes on vectors and blocks).
+    const std::int64_t estimate = walk_store(*store, ClearMarks{});
     if (estimate > store->peak) {
         store->peak = estimate;
     }
-    // 2. Clear marks (and the collection's notes on vectors and blocks).
-    clear_marks(store->entities);
-    clear_marks(store->meshes);
-    clear_marks(store->shapes);
-    clear_marks(store->arrays);
-    clear_marks(store->element_vectors);
-    clear_marks(store->maps);
-    clear_marks(store->ints);
-    clear_marks(store->doubles);
-    clear_marks(store->longs);
-    clear_marks(store->bools);
-    clear_marks(store->chars);
-    clear_marks(store->strings);
-    clear_block_flags(store->int_blocks);
-    clear_block_flags(store->double_blocks);
-    clear_block_flags(store->long_blocks);
-    clear_block_flags(store->bool_blocks);
-    clear_block_flags(store->char_blocks);
-    clear_block_flags(store->string_blocks);
     // 3, 4. Mark from the frame chain, then everything the frame did not make.
     mark_variables(frame);
     mark_older_entities(frame);
