@@ -2,7 +2,10 @@
 
 #include "builtins/constructors/constructors.h"
 #include "core/util.h"
+#include "frontend/control_statements.h"
 #include "interpreter/interpreter_texts.h"
+#include "interpreter/operators.h"
+#include "interpreter/procedures.h"
 
 namespace ENTRY {
 
@@ -38,19 +41,25 @@ Entity* invoke_prefix_utility(DTS*, const std::string&, const std::vector<Entity
   return unresolved(text);
 }
 
-// ---- user procedures (no procedure can be registered until definitions run) ----
+// ---- user procedures ----
 
-bool has_procedure(DTS*, const std::string&, const std::vector<Entity*>&) { return false; }
-
-Entity* invoke_procedure(DTS*, const std::string&, const std::vector<Entity*>&, const std::string& text) {
-  return unresolved(text);
+bool has_procedure(DTS* frame, const std::string& name, const std::vector<Entity*>& arguments) {
+  return CORE::has_procedure(frame, name, arguments);
 }
 
-bool has_postfix_procedure(DTS*, Entity*, const std::string&, const std::vector<Entity*>&) { return false; }
+Entity* invoke_procedure(DTS* frame, const std::string& name, const std::vector<Entity*>& arguments,
+                         const std::string&) {
+  return CORE::invoke_procedure(frame, name, arguments);
+}
 
-Entity* invoke_postfix_procedure(DTS*, Entity*, const std::string&, const std::vector<Entity*>&,
-                                 const std::string& text) {
-  return unresolved(text);
+bool has_postfix_procedure(DTS* frame, Entity* callee, const std::string& name,
+                           const std::vector<Entity*>& arguments) {
+  return CORE::has_postfix_procedure(frame, callee, name, arguments);
+}
+
+Entity* invoke_postfix_procedure(DTS* frame, Entity* callee, const std::string& name,
+                                 const std::vector<Entity*>& arguments, const std::string&) {
+  return CORE::invoke_postfix_procedure(frame, callee, name, arguments);
 }
 
 // ---- post-fix members and transforms ----
@@ -59,14 +68,46 @@ Entity* access_map_member(DTS*, Entity*, const std::string&, const std::vector<E
   return unresolved(text);
 }
 
-Entity* dispatch_postfix_builtin(DTS*, Entity*, const std::string&, const std::vector<Entity*>&,
-                                 const std::string& text) {
-  return unresolved(text);
+Entity* dispatch_postfix_builtin(DTS* frame, Entity* callee, const std::string& name,
+                                 const std::vector<Entity*>& arguments, const std::string&) {
+  return CORE::dispatch_postfix_builtin(frame, callee, name, arguments);
+}
+
+// The transform grammar's one call site (TFORM::apply_transform_grammar, which
+// changes the callee in place and returns it). Not wired in yet: reported as
+// unresolved, the callee unchanged.
+Entity* apply_transform_grammar(DTS*, Entity* callee, const std::string& name, const std::vector<Entity*>&) {
+  report_unresolved(name);
+  return callee;
+}
+
+// Post-fix members (CORE::invoke_postfix_member of the member operations).
+// Not wired in yet: reported as unresolved, null.
+Entity* invoke_postfix_member(DTS*, Entity*, const std::string& name, const std::vector<Entity*>&) {
+  return unresolved(name);
 }
 
 // ---- infix operators ----
 
-Entity* apply_binary_operator(DTS*, Entity*, char, Entity*, const std::string& text) { return unresolved(text); }
+Entity* apply_binary_operator(DTS* frame, Entity* left, char op, Entity* right, const std::string&) {
+  return CORE::apply_binary_operator(frame, left, op, right);
+}
+
+// The batch booleans of the member operations (CSG::BATCH_DIFFERENCE for '!'
+// and '-', CSG::BATCH_EXCLUSIVE_DISJUNCT for '%', CSG::BATCH_INTERSECT for '&'
+// and '^', CSG::BATCH_UNION for '+' and '|'), outside the UNION mesh mode. Not
+// wired in yet: reported as unresolved, false.
+bool apply_csg_batch(char op, MSH&, const MSH&, const std::vector<MSH>&) {
+  report_unresolved(UTIL::concat("CSG::BATCH ", std::string(1, op)));
+  return false;
+}
+
+// The outline join of the member operations (CAG::join_paths). Not wired in
+// yet: reported as unresolved, false.
+bool join_paths(SHP&, const SHP&, const SHP&) {
+  report_unresolved("CAG::join_paths");
+  return false;
+}
 
 // ---- arrays ----
 
@@ -93,14 +134,14 @@ bool map_key_matches(const MapEntry& entry, const std::string& key) {
 
 // ---- function definitions and control statements ----
 
-bool define_function(DTS*, const std::string& definition) {
-  report_unresolved(definition);
-  return false;
-}
+bool define_function(DTS* frame, const std::string& definition) { return CORE::define_function(frame, definition); }
 
-bool execute_conditional(DTS*, const std::string& statement) {
-  report_unresolved(statement);
-  return false;
+bool execute_conditional(DTS* frame, const std::string& statement) {
+  Conditional conditional;
+  conditional.kind = CONDITIONAL_NONE;
+  conditional.text = statement;
+  Conditional::classify(conditional, statement);
+  return frame != nullptr && Conditional::execute(*frame, conditional);
 }
 
 // ---- precomputed prefix (no record can be computed until the protocol lands) ----

@@ -12,6 +12,8 @@
 
 #include "core/dts.h"
 #include "core/entity.h"
+#include "core/msh.h"
+#include "core/shp.h"
 
 struct CCPP;
 
@@ -44,9 +46,19 @@ Entity* access_map_member(DTS* frame, Entity* map, const std::string& name, cons
                           const std::string& text);
 Entity* dispatch_postfix_builtin(DTS* frame, Entity* callee, const std::string& name,
                                  const std::vector<Entity*>& arguments, const std::string& text);
+// The built-ins a post-fix call reaches: the in-place transform grammar on a
+// mutable callee, and the post-fix members.
+Entity* apply_transform_grammar(DTS* frame, Entity* callee, const std::string& name,
+                                const std::vector<Entity*>& arguments);
+Entity* invoke_postfix_member(DTS* frame, Entity* callee, const std::string& name,
+                              const std::vector<Entity*>& arguments);
 
 // Infix operator between two present operands (`op` is the operator's first character).
 Entity* apply_binary_operator(DTS* frame, Entity* left, char op, Entity* right, const std::string& text);
+// The batch booleans of a mesh against a list of meshes (outside the UNION
+// mesh mode) and the join of two outlines; false when not done.
+bool apply_csg_batch(char op, MSH& result, const MSH& a, const std::vector<MSH>& list);
+bool join_paths(SHP& result, const SHP& a, const SHP& b);
 
 // Array declarations, literals and indexed access and assignment.
 Entity* declare_generic_array(DTS* frame, const std::string& text);
