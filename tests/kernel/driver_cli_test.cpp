@@ -304,3 +304,19 @@ TEST(DriverCommandLine, PendingWriterIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// The README's first command: the shipped example builds and writes its files.
+TEST(DriverCommandLine, ShippedExampleWritesMeshFiles) {
+    ScratchDir dir;
+    const std::string example = std::string(KETH_SOURCE_DIR) + "/examples/solids.keth";
+    const auto run = TESTSUPPORT::run_keth({"-no_op", "-obj", "-t", "-stl", "-d", dir.path(), example});
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    EXPECT_EQ(dir.outputs(), (std::set<std::string>{"solids_TESS.obj", "solids.stl"}));
+    EXPECT_NE(masked(run.output).find("%  SCRIPT - 1 of 1 : " + example + "\n%    DONE: <time>\n" + kClosingOk),
+              std::string::npos)
+        << run.output;
+}
+
+}  // namespace
