@@ -7,6 +7,7 @@
 // collection (core/gc.h) and the destruction of the store release records.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
