@@ -16,6 +16,7 @@
 #include "csg/bsp_tree.h"
 #include "csg/ibsp.h"
 #include "csg/integer_list.h"
+#include "frontend/control_statements.h"
 #include "frontend/operation.h"
 #include "kernel/console_texts.h"
 #include "kernel/info_types.h"
@@ -45,7 +46,7 @@ const SizeRow kRows[] = {
     {"Variable", sizeof(Variable)},
     {"Argument", sizeof(Argument)},
     {"Function", sizeof(Function)},
-    {"Conditional", sizeof(PENDING::Conditional)},
+    {"Conditional", sizeof(Conditional)},
     {"Parameter", sizeof(Parameter)},
     {"ParameterSet", sizeof(ParameterSet)},
     {"DTS_EntityCache", sizeof(DTS_EntityCache)},

@@ -1,7 +1,6 @@
-// Placeholders for two records that the type-size listing names and that
-// are not yet part of the build: the control-statement record and the
-// precomputed-prefix record. Replace each by the real header's type when
-// that subsystem lands (see type_size_listing.cpp).
+// Placeholder for a record that the type-size listing names and that is not
+// yet part of the build: the precomputed-prefix record. Replace it by the
+// interop header's type when that subsystem lands (see type_size_listing.cpp).
 #pragma once
 
 #include <cstdint>
@@ -9,12 +8,6 @@
 #include <vector>
 
 namespace DRIVER::PENDING {
-
-struct Conditional {
-    std::uint32_t code = 0;
-    std::string condition;
-    std::vector<std::string> bodies;
-};
 
 struct CCPP {
     std::uint8_t computed = 0;

@@ -14,6 +14,7 @@
 #include "csg/bsp_tree.h"
 #include "csg/ibsp.h"
 #include "csg/integer_list.h"
+#include "frontend/control_statements.h"
 #include "frontend/operation.h"
 #include "kernel/console_texts.h"
 #include "kernel/info_types.h"
@@ -27,7 +28,7 @@ TEST(TypeSizeListing, FortyLinesWithTheLaidOutSizes) {
         {"MSH", sizeof(MSH)}, {"SHP", sizeof(SHP)}, {"ENM", sizeof(ENM)}, {"ARY", sizeof(ARY)},
         {"MAP", sizeof(MAP)}, {"ET", sizeof(ET)}, {"Entity", sizeof(Entity)}, {"Variable", sizeof(Variable)},
         {"Argument", sizeof(DRIVER::Argument)}, {"Function", sizeof(Function)},
-        {"Conditional", sizeof(DRIVER::PENDING::Conditional)}, {"Parameter", sizeof(Parameter)},
+        {"Conditional", sizeof(Conditional)}, {"Parameter", sizeof(Parameter)},
         {"ParameterSet", sizeof(ParameterSet)}, {"DTS_EntityCache", sizeof(DTS_EntityCache)}, {"DTS", sizeof(DTS)},
         {"CCPP", sizeof(DRIVER::PENDING::CCPP)}, {"Operation", sizeof(Operation)}, {"File", sizeof(DRIVER::File)},
         {"Timer", sizeof(DRIVER::Timer)}, {"IBSP", sizeof(IBSP)}, {"INode", sizeof(INode)},
