@@ -286,31 +286,63 @@ enum class EdgeFilter { distinct, boundary };
 // Edges are compared by the key (smaller end x 2^32 + larger end). The edge
 // positions are ordered by (key, position) so that every undirected edge's
 // occurrences stand together, first occurrence first; edges with a negative
-// end take no part. Passing edges are marked in a bit set and copied out in
-// list order into a result sized once.
+// end take no part. For the index ranges of real meshes the order is built
+// by counting edges per smaller end and sorting each (short) bucket by the
+// larger end; indices far beyond the edge count fall back to one sort, so no
+// table is ever sized by a stray index. Passing edges are marked in a bit set
+// and copied out in list order into a result sized once.
 std::vector<std::int32_t> filter_edges(const std::vector<std::int32_t>& edges, EdgeFilter filter) {
     const std::size_t count = edges.size() / 2;
-    auto key_of = [&](std::size_t e) {
+    std::vector<std::uint64_t> keys(count);
+    std::size_t valid = 0;
+    std::int64_t largest = -1;
+    for (std::size_t e = 0; e < count; ++e) {
         const std::int32_t a = edges[2 * e];
         const std::int32_t b = edges[2 * e + 1];
+        if (a < 0 || b < 0) {
+            continue;
+        }
         const auto lo = static_cast<std::uint64_t>(std::min(a, b));
         const auto hi = static_cast<std::uint64_t>(std::max(a, b));
-        return (lo << 32) + hi;
-    };
-    std::vector<std::uint32_t> order;
-    order.reserve(count);
-    for (std::size_t e = 0; e < count; ++e) {
-        if (edges[2 * e] >= 0 && edges[2 * e + 1] >= 0) {
-            order.push_back(static_cast<std::uint32_t>(e));
-        }
+        keys[e] = (lo << 32) + hi;
+        largest = std::max<std::int64_t>(largest, std::max(a, b));
+        ++valid;
     }
-    std::vector<std::uint64_t> keys(count);
-    for (const std::uint32_t e : order) {
-        keys[e] = key_of(e);
-    }
-    std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+    auto valid_edge = [&](std::size_t e) { return edges[2 * e] >= 0 && edges[2 * e + 1] >= 0; };
+    auto by_key_then_position = [&](std::uint32_t x, std::uint32_t y) {
         return keys[x] != keys[y] ? keys[x] < keys[y] : x < y;
-    });
+    };
+    std::vector<std::uint32_t> order(valid);
+    const auto table = static_cast<std::uint64_t>(largest + 1);
+    if (table <= 4 * static_cast<std::uint64_t>(count) + 1024) {
+        std::vector<std::uint32_t> start(static_cast<std::size_t>(table) + 1, 0);
+        for (std::size_t e = 0; e < count; ++e) {
+            if (valid_edge(e)) {
+                ++start[static_cast<std::size_t>(keys[e] >> 32) + 1];
+            }
+        }
+        for (std::size_t v = 1; v < start.size(); ++v) {
+            start[v] += start[v - 1];
+        }
+        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+        for (std::size_t e = 0; e < count; ++e) {
+            if (valid_edge(e)) {
+                order[next[static_cast<std::size_t>(keys[e] >> 32)]++] = static_cast<std::uint32_t>(e);
+            }
+        }
+        for (std::size_t v = 0; v + 1 < start.size(); ++v) {
+            if (start[v + 1] - start[v] > 1) {
+                std::sort(order.begin() + start[v], order.begin() + start[v + 1], by_key_then_position);
+            }
+        }
+    } else {
+        for (std::size_t e = 0, at = 0; e < count; ++e) {
+            if (valid_edge(e)) {
+                order[at++] = static_cast<std::uint32_t>(e);
+            }
+        }
+        std::sort(order.begin(), order.end(), by_key_then_position);
+    }
     MSH_FACES::BitSet passing(count);
     std::size_t passed = 0;
     for (std::size_t g = 0; g < order.size();) {

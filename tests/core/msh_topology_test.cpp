@@ -242,3 +242,58 @@ TEST(MshNormals, BoxNormalsPointOutwardForEveryTopology) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reference filters by direct comparison of every pair of edges.
+std::pair<Ints, Ints> reference_filters(const Ints& edges) {
+    Ints distinct, boundary;
+    const std::size_t count = edges.size() / 2;
+    auto same = [&](std::size_t x, std::size_t y) {
+        return (edges[2 * x] == edges[2 * y] && edges[2 * x + 1] == edges[2 * y + 1]) ||
+               (edges[2 * x] == edges[2 * y + 1] && edges[2 * x + 1] == edges[2 * y]);
+    };
+    for (std::size_t e = 0; e < count; ++e) {
+        if (edges[2 * e] < 0 || edges[2 * e + 1] < 0) {
+            continue;
+        }
+        bool earlier = false;
+        int occurrences = 0;
+        for (std::size_t o = 0; o < count; ++o) {
+            if (same(e, o)) {
+                ++occurrences;
+                earlier = earlier || o < e;
+            }
+        }
+        if (!earlier) {
+            distinct.insert(distinct.end(), {edges[2 * e], edges[2 * e + 1]});
+        }
+        if (occurrences == 1 && edges[2 * e] != edges[2 * e + 1]) {
+            boundary.insert(boundary.end(), {edges[2 * e], edges[2 * e + 1]});
+        }
+    }
+    return {distinct, boundary};
+}
+
+TEST(MshTopology, EdgeFiltersAgreeWithDirectComparisonOnRandomLists) {
+    std::uint64_t state = 12345;
+    auto next = [&](std::uint32_t range) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::uint32_t>(state >> 33) % range;
+    };
+    for (int round = 0; round < 200; ++round) {
+        const std::uint32_t vertices = 1 + next(12);
+        const bool stray = round % 10 == 0;  // a huge index takes the sorting path
+        Ints edges;
+        const std::uint32_t count = next(40);
+        for (std::uint32_t e = 0; e < 2 * count; ++e) {
+            const std::int32_t v = static_cast<std::int32_t>(next(vertices + 1)) - (round % 3 == 0 ? 1 : 0);
+            edges.push_back(stray && e == 3 ? 1999999999 : v);
+        }
+        const auto [distinct, boundary] = reference_filters(edges);
+        EXPECT_EQ(GEOM::distinct_edges(edges), distinct) << "round " << round;
+        EXPECT_EQ(GEOM::boundary_edges(edges), boundary) << "round " << round;
+    }
+}
+
+}  // namespace
