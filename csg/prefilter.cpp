@@ -12,6 +12,11 @@ namespace {
 constexpr double box_epsilon = 1e-11;
 constexpr double plane_epsilon = 1e-11;
 constexpr std::size_t leaf_limit = 127;
+// Deepest level a box tree splits to. Even spreads stay far above it (depth
+// grows with the logarithm of the item count); a pathological spread that
+// would split one item off per level gets leaves instead of a deep recursion.
+constexpr int deepest_split = 96;
+int split_depth = 0;
 constexpr double inf = std::numeric_limits<double>::infinity();
 
 // Tight box of a list of boxes (minimum of minima, maximum of min + extent).
@@ -84,8 +89,10 @@ void BoxTreeNode::build_root(BoxTreeNode& node, const BoundingBox& box, const st
 
 void BoxTreeNode::build(BoxTreeNode& node, const BoundingBox& box, const std::vector<BoundingBox>& item_boxes) {
     node.box = box;
-    if (item_boxes.size() > leaf_limit) {
+    if (item_boxes.size() > leaf_limit && split_depth < deepest_split) {
+        ++split_depth;
         node.children = split(node, box, item_boxes);
+        --split_depth;
     } else {
         node.items = item_boxes;
     }

@@ -1,6 +1,8 @@
 // The bounding-box prefilter and the re-merge of split fragments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "csg/csg_texts.h"
@@ -93,6 +95,27 @@ TEST(BoxTree, LeavesHoldUpTo127ItemsAndDeclineUselessSplits) {
     BoxTreeNode::build_root(c, BoundingBox{{-0.5, -0.5, -0.5, 2, 2, 2}}, boxes(200, true));
     EXPECT_TRUE(c.children.empty());
     EXPECT_EQ(c.items.size(), 200u);
+}
+
+int depth_of(const BoxTreeNode& node) {
+    int deepest = 0;
+    for (const BoxTreeNode& child : node.children) deepest = std::max(deepest, depth_of(child));
+    return 1 + deepest;
+}
+
+TEST(BoxTree, SpreadsThatPeelOneItemPerLevelStayShallow) {
+    // Centres at 1.5^i: every split sets only the largest item apart.
+    std::vector<BoundingBox> items;
+    for (int i = 0; i < 1400; ++i) items.push_back(BoundingBox{{std::pow(1.5, i), 0, 0, 0.5, 1, 1}});
+    BoxTreeNode root;
+    BoxTreeNode::build_root(root, BoundingBox{{1, 0, 0, std::pow(1.5, 1399), 1, 1}}, items);
+    EXPECT_LE(depth_of(root), 97);
+    const double first[6] = {1.2, 0.5, 0.5, 0, 0, 0};
+    const double last[6] = {std::pow(1.5, 1399) + 0.25, 0.5, 0.5, 0, 0, 0};
+    const double between[6] = {2.1, 0.5, 0.5, 0, 0, 0};  // between [1.5, 2] and [2.25, 2.75]
+    EXPECT_TRUE(BoxTreeNode::overlaps(root, first));
+    EXPECT_TRUE(BoxTreeNode::overlaps(root, last));
+    EXPECT_FALSE(BoxTreeNode::overlaps(root, between));
 }
 
 TEST(BoxTree, ABoxOfNothingOverlapsNothing) {
