@@ -17,7 +17,12 @@ namespace {
 
 using Path = std::vector<const ARY*>;
 
+// Whether a walk must not descend into `array`: it is already on the path (an
+// array that contains itself), or the path is as deep as a walk may go.
 bool on_path(const Path& path, const ARY* array) {
+    if (path.size() >= CORE::max_walk_depth) {
+        return true;
+    }
     for (const ARY* p : path) {
         if (p == array) {
             return true;
@@ -250,23 +255,27 @@ bool ARY::index_in_range(const ARY& array, const std::vector<std::int32_t>& indi
 }
 
 bool ARY::generic_index_in_range(const ARY& array, const std::vector<std::int32_t>& indices) {
-    if (indices.empty()) {
-        return false;
+    // Walks down one nested array per index, without recursion.
+    const ARY* current = &array;
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        if (current->typesafe != 0) {
+            const std::vector<std::int32_t> rest(indices.begin() + static_cast<std::ptrdiff_t>(k), indices.end());
+            return index_in_range(*current, rest);
+        }
+        const std::vector<Entity*>& items = items_of(*current);
+        const std::int32_t i = indices[k];
+        if (i < 0 || i >= current->count || static_cast<std::size_t>(i) >= items.size()) {
+            return false;
+        }
+        if (k + 1 == indices.size()) {
+            return true;
+        }
+        current = nested_array(items[static_cast<std::size_t>(i)]);
+        if (current == nullptr) {
+            return false;
+        }
     }
-    const std::vector<Entity*>& items = items_of(array);
-    const std::int32_t i = indices[0];
-    if (i < 0 || i >= array.count || static_cast<std::size_t>(i) >= items.size()) {
-        return false;
-    }
-    if (indices.size() == 1) {
-        return true;
-    }
-    const ARY* nested = nested_array(items[static_cast<std::size_t>(i)]);
-    if (nested == nullptr) {
-        return false;
-    }
-    const std::vector<std::int32_t> rest(indices.begin() + 1, indices.end());
-    return index_in_range(*nested, rest);
+    return false;
 }
 
 // ---- depth, rows, convertibility, shape ----

@@ -119,6 +119,11 @@ struct ARY {
 
 namespace CORE {
 
+// The deepest nesting of arrays and maps that the walkers (text forms, depth,
+// rows, shape, convertibility, flattening) follow; deeper values are treated
+// as leaves like a value that contains itself, so no walk exhausts the stack.
+inline constexpr std::size_t max_walk_depth = 4096;
+
 // A generic array holding a copy of the list, in the store; no entity. The
 // caller pairs it with an entity (CORE::make_entity) before anything that may
 // run a collection.

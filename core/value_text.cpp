@@ -17,7 +17,12 @@ namespace {
 // The arrays and maps on the path from the outermost value to the one being written.
 using Path = std::vector<const void*>;
 
+// Whether the text of `record` is written as "...": it is already on the path
+// (a value that contains itself), or the path is as deep as a walk may go.
 bool on_path(const Path& path, const void* record) {
+    if (path.size() >= CORE::max_walk_depth) {
+        return true;
+    }
     for (const void* p : path) {
         if (p == record) {
             return true;
@@ -212,14 +217,16 @@ void append_array(std::string& out, const ARY& array, Path& path) {
             if (array.dimensions.empty()) {
                 append_typesafe_flat(out, array);
             } else {
+                // Rows are slices sharing the block: no cycle, but one level per extent.
+                path.push_back(&array);
                 const std::int32_t rows = array.dimensions.front();
                 for (std::int32_t i = 0; i < rows; ++i) {
                     if (i > 0) {
                         out += ',';
                     }
-                    // A slice is a plain value, never on the path: no cycle through blocks.
                     append_array(out, ARY::slice(array, i), path);
                 }
+                path.pop_back();
             }
         } else if (const auto* items = ARY::elements(array)) {
             path.push_back(&array);

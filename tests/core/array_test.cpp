@@ -6,6 +6,7 @@
 
 #include "core/array.h"
 #include "core/entity_cache.h"
+#include "core/gc.h"
 #include "value_test_run.h"
 
 namespace {
@@ -334,6 +335,58 @@ TEST(TypesafeMakers, BlocksTotalsAndRefusedSizes) {
     ARY* rows = CORE::make_typesafe_int_array(t.f, 0, {4, 0});
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(ARY::leaf_row_lengths(*rows), (Ints{0, 0, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// Values nested deeper than the walkers follow (built by statements such as
+// a = {a} repeated, or by many extents of 1) are cut off as leaves instead of
+// exhausting the stack.
+TEST(ArrayNesting, DeepValuesAreCutOffAtTheWalkDepth) {
+    Arrays t;
+    Entity* leaf = t.mesh();
+    Entity* nest = t.generic({leaf});
+    for (int level = 1; level < 100000; ++level) {
+        nest = t.generic({nest});
+    }
+    ARY& deep = Arrays::of(nest);
+    const std::string text = ARY::to_text(deep);
+    EXPECT_EQ(text.substr(0, 3), "{{{");
+    EXPECT_NE(text.find("..."), std::string::npos);
+    EXPECT_LE(text.size(), 2 * CORE::max_walk_depth + 8);
+    EXPECT_TRUE(CORE::flatten_generic_arrays({nest}).empty());
+    EXPECT_EQ(ARY::shape(deep).size(), CORE::max_walk_depth + 1);
+    EXPECT_FALSE(ARY::elements_convertible_to(deep, ET::MSH));
+    EXPECT_GE(ARY::max_depth(deep), 2);
+    ARY::leaf_row_lengths(deep);
+    std::vector<double> values;
+    ARY::flatten_doubles(deep, values);
+    EXPECT_TRUE(ARY::index_in_range(deep, std::vector<std::int32_t>(100000, 0)));
+    EXPECT_FALSE(ARY::index_in_range(deep, std::vector<std::int32_t>(100001, 0)));
+
+    // A chain of maps, each holding the previous one.
+    Entity* chain = t.i(0);
+    for (int level = 0; level < 100000; ++level) {
+        t.run.store.maps.push_back(MAP{});
+        MAP::append_entry(t.run.store.maps.back().entries, "k", chain);
+        chain = CORE::make_entity(t.f, ET::MAP, &t.run.store.maps.back());
+    }
+    EXPECT_EQ(CORE::entity_to_text(*chain).substr(0, 6), "M{k:M{");
+
+    // A typesafe array of one value with 100,000 extents of 1.
+    ARY* ones = CORE::make_typesafe_int_array(t.f, 1, std::vector<std::int32_t>(100000, 1));
+    ASSERT_NE(ones, nullptr);
+    EXPECT_NE(ARY::to_text(*ones).find("..."), std::string::npos);
+
+    // The collection marks the deep values without recursion and keeps them.
+    ScriptRun::bind(t.f, "nest", nest);
+    ScriptRun::bind(t.f, "chain", chain);
+    const std::size_t before = t.run.store.entities.size();
+    CORE::collect_garbage(t.f);
+    EXPECT_EQ(t.run.store.entities.size(), before);
+    EXPECT_TRUE(t.run.store.int_blocks.empty());  // the unpaired typesafe array goes
 }
 
 }  // namespace
