@@ -67,11 +67,15 @@ RunOptions read_option_words(const std::vector<std::string>& words) {
         options.args += option_alias_table[static_cast<std::size_t>(code)].front();
         options.flags[static_cast<std::size_t>(code)] = true;
         if (code == OPT_D && i + 1 < words.size()) {
-            std::string directory = words[++i];
+            const std::string& directory = words[++i];
             // An empty directory word names the current directory, never the root.
-            if (directory.empty()) directory = ".";
-            if (directory.back() != '/') directory += '/';
-            options.output_directory = std::move(directory);
+            if (directory.empty()) {
+                options.output_directory = "./";
+            } else if (directory.back() == '/') {
+                options.output_directory = directory;
+            } else {
+                options.output_directory = UTIL::concat(directory, "/");
+            }
             options.output_directory_set = true;
         }
     }
