@@ -320,3 +320,34 @@ TEST(DriverCommandLine, ShippedExampleWritesMeshFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A script marked "#PARALLEL" is announced as refactored for sequential execution.
+TEST(DriverCommandLine, ParallelScriptIsAnnounced) {
+    const std::string script = std::string(KETH_FIXTURES) + "/frontend/parallel.keth";
+    const auto run = TESTSUPPORT::run_keth({"-stl", script});
+    EXPECT_NE(run.output.find("%  SCRIPT - 1 of 1 : " + script +
+                              "\n%    PARALLEL: unsupported\n"
+                              "%    > note: invoke 'kethp' for simultaneous multi-core processing\n"
+                              "%    > note: refactoring script for sequential execution...\n"),
+              std::string::npos)
+        << run.output;
+}
+
+// MOD for an ordinary script: the element lists stay empty, so the OBJ file
+// holds no per-element objects; C hands the grey default colour to the writer.
+TEST(DriverCommandLine, ModularOrdinaryScriptWritesOneObject) {
+    ScratchDir dir;
+    dir.copy_fixture("cube.keth", "a.keth");
+    const auto run = TESTSUPPORT::run_keth({"-mod", "-obj", "-p", "-c", "a"}, dir.path());
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    std::ifstream in(dir.path() + "/a_NGON.obj");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().find("\no "), std::string::npos);
+    EXPECT_NE(text.str().find("\nv "), std::string::npos);
+    EXPECT_NE(text.str().find(" 0.75 0.75 0.75 1\n"), std::string::npos) << text.str().substr(0, 400);
+}
+
+}  // namespace
