@@ -12,11 +12,14 @@
 
 namespace CORE {
 
-// Deepest nesting of user function and procedure frames. Every level of a
-// recursive call costs a few kilobytes of stack in the evaluator; the limit
-// keeps the deepest recursion well inside the default 8 MB stack, also in the
-// sanitizer build (measured with tests/interpreter/functions_depth_test.cpp).
-inline constexpr std::int32_t max_user_call_depth = 256;
+// Deepest nesting of user function and procedure frames. A level of a
+// recursive call costs about 1.4 to 2.4 KB of stack in a debug build and 2.7
+// to 4.8 KB in the sanitizer build (bodies of one and two nested
+// evaluations, measured by tests/interpreter/functions_depth_test.cpp), so
+// the deepest recursion stays under 2 MB of the default 8 MB stack. The limit
+// also stays below the evaluator's own nesting limit for such bodies, so an
+// endless recursion ends with the depth error.
+inline constexpr std::int32_t max_user_call_depth = 400;
 
 bool has_procedure(DTS* frame, const std::string& name, const std::vector<Entity*>& arguments);
 Entity* invoke_procedure(DTS* frame, const std::string& name, const std::vector<Entity*>& arguments);
