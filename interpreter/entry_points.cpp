@@ -3,9 +3,13 @@
 #include "builtins/constructors/constructors.h"
 #include "core/util.h"
 #include "frontend/control_statements.h"
+#include "interpreter/array_access.h"
+#include "interpreter/array_declarations.h"
 #include "interpreter/interpreter_texts.h"
+#include "interpreter/maps.h"
 #include "interpreter/operators.h"
 #include "interpreter/procedures.h"
+#include "interpreter/typesafe_instantiation.h"
 
 namespace ENTRY {
 
@@ -64,8 +68,9 @@ Entity* invoke_postfix_procedure(DTS* frame, Entity* callee, const std::string& 
 
 // ---- post-fix members and transforms ----
 
-Entity* access_map_member(DTS*, Entity*, const std::string&, const std::vector<Entity*>&, const std::string& text) {
-  return unresolved(text);
+Entity* access_map_member(DTS* frame, Entity* map, const std::string& name, const std::vector<Entity*>& arguments,
+                          const std::string&) {
+  return MAP::access_member(frame, map, name, arguments);
 }
 
 Entity* dispatch_postfix_builtin(DTS* frame, Entity* callee, const std::string& name,
@@ -111,26 +116,24 @@ bool join_paths(SHP&, const SHP&, const SHP&) {
 
 // ---- arrays ----
 
-Entity* declare_generic_array(DTS*, const std::string& text) { return unresolved(text); }
-Entity* evaluate_array_literal(DTS*, const std::string& text) { return unresolved(text); }
-Entity* declare_typesafe_array(DTS*, const std::string& text) { return unresolved(text); }
-Entity* instantiate_typesafe_array(DTS*, const std::string& text) { return unresolved(text); }
-Entity* access_indexed(DTS*, const std::string& text) { return unresolved(text); }
+Entity* declare_generic_array(DTS* frame, const std::string& text) { return CORE::declare_generic_array(frame, text); }
+Entity* evaluate_array_literal(DTS* frame, const std::string& text) { return CORE::evaluate_array_literal(frame, text); }
+Entity* declare_typesafe_array(DTS* frame, const std::string& text) { return CORE::declare_typesafe_array(frame, text); }
+Entity* instantiate_typesafe_array(DTS* frame, const std::string& text) {
+  return CORE::instantiate_typesafe_array(frame, text);
+}
+Entity* access_indexed(DTS* frame, const std::string& text) { return CORE::access_indexed(frame, text); }
 
-bool assign_indexed(DTS*, const std::string& target, Entity*) {
-  report_unresolved(target);
-  return false;
+bool assign_indexed(DTS* frame, const std::string& target, Entity* value) {
+  return CORE::assign_indexed(frame, target, value);
 }
 
 // ---- maps ----
 
-Entity* make_empty_map(DTS*, const std::string& text) { return unresolved(text); }
-Entity* evaluate_map_literal(DTS*, const std::string& text) { return unresolved(text); }
+Entity* make_empty_map(DTS* frame, const std::string&) { return CORE::make_empty_map(frame); }
+Entity* evaluate_map_literal(DTS* frame, const std::string& text) { return CORE::evaluate_map_literal(frame, text); }
 
-bool map_key_matches(const MapEntry& entry, const std::string& key) {
-  report_unresolved(UTIL::concat(entry.key, ":", key));
-  return false;
-}
+bool map_key_matches(const MapEntry& entry, const std::string& key) { return MAP::key_matches(entry, key); }
 
 // ---- function definitions and control statements ----
 
