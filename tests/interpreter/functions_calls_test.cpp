@@ -104,6 +104,21 @@ TEST(FunctionCalls, PostfixProcedureReceivesTheCalleeFirst) {
   EXPECT_EQ(run.text("b"), "6");
 }
 
+TEST(FunctionCalls, PostfixBoundsReportCalleeAndArgumentSeparately) {
+  ScriptRun run("INT .clamp(INT m[0, 10], INT k[0, 1]) { RETURN m + k; }; a = 20; b = 5");
+  EXPECT_EQ(more(run, "x = a.clamp(0)"),
+            error_line("CALLEE-ENTITY IS OUTSIDE OF BOUNDED POST-FIX FUNCTION'S VALID-INPUT-RANGE -> FUNCTION "
+                       "INVOCATION ABORTED") +
+                error_line("UNABLE TO RESOLVE POST-FIX DOT-NOTATION OPERATION : 'clamp'"));
+  EXPECT_EQ(run.text("x"), "20");  // the callee unchanged
+  EXPECT_EQ(more(run, "y = b.clamp(5)"),
+            error_line("ARGUMENT-VALUE IS OUTSIDE OF BOUNDED POST-FIX FUNCTION'S VALID-INPUT-RANGE -> FUNCTION "
+                       "INVOCATION ABORTED") +
+                error_line("UNABLE TO RESOLVE POST-FIX DOT-NOTATION OPERATION : 'clamp'"));
+  more(run, "w = b.clamp(1)");
+  EXPECT_EQ(run.text("w"), "6");
+}
+
 TEST(FunctionCalls, UserPostfixProcedureHidesTheBuiltInMember) {
   ScriptRun run("DBL .area(MSH m) { RETURN 12.5; };\nc = cube; a = c.area()");
   EXPECT_EQ(run.text("a"), "12.5");
