@@ -140,7 +140,7 @@ private:
             }
             case 1: {
                 node.kind = Kind::Str;
-                node.text = "s" + std::to_string(pick(0, 99999));
+                node.text = std::string("s").append(std::to_string(pick(0, 99999)));
                 return add_node(node, CORE::make_string_entity(f, node.text));
             }
             case 2: {
@@ -176,7 +176,7 @@ private:
                 MAP& map = store.maps.back();
                 for (int n = pick(0, 3); n > 0; --n) {
                     node.children.push_back(usable_or_null());
-                    MAP::append_entry(map.entries, "k" + std::to_string(n), entity_of(node.children.back()));
+                    MAP::append_entry(map.entries, std::string("k").append(std::to_string(n)), entity_of(node.children.back()));
                 }
                 return add_node(node, CORE::make_entity(f, ET::MAP, &map));
             }
@@ -262,7 +262,7 @@ private:
         run_.call();
         frames_.push_back(FrameModel{{}, -1, serial_});
         for (std::size_t i = 0; i < arguments.size(); ++i) {
-            bind("p" + std::to_string(i), arguments[i]);
+            bind(std::string("p").append(std::to_string(i)), arguments[i]);
         }
     }
 
