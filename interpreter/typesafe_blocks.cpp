@@ -179,8 +179,13 @@ Entity* make_nested_null_array(DTS* frame, const std::vector<std::int32_t>& dime
     // Every level is an array of its own: the elements of all levels together
     // stay within the cap (the innermost level holds the most).
     if (dimensions.empty() || capped_extent_product(dimensions) < 0) return nullptr;
-    const std::vector<std::int32_t> outer(dimensions.begin(), dimensions.end() - 1);
-    if (capped_extent_product(outer) < 0) return nullptr;
+    std::int64_t arrays = 0;
+    std::int64_t level = 1;
+    for (std::size_t i = 0; i + 1 < dimensions.size(); ++i) {
+        level *= dimensions[i];  // within the element cap: no overflow
+        arrays += level;
+        if (arrays > max_nested_generic_arrays) return nullptr;
+    }
     return nested_nulls(frame, dimensions, 0);
 }
 

@@ -16,7 +16,11 @@ namespace CORE {
 // The most elements one array made from a script size may hold (the product of
 // all extents, computed in 64 bits). Larger requests are refused with the
 // error line of their form and give null, never a failed allocation.
-inline constexpr std::int64_t max_script_array_elements = std::int64_t{1} << 24;
+inline constexpr std::int64_t max_script_array_elements = std::int64_t{1} << 22;
+
+// The most arrays one nested generic declaration may make (every level but the
+// innermost is one array per element): each is an entity of its own.
+inline constexpr std::int64_t max_nested_generic_arrays = std::int64_t{1} << 18;
 
 // The product of the extents in 64 bits, or -1 when an extent is negative or
 // the product exceeds max_script_array_elements.

@@ -58,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"x = [99999999999];", "null", "INVALID ARRAY RANK SPECIFIER : EXPECTED POSITIVE INTEGRAL VALUE"},
         FormCase{"x = [65536][65536][2];", "null", generic_multi.c_str()},
         FormCase{"x = D[100000][100000];", "null", typesafe_multi.c_str()},
+        FormCase{"x = [6555536][2];", "null", generic_multi.c_str()},
+        FormCase{"x = [512][513][1];", "null", generic_multi.c_str()},
+        FormCase{"x = [2][2048][1025];", "null", generic_multi.c_str()},
         FormCase{"x = INT[2000000000];", "null", typesafe_multi.c_str()},
         // Literals.
         FormCase{"x = {1, 2.5};", "{1,2.5}", ""},
@@ -136,6 +139,9 @@ TEST(TypesafeBlocksTest, MakersFillRecordsAndTotals) {
   EXPECT_EQ(CORE::capped_extent_product({100000, 100000}), -1);
   EXPECT_EQ(CORE::capped_extent_product({2147483647, 2147483647, 2147483647}), -1);
   EXPECT_EQ(CORE::make_nested_null_array(f, {1 << 20, 1 << 20, 0}), nullptr);
+  EXPECT_EQ(CORE::capped_extent_product({2048, 2048}), CORE::max_script_array_elements);
+  EXPECT_EQ(CORE::capped_extent_product({2048, 2049}), -1);
+  EXPECT_EQ(CORE::capped_extent_product({7, 0, 3}), 0);
 }
 
 }  // namespace
