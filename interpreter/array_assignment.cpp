@@ -11,6 +11,7 @@
 #include "interpreter/expressions.h"
 #include "interpreter/maps.h"
 #include "interpreter/operators.h"
+#include "interpreter/typesafe_blocks.h"
 #include "vocabulary/entity_types.h"
 
 namespace CORE {
@@ -109,6 +110,8 @@ bool write_flat(const ARY& target, Block* block, const std::vector<Value>& value
 }
 
 bool write_group(const ARY& target, const ARY& value, std::int64_t offset, std::int64_t count) {
+    // An irregular value may flatten to far more values than its shape shows.
+    if (!flat_size_within(value, count)) return false;
     switch (target.element_type) {
         case ET::INT: {
             std::vector<std::int32_t> v;

@@ -189,6 +189,44 @@ Entity* make_nested_null_array(DTS* frame, const std::vector<std::int32_t>& dime
     return nested_nulls(frame, dimensions, 0);
 }
 
+namespace {
+
+bool count_values(const ARY& array, std::int64_t limit, std::int64_t& total, std::vector<const ARY*>& path) {
+    if (array.typesafe != 0) {
+        total += array.count;
+        return total <= limit;
+    }
+    const std::vector<Entity*>* items = ARY::elements(array);
+    if (items == nullptr) return true;
+    if (path.size() >= max_walk_depth) return true;
+    path.push_back(&array);
+    bool within = true;
+    for (const Entity* element : *items) {
+        const ARY* inner = array_value(element);
+        if (inner == nullptr) {
+            total += element == nullptr ? 0 : 1;
+        } else {
+            bool repeated = false;
+            for (const ARY* on_path : path) repeated = repeated || on_path == inner;
+            if (!repeated) within = count_values(*inner, limit, total, path);
+        }
+        if (!within || total > limit) {
+            within = false;
+            break;
+        }
+    }
+    path.pop_back();
+    return within;
+}
+
+}  // namespace
+
+bool flat_size_within(const ARY& array, std::int64_t limit) {
+    std::int64_t total = 0;
+    std::vector<const ARY*> path;
+    return count_values(array, limit, total, path);
+}
+
 void report_block_failure(const std::string& text) {
     UTIL::print_error(UTIL::concat(T::block_failure, text, T::returning_null));
 }

@@ -75,6 +75,12 @@ Entity* make_multidim_array_entity(DTS* frame, ET type, const std::vector<std::i
 // last. Null when the frame reaches no store or a size is refused.
 Entity* make_nested_null_array(DTS* frame, const std::vector<std::int32_t>& dimensions);
 
+// Whether flattening the array gives at most `limit` values: a walk that
+// counts the values (a typesafe array its count, a generic element one value
+// or its own array's values) and stops as soon as the limit is passed. An
+// array met again on its own path adds nothing, as in the flatteners.
+bool flat_size_within(const ARY& array, std::int64_t limit);
+
 // Wraps an array record made in the frame's store in a new ARY entity (null stays null).
 Entity* wrap_array(DTS* frame, ARY* array);
 

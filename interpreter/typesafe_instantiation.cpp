@@ -239,7 +239,9 @@ Entity* from_rows(DTS* frame, ET type, const std::vector<const ARY*>& rows, cons
     const std::int64_t total = capped_extent_product(dimensions);
     Values values;
     ARY* array = nullptr;
-    if (total >= 0) {
+    bool bounded = total >= 0;
+    for (const ARY* row : rows) bounded = bounded && flat_size_within(*row, total);
+    if (bounded) {
         for (const ARY* row : rows) flatten_into(values, type, *row);
         if (static_cast<std::int64_t>(value_count(values, type)) == total) {
             array = make_block(frame, type, values, dimensions);

@@ -28,7 +28,9 @@ TEST_P(ArrayFormTest, ValueAndMessage) {
   ScriptRun run;
   const std::string out = run.run(c.script);
   EXPECT_EQ(run.text("x"), c.x_text) << c.script << "\n" << out;
-  if (std::string(c.printed).size() > 0) EXPECT_NE(out.find(c.printed), std::string::npos) << c.script << "\n" << out;
+  if (std::string(c.printed).size() > 0) {
+    EXPECT_NE(out.find(c.printed), std::string::npos) << c.script << "\n" << out;
+  }
 }
 
 const std::string generic_multi = "INVALID ARRAY RANK SPECIFICATION FOR MULTI-DIMENSION GENERIC ENTITY DECLARATION : '";
@@ -93,7 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"x = D{INT{1, 2}, L{5L, 6L}};", "D{D{1,2},D{5,6}}", ""},
         FormCase{"x = INT{{{1, 2}, {3, 4}}, {{5, 6}, {7, 8}}};", "I{I{I{1,2},I{3,4}},I{I{5,6},I{7,8}}}", ""},
         FormCase{"x = INT{{{1, 2}, {3, 4}}, {{5}, {7}}};", "null", "SUB-ARRAY RANKS ARE NOT EQUIVALENT -> RETURNING NULL"},
-        FormCase{"x = INT{{1, 2}, 3};", "null", "EXPECTED ENTITIES OF TYPE ARY"}));
+        FormCase{"x = INT{{1, 2}, 3};", "null", "EXPECTED ENTITIES OF TYPE ARY"},
+        // Rows whose shape hides far more values (the shape reads the first
+        // element only) are refused before they are flattened.
+        FormCase{"r = {{INT{1, 2}}, {INT{1, 2}, INT{3, 4}}}; x = INT{r};", "null",
+                 "'INT{r}' : ALL SUB-ARRAYS MUST BE UNIFORM AND TYPE-COMPATIBLE -> RETURNING NULL ]"},
+        FormCase{"x = INT[1][2][1][2]; x[0] = {{INT{1, 2}}, {INT{1, 2}, INT{3, 4}}};", "I{I{I{I{0,0}},I{I{0,0}}}}",
+                 "RHS IS NOT A VALID (COMPATIBLE) ARY TYPE"}));
 
 TEST(ArrayFormTest, TypesafeInstantiationKeepsDimensions) {
   ScriptRun run("x = INT{{1, 2}, {3, 4}}; y = D[2][3]; z = C{'a', '\\''}; s = S{\"a\\b\"};");
