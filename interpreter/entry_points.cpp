@@ -1,6 +1,7 @@
 #include "interpreter/entry_points.h"
 
 #include "builtins/constructors/constructors.h"
+#include "builtins/utilities/transform_grammar.h"
 #include "core/util.h"
 #include "frontend/control_statements.h"
 #include "interpreter/array_access.h"
@@ -78,12 +79,11 @@ Entity* dispatch_postfix_builtin(DTS* frame, Entity* callee, const std::string& 
   return CORE::dispatch_postfix_builtin(frame, callee, name, arguments);
 }
 
-// The transform grammar's one call site (TFORM::apply_transform_grammar, which
-// changes the callee in place and returns it). Not wired in yet: reported as
-// unresolved, the callee unchanged.
-Entity* apply_transform_grammar(DTS*, Entity* callee, const std::string& name, const std::vector<Entity*>&) {
-  report_unresolved(name);
-  return callee;
+// The transform grammar's one call site: changes the callee in place and
+// returns it.
+Entity* apply_transform_grammar(DTS* frame, Entity* callee, const std::string& name,
+                                const std::vector<Entity*>& arguments) {
+  return TFORM::apply_transform_grammar(frame, callee, name, arguments);
 }
 
 // Post-fix members (CORE::invoke_postfix_member of the member operations).
