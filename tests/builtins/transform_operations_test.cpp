@@ -381,6 +381,38 @@ TEST_F(TransformOperations, IdentifierTagsPolygonMeshesAndRegistersNamesOnce) {
     EXPECT_EQ(CORE::find_or_add_identifier(store, "bottom", false), top + 2);
 }
 
+TEST_F(TransformOperations, AlphaOfSelectedFacesNeedsOneTagPerFace) {
+    // Two quads side by side sharing no vertex: tags 3 and 5.
+    MSH quads = MSH::init({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 5, 0, 0, 6, 0, 0, 6, 1, 0, 5, 1, 0},
+                          {0, 1, 2, 3, 4, 5, 6, 7}, 4, 3);
+    quads.K = {3, 5};
+    MSH_TFORM::set_alpha_selected_faces(quads, {5}, 0.5);
+    ASSERT_EQ(quads.C.size(), 32u);
+    for (std::size_t v = 0; v < 8; ++v) {
+        EXPECT_EQ(quads.C[4 * v], 0.75);
+        EXPECT_EQ(quads.C[4 * v + 3], v < 4 ? 1.0 : 0.5) << v;
+    }
+    MSH wrong = MSH::copy(quads);
+    wrong.K = {5};
+    wrong.C.clear();
+    MSH_TFORM::set_alpha_selected_faces(wrong, {5}, 0.25);
+    EXPECT_TRUE(wrong.C.empty());
+}
+
+TEST_F(TransformOperations, ZeroingMovesOnlyTheFirstThreeComponents) {
+    MSH four = MSH::init({1, 2, 3, 7, 4, 6, 9, 8}, {}, -1, 4);
+    MSH_TFORM::move_min_to_origin(four, true, true, true);
+    EXPECT_EQ(four.V, (std::vector<double>{0, 0, 0, 7, 3, 4, 6, 8}));
+    // The stored bounds still describe the position before the move.
+    EXPECT_EQ(four.bounds[0], 1.0);
+    MSH flat = MSH::init({1, 2, 4, 6}, {}, -1, 2);
+    MSH_TFORM::move_max_to_origin(flat, true, true, true);
+    EXPECT_EQ(flat.V, (std::vector<double>{-3, -4, 0, 0}));
+    MSH empty = MSH::init({}, {}, -1, 3);
+    MSH_TFORM::move_min_to_origin(empty, true, true, true);
+    EXPECT_TRUE(empty.V.empty());
+}
+
 // ---- fragment views ----
 
 // Two unit cubes: faces 0-5 (at the origin) tagged 1, faces 6-11 (at x = 10)
