@@ -64,7 +64,9 @@ TEST_P(MapScriptTest, ValueAndMessage) {
   ScriptRun run;
   const std::string out = run.run(c.script);
   EXPECT_EQ(run.text("x"), c.x_text) << c.script << "\n" << out;
-  if (std::string(c.printed).size() > 0) EXPECT_NE(out.find(c.printed), std::string::npos) << c.script << "\n" << out;
+  if (std::string(c.printed).size() > 0) {
+    EXPECT_NE(out.find(c.printed), std::string::npos) << c.script << "\n" << out;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
