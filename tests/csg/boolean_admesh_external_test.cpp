@@ -14,27 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "support/external_tools.h"
 #include "support/run_program.h"
 
 namespace {
 
+using TESTSUPPORT::external_tools_required;
+using TESTSUPPORT::find_tool;
+
 namespace fs = std::filesystem;
 
-bool external_tools_required() {
-    const char* value = std::getenv("KETH_REQUIRE_EXTERNAL");
-    return value != nullptr && std::string(value) == "1";
-}
 
-std::string find_tool(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path != nullptr ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return "";
-}
 
 std::string make_scratch_dir() {
     std::string pattern = (fs::temp_directory_path() / "keth-csg-XXXXXX").string();

@@ -14,9 +14,13 @@
 #include "export/obj_off_writer.h"
 #include "export/ply_stl_writer.h"
 #include "export_test_support.h"
+#include "support/external_tools.h"
 #include "support/run_program.h"
 
 namespace {
+
+using TESTSUPPORT::external_tools_required;
+using TESTSUPPORT::find_tool;
 
 using EXPORT_TEST::ScratchDir;
 using EXPORT_TEST::TestMesh;
@@ -25,24 +29,7 @@ const std::vector<std::string> no_names;
 const std::vector<std::int32_t> no_counts;
 const std::vector<double> none;
 
-bool external_tools_required() {
-    const char* value = std::getenv("KETH_REQUIRE_EXTERNAL");
-    return value != nullptr && std::string(value) == "1";
-}
 
-// Full path of an executable found on PATH, or "" when there is none.
-std::string find_tool(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path != nullptr ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return "";
-}
 
 #define REQUIRE_TOOL(available, what)                                                                  \
     do {                                                                                               \
