@@ -165,7 +165,7 @@ class RandomScript {
   std::string history_;              // the batches run so far, for failure messages
 
   int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
-  static std::string name(int k) { return "v" + std::to_string(k); }
+  static std::string name(int k) { return std::string("v").append(std::to_string(k)); }
 
   // A bound variable whose value is known (not rebound earlier in the batch).
   std::vector<std::string> usable_names(bool generic_only) const {
@@ -194,7 +194,7 @@ class RandomScript {
       const int v = pick(0, 999);
       return {std::to_string(v), new_int(v)};
     }
-    const std::string t = "s" + std::to_string(pick(0, 999));
+    const std::string t = std::string("s").append(std::to_string(pick(0, 999)));
     return {"\"" + t + "\"", new_str(t)};
   }
 
