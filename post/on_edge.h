@@ -1,0 +1,37 @@
+// Group welding and on-edge vertices: the pieces that the planar-set
+// optimisation shares when it welds a group mesh and when it splits polygon
+// edges at the vertices lying on them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/msh.h"
+
+// One vertex found on one edge; lists of these are local to the edge being split.
+struct OnEdgeVertex {
+    std::int32_t vertex = 0;   // index of the vertex in the mesh's vertex list
+    long double distance = 0;  // distance of the vertex from the edge's first endpoint
+};
+
+namespace POST {
+
+// Merges coincident used vertices of a 3-D mesh through the weld grid (the lowest
+// index survives), drops vertices that no face uses and renumbers the index list
+// and the cached triangle list; colours and normals follow their vertices. The mesh
+// is rewritten in place and a copy of it (same serial) is the result. A mesh
+// without coordinates gives a new empty mesh and is left as it is. The weld grid
+// is left built (the optimise step clears it).
+MSH weld_group_vertices(MSH& mesh);
+
+// True when V lies strictly between the edge ends A and B: computed in extended
+// precision, |V-A|^2 < |B-A|^2, |B-V|^2 < |B-A|^2 and |B-A| / (|V-A| + |B-V|)
+// at least 1 - 1e-11.
+bool vertex_on_edge(const std::array<double, 3>& A, const std::array<double, 3>& B,
+                    const std::array<double, 3>& V);
+
+// Ordering of a stable sort of on-edge vertices: a.distance < b.distance (false
+// when either is not a number).
+bool less_long_double(const OnEdgeVertex& a, const OnEdgeVertex& b);
+
+}  // namespace POST
