@@ -133,6 +133,19 @@ struct MSH : OBJ {
     // facing +Z; 'x','z' -> (x, 0, y) facing +Y. Empty mesh for open, empty or non-plane outlines.
     static MSH from_shape(const SHP& shape, std::int32_t topology, char axis_a, char axis_b);
     static MSH& orient_to_direction(MSH& mesh, double dx, double dy, double dz, double l);  // +y towards (dx, dy, dz); msh_orient.cpp
+
+    // ---- pair contents and corners (msh_attributes.cpp) ----
+
+    // Replaces the target polygon mesh's V, N, C, bounds, I, O, G, K and F and the
+    // target triangle mesh's V, N, C, bounds, I and triangle_faces by copies of the
+    // source's; a target that is its own source is left alone; every other member stays.
+    static void copy_face_attributes(const MSH& source_polygons, const MSH& source_triangles,
+                                     MSH& target_polygons, MSH& target_triangles);
+
+    // Gives every face corner a vertex of its own: corner c becomes vertex c, with
+    // the coordinates (and the normals and colours when they are per-vertex) of the
+    // vertex it named. Returns a copy of the rewritten mesh.
+    static MSH split_corners(MSH& mesh);
 };
 
 namespace GEOM {
