@@ -1,0 +1,110 @@
+#include "post/on_edge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "post/weld_grid.h"
+
+namespace POST {
+
+namespace {
+
+// Position of the first vertex entry of the index list: after the face count and
+// the face sizes for count-prefixed polygons, otherwise 0. Clamped to the list.
+std::size_t first_vertex_entry(const MSH& mesh) {
+    if (mesh.T != 0 || mesh.I.empty()) return 0;
+    const std::int64_t faces = mesh.I[0] < 0 ? 0 : mesh.I[0];
+    const std::size_t start = static_cast<std::size_t>(faces) + 1;
+    return start < mesh.I.size() ? start : mesh.I.size();
+}
+
+// The kept vertices' `width` values of a per-vertex list; empty when the list is
+// empty or does not hold `width` values for every vertex.
+std::vector<double> kept_values(const std::vector<double>& values, std::size_t width, std::size_t vertex_count,
+                                const std::vector<std::size_t>& kept) {
+    std::vector<double> result;
+    if (values.size() < width * vertex_count) return result;
+    result.reserve(width * kept.size());
+    for (const std::size_t j : kept) {
+        for (std::size_t k = 0; k < width; ++k) result.push_back(values[width * j + k]);
+    }
+    return result;
+}
+
+// Replaces every entry naming a vertex in [0, remap size) by its new index.
+void renumber(std::vector<std::int32_t>& entries, std::size_t from, const std::vector<std::int32_t>& remap) {
+    for (std::size_t p = from; p < entries.size(); ++p) {
+        const std::int32_t v = entries[p];
+        if (v >= 0 && static_cast<std::size_t>(v) < remap.size() && remap[static_cast<std::size_t>(v)] >= 0) {
+            entries[p] = remap[static_cast<std::size_t>(v)];
+        }
+    }
+}
+
+}  // namespace
+
+MSH weld_group_vertices(MSH& mesh) {
+    if (mesh.V.empty()) return MSH{};
+
+    // Three coordinates are read per vertex, so the count never exceeds |V| / 3.
+    std::size_t n = mesh.V.size() / 3;
+    if (mesh.D > 0) n = std::min(n, mesh.V.size() / static_cast<std::size_t>(mesh.D));
+
+    const std::size_t first = first_vertex_entry(mesh);
+    std::vector<std::int32_t> uses(n, 0);
+    for (std::size_t p = first; p < mesh.I.size(); ++p) {
+        const std::int32_t v = mesh.I[p];
+        if (v >= 0 && static_cast<std::size_t>(v) < n) ++uses[static_cast<std::size_t>(v)];
+    }
+
+    build_weld_grid(mesh.V, true);
+    std::vector<std::int32_t> remap(n, -1);
+    std::vector<std::size_t> kept;
+    std::vector<double> points;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (uses[j] == 0) continue;
+        const double x = mesh.V[3 * j];
+        const double y = mesh.V[3 * j + 1];
+        const double z = mesh.V[3 * j + 2];
+        const std::int32_t found = find_weld_vertex(x, y, z);
+        if (found != -1) {
+            remap[j] = found;
+            continue;
+        }
+        const auto index = static_cast<std::int32_t>(kept.size());
+        insert_weld_vertex(index, x, y, z);
+        remap[j] = index;
+        kept.push_back(j);
+        points.insert(points.end(), {x, y, z});
+    }
+
+    mesh.V = std::move(points);
+    if (!mesh.C.empty()) mesh.C = kept_values(mesh.C, 4, n, kept);
+    if (!mesh.N.empty()) mesh.N = kept_values(mesh.N, 3, n, kept);
+    renumber(mesh.I, first, remap);
+    renumber(mesh.triangles, 0, remap);
+    return MSH::copy(mesh);
+}
+
+bool vertex_on_edge(const std::array<double, 3>& A, const std::array<double, 3>& B,
+                    const std::array<double, 3>& V) {
+    const auto squared = [](const std::array<double, 3>& from, const std::array<double, 3>& to) {
+        const long double dx = static_cast<long double>(to[0]) - static_cast<long double>(from[0]);
+        const long double dy = static_cast<long double>(to[1]) - static_cast<long double>(from[1]);
+        const long double dz = static_cast<long double>(to[2]) - static_cast<long double>(from[2]);
+        return dx * dx + dy * dy + dz * dz;
+    };
+    const long double length2 = squared(A, B);
+    const long double a2 = squared(A, V);
+    const long double b2 = squared(V, B);
+    if (!(a2 < length2) || !(b2 < length2)) return false;
+    // 1 for a point on the segment, falling below 1 as the point leaves it.
+    const long double ratio = std::sqrt(length2) / (std::sqrt(a2) + std::sqrt(b2));
+    return ratio >= 0.99999999999L;
+}
+
+bool less_long_double(const OnEdgeVertex& a, const OnEdgeVertex& b) { return a.distance < b.distance; }
+
+}  // namespace POST
