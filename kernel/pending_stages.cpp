@@ -6,6 +6,7 @@
 #include "core/util.h"
 #include "kernel/assembly_stages.h"
 #include "kernel/console_texts.h"
+#include "post/weld_grid.h"
 
 namespace DRIVER {
 
@@ -92,8 +93,6 @@ MeshPair optimise_planar_sets(const MSH& mesh) {
     DRIVER::report_unimplemented("POST::optimise_planar_sets");
     return DRIVER::basic_mesh_pair(mesh);
 }
-
-void clear_weld_grid() {}
 
 }  // namespace POST
 

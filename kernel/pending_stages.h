@@ -50,7 +50,6 @@ void resolve_t_junctions(MSH& polygons, MSH& triangles);
 void merge_vertices(MSH& polygons, MSH& triangles, std::int32_t flag);
 void transfer_attributes(MSH& polygons, MSH& triangles);
 MeshPair optimise_planar_sets(const MSH& mesh);
-void clear_weld_grid();
 
 }  // namespace POST
 
