@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+
+#include "post/mesh_data.h"
 
 // Start-up state: nothing stored, the primary tables 729 zeros each, the
 // staggered tables zero.
@@ -190,3 +193,68 @@ void clear_weld_grid() {
 }
 
 }  // namespace POST
+
+// ---- welding the vertices of a MeshData ----
+
+namespace {
+
+// The `width` values of each kept vertex, in kept order; empty when the list
+// does not hold `width` values for every one of the n old vertices.
+std::vector<double> gather(const std::vector<double>& values, std::size_t width, std::size_t n,
+                           const std::vector<std::int32_t>& kept) {
+    std::vector<double> out;
+    if (values.size() < width * n || values.empty()) return out;
+    out.reserve(width * kept.size());
+    for (const std::int32_t old : kept) {
+        const auto at = width * static_cast<std::size_t>(old);
+        out.insert(out.end(), values.begin() + static_cast<std::ptrdiff_t>(at),
+                   values.begin() + static_cast<std::ptrdiff_t>(at + width));
+    }
+    return out;
+}
+
+}  // namespace
+
+MeshData& MeshData::weld_vertices(MeshData& data) {
+    // The grid reads points as x, y, z triples.
+    if (data.stride != 3) return data;
+    const std::size_t n = data.positions.size() / 3;
+    std::vector<std::int32_t> remap(n, 0);
+    std::vector<std::int32_t> kept;
+    kept.reserve(n);
+
+    POST::build_weld_grid(data.positions, true);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = data.positions[3 * i];
+        const double y = data.positions[3 * i + 1];
+        const double z = data.positions[3 * i + 2];
+        const std::int32_t id = POST::find_weld_vertex(x, y, z);
+        if (id == -1) {
+            POST::insert_weld_vertex(static_cast<std::int32_t>(i), x, y, z);
+            remap[i] = static_cast<std::int32_t>(kept.size());
+            kept.push_back(static_cast<std::int32_t>(i));
+        } else {
+            remap[i] = remap[static_cast<std::size_t>(id)];
+        }
+    }
+    POST::clear_weld_grid();
+
+    std::vector<double> positions = gather(data.positions, 3, n, kept);
+    std::vector<double> normals = gather(data.normals, 3, n, kept);
+    std::vector<double> colours = gather(data.colours, 4, n, kept);
+
+    std::size_t from = 0;
+    if (data.face_size == 0 && !data.faces.empty()) {
+        from = std::min(data.faces.size(), static_cast<std::size_t>(std::max(data.faces[0], 0)) + 1);
+    }
+    for (std::size_t k = from; k < data.faces.size(); ++k) {
+        const std::int32_t v = data.faces[k];
+        // An index outside the vertices names no vertex to merge and is left as it is.
+        if (v >= 0 && static_cast<std::size_t>(v) < n) data.faces[k] = remap[static_cast<std::size_t>(v)];
+    }
+
+    data.positions = std::move(positions);
+    data.normals = std::move(normals);
+    data.colours = std::move(colours);
+    return data;
+}
