@@ -15,6 +15,8 @@
 #include "kernel/kernel_settings.h"
 #include "kernel/output_files.h"
 #include "kernel/pending_stages.h"
+#include "post/merge_vertices.h"
+#include "post/resolve_t_junctions.h"
 
 namespace DRIVER {
 
@@ -223,7 +225,7 @@ void finish_batch_pair(const RunOptions& options, const std::vector<std::string>
                                 TEXT::needs_optimal_mode));
     } else {
         if (rtj) POST::resolve_t_junctions(polygons, triangles);
-        if (mmv && !ssv) POST::merge_vertices(polygons, triangles, 1);
+        if (mmv && !ssv) POST::merge_vertices(polygons, triangles, true);
     }
     if (ssv && !mmv) {
         POST::transfer_attributes(polygons, triangles);

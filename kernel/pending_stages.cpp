@@ -82,10 +82,6 @@ bool assemble_parallel_script(const std::string& /*path*/, const std::string& /*
 
 namespace POST {
 
-void resolve_t_junctions(MSH&, MSH&) { DRIVER::report_unimplemented("POST::resolve_t_junctions"); }
-
-void merge_vertices(MSH&, MSH&, std::int32_t) { DRIVER::report_unimplemented("POST::merge_vertices"); }
-
 void transfer_attributes(MSH&, MSH&) { DRIVER::report_unimplemented("POST::transfer_attributes"); }
 
 // Until the planar-set optimisation lands the mesh is paired as in BASIC mode.

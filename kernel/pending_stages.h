@@ -46,8 +46,6 @@ bool assemble_parallel_script(const std::string& path, const std::string& script
 
 namespace POST {
 
-void resolve_t_junctions(MSH& polygons, MSH& triangles);
-void merge_vertices(MSH& polygons, MSH& triangles, std::int32_t flag);
 void transfer_attributes(MSH& polygons, MSH& triangles);
 MeshPair optimise_planar_sets(const MSH& mesh);
 

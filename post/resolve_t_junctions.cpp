@@ -1,0 +1,357 @@
+#include "post/resolve_t_junctions.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "post/merge_vertices.h"
+#include "post/t_junction_splitters.h"
+#include "post/t_junction_texts.h"
+
+namespace POST {
+
+namespace {
+
+using Point = std::array<double, 3>;
+using IndexList = std::vector<std::int32_t>;
+
+std::uint64_t edge_key(std::int32_t first, std::int32_t second) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(first)) << 32) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(second));
+}
+
+bool in_range(std::int32_t v, std::size_t count) { return v >= 0 && static_cast<std::size_t>(v) < count; }
+
+// Point of vertex v in a coordinate list (x, y, z at 3v); the origin for an index
+// outside it.
+Point point_of(const std::vector<double>& coordinates, std::int32_t v) {
+    if (v < 0 || 3 * static_cast<std::size_t>(v) + 2 >= coordinates.size()) return {0, 0, 0};
+    const std::size_t at = 3 * static_cast<std::size_t>(v);
+    return {coordinates[at], coordinates[at + 1], coordinates[at + 2]};
+}
+
+// Value k of vertex v in a list of `width` values a vertex; 0 outside the list.
+double value_of(const std::vector<double>& values, std::size_t width, std::int32_t v, std::size_t k) {
+    if (v < 0) return 0;
+    const std::size_t at = width * static_cast<std::size_t>(v) + k;
+    return at < values.size() ? values[at] : 0;
+}
+
+double distance(const Point& p, const Point& q) {
+    const double dx = p[0] - q[0];
+    const double dy = p[1] - q[1];
+    const double dz = p[2] - q[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// The state of one resolution: the merged working copies, the open seams and
+// what the split triangles add.
+struct Resolution {
+    const MSH& polygons;   // as they came in: unmerged indices
+    const MSH& triangles;  // as they came in: unmerged indices, source list
+    MSH A;                 // merged copy of the polygon mesh
+    MSH B;                 // merged copy of the triangle mesh
+    std::size_t nv = 0;
+    bool has_normals = false;
+    bool has_colours = false;
+
+    Resolution(const MSH& polygon_mesh, const MSH& triangle_mesh)
+        : polygons(polygon_mesh), triangles(triangle_mesh), A(MSH::duplicate(polygon_mesh)),
+          B(MSH::duplicate(triangle_mesh)) {}
+
+    std::vector<bool> open;
+    IndexList candidates;
+    std::vector<double> candidate_points;
+    IndexList vertex_operand;
+    IndexList vertex_group;
+    std::unordered_map<std::uint64_t, std::int32_t> edge_slot;
+    std::vector<IndexList> insertions;
+    std::array<IndexList, 3> scratch;
+
+    IndexList new_triangles;
+    IndexList new_sources;
+    std::vector<double> new_points;
+    std::vector<double> new_normals;
+    std::vector<double> new_colours;
+    IndexList new_origins;
+
+    bool is_open(std::int32_t v) const { return in_range(v, open.size()) && open[static_cast<std::size_t>(v)]; }
+
+    // Slot of a directed edge, or -1 when it has none.
+    std::int32_t slot_of(std::int32_t first, std::int32_t second) const {
+        const auto found = edge_slot.find(edge_key(first, second));
+        return found == edge_slot.end() ? -1 : found->second;
+    }
+
+    void mark_open_edges(const IndexList& open_edges) {
+        open.assign(nv, false);
+        for (const std::int32_t v : open_edges) {
+            if (in_range(v, nv)) open[static_cast<std::size_t>(v)] = true;
+        }
+        for (std::size_t v = 0; v < nv; ++v) {
+            if (!open[v]) continue;
+            candidates.push_back(static_cast<std::int32_t>(v));
+            const Point p = point_of(A.V, static_cast<std::int32_t>(v));
+            candidate_points.insert(candidate_points.end(), p.begin(), p.end());
+        }
+    }
+
+    // Operand and group of every vertex from the polygon its triangles come from;
+    // a later triangle overwrites an earlier one.
+    void assign_vertex_owners() {
+        vertex_operand.assign(nv, -1);
+        vertex_group.assign(nv, -1);
+        const IndexList& sources = triangles.triangle_faces;
+        if (sources.empty() || B.I.empty()) return;
+        const std::size_t count = std::min(triangles.I.size() / 3, sources.size());
+        for (std::size_t t = 0; t < count; ++t) {
+            const std::int32_t s = sources[t];
+            for (std::size_t k = 0; k < 3; ++k) {
+                const std::int32_t corner = triangles.I[3 * t + k];
+                if (!in_range(corner, nv)) continue;
+                if (in_range(s, polygons.O.size())) {
+                    vertex_operand[static_cast<std::size_t>(corner)] = polygons.O[static_cast<std::size_t>(s)];
+                }
+                if (in_range(s, polygons.G.size())) {
+                    vertex_group[static_cast<std::size_t>(corner)] = polygons.G[static_cast<std::size_t>(s)];
+                }
+            }
+        }
+    }
+
+    void build_edge_slots(const IndexList& open_edges) {
+        for (std::size_t t = 0; t + 2 < B.I.size(); t += 3) {
+            const std::int32_t a = B.I[t], b = B.I[t + 1], c = B.I[t + 2];
+            if (!is_open(a) && !is_open(b) && !is_open(c)) continue;
+            edge_slot[edge_key(a, b)] = -1;
+            edge_slot[edge_key(b, c)] = -1;
+            edge_slot[edge_key(c, a)] = -1;
+        }
+        for (std::size_t e = 0; e + 1 < open_edges.size(); e += 2) {
+            edge_slot[edge_key(open_edges[e], open_edges[e + 1])] = static_cast<std::int32_t>(e / 2);
+        }
+        insertions.assign(open_edges.size() / 2, IndexList{});
+    }
+
+    std::int32_t operand_of(std::int32_t v) const {
+        return in_range(v, vertex_operand.size()) ? vertex_operand[static_cast<std::size_t>(v)] : -1;
+    }
+    std::int32_t group_of(std::int32_t v) const {
+        return in_range(v, vertex_group.size()) ? vertex_group[static_cast<std::size_t>(v)] : -1;
+    }
+
+    // Unmerged index at the same point as w whose operand and group are given,
+    // found through the first entry of B's triangle list equal to w; -1 if none.
+    std::int32_t same_owner_copy(std::int32_t w, std::int32_t operand, std::int32_t group) const {
+        const std::size_t count = std::min(B.I.size(), triangles.I.size());
+        for (std::size_t p = 0; p < count; ++p) {
+            if (B.I[p] != w) continue;
+            const std::int32_t o = triangles.I[p];
+            if (operand_of(o) == operand && group_of(o) == group) return o;
+        }
+        return -1;
+    }
+
+    // A new vertex at w's point, its normal and colour interpolated along the
+    // edge s -> e on which w lies; its index.
+    std::int32_t make_vertex(std::int32_t w, std::int32_t s, std::int32_t e) {
+        const auto index = static_cast<std::int32_t>(nv + new_origins.size());
+        new_origins.push_back(w);
+        const Point p = point_of(B.V, w);
+        new_points.insert(new_points.end(), p.begin(), p.end());
+        if (!has_normals && !has_colours) return index;
+        const Point ps = point_of(B.V, s);
+        const Point pe = point_of(B.V, e);
+        const double t = distance(p, ps) / distance(pe, ps);
+        if (has_normals) {
+            std::array<double, 3> n{};
+            for (std::size_t k = 0; k < 3; ++k) {
+                n[k] = (1 - t) * value_of(B.N, 3, s, k) + t * value_of(B.N, 3, e, k);
+            }
+            const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            for (const double component : n) new_normals.push_back(component / length);
+        }
+        if (has_colours) {
+            for (std::size_t k = 0; k < 4; ++k) {
+                const double cs = value_of(B.C, 4, s, k);
+                new_colours.push_back(cs + t * (value_of(B.C, 4, e, k) - cs));
+            }
+        }
+        return index;
+    }
+
+    void split_triangle(std::size_t t);
+    IndexList rebuild_polygon_faces() const;
+};
+
+void Resolution::split_triangle(std::size_t t) {
+    const std::int32_t a = B.I[3 * t], b = B.I[3 * t + 1], c = B.I[3 * t + 2];
+    const std::int32_t a0 = triangles.I[3 * t], b0 = triangles.I[3 * t + 1], c0 = triangles.I[3 * t + 2];
+    const bool open_a = is_open(a), open_b = is_open(b), open_c = is_open(c);
+    const int open_count = static_cast<int>(open_a) + static_cast<int>(open_b) + static_cast<int>(open_c);
+    const std::int32_t source = triangles.triangle_faces[t];
+
+    const Point pa = point_of(B.V, a), pb = point_of(B.V, b), pc = point_of(B.V, c);
+    const std::int32_t slots[3] = {slot_of(a, b), slot_of(b, c), slot_of(c, a)};
+    std::array<IndexList*, 3> lists{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        lists[k] = slots[k] >= 0 ? &insertions[static_cast<std::size_t>(slots[k])] : &scratch[k];
+    }
+
+    IndexList split;
+    IndexList edge_starts;
+    if (open_count == 3) {
+        resolve_t_junction_multi(split, a0, b0, c0, candidates, candidate_points, pa, pb, pc, edge_starts,
+                                 *lists[0], *lists[1], *lists[2], true);
+    } else if (open_count == 2) {
+        resolve_t_junction_mono(split, a0, b0, c0, open_a, open_b, open_c, pa, pb, pc, candidates,
+                                candidate_points, *lists[0], *lists[1], *lists[2], true);
+    }
+    if (split.size() < 3) {
+        new_triangles.insert(new_triangles.end(), {a0, b0, c0});
+        new_sources.push_back(source);
+        return;
+    }
+    new_sources.insert(new_sources.end(), split.size() / 3, source);
+
+    const std::int32_t operand = operand_of(a0);
+    const std::int32_t group = group_of(a0);
+    IndexList appended;
+    appended.reserve(split.size());
+    for (std::size_t u = 0; u < split.size(); ++u) {
+        const std::int32_t w = split[u];
+        std::int32_t chosen = -1;
+        if (w == a0 || w == b0 || w == c0 || (operand_of(w) == operand && group_of(w) == group)) {
+            chosen = w;
+        } else if (const std::int32_t o = same_owner_copy(w, operand, group); o != -1) {
+            chosen = o;
+            for (std::size_t k = 0; k < 3; ++k) {
+                if (slots[k] < 0) continue;
+                std::replace(lists[k]->begin(), lists[k]->end(), w, o);
+            }
+        } else {
+            for (std::size_t earlier = u; earlier-- > 0;) {
+                if (split[earlier] == w) {
+                    chosen = appended[earlier];
+                    break;
+                }
+            }
+            if (chosen == -1) {
+                // The edge w lies on: for a mono split the one between the open
+                // corners, for a multi split the one its edge start names.
+                std::int32_t s = c0, e = a0;
+                if (open_count == 2) {
+                    if (open_a && open_b) {
+                        s = a0, e = b0;
+                    } else if (open_b && open_c) {
+                        s = b0, e = c0;
+                    }
+                } else if (u < edge_starts.size()) {
+                    const std::int32_t start = edge_starts[u];
+                    if (start == a0) {
+                        s = a0, e = b0;
+                    } else if (start == b0) {
+                        s = b0, e = c0;
+                    }
+                }
+                chosen = make_vertex(w, s, e);
+            }
+        }
+        appended.push_back(chosen);
+        new_triangles.push_back(chosen);
+    }
+}
+
+IndexList Resolution::rebuild_polygon_faces() const {
+    IndexList faces;
+    if (A.I.empty()) return faces;
+    const std::int32_t face_count = std::max<std::int32_t>(A.I[0], 0);
+    const std::size_t size_end = std::min(static_cast<std::size_t>(face_count) + 1, A.I.size());
+    const std::size_t corner_end = std::min(A.I.size(), polygons.I.size());
+    faces.assign(size_end, 0);
+    faces[0] = A.I[0];
+    std::size_t position = size_end;
+    for (std::size_t f = 1; f < size_end; ++f) {
+        const std::size_t size = A.I[f] < 0 ? 0 : static_cast<std::size_t>(A.I[f]);
+        if (size > corner_end - std::min(position, corner_end)) break;  // face runs past the list
+        std::int32_t new_size = 0;
+        for (std::size_t k = 0; k < size; ++k) {
+            faces.push_back(polygons.I[position + k]);
+            ++new_size;
+            const std::int32_t here = A.I[position + k];
+            const std::int32_t next = A.I[position + (k + 1) % size];
+            if (!is_open(here) || !is_open(next)) continue;
+            const std::int32_t slot = slot_of(here, next);
+            if (slot < 0) continue;
+            for (const std::int32_t w : insertions[static_cast<std::size_t>(slot)]) {
+                const auto origin = std::find(new_origins.begin(), new_origins.end(), w);
+                if (origin != new_origins.end()) {
+                    faces.push_back(static_cast<std::int32_t>(nv) +
+                                    static_cast<std::int32_t>(origin - new_origins.begin()));
+                } else if (in_range(w, nv)) {
+                    faces.push_back(w);
+                } else {
+                    continue;
+                }
+                ++new_size;
+            }
+        }
+        faces[f] = new_size;
+        position += size;
+    }
+    return faces;
+}
+
+std::size_t shared_vertex_count(const MSH& polygons) {
+    std::size_t count = polygons.V.size() / 3;
+    if (polygons.D > 0) count = std::min(count, polygons.V.size() / static_cast<std::size_t>(polygons.D));
+    return count;
+}
+
+}  // namespace
+
+void resolve_t_junctions(MSH& polygons, MSH& triangles) {
+    Resolution r(polygons, triangles);
+    r.nv = shared_vertex_count(polygons);
+    r.has_normals = !polygons.N.empty() && !triangles.N.empty();
+    r.has_colours = !polygons.C.empty() && !triangles.C.empty();
+    merge_vertices(r.A, r.B, false);
+
+    const IndexList open_edges = GEOM::boundary_edges(GEOM::polygon_edges(r.A.I));
+    if (open_edges.empty()) {
+        TJ_TEXT::print(TJ_TEXT::nothing_to_do);
+        return;
+    }
+    r.mark_open_edges(open_edges);
+    r.assign_vertex_owners();
+    r.build_edge_slots(open_edges);
+
+    // Triangles beyond the source list have no source: they are copied through
+    // unsplit and add no source entry.
+    const std::size_t triangle_count = std::min(r.B.I.size(), triangles.I.size()) / 3;
+    for (std::size_t t = 0; t < triangle_count; ++t) {
+        if (t < triangles.triangle_faces.size()) {
+            r.split_triangle(t);
+        } else {
+            r.new_triangles.insert(r.new_triangles.end(), triangles.I.begin() + static_cast<std::ptrdiff_t>(3 * t),
+                                   triangles.I.begin() + static_cast<std::ptrdiff_t>(3 * t + 3));
+        }
+    }
+    IndexList faces = r.rebuild_polygon_faces();
+
+    triangles.V.insert(triangles.V.end(), r.new_points.begin(), r.new_points.end());
+    triangles.N.insert(triangles.N.end(), r.new_normals.begin(), r.new_normals.end());
+    triangles.C.insert(triangles.C.end(), r.new_colours.begin(), r.new_colours.end());
+    triangles.I = std::move(r.new_triangles);
+    triangles.triangle_faces = std::move(r.new_sources);
+    polygons.V = triangles.V;
+    polygons.N.insert(polygons.N.end(), r.new_normals.begin(), r.new_normals.end());
+    polygons.C = triangles.C;
+    polygons.I = std::move(faces);
+}
+
+}  // namespace POST
