@@ -15,6 +15,7 @@
 #include "kernel/kernel_settings.h"
 #include "kernel/output_files.h"
 #include "kernel/pending_stages.h"
+#include "post/corner_split.h"
 #include "post/merge_vertices.h"
 #include "post/resolve_t_junctions.h"
 

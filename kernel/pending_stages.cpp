@@ -82,8 +82,6 @@ bool assemble_parallel_script(const std::string& /*path*/, const std::string& /*
 
 namespace POST {
 
-void transfer_attributes(MSH&, MSH&) { DRIVER::report_unimplemented("POST::transfer_attributes"); }
-
 // Until the planar-set optimisation lands the mesh is paired as in BASIC mode.
 MeshPair optimise_planar_sets(const MSH& mesh) {
     DRIVER::report_unimplemented("POST::optimise_planar_sets");

@@ -46,7 +46,6 @@ bool assemble_parallel_script(const std::string& path, const std::string& script
 
 namespace POST {
 
-void transfer_attributes(MSH& polygons, MSH& triangles);
 MeshPair optimise_planar_sets(const MSH& mesh);
 
 }  // namespace POST
