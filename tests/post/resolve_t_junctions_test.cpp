@@ -1,0 +1,196 @@
+#include "post/resolve_t_junctions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using List = std::vector<std::int32_t>;
+using Values = std::vector<double>;
+
+struct Pair {
+    MSH polygons;
+    MSH triangles;
+    std::string printed;
+};
+
+// A mesh pair over one numbering from polygons, their triangulation and the
+// source polygon of each triangle.
+Pair make_pair(const Values& points, const std::vector<List>& faces, const List& triangle_list,
+               const List& sources) {
+    Pair pair;
+    pair.polygons.D = pair.triangles.D = 3;
+    pair.polygons.T = 0;
+    pair.triangles.T = 3;
+    pair.polygons.V = pair.triangles.V = points;
+    pair.polygons.I.push_back(static_cast<std::int32_t>(faces.size()));
+    for (const List& f : faces) pair.polygons.I.push_back(static_cast<std::int32_t>(f.size()));
+    for (const List& f : faces) pair.polygons.I.insert(pair.polygons.I.end(), f.begin(), f.end());
+    pair.triangles.I = triangle_list;
+    pair.triangles.triangle_faces = sources;
+    return pair;
+}
+
+void resolve(Pair& pair) {
+    testing::internal::CaptureStdout();
+    POST::resolve_t_junctions(pair.polygons, pair.triangles);
+    pair.printed = testing::internal::GetCapturedStdout();
+}
+
+// Large quad 0 = (0,0) (1,0) (1,2) (0,2) beside two unit quads on its right whose
+// shared corner (1,1) lies at the middle of the large quad's edge (1,0)->(1,2).
+// Vertices: 0 (0,0), 1 (1,0), 2 (1,2), 3 (0,2), 4 (2,0), 5 (2,1), 6 (1,1),
+// 7 (2,2), then 8 (1,1), 9 (1,0), 10 (1,2): copies for the variants.
+const Values kPoints{0, 0, 0, 1, 0, 0, 1, 2, 0, 0, 2, 0, 2, 0, 0, 2, 1, 0,
+                     1, 1, 0, 2, 2, 0, 1, 1, 0, 1, 0, 0, 1, 2, 0};
+
+Pair quads(const List& lower, const List& upper) {
+    return make_pair(kPoints, {{0, 1, 2, 3}, lower, upper},
+                     {0, 1, 2, 0, 2, 3, lower[0], lower[1], lower[2], lower[0], lower[2], lower[3], upper[0],
+                      upper[1], upper[2], upper[0], upper[2], upper[3]},
+                     {0, 0, 1, 1, 2, 2});
+}
+
+TEST(ResolveTJunctions, ClosedPairHasNothingToDo) {
+    Pair pair = make_pair({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}, {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}},
+                          {0, 2, 1, 0, 1, 3, 1, 2, 3, 2, 0, 3}, {0, 1, 2, 3});
+    const Pair before = pair;
+    resolve(pair);
+    EXPECT_EQ(pair.printed, "NOTHING-TO-DO! -> RETURNING...\n");
+    EXPECT_EQ(pair.polygons.I, before.polygons.I);
+    EXPECT_EQ(pair.triangles.I, before.triangles.I);
+    EXPECT_EQ(pair.triangles.triangle_faces, before.triangles.triangle_faces);
+}
+
+TEST(ResolveTJunctions, CornerOnTheMiddleOfAnEdgeIsInserted) {
+    Pair pair = quads({1, 4, 5, 6}, {6, 5, 7, 2});
+    pair.polygons.F = {10, 11, 12};
+    resolve(pair);
+    EXPECT_EQ(pair.printed, "");
+    EXPECT_EQ(pair.polygons.I, (List{3, 5, 4, 4, 0, 1, 6, 2, 3, 1, 4, 5, 6, 6, 5, 7, 2}));
+    EXPECT_EQ(pair.triangles.I, (List{1, 6, 0, 6, 2, 0, 0, 2, 3, 1, 4, 5, 1, 5, 6, 6, 5, 7, 6, 7, 2}));
+    EXPECT_EQ(pair.triangles.triangle_faces, (List{0, 0, 0, 1, 1, 2, 2}));
+    EXPECT_EQ(pair.polygons.V, kPoints);
+    EXPECT_EQ(pair.triangles.V, kPoints);
+    EXPECT_EQ(pair.polygons.F, (List{10, 11, 12}));
+}
+
+TEST(ResolveTJunctions, LowerCopyOfACornerStoredTwiceIsInserted) {
+    // The upper quad names its own copy 8 of the shared corner; the copies
+    // stay separate in the result.
+    Pair pair = quads({1, 4, 5, 6}, {8, 5, 7, 2});
+    resolve(pair);
+    EXPECT_EQ(pair.polygons.I, (List{3, 5, 4, 4, 0, 1, 6, 2, 3, 1, 4, 5, 6, 8, 5, 7, 2}));
+    EXPECT_EQ(pair.triangles.I, (List{1, 6, 0, 6, 2, 0, 0, 2, 3, 1, 4, 5, 1, 5, 6, 8, 5, 7, 8, 7, 2}));
+}
+
+TEST(ResolveTJunctions, VertexOfAnotherOperandIsReplacedByANewOne) {
+    // The small quads are operand 1 with their own copies 9, 10 of the large
+    // quad's corners; no vertex of operand 0 sits at (1,1).
+    Pair pair = quads({9, 4, 5, 6}, {6, 5, 7, 10});
+    pair.polygons.O = {0, 1, 1};
+    pair.polygons.G = {0, 0, 0};
+    const std::size_t nv = kPoints.size() / 3;
+    for (std::size_t v = 0; v < nv; ++v) {
+        pair.polygons.N.insert(pair.polygons.N.end(), {0, 0, 1});
+        pair.polygons.C.insert(pair.polygons.C.end(), {0.5, 0.5, 0.5, 1});
+    }
+    // Ends of the split edge: normals (1,0,0) and (0,1,0), colours red and blue.
+    pair.polygons.N[3] = 1, pair.polygons.N[5] = 0;
+    pair.polygons.N[7] = 1, pair.polygons.N[8] = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        pair.polygons.C[4 + k] = k == 0 || k == 3 ? 1 : 0;
+        pair.polygons.C[8 + k] = k == 2 || k == 3 ? 1 : 0;
+    }
+    pair.triangles.N = pair.polygons.N;
+    pair.triangles.C = pair.polygons.C;
+    resolve(pair);
+
+    const std::int32_t added = static_cast<std::int32_t>(nv);
+    EXPECT_EQ(pair.polygons.I, (List{3, 5, 4, 4, 0, 1, added, 2, 3, 9, 4, 5, 6, 6, 5, 7, 10}));
+    EXPECT_EQ(List(pair.triangles.I.begin(), pair.triangles.I.begin() + 6), (List{1, added, 0, added, 2, 0}));
+    ASSERT_EQ(pair.triangles.V.size(), 3 * nv + 3);
+    EXPECT_EQ(Values(pair.triangles.V.end() - 3, pair.triangles.V.end()), (Values{1, 1, 0}));
+    EXPECT_EQ(pair.polygons.V, pair.triangles.V);
+    const double h = 1 / std::sqrt(2.0);
+    ASSERT_EQ(pair.triangles.N.size(), 3 * nv + 3);
+    EXPECT_DOUBLE_EQ(pair.triangles.N[3 * nv], h);
+    EXPECT_DOUBLE_EQ(pair.triangles.N[3 * nv + 1], h);
+    EXPECT_EQ(pair.triangles.N[3 * nv + 2], 0.0);
+    EXPECT_EQ(pair.polygons.N.size(), 3 * nv + 3);
+    EXPECT_EQ(Values(pair.triangles.C.end() - 4, pair.triangles.C.end()), (Values{0.5, 0, 0.5, 1}));
+    EXPECT_EQ(pair.polygons.C, pair.triangles.C);
+}
+
+TEST(ResolveTJunctions, CopyOfTheTrianglesOwnOperandIsPreferred) {
+    // As above, but the upper quad belongs to operand 0 and names its own copy 8
+    // of (1,1): the large quad takes 8 and no vertex is created.
+    Pair pair = quads({9, 4, 5, 6}, {8, 5, 7, 10});
+    pair.polygons.O = {0, 1, 0};
+    resolve(pair);
+    EXPECT_EQ(pair.polygons.I, (List{3, 5, 4, 4, 0, 1, 8, 2, 3, 9, 4, 5, 6, 8, 5, 7, 10}));
+    EXPECT_EQ(List(pair.triangles.I.begin(), pair.triangles.I.begin() + 6), (List{1, 8, 0, 8, 2, 0}));
+    EXPECT_EQ(pair.triangles.V, kPoints);
+}
+
+TEST(ResolveTJunctions, ColoursOfOnlyOneMeshGiveNoNewColour) {
+    Pair pair = quads({9, 4, 5, 6}, {6, 5, 7, 10});
+    pair.polygons.O = {0, 1, 1};
+    pair.polygons.C.assign(4 * kPoints.size() / 3, 1.0);
+    resolve(pair);
+    EXPECT_EQ(pair.triangles.V.size(), kPoints.size() + 3);
+    EXPECT_TRUE(pair.triangles.C.empty());
+    EXPECT_TRUE(pair.polygons.C.empty());
+    EXPECT_TRUE(pair.triangles.N.empty());
+}
+
+TEST(ResolveTJunctions, TwoVerticesOnOneEdgeInOrderAndMonoSplit) {
+    // Left: four triangles around the inner vertex 4 (0.5,1), so the triangle
+    // on the edge (1,0)->(1,2) has two open corners. Right: a hexagon whose
+    // corners 5 (1,0.5) and 6 (1,1.5) lie on that edge.
+    const Values points{0, 0, 0, 1, 0, 0, 1, 2, 0, 0, 2, 0, 0.5, 1, 0, 1, 0.5, 0, 1, 1.5, 0, 2, 0, 0, 2, 2, 0};
+    Pair pair = make_pair(points, {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}, {1, 7, 8, 2, 6, 5}},
+                          {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4, 7, 8, 2, 7, 2, 6, 7, 6, 5, 7, 5, 1},
+                          {0, 1, 2, 3, 4, 4, 4, 4});
+    resolve(pair);
+    EXPECT_EQ(pair.printed, "");
+    EXPECT_EQ(pair.polygons.I,
+              (List{5, 3, 5, 3, 3, 6, 0, 1, 4, 1, 5, 6, 2, 4, 2, 3, 4, 3, 0, 4, 1, 7, 8, 2, 6, 5}));
+    EXPECT_EQ(pair.triangles.I, (List{0, 1, 4, 1, 5, 4, 5, 6, 4, 6, 2, 4, 2, 3, 4, 3, 0, 4, 7, 8, 2, 7, 2, 6,
+                                      7, 6, 5, 7, 5, 1}));
+    EXPECT_EQ(pair.triangles.triangle_faces, (List{0, 1, 1, 1, 2, 3, 4, 4, 4, 4}));
+}
+
+TEST(ResolveTJunctions, ResultIsClosedAlongTheSeam) {
+    // Every edge of the resolved triangle mesh of the two-quad fixture with the
+    // outer border excluded is used once in each direction.
+    Pair pair = quads({1, 4, 5, 6}, {6, 5, 7, 2});
+    resolve(pair);
+    const List& t = pair.triangles.I;
+    const auto count = [&](std::int32_t from, std::int32_t to) {
+        int n = 0;
+        for (std::size_t i = 0; i < t.size(); i += 3) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                if (t[i + k] == from && t[i + (k + 1) % 3] == to) ++n;
+            }
+        }
+        return n;
+    };
+    for (const auto& [from, to] : std::vector<std::pair<int, int>>{{1, 6}, {6, 2}, {6, 5}}) {
+        EXPECT_EQ(count(from, to), 1) << from << "->" << to;
+        EXPECT_EQ(count(to, from), 1) << to << "->" << from;
+    }
+}
+
+TEST(ResolveTJunctions, ShortSourceListLeavesTheRestUnsplit) {
+    Pair pair = quads({1, 4, 5, 6}, {6, 5, 7, 2});
+    pair.triangles.triangle_faces = {0};
+    resolve(pair);
+    EXPECT_EQ(pair.triangles.I, (List{1, 6, 0, 6, 2, 0, 0, 2, 3, 1, 4, 5, 1, 5, 6, 6, 5, 7, 6, 7, 2}));
+    EXPECT_EQ(pair.triangles.triangle_faces, (List{0, 0}));
+}
+
+}  // namespace
