@@ -1,4 +1,5 @@
 #include "post/merge_vertices.h"
+#include "tjunction_pair_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,30 +10,19 @@ namespace {
 using List = std::vector<std::int32_t>;
 using Values = std::vector<double>;
 
-// A pair over one vertex numbering: polygons count-prefixed, triangles plain.
-struct Pair {
-    MSH polygons;
-    MSH triangles;
-};
+using TJFIXTURE::Pair;
 
+// As the fixture pair, with distinct normals in each mesh and one colour list.
 Pair make_pair(const Values& points, const std::vector<List>& faces, const List& triangle_list) {
-    Pair pair;
-    pair.polygons.D = pair.triangles.D = 3;
-    pair.polygons.T = 0;
-    pair.triangles.T = 3;
-    pair.polygons.V = pair.triangles.V = points;
-    pair.polygons.I.push_back(static_cast<std::int32_t>(faces.size()));
-    for (const List& f : faces) pair.polygons.I.push_back(static_cast<std::int32_t>(f.size()));
-    for (const List& f : faces) pair.polygons.I.insert(pair.polygons.I.end(), f.begin(), f.end());
-    pair.triangles.I = triangle_list;
+    Pair pair = TJFIXTURE::make_pair(points, faces, triangle_list, {});
     const std::size_t n = points.size() / 3;
     for (std::size_t v = 0; v < n; ++v) {
         const double d = static_cast<double>(v);
         pair.polygons.N.insert(pair.polygons.N.end(), {d, 0, 1});
         pair.triangles.N.insert(pair.triangles.N.end(), {-d, 0, 1});
         pair.polygons.C.insert(pair.polygons.C.end(), {d / 10, 0, 0, 1});
-        pair.triangles.C = pair.polygons.C;
     }
+    pair.triangles.C = pair.polygons.C;
     return pair;
 }
 

@@ -1,4 +1,5 @@
 #include "post/resolve_t_junctions.h"
+#include "tjunction_pair_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,26 +12,14 @@ namespace {
 using List = std::vector<std::int32_t>;
 using Values = std::vector<double>;
 
-struct Pair {
-    MSH polygons;
-    MSH triangles;
+struct Pair : TJFIXTURE::Pair {
     std::string printed;
 };
 
-// A mesh pair over one numbering from polygons, their triangulation and the
-// source polygon of each triangle.
 Pair make_pair(const Values& points, const std::vector<List>& faces, const List& triangle_list,
                const List& sources) {
     Pair pair;
-    pair.polygons.D = pair.triangles.D = 3;
-    pair.polygons.T = 0;
-    pair.triangles.T = 3;
-    pair.polygons.V = pair.triangles.V = points;
-    pair.polygons.I.push_back(static_cast<std::int32_t>(faces.size()));
-    for (const List& f : faces) pair.polygons.I.push_back(static_cast<std::int32_t>(f.size()));
-    for (const List& f : faces) pair.polygons.I.insert(pair.polygons.I.end(), f.begin(), f.end());
-    pair.triangles.I = triangle_list;
-    pair.triangles.triangle_faces = sources;
+    static_cast<TJFIXTURE::Pair&>(pair) = TJFIXTURE::make_pair(points, faces, triangle_list, sources);
     return pair;
 }
 
