@@ -47,7 +47,7 @@ bool TessSweepRegions::winding_inside(const Tessellator& tess, int n) {
     }
 }
 
-TessRegion* TessSweepRegions::add_below(Tessellator& tess, TessRegion* r_up, TessHalfEdge* e) {
+TessRegion* TessSweepRegions::make(TessHalfEdge* e) {
     TessRegion* r = TessRegion::allocate();
     r->upper_edge = e;
     r->winding_number = 0;
@@ -55,6 +55,11 @@ TessRegion* TessSweepRegions::add_below(Tessellator& tess, TessRegion* r_up, Tes
     r->sentinel = 0;
     r->dirty = 0;
     r->temporary_edge = 0;
+    return r;
+}
+
+TessRegion* TessSweepRegions::add_below(Tessellator& tess, TessRegion* r_up, TessHalfEdge* e) {
+    TessRegion* r = make(e);
     TessDict::insert_before(tess, r_up->node, r);
     e->region = r;
     return r;

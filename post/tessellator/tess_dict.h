@@ -29,6 +29,9 @@ struct TessSweepRegions {
     // Whether winding number n is inside under the tessellator's winding rule
     // (odd, non-zero, positive, negative, magnitude two; any other rule: never).
     static bool winding_inside(const Tessellator& tess, int n);
+    // A new region for upper edge e with winding number 0 and every flag clear,
+    // not yet in the dictionary (e.region not set).
+    static TessRegion* make(TessHalfEdge* e);
     // A new region below r_up for upper edge e (e.region set); winding number and
     // inside 0 until the caller sets them; not temporary, not a sentinel, not dirty.
     static TessRegion* add_below(Tessellator& tess, TessRegion* r_up, TessHalfEdge* e);

@@ -97,13 +97,8 @@ void Tessellator::add_sentinel(Tessellator& tess, double s_min, double s_max, do
     e->destination()->t = t;
     tess.event = e->destination();
 
-    TessRegion* r = TessRegion::allocate();
-    r->upper_edge = e;
-    r->winding_number = 0;
-    r->inside = 0;
+    TessRegion* r = Regions::make(e);
     r->sentinel = 1;
-    r->dirty = 0;
-    r->temporary_edge = 0;
     TessDict::insert_before(tess, tess.dict_head, r);
 }
 
