@@ -3,24 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <iostream>
-#include <numeric>
 
 namespace {
 
 void print_line(std::string_view line) { std::cout << line << '\n' << std::flush; }
-
-// Gathers `width` values of the vertex of every corner.
-std::vector<double> per_corner(const std::vector<double>& values, std::size_t width,
-                               const std::vector<std::int32_t>& faces, std::size_t from) {
-    std::vector<double> out;
-    out.reserve(width * (faces.size() - from));
-    for (std::size_t c = from; c < faces.size(); ++c) {
-        const std::size_t at = width * static_cast<std::size_t>(faces[c]);
-        out.insert(out.end(), values.begin() + static_cast<std::ptrdiff_t>(at),
-                   values.begin() + static_cast<std::ptrdiff_t>(at + width));
-    }
-    return out;
-}
 
 // Where the corners of each polygon of a count-prefixed face list start.
 // False when the list is not readable: a negative count or size, sizes
@@ -56,24 +42,30 @@ void transfer_attributes(MSH& polygons, MSH& triangles) {
     const std::size_t vertices = P.V.size() / 3;
     std::vector<std::size_t> starts;
     // Only a readable count-prefixed polygon mesh has corners to give out.
-    if (P.T != 0 || !polygon_starts(P.I, vertices, starts)) return;
+    if (P.T != 0 || P.D != 3 || !polygon_starts(P.I, vertices, starts)) return;
     const std::size_t n = starts.size();
     const std::size_t first = n + 1;
     const std::size_t corners = P.I.size() - first;
 
-    const bool polygon_normals = P.N.size() == P.V.size();
     const bool triangle_normals = R.N.size() == P.V.size();
     const bool colours = P.C.size() / 4 == vertices;
-    std::vector<double> coordinates = per_corner(P.V, 3, P.I, first);
-    std::vector<double> polygon_N = polygon_normals ? per_corner(P.N, 3, P.I, first) : std::vector<double>();
-    std::vector<double> triangle_N = triangle_normals ? per_corner(R.N, 3, P.I, first) : std::vector<double>();
-    std::vector<double> corner_colours = colours ? per_corner(P.C, 4, P.I, first) : std::vector<double>();
+    // The triangle mesh's normals follow the polygon corners as well.
+    std::vector<double> triangle_N;
+    if (triangle_normals) {
+        triangle_N.reserve(3 * corners);
+        for (std::size_t c = first; c < P.I.size(); ++c) {
+            const auto at = static_cast<std::ptrdiff_t>(3 * static_cast<std::size_t>(P.I[c]));
+            triangle_N.insert(triangle_N.end(), R.N.begin() + at, R.N.begin() + at + 3);
+        }
+    }
 
     // First corner of every vertex: resolves triangles that have no usable
     // source polygon, and entries that the source polygon and the corners
     // after it do not hold.
     std::vector<std::int32_t> any_corner(vertices, -1);
-    for (std::size_t c = corners; c-- > 0;) any_corner[static_cast<std::size_t>(P.I[first + c])] = static_cast<std::int32_t>(c);
+    for (std::size_t c = corners; c-- > 0;) {
+        any_corner[static_cast<std::size_t>(P.I[first + c])] = static_cast<std::int32_t>(c);
+    }
 
     std::vector<bool> dropped(triangle_count, false);
     bool any_dropped = false;
@@ -130,15 +122,12 @@ void transfer_attributes(MSH& polygons, MSH& triangles) {
         R.triangle_faces = std::move(kept_sources);
     }
 
-    std::iota(P.I.begin() + static_cast<std::ptrdiff_t>(first), P.I.end(), 0);
-    R.V = coordinates;
-    P.V = std::move(coordinates);
-    if (polygon_normals) P.N = std::move(polygon_N);
+    // The polygon mesh: corner c becomes vertex c, with its normals and
+    // colours where they are per-vertex; the triangle mesh shares the result.
+    MSH::split_corners(P);
+    R.V = P.V;
     if (triangle_normals) R.N = std::move(triangle_N);
-    if (colours) {
-        R.C = corner_colours;
-        P.C = std::move(corner_colours);
-    }
+    if (colours) R.C = P.C;
 }
 
 }  // namespace POST
