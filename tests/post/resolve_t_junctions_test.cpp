@@ -3,9 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "support/run_program.h"
 
 namespace {
 
@@ -180,6 +189,84 @@ TEST(ResolveTJunctions, ShortSourceListLeavesTheRestUnsplit) {
     resolve(pair);
     EXPECT_EQ(pair.triangles.I, (List{1, 6, 0, 6, 2, 0, 0, 2, 3, 1, 4, 5, 1, 5, 6, 6, 5, 7, 6, 7, 2}));
     EXPECT_EQ(pair.triangles.triangle_faces, (List{0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ObjMesh {
+    std::vector<std::string> points;  // coordinate text of each vertex
+    std::vector<List> faces;
+};
+
+ObjMesh read_obj(const fs::path& path) {
+    ObjMesh mesh;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind == "v") {
+            std::string x, y, z;
+            words >> x >> y >> z;
+            mesh.points.push_back(x + " " + y + " " + z);
+        } else if (kind == "f") {
+            List face;
+            std::string corner;
+            while (words >> corner) face.push_back(std::stoi(corner.substr(0, corner.find('/'))) - 1);
+            mesh.faces.push_back(face);
+        }
+    }
+    return mesh;
+}
+
+// Number of directed edges that are not matched by exactly one reverse edge,
+// vertices identified by index or, with `by_position`, by their coordinates.
+int unmatched_edges(const ObjMesh& mesh, bool by_position) {
+    std::map<std::string, std::int32_t> position_ids;
+    const auto id = [&](std::int32_t v) {
+        if (!by_position) return v;
+        return position_ids.emplace(mesh.points.at(static_cast<std::size_t>(v)),
+                                    static_cast<std::int32_t>(position_ids.size()))
+            .first->second;
+    };
+    std::map<std::pair<std::int32_t, std::int32_t>, int> directed;
+    for (const List& f : mesh.faces) {
+        for (std::size_t k = 0; k < f.size(); ++k) ++directed[{id(f[k]), id(f[(k + 1) % f.size()])}];
+    }
+    int unmatched = 0;
+    for (const auto& [edge, count] : directed) {
+        const auto reverse = directed.find({edge.second, edge.first});
+        if (count != 1 || reverse == directed.end() || reverse->second != 1) ++unmatched;
+    }
+    return unmatched;
+}
+
+TEST(ResolveTJunctionsThroughKeth, StackedBoxesBecomeClosed) {
+    std::string pattern = (fs::temp_directory_path() / "keth-tjunction-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir(pattern);
+    fs::copy_file(fs::path(KETH_FIXTURES) / "post" / "tjunction_steps.keth", dir / "steps.keth");
+
+    const auto closed = TESTSUPPORT::run_keth({"-obj", "-p", "-t", "-rtj", "-mmv", "steps.keth"}, dir.string());
+    EXPECT_EQ(closed.exit_status, 0) << closed.output;
+    for (const char* name : {"steps_NGON.obj", "steps_TESS.obj"}) {
+        const ObjMesh mesh = read_obj(dir / name);
+        ASSERT_FALSE(mesh.faces.empty()) << name << "\n" << closed.output;
+        EXPECT_EQ(unmatched_edges(mesh, false), 0) << name;
+    }
+
+    const auto resolved = TESTSUPPORT::run_keth({"-obj", "-p", "-t", "-rtj", "steps.keth"}, dir.string());
+    EXPECT_EQ(resolved.exit_status, 0) << resolved.output;
+    for (const char* name : {"steps_NGON.obj", "steps_TESS.obj"}) {
+        EXPECT_EQ(unmatched_edges(read_obj(dir / name), true), 0) << name;
+    }
+    std::error_code error;
+    fs::remove_all(dir, error);
 }
 
 }  // namespace
