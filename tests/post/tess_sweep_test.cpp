@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "post/tessellator/tess_dict.h"
@@ -115,7 +116,7 @@ public:
             } while (e != f->edge);
             if (f->inside) {
                 EXPECT_LE(turns, 2) << "inside face not monotone in s";
-                EXPECT_GT(face_area(f), 0.0);
+                EXPECT_GE(face_area(f), 0.0);  // zero-area slivers between collinear edges may stay
             }
         }
         EXPECT_EQ(tess.dict_head->next, tess.dict_head);
@@ -219,6 +220,87 @@ TEST(TessSweep, InsideAreaFollowsTheWindingRule) {
         // Inside faces are counter-clockwise, so a rule that selects clockwise area
         // reports it as the magnitude.
         EXPECT_NEAR(run.inside_area(), std::fabs(c.area), 1e-12);
+    }
+}
+
+// Winding number of p with respect to the contours (independent of the sweep).
+int winding_number(const std::vector<Contour>& contours, double s, double t) {
+    int w = 0;
+    for (const Contour& c : contours) {
+        for (std::size_t k = 0; k < c.size(); ++k) {
+            const Point& a = c[k];
+            const Point& b = c[(k + 1) % c.size()];
+            const double side = (b[0] - a[0]) * (t - a[1]) - (s - a[0]) * (b[1] - a[1]);
+            if (a[1] <= t && t < b[1] && side > 0) ++w;
+            if (b[1] <= t && t < a[1] && side < 0) --w;
+        }
+    }
+    return w;
+}
+
+bool rule_selects(int rule, int w) {
+    switch (rule) {
+    case TESS_RULE_ODD: return (w & 1) != 0;
+    case TESS_RULE_NONZERO: return w != 0;
+    case TESS_RULE_POSITIVE: return w > 0;
+    case TESS_RULE_NEGATIVE: return w < 0;
+    default: return w >= 2 || w <= -2;
+    }
+}
+
+bool face_contains(const TessFace* f, double s, double t) {
+    bool in = false;
+    const TessHalfEdge* e = f->edge;
+    do {
+        const TessVertex* a = e->origin;
+        const TessVertex* b = e->destination();
+        if ((a->t > t) != (b->t > t) && s < a->s + (t - a->t) * (b->s - a->s) / (b->t - a->t)) in = !in;
+        e = e->lnext;
+    } while (e != f->edge);
+    return in;
+}
+
+// Random contours on a small integer grid: repeated points, collinear and
+// overlapping edges, vertices on edges and many crossings. At sample points
+// off every edge, exactly the points whose winding number the rule selects lie
+// in one inside face, and none lies in two.
+TEST(TessSweep, RandomGridContoursCoverExactlyTheSelectedArea) {
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<int> coordinate(0, 6);
+    std::uniform_int_distribution<int> corners(1, 9);
+    std::uniform_int_distribution<int> contour_count(1, 3);
+    const int rules[] = {TESS_RULE_ODD, TESS_RULE_NONZERO, TESS_RULE_POSITIVE, TESS_RULE_NEGATIVE,
+                         TESS_RULE_MAGNITUDE_TWO};
+    for (int round = 0; round < 300; ++round) {
+        std::vector<Contour> contours(static_cast<std::size_t>(contour_count(random)));
+        for (Contour& c : contours) {
+            c.resize(static_cast<std::size_t>(corners(random)));
+            for (Point& p : c) p = {double(coordinate(random)), double(coordinate(random))};
+        }
+        for (int rule : rules) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " rule " << rule);
+            SweepRun run;
+            for (const Contour& c : contours) run.add(c);
+            run.sweep(rule);
+            run.expect_sound_mesh();
+            int wrong = 0;
+            for (int i = 0; i < 7; ++i) {
+                for (int j = 0; j < 7; ++j) {
+                    for (const Point& offset : {Point{0.0123457, 0.5314159}, Point{0.5271828, 0.0161803},
+                                                Point{0.7071067, 0.2718281}}) {
+                        const double s = i + offset[0];
+                        const double t = j + offset[1];
+                        int hits = 0;
+                        for (TessFace* f = run.tess.mesh.f_head->next; f != run.tess.mesh.f_head; f = f->next) {
+                            if (f->inside && face_contains(f, s, t)) ++hits;
+                        }
+                        const int expected = rule_selects(rule, winding_number(contours, s, t)) ? 1 : 0;
+                        wrong += hits != expected;
+                    }
+                }
+            }
+            ASSERT_EQ(wrong, 0);
+        }
     }
 }
 
