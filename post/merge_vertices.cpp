@@ -19,10 +19,11 @@ std::size_t shared_vertex_count(const MSH& polygons) {
     return count;
 }
 
-// First corner entry of a count-prefixed face list (after the count and the
-// sizes), clamped to the list.
-std::size_t first_corner(const std::vector<std::int32_t>& faces) {
-    if (faces.empty()) return 0;
+// First corner entry of a polygon mesh's face list: after the count and the
+// sizes of a count-prefixed list (clamped to the list); 0 for fixed-size faces.
+std::size_t first_corner(const MSH& mesh) {
+    const std::vector<std::int32_t>& faces = mesh.I;
+    if (faces.empty() || mesh.T == 3 || mesh.T == 4) return 0;
     const std::int64_t count = faces[0] < 0 ? 0 : faces[0];
     return std::min(static_cast<std::size_t>(count) + 1, faces.size());
 }
@@ -51,7 +52,7 @@ void append_vertex(std::vector<double>& to, const std::vector<double>& from, std
 // Drops the vertices that no corner of either mesh names and renumbers the
 // corners by the rank of each kept vertex.
 void compact_vertices(MSH& polygons, MSH& triangles, std::size_t nv) {
-    const std::size_t polygon_first = first_corner(polygons.I);
+    const std::size_t polygon_first = first_corner(polygons);
     std::vector<std::int32_t> use(nv, 0);
     count_uses(polygons.I, polygon_first, use);
     count_uses(triangles.I, 0, use);
@@ -115,7 +116,7 @@ void merge_vertices(MSH& polygons, MSH& triangles, bool compact) {
     }
     clear_weld_grid();
 
-    renumber(polygons.I, first_corner(polygons.I), merge_map);
+    renumber(polygons.I, first_corner(polygons), merge_map);
     renumber(triangles.I, 0, merge_map);
     if (compact) compact_vertices(polygons, triangles, nv);
 }

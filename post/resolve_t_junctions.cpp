@@ -315,6 +315,9 @@ std::size_t shared_vertex_count(const MSH& polygons) {
 }  // namespace
 
 void resolve_t_junctions(MSH& polygons, MSH& triangles) {
+    // The seams are read from count-prefixed polygons; a pair whose polygon mesh
+    // holds fixed-size faces (a directive in another mesh mode) is left as it is.
+    if (polygons.T == 3 || polygons.T == 4) return;
     Resolution r(polygons, triangles);
     r.nv = shared_vertex_count(polygons);
     r.has_normals = !polygons.N.empty() && !triangles.N.empty();

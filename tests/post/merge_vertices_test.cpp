@@ -117,6 +117,17 @@ TEST(MergeVertices, SliverKeepsItsMergedCorners) {
     EXPECT_EQ(pair.polygons.V, (Values{0, 0, 0, 1, 0, 0}));
 }
 
+TEST(MergeVertices, FixedSizePolygonFacesAreRenumberedWhole) {
+    // A polygon mesh of plain triangles (as a directive may meet in another
+    // mesh mode): every entry is a corner, none is read as a count.
+    Pair pair = split_square();
+    pair.polygons.T = 3;
+    pair.polygons.I = pair.triangles.I;
+    POST::merge_vertices(pair.polygons, pair.triangles, true);
+    EXPECT_EQ(pair.polygons.I, (List{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(pair.triangles.I, (List{0, 1, 2, 0, 2, 3}));
+}
+
 TEST(MergeVertices, EmptyPairIsLeftAsItIs) {
     MSH polygons;
     MSH triangles;

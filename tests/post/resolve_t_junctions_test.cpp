@@ -183,6 +183,18 @@ TEST(ResolveTJunctions, ResultIsClosedAlongTheSeam) {
     }
 }
 
+TEST(ResolveTJunctions, FixedSizePolygonFacesAreLeftAsTheyAre) {
+    Pair pair = quads({1, 4, 5, 6}, {6, 5, 7, 2});
+    pair.polygons.T = 4;
+    pair.polygons.I = {0, 1, 2, 3, 1, 4, 5, 6, 6, 5, 7, 2};
+    const Pair before = pair;
+    resolve(pair);
+    EXPECT_EQ(pair.printed, "");
+    EXPECT_EQ(pair.polygons.I, before.polygons.I);
+    EXPECT_EQ(pair.triangles.I, before.triangles.I);
+    EXPECT_EQ(pair.triangles.V, before.triangles.V);
+}
+
 TEST(ResolveTJunctions, ShortSourceListLeavesTheRestUnsplit) {
     Pair pair = quads({1, 4, 5, 6}, {6, 5, 7, 2});
     pair.triangles.triangle_faces = {0};
