@@ -1,9 +1,13 @@
 #include "kernel/assembly_stages.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "kernel/kernel_settings.h"
 #include "kernel/pending_stages.h"
+#include "post/planar_optimisation.h"
 
 namespace DRIVER {
 
@@ -24,6 +28,21 @@ void fill_face_list(std::vector<std::int32_t>& list, std::int64_t faces, bool nu
     if (numbered) {
         for (std::size_t i = 0; i < list.size(); ++i) list[i] = static_cast<std::int32_t>(i);
     }
+}
+
+// The planar-set optimisation reads count-prefixed faces only: a triangle or
+// quad list becomes [n, T, ..., T, its indices].
+void make_count_prefixed(MSH& mesh) {
+    if (mesh.T == 0) return;
+    const std::int64_t faces = MSH::face_count(mesh);
+    const std::int64_t corners = faces * std::max(mesh.T, 0);
+    std::vector<std::int32_t> I;
+    I.reserve(static_cast<std::size_t>(1 + faces + corners));
+    I.push_back(static_cast<std::int32_t>(faces));
+    I.insert(I.end(), static_cast<std::size_t>(faces), mesh.T);
+    I.insert(I.end(), mesh.I.begin(), mesh.I.begin() + static_cast<std::ptrdiff_t>(corners));
+    mesh.I = std::move(I);
+    mesh.T = 0;
 }
 
 void colour_if_uncoloured(MSH& mesh) {
@@ -58,7 +77,7 @@ MeshPair optimise_by_mode(const MSH& mesh) {
     }
     if (is_degenerate(mesh)) return basic_mesh_pair(mesh);
     MeshPair pair;
-    if (mesh.O.empty() || mesh.F.empty() || mesh.G.empty() || mesh.K.empty()) {
+    if (mesh.T != 0 || mesh.O.empty() || mesh.F.empty() || mesh.G.empty() || mesh.K.empty()) {
         // The face count of the mesh's own encoding: |I| / T for triangles and
         // quads, the leading count of a count-prefixed list.
         const std::int64_t faces = MSH::face_count(mesh);
@@ -67,6 +86,7 @@ MeshPair optimise_by_mode(const MSH& mesh) {
         fill_face_list(complete.G, faces, false);
         fill_face_list(complete.K, faces, false);
         fill_face_list(complete.F, faces, true);
+        make_count_prefixed(complete);
         pair = POST::optimise_planar_sets(complete);
     } else {
         pair = POST::optimise_planar_sets(mesh);

@@ -6,7 +6,10 @@
 #include "core/util.h"
 #include "kernel/assembly_stages.h"
 #include "kernel/console_texts.h"
+#include "post/optimise_planar_set.h"
+#include "post/split_by_tag.h"
 #include "post/weld_grid.h"
+#include "vocabulary/globals.h"
 
 namespace DRIVER {
 
@@ -26,7 +29,16 @@ bool is_unimplemented(const EXPORT::WriteResult& result) {
     return !result.written && result.error.starts_with(TEXT::unimplemented_feature);
 }
 
-void restore_planar_set_work_buffers() { POST::clear_weld_grid(); }
+void restore_planar_set_work_buffers() {
+    POST::restore_planar_work_lists();
+    POST::reset_split_scratch();
+    if (distinct_count_capacity != distinct_count_initial_capacity) {
+        distinct_count_capacity = distinct_count_initial_capacity;
+        std::vector<std::int32_t>(static_cast<std::size_t>(distinct_count_initial_capacity), 0)
+            .swap(distinct_count_table);
+    }
+    POST::clear_weld_grid();
+}
 
 void write_log_files(const std::string& /*output_stem*/, const RunOptions& options) {
     if (options.has(OPT_PPD)) report_unimplemented("DRIVER::write_log_files (_PPD.txt)");
@@ -81,12 +93,6 @@ bool assemble_parallel_script(const std::string& /*path*/, const std::string& /*
 }  // namespace DRIVER
 
 namespace POST {
-
-// Until the planar-set optimisation lands the mesh is paired as in BASIC mode.
-MeshPair optimise_planar_sets(const MSH& mesh) {
-    DRIVER::report_unimplemented("POST::optimise_planar_sets");
-    return DRIVER::basic_mesh_pair(mesh);
-}
 
 }  // namespace POST
 

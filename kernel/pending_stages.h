@@ -27,7 +27,8 @@ EXPORT::WriteResult unimplemented_writer(const std::string& name, const std::str
 bool is_unimplemented(const EXPORT::WriteResult& result);
 
 // Restores the planar-set work buffers to their start-up state after an
-// optimisation (nothing to restore until the buffers exist).
+// optimisation: the merging's work lists and edge map, the split scratch lists,
+// the distinct-count table, and the weld grid's storage.
 void restore_planar_set_work_buffers();
 
 // Log files beside the mesh files (PPD, G, L flags).
@@ -46,7 +47,6 @@ bool assemble_parallel_script(const std::string& path, const std::string& script
 
 namespace POST {
 
-MeshPair optimise_planar_sets(const MSH& mesh);
 
 }  // namespace POST
 

@@ -1,0 +1,90 @@
+#include "post/planar_optimisation.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+
+#include "post/on_edge.h"
+#include "post/optimise_planar_set.h"
+#include "post/planar_triangulation.h"
+#include "post/split_by_tag.h"
+
+namespace {
+
+// One attempt at a planar set of f faces: merge (two faces or more),
+// triangulate, drop collinear triangles, and re-triangulate with split edges
+// when no triangle came out.
+MSH attempt_planar_set(const MSH& planar_set, std::int32_t faces) {
+    MSH work = MSH::copy(planar_set);
+    if (faces >= 2) work = OPTIMISE_PLANAR_SET(work);
+    if (!work.V.empty()) work.triangles = POST::triangulate_planar_sets(work);
+    work.triangles = POST::resolve_planar_t_junctions(work.V, work.triangles);
+    if (!work.V.empty() && work.triangles.empty()) work = POST::retriangulate_groups(work);
+    return work;
+}
+
+bool accepted(const MSH& work) { return !work.V.empty() && !work.triangles.empty(); }
+
+// The planar sets of one operand part, optimised, grouped by group number
+// (groups in order of first occurrence), each group merged and welded.
+void optimise_operand(const MSH& operand, std::vector<MSH>& groups_out) {
+    std::vector<MSH> sets = POST::split_by_tag(operand, operand.F);
+    for (MSH& planar_set : sets) {
+        const std::int32_t faces = planar_set.I.empty() ? 0 : planar_set.I[0];
+        planar_set_retry = false;
+        MSH work = attempt_planar_set(planar_set, faces);
+        if (!accepted(work)) {
+            planar_set_retry = true;
+            work = attempt_planar_set(planar_set, faces);
+        }
+        planar_set = std::move(work);
+        MSH::fill_triangle_sources(planar_set, 0);
+    }
+
+    // A set that lost all its faces has no group number and contributes nothing.
+    std::vector<std::vector<MSH*>> groups;
+    std::unordered_map<std::int32_t, std::size_t> group_of_number;
+    for (MSH& planar_set : sets) {
+        if (planar_set.G.empty()) continue;
+        const auto [entry, inserted] = group_of_number.try_emplace(planar_set.G.front(), groups.size());
+        if (inserted) groups.emplace_back();
+        groups[entry->second].push_back(&planar_set);
+    }
+    for (const std::vector<MSH*>& members : groups) {
+        MSH group = MSH::merge(members);
+        groups_out.push_back(POST::weld_group_vertices(group));
+    }
+}
+
+}  // namespace
+
+namespace POST {
+
+std::vector<MSH> optimise_planar_sets(const MSH& mesh) {
+    std::vector<MSH> groups;
+    for (const MSH& operand : split_by_tag(mesh, mesh.O)) optimise_operand(operand, groups);
+
+    MSH polygons = MSH::merge_vector(groups);
+    MSH triangles = MSH::duplicate(polygons);
+    triangles.I = std::move(triangles.triangles);
+    triangles.triangles.clear();
+    triangles.T = 3;
+    polygons.triangles.clear();
+    polygons.triangle_faces.clear();
+
+    std::vector<MSH> pair;
+    pair.push_back(std::move(polygons));
+    pair.push_back(std::move(triangles));
+    return pair;
+}
+
+MSH retriangulate_groups(const MSH& planar_set) {
+    MSH rebuilt = MSH::duplicate(planar_set);
+    rebuilt.I = insert_vertices_on_edges(rebuilt);
+    if (!rebuilt.V.empty()) rebuilt.triangles = triangulate_planar_sets(rebuilt);
+    if (rebuilt.triangles.empty()) return MSH::copy(planar_set);
+    return rebuilt;
+}
+
+}  // namespace POST

@@ -1,0 +1,150 @@
+// Merging of a planar set's pieces into outline polygons: shared edges vanish,
+// T-junctions are closed, straight-on corners dropped, holes come back as
+// loops of their own, and every output face carries the set's first values.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "post/optimise_planar_set.h"
+#include "post/planar_test_support.h"
+
+namespace {
+
+using PLANARTEST::corners_xy;
+using PLANARTEST::flat;
+using PLANARTEST::planar_mesh;
+using PLANARTEST::same_cycle;
+using XY = std::vector<std::pair<double, double>>;
+
+MSH merge_quietly(const MSH& set, std::string* printed = nullptr) {
+    planar_set_retry = false;
+    testing::internal::CaptureStdout();
+    MSH result = OPTIMISE_PLANAR_SET(set);
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (printed != nullptr) *printed = out;
+    return result;
+}
+
+TEST(OptimisePlanarSet, TwoTrianglesOfASquareGiveOneQuadInTheirDirection) {
+    const MSH set = planar_mesh(flat({0, 0, 1, 0, 1, 1, 0, 1}), {{0, 1, 2}, {0, 2, 3}});
+    std::string printed;
+    const MSH result = merge_quietly(set, &printed);
+    EXPECT_EQ(printed, "");
+    const auto faces = CSGTEST::faces_of(result);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_TRUE(same_cycle(faces[0], {0, 1, 2, 3}));
+    EXPECT_EQ(result.I[0], 1);
+    EXPECT_EQ(result.T, 0);
+}
+
+struct OutlineCase {
+    const char* name;
+    std::vector<double> xy;
+    PLANARTEST::Faces faces;
+    XY outline;
+};
+
+// Pieces of one polygon, as a boolean cut leaves them, come back as its outline.
+TEST(OptimisePlanarSet, PiecesComeBackAsTheirOutlineWithoutTJunctions) {
+    const std::vector<OutlineCase> cases = {
+        {"corner of one face on the edge of the other, with a duplicate corner vertex",
+         {0, 0, 2, 0, 2, 2, 0, 2, 0, -1, 1, -1, 1, 0, 0, 0},
+         {{0, 1, 2, 3}, {4, 5, 6, 7}},
+         {{0, -1}, {1, -1}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}},
+        {"four quarters around a centre vertex",
+         {0, 0, 1, 0, 2, 0, 0, 1, 1, 1, 2, 1, 0, 2, 1, 2, 2, 2},
+         {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 7, 6}, {4, 5, 8, 7}},
+         {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
+        {"left half and two right quarters meeting its side at a T",
+         {0, 0, 1, 0, 2, 0, 1, 1, 2, 1, 0, 2, 1, 2, 2, 2},
+         {{0, 1, 6, 5}, {1, 2, 4, 3}, {3, 4, 7, 6}},
+         {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
+        {"fan of triangles from a corner",
+         {0, 0, 3, 0, 3, 1, 3, 2, 3, 3, 0, 3},
+         {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}},
+         {{0, 0}, {3, 0}, {3, 3}, {0, 3}}},
+    };
+    for (const OutlineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MSH result = merge_quietly(planar_mesh(flat(c.xy), c.faces));
+        const auto faces = CSGTEST::faces_of(result);
+        ASSERT_EQ(faces.size(), 1u);
+        EXPECT_TRUE(same_cycle(corners_xy(result, faces[0]), c.outline));
+    }
+}
+
+TEST(OptimisePlanarSet, PiecesAroundAHoleGiveTheOuterLoopAndTheHoleLoop) {
+    // A 3 x 3 square with the hole [1, 2] x [1, 2], as bottom, top, left and right pieces.
+    const std::vector<double> xy = {0, 0, 3, 0, 3, 3, 0, 3, 1, 1, 2, 1, 2, 2, 1, 2, 3, 1, 0, 1, 0, 2, 3, 2};
+    const MSH set = planar_mesh(flat(xy), {{0, 1, 8, 9}, {10, 11, 2, 3}, {9, 4, 7, 10}, {5, 8, 11, 6}});
+    const MSH result = merge_quietly(set);
+    const auto faces = CSGTEST::faces_of(result);
+    ASSERT_EQ(faces.size(), 2u);
+    std::vector<double> areas = {PLANARTEST::signed_area_xy(result, faces[0]),
+                                 PLANARTEST::signed_area_xy(result, faces[1])};
+    std::sort(areas.begin(), areas.end());
+    EXPECT_DOUBLE_EQ(areas[0], -1.0);  // the hole runs the other way
+    EXPECT_DOUBLE_EQ(areas[1], 9.0);
+    EXPECT_EQ(faces[0].size() + faces[1].size(), 8u);
+}
+
+TEST(OptimisePlanarSet, OutputFacesCarryTheFirstFacesValuesAndKeepUnusedVertices) {
+    const std::vector<double> xy = {0, 0, 1, 0, 2, 0, 0, 1, 1, 1, 2, 1, 0, 2, 1, 2, 2, 2};
+    const MSH set = planar_mesh(flat(xy), {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 7, 6}, {4, 5, 8, 7}}, {3, 1, 1, 1},
+                                {7, 8, 9, 9}, {5, 0, 0, 0}, {2, 9, 9, 9});
+    const MSH result = merge_quietly(set);
+    EXPECT_EQ(result.O, std::vector<std::int32_t>{3});
+    EXPECT_EQ(result.F, std::vector<std::int32_t>{7});
+    EXPECT_EQ(result.G, std::vector<std::int32_t>{5});
+    EXPECT_EQ(result.K, std::vector<std::int32_t>{2});
+    EXPECT_EQ(result.V.size(), 27u);  // the inner vertices stay, unused
+    EXPECT_EQ(result.C.size(), 36u);
+
+    // A set without an identifier list keeps none.
+    MSH untagged = set;
+    untagged.K.clear();
+    EXPECT_TRUE(merge_quietly(untagged).K.empty());
+}
+
+TEST(OptimisePlanarSet, FaceGivenTwiceHasNoBoundaryAndGivesANewEmptyMesh) {
+    const MSH set = planar_mesh(flat({0, 0, 1, 0, 1, 1, 0, 1}), {{0, 1, 2, 3}, {0, 1, 2, 3}});
+    std::string printed;
+    const MSH result = merge_quietly(set, &printed);
+    EXPECT_EQ(printed, "");  // no check or repair on a first attempt
+    EXPECT_TRUE(result.V.empty());
+    EXPECT_TRUE(result.I.empty());
+    EXPECT_EQ(result.T, -1);
+    EXPECT_EQ(result.D, -1);
+    EXPECT_GT(result.serial, set.serial);
+}
+
+TEST(OptimisePlanarSet, WorkListsGrowWithTheSetAndAreRestoredToTwenty) {
+    // A strip of 40 unit squares: 121 distinct edges, 82 of them on the boundary.
+    std::vector<double> xy;
+    PLANARTEST::Faces faces;
+    for (int i = 0; i <= 40; ++i) xy.insert(xy.end(), {static_cast<double>(i), 0.0, static_cast<double>(i), 1.0});
+    for (int i = 0; i < 40; ++i) faces.push_back({2 * i, 2 * i + 2, 2 * i + 3, 2 * i + 1});
+    const MSH result = merge_quietly(planar_mesh(flat(xy), faces));
+    const auto merged = CSGTEST::faces_of(result);
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_TRUE(same_cycle(corners_xy(result, merged[0]), XY{{0, 0}, {40, 0}, {40, 1}, {0, 1}}));
+    EXPECT_EQ(planar_work_lists.edge_first.count, 121);
+    EXPECT_GE(planar_work_lists.edge_first.capacity, 121);
+    EXPECT_EQ(planar_work_lists.boundary_first.count, 82);
+    EXPECT_EQ(planar_edge_map.size(), 121u);
+
+    POST::restore_planar_work_lists();
+    for (const IntegerList* list :
+         {&planar_work_lists.edge_first, &planar_work_lists.edge_second, &planar_work_lists.edge_uses,
+          &planar_work_lists.kept_loop, &planar_work_lists.boundary_first, &planar_work_lists.boundary_second}) {
+        EXPECT_EQ(list->capacity, 20);
+        EXPECT_EQ(list->count, 0);
+        EXPECT_EQ(list->items.size(), 20u);
+    }
+    EXPECT_TRUE(planar_edge_map.empty());
+}
+
+}  // namespace
