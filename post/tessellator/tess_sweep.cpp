@@ -5,6 +5,8 @@
 // leaving it to the right are inserted. Diagonals added on the way leave every
 // face monotone in s. All tests are exact; degenerate input is absorbed by
 // merging coincident vertices and splitting edges where they meet.
+#include <cmath>
+
 #include "post/tessellator/tess_dict.h"
 #include "post/tessellator/tess_geom.h"
 #include "post/tessellator/tessellator.h"
@@ -31,9 +33,25 @@ void remove_two_edge_faces(TessMesh& mesh) {
     }
 }
 
+// Every vertex lies strictly inside the square of the sentinel edges. A vertex
+// on or beyond them would let an edge meet a sentinel edge, whose ends carry
+// no position, and the regions above and below all input would be missing.
+bool inside_sentinels(const Tessellator& tess) {
+    const double x = tess.sentinel_extent;
+    for (const TessVertex* v = tess.mesh.v_head->next; v != tess.mesh.v_head; v = v->next) {
+        if (!(std::fabs(v->s) < x && std::fabs(v->t) < x)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void Tessellator::sweep(Tessellator& tess) {
+    if (!inside_sentinels(tess)) {
+        // Nothing can be decided: every face stays outside, so nothing is output.
+        for (TessFace* f = tess.mesh.f_head->next; f != tess.mesh.f_head; f = f->next) f->inside = 0;
+        return;
+    }
     remove_degenerate_edges(tess);
     init_event_queue(tess);
     remove_two_edge_faces(tess.mesh);

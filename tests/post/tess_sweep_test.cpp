@@ -10,6 +10,7 @@
 
 #include "post/tessellator/tess_dict.h"
 #include "post/tessellator/tess_geom.h"
+#include "post/tessellator/tessellate.h"
 #include "post/tessellator/tessellator.h"
 
 namespace {
@@ -35,9 +36,10 @@ public:
     SweepRun(const SweepRun&) = delete;
     SweepRun& operator=(const SweepRun&) = delete;
 
-    void add(const Contour& points) {
+    void add(const Contour& points, const std::vector<double>& z = {}) {
         TessHalfEdge* e = nullptr;
-        for (const Point& p : points) {
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const Point& p = points[k];
             if (e == nullptr) {
                 e = TessMesh::make_edge(tess.mesh);
                 TessMesh::splice(tess.mesh, e, e->sym);
@@ -48,6 +50,7 @@ public:
             TessVertexData* d = TessVertexData::allocate();
             d->x = p[0];
             d->y = p[1];
+            d->z = k < z.size() ? z[k] : 0.0;
             e->origin->data = d;
             e->origin->source_index = next_source++;
             e->origin->s = p[0];
@@ -223,6 +226,127 @@ TEST(TessSweep, InsideAreaFollowsTheWindingRule) {
     }
 }
 
+std::vector<const TessVertex*> vertices_at(const SweepRun& run, double s, double t) {
+    std::vector<const TessVertex*> out;
+    for (TessVertex* v = run.tess.mesh.v_head->next; v != run.tess.mesh.v_head; v = v->next) {
+        if (v->s == s && v->t == t) out.push_back(v);
+    }
+    return out;
+}
+
+TEST(TessSweep, CoincidentVerticesMergeIntoOneThatKeepsItsSourceAndPosition) {
+    SweepRun run;
+    run.add(unit_square, {1, 1, 1, 1});                 // sources 0..3; (1, 1) is source 2
+    run.add(shifted(unit_square, 1, 1), {2, 2, 2, 2});  // sources 4..7; (1, 1) is source 4
+    run.sweep(TESS_RULE_ODD);
+    run.expect_sound_mesh();
+    const auto at_corner = vertices_at(run, 1, 1);
+    ASSERT_EQ(at_corner.size(), 1u);
+    const TessVertex* v = at_corner[0];
+    ASSERT_TRUE(v->source_index == 2 || v->source_index == 4);
+    EXPECT_EQ(v->data->z, v->source_index == 2 ? 1.0 : 2.0);  // its own data, not a blend
+    EXPECT_EQ(v->data->x, 1.0);
+    EXPECT_TRUE(run.new_vertices().empty());
+    EXPECT_NEAR(run.inside_area(), 2.0, 1e-15);
+}
+
+TEST(TessSweep, CrossingEdgesMeetAtANewVertexWithTheWeightedPosition) {
+    // (0,0)-(3,3) crosses (0,2)-(2,0) at (1, 1). Along the first edge the ends are
+    // at L1 distances 2 and 4 (weights 1/3 and 1/6), along the second 2 and 2
+    // (weights 1/4 each); z carries the ends' weights into the new position.
+    SweepRun run;
+    run.add({{0, 0}, {3, 3}, {0, 2}, {2, 0}}, {6, 12, 20, 28});
+    run.sweep(TESS_RULE_NONZERO);
+    run.expect_sound_mesh();
+    const auto made = run.new_vertices();
+    ASSERT_EQ(made.size(), 1u);
+    const TessVertex* i = made[0];
+    EXPECT_EQ(i->source_index, -1);
+    EXPECT_NEAR(i->s, 1.0, 1e-15);
+    EXPECT_NEAR(i->t, 1.0, 1e-15);
+    EXPECT_NEAR(i->data->x, 1.0, 1e-15);
+    EXPECT_NEAR(i->data->y, 1.0, 1e-15);
+    EXPECT_NEAR(i->data->z, 6.0 / 3 + 12.0 / 6 + 20.0 / 4 + 28.0 / 4, 1e-12);
+    // The loop (0,0) (3,3) (1,1) ... winds +1 on one side of the crossing and -1 on the other.
+    EXPECT_NEAR(run.inside_area(), 1.0 + 2.0, 1e-12);
+}
+
+TEST(TessSweep, TwoEdgesBetweenTheSameVerticesBecomeOneWithBothWindings) {
+    SweepRun run;
+    run.add(unit_square);
+    run.add(unit_square);
+    run.sweep(TESS_RULE_MAGNITUDE_TWO);
+    run.expect_sound_mesh();
+    const auto corner = vertices_at(run, 0, 0);
+    ASSERT_EQ(corner.size(), 1u);
+    const auto right = vertices_at(run, 1, 0);
+    ASSERT_EQ(right.size(), 1u);
+    int edges = 0;
+    for (TessHalfEdge* e = run.tess.mesh.e_head->next; e != run.tess.mesh.e_head; e = e->next) {
+        for (TessHalfEdge* h : {e, e->sym}) {
+            if (h->origin == corner[0] && h->destination() == right[0]) {
+                ++edges;
+                EXPECT_EQ(h->winding, 2);
+                EXPECT_EQ(h->sym->winding, -2);
+            }
+        }
+    }
+    EXPECT_EQ(edges, 1);
+    EXPECT_EQ(run.inside_area(), 1.0);
+}
+
+TEST(TessSweep, EventOnAnEdgeSplitsIt) {
+    // The triangle's corner (2, 1) lies on the square's right edge.
+    SweepRun run;
+    run.add({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+    run.add({{2, 1}, {3, 0}, {3, 2}});
+    run.sweep(TESS_RULE_ODD);
+    run.expect_sound_mesh();
+    const auto t_vertex = vertices_at(run, 2, 1);
+    ASSERT_EQ(t_vertex.size(), 1u);
+    int degree = 0;
+    const TessHalfEdge* e = t_vertex[0]->edge;
+    do {
+        ++degree;
+        e = e->onext;
+    } while (e != t_vertex[0]->edge);
+    EXPECT_GE(degree, 4);  // two halves of the square's edge and two triangle edges
+    EXPECT_TRUE(run.new_vertices().empty());
+}
+
+TEST(TessSweep, VerticesOutsideTheSentinelsLeaveEverythingOutside) {
+    // A coordinate at or beyond the sentinel edges cannot be swept: no face is
+    // inside (so the tessellation writes nothing) rather than an edge meeting a
+    // sentinel edge, whose ends have no position.
+    for (double far : {4e150, -5e150, 1e300}) {
+        SweepRun run;
+        run.add({{0, 0}, {far, 0}, {far, 1}, {0, 1}});
+        run.add({{1, -1}, {2, -1}, {1, 3}});
+        run.sweep(TESS_RULE_NONZERO);
+        EXPECT_EQ(run.inside_faces(), 0) << far;
+    }
+    SweepRun near;
+    near.add({{0, 0}, {3.9e150, 0}, {3.9e150, 1}, {0, 1}});
+    near.sweep(TESS_RULE_NONZERO);
+    near.expect_sound_mesh();
+    EXPECT_GT(near.inside_faces(), 0);
+}
+
+TEST(TessSweep, FarCoordinatesThroughThePolygonTessellation) {
+    // Two crossing polygons and a square, scaled: within the sentinels they are
+    // triangulated (the square) or refused for unmapped crossings; beyond them
+    // the result is empty, never a crash.
+    for (double scale : {1.0, 1e100, 1e150, 5e150, 1e200, 1e300}) {
+        std::vector<double> positions = {0, 0, 0, 2, 2, 0, 2, 0, 0, 0, 2, 0, 1, -1, 0, 3, 1, 0, 1, 3, 0};
+        for (double& x : positions) x *= scale;
+        std::vector<std::int32_t> triangles;
+        POST::tessellate_polygons(triangles, positions, {2, 4, 3, 0, 1, 2, 3, 4, 5, 6}, 1);
+        EXPECT_TRUE(triangles.empty()) << scale;
+        POST::tessellate_polygons(triangles, positions, {1, 4, 0, 2, 1, 3}, 0);
+        EXPECT_EQ(triangles.size(), scale * 2 < 4e150 ? 6u : 0u) << scale;
+    }
+}
+
 // Winding number of p with respect to the contours (independent of the sweep).
 int winding_number(const std::vector<Contour>& contours, double s, double t) {
     int w = 0;
@@ -297,6 +421,89 @@ TEST(TessSweep, RandomGridContoursCoverExactlyTheSelectedArea) {
                         const int expected = rule_selects(rule, winding_number(contours, s, t)) ? 1 : 0;
                         wrong += hits != expected;
                     }
+                }
+            }
+            ASSERT_EQ(wrong, 0);
+        }
+    }
+}
+
+// Random axis-aligned rectangles on a small grid, through the polygon
+// tessellation: shared corners and edges, corners on other rectangles' edges,
+// overlapping collinear edges and crossings. A one-corner polygon at every grid
+// point gives each crossing an input vertex to map to. Laid into three planes;
+// the triangles name input vertices, turn counter-clockwise like the
+// rectangles, and cover exactly the grid cells that an odd number of
+// rectangles cover.
+TEST(TessSweep, RectanglesThroughThePolygonTessellationCoverTheOddCells) {
+    constexpr int n = 6;
+    std::mt19937 random(1214);
+    std::uniform_int_distribution<int> coordinate(0, n);
+    std::uniform_int_distribution<int> rectangle_count(1, 5);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::array<int, 4>> rectangles(static_cast<std::size_t>(rectangle_count(random)));
+        for (auto& r : rectangles) {
+            int a = coordinate(random), b = coordinate(random), c = coordinate(random), d = coordinate(random);
+            if (a == b) b = a == n ? 0 : a + 1;
+            if (c == d) d = c == n ? 0 : c + 1;
+            r = {std::min(a, b), std::min(c, d), std::max(a, b), std::max(c, d)};
+        }
+        for (int plane = 0; plane < 3; ++plane) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " plane " << plane);
+            // (u, v) of every vertex, and its position in the plane.
+            std::vector<Point> uv;
+            std::vector<double> positions;
+            auto vertex = [&](int u, int v) {
+                uv.push_back({double(u), double(v)});
+                const double x[3][3] = {{double(u), double(v), 0.5}, {3.0, double(u), double(v)},
+                                        {double(v), -2.0, double(u)}};
+                positions.insert(positions.end(), x[plane], x[plane] + 3);
+                return static_cast<std::int32_t>(uv.size() - 1);
+            };
+            std::vector<std::int32_t> sizes;
+            std::vector<std::int32_t> corners;
+            for (const auto& r : rectangles) {
+                sizes.push_back(4);
+                for (const auto& c : {std::array<int, 2>{r[0], r[1]}, {r[2], r[1]}, {r[2], r[3]}, {r[0], r[3]}}) {
+                    corners.push_back(vertex(c[0], c[1]));
+                }
+            }
+            for (int u = 0; u <= n; ++u) {
+                for (int v = 0; v <= n; ++v) {
+                    sizes.push_back(1);
+                    corners.push_back(vertex(u, v));
+                }
+            }
+            std::vector<std::int32_t> polygons{static_cast<std::int32_t>(sizes.size())};
+            polygons.insert(polygons.end(), sizes.begin(), sizes.end());
+            polygons.insert(polygons.end(), corners.begin(), corners.end());
+
+            std::vector<std::int32_t> triangles;
+            POST::tessellate_polygons(triangles, positions, polygons, 1);
+            ASSERT_EQ(triangles.size() % 3, 0u);
+            for (std::size_t k = 0; k < triangles.size(); k += 3) {
+                const Point& a = uv[static_cast<std::size_t>(triangles[k])];
+                const Point& b = uv[static_cast<std::size_t>(triangles[k + 1])];
+                const Point& c = uv[static_cast<std::size_t>(triangles[k + 2])];
+                EXPECT_GE((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]), 0.0);
+            }
+            int wrong = 0;
+            for (int u = 0; u < n; ++u) {
+                for (int v = 0; v < n; ++v) {
+                    const double su = u + 0.3141592, sv = v + 0.5271828;
+                    int covering = 0;
+                    for (const auto& r : rectangles) covering += r[0] <= u && u < r[2] && r[1] <= v && v < r[3];
+                    int hits = 0;
+                    for (std::size_t k = 0; k < triangles.size(); k += 3) {
+                        bool in = true;
+                        for (std::size_t e = 0; e < 3; ++e) {
+                            const Point& a = uv[static_cast<std::size_t>(triangles[k + e])];
+                            const Point& b = uv[static_cast<std::size_t>(triangles[k + (e + 1) % 3])];
+                            in = in && (b[0] - a[0]) * (sv - a[1]) - (b[1] - a[1]) * (su - a[0]) > 0.0;
+                        }
+                        hits += in;
+                    }
+                    wrong += hits != covering % 2;
                 }
             }
             ASSERT_EQ(wrong, 0);
