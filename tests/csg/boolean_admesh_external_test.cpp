@@ -1,8 +1,7 @@
 // A boolean difference through the whole kernel: the OBJ file that keth
-// writes for a box minus a cylinder, turned into an STL file, is a closed
-// solid for admesh (no disconnected facets, no facets added to fill holes)
-// once the post-processing closes T-junctions; until then it checks that the
-// file is read with every facet facing the right way.
+// writes for a box minus a cylinder in the default (OPTIMAL) mode, turned into
+// an STL file, is a closed solid for admesh: one part, no facet removed,
+// added to fill a hole or reversed, every facet connected.
 // A missing admesh skips the test, or fails it when KETH_REQUIRE_EXTERNAL=1.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,8 +22,6 @@ using TESTSUPPORT::external_tools_required;
 using TESTSUPPORT::find_tool;
 
 namespace fs = std::filesystem;
-
-
 
 std::string make_scratch_dir() {
     std::string pattern = (fs::temp_directory_path() / "keth-csg-XXXXXX").string();
@@ -72,6 +69,24 @@ bool obj_to_stl(const std::string& obj_path, const std::string& stl_path) {
     return written > 0 && static_cast<bool>(out);
 }
 
+// The last number on admesh's report line that starts with `label` (for the
+// facet table, the final column), or -1 when there is no such line.
+long admesh_count(const std::string& report, const std::string& label) {
+    std::istringstream lines(report);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.starts_with(label)) continue;
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) return -1;
+        std::istringstream numbers(line.substr(colon + 1));
+        long value = -1;
+        long last = -1;
+        while (numbers >> value) last = value;
+        return last;
+    }
+    return -1;
+}
+
 TEST(BooleanThroughKeth, BoxMinusCylinderIsAClosedSolidForAdmesh) {
     const std::string admesh = find_tool("admesh");
     if (admesh.empty()) {
@@ -84,24 +99,31 @@ TEST(BooleanThroughKeth, BoxMinusCylinderIsAClosedSolidForAdmesh) {
     fs::copy_file(fs::path(KETH_FIXTURES) / "csg" / "box_minus_cylinder.keth", fs::path(dir) / "box_minus_cylinder.keth",
                   error);
     ASSERT_FALSE(error) << error.message();
-    const auto run = TESTSUPPORT::run_keth({"-obj", "-p", "box_minus_cylinder.keth"}, dir);
+    // The triangle file (-t) is the one converted: the polygon file (-p) gives
+    // a face with a hole as two polygons, the outline and the hole loop, and
+    // fanning each of them on its own is no triangulation of the face.
+    const auto run = TESTSUPPORT::run_keth({"-obj", "-p", "-t", "box_minus_cylinder.keth"}, dir);
     EXPECT_EQ(run.exit_status, 0) << run.output;
-    std::string obj;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.path().extension() == ".obj") obj = entry.path().string();
-    }
-    ASSERT_FALSE(obj.empty()) << "no OBJ file written:\n" << run.output;
+    const std::string polygons = dir + "/box_minus_cylinder_NGON.obj";
+    const std::string obj = dir + "/box_minus_cylinder_TESS.obj";
+    ASSERT_TRUE(fs::exists(polygons)) << "no polygon file written:\n" << run.output;
+    ASSERT_TRUE(fs::exists(obj)) << "no triangle file written:\n" << run.output;
     const std::string stl = dir + "/result.stl";
     ASSERT_TRUE(obj_to_stl(obj, stl)) << obj;
     const auto check = TESTSUPPORT::run_program(admesh, {stl});
     ASSERT_EQ(check.exit_status, 0) << check.output;
-    EXPECT_NE(check.output.find("Backwards edges       :     0"), std::string::npos) << check.output;
+    // admesh joins facets whose edges match after the float conversion of
+    // STL (some shared corners differ by 1e-16 between faces, which its
+    // nearby check accepts); a hole or a T-junction would leave facets it
+    // must remove, reverse or add.
+    EXPECT_EQ(admesh_count(check.output, "Number of parts"), 1) << check.output;
+    EXPECT_EQ(admesh_count(check.output, "Total disconnected facets"), 0) << check.output;
+    EXPECT_EQ(admesh_count(check.output, "Facets removed"), 0) << check.output;
+    EXPECT_EQ(admesh_count(check.output, "Facets added"), 0) << check.output;
+    EXPECT_EQ(admesh_count(check.output, "Facets reversed"), 0) << check.output;
+    EXPECT_EQ(admesh_count(check.output, "Backwards edges"), 0) << check.output;
+    EXPECT_NE(check.output.find("No holes need to be filled."), std::string::npos) << check.output;
     fs::remove_all(dir, error);
-    // The engine's fragments meet at T-junctions (a vertex of one face lying on
-    // an edge of its neighbour); the kernel closes them in its post-processing
-    // stages (planar-set optimisation, -rtj), which are not built yet. Until
-    // then admesh sees disconnected facets, so that half of the check waits.
-    GTEST_SKIP() << "closedness for admesh needs the T-junction resolution of the post-processing stages";
 }
 
 }  // namespace

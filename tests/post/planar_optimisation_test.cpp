@@ -1,0 +1,175 @@
+// The planar-set optimisation of a whole mesh: operand and planar-set
+// splitting, merging, triangulation, regrouping and welding into the pair of
+// a polygon mesh and its triangle mesh.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "post/optimise_planar_set.h"
+#include "post/planar_optimisation.h"
+#include "post/planar_test_support.h"
+
+namespace {
+
+using PLANARTEST::flat;
+using PLANARTEST::planar_mesh;
+using Indices = std::vector<std::int32_t>;
+
+std::vector<MSH> optimise(const MSH& mesh, std::string* printed = nullptr) {
+    testing::internal::CaptureStdout();
+    std::vector<MSH> pair = POST::optimise_planar_sets(mesh);
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (printed != nullptr) *printed = out;
+    return pair;
+}
+
+// The unit box of six quads with the given per-face planar-set and group numbers.
+MSH unit_box(Indices F, Indices G) {
+    MSH box = CSGTEST::box(0, 0, 0, 1, 1, 1);
+    MSH::set_colour(box, 0.75, 0.75, 0.75, 1.0);
+    box.O.assign(6, 0);
+    box.K.assign(6, 0);
+    box.F = std::move(F);
+    box.G = std::move(G);
+    return box;
+}
+
+void expect_closed_solid(const MSH& mesh, double volume) {
+    EXPECT_EQ(CSGTEST::closed_and_oriented(mesh), "");
+    EXPECT_NEAR(CSGTEST::volume(mesh), volume, 1e-12);
+}
+
+TEST(OptimisePlanarSets, CubeOfSixQuadsGivesSixPolygonsAndTwelveTrianglesNamingThem) {
+    const MSH box = unit_box({0, 1, 2, 3, 4, 5}, {0, 0, 0, 0, 0, 0});
+    std::string printed;
+    const std::vector<MSH> pair = optimise(box, &printed);
+    EXPECT_EQ(printed, "");
+    ASSERT_EQ(pair.size(), 2u);
+    const MSH& ngon = pair[0];
+    const MSH& tess = pair[1];
+    EXPECT_EQ(ngon.T, 0);
+    EXPECT_EQ(ngon.I[0], 6);
+    EXPECT_TRUE(ngon.triangles.empty());
+    EXPECT_TRUE(ngon.triangle_faces.empty());
+    EXPECT_EQ(tess.T, 3);
+    EXPECT_EQ(tess.I.size(), 36u);
+    EXPECT_TRUE(tess.triangles.empty());
+    EXPECT_EQ(tess.triangle_faces, (Indices{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5}));
+    EXPECT_EQ(tess.F, ngon.F);  // one entry a polygon
+    EXPECT_EQ(tess.F.size(), 6u);
+    EXPECT_EQ(tess.V, ngon.V);
+    EXPECT_NE(tess.serial, ngon.serial);
+    EXPECT_GT(tess.serial, box.serial);
+    expect_closed_solid(ngon, 1.0);
+    expect_closed_solid(tess, 1.0);
+    // Each triangle lies in the polygon it names.
+    const auto polygons = CSGTEST::faces_of(ngon);
+    for (std::size_t t = 0; t < tess.triangle_faces.size(); ++t) {
+        const auto& polygon = polygons[static_cast<std::size_t>(tess.triangle_faces[t])];
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_NE(std::find(polygon.begin(), polygon.end(), tess.I[3 * t + k]), polygon.end());
+        }
+    }
+}
+
+TEST(OptimisePlanarSets, SetsOfOneGroupAreWeldedTogetherAndGroupsStayApart) {
+    // One group: the eight corners are shared; six groups: every face keeps its own four.
+    EXPECT_EQ(optimise(unit_box({0, 1, 2, 3, 4, 5}, {7, 7, 7, 7, 7, 7}))[0].V.size(), 24u);
+    EXPECT_EQ(optimise(unit_box({0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5}))[0].V.size(), 72u);
+    // Groups in order of first occurrence: faces 0, 2, 4 form group 5, faces 1, 3, 5 group 3.
+    const std::vector<MSH> pair = optimise(unit_box({0, 1, 2, 3, 4, 5}, {5, 3, 5, 3, 5, 3}));
+    EXPECT_EQ(pair[0].G, (Indices{5, 5, 5, 3, 3, 3}));
+    EXPECT_EQ(pair[0].F, (Indices{0, 2, 4, 1, 3, 5}));
+    expect_closed_solid(pair[0], 1.0);
+    expect_closed_solid(pair[1], 1.0);
+}
+
+TEST(OptimisePlanarSets, FaceCutIntoFourCoplanarPiecesComesBackAsOnePolygon) {
+    // The unit box with its top face (z = 1) as four quarters around a centre vertex.
+    std::vector<double> V = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1,
+                             0.5, 0, 1, 1, 0.5, 1, 0.5, 1, 1, 0, 0.5, 1, 0.5, 0.5, 1};
+    const PLANARTEST::Faces faces = {{0, 3, 2, 1},  {0, 1, 5, 4},  {2, 3, 7, 6},  {1, 2, 6, 5}, {3, 0, 4, 7},
+                                     {4, 8, 12, 11}, {8, 5, 9, 12}, {12, 9, 6, 10}, {11, 12, 10, 7}};
+    const MSH mesh = planar_mesh(V, faces, {}, {0, 1, 2, 3, 4, 5, 5, 5, 5});
+    const std::vector<MSH> pair = optimise(mesh);
+    const auto polygons = CSGTEST::faces_of(pair[0]);
+    ASSERT_EQ(polygons.size(), 6u);
+    EXPECT_EQ(polygons[5].size(), 4u);
+    EXPECT_EQ(pair[1].I.size(), 36u);
+    expect_closed_solid(pair[0], 1.0);
+    expect_closed_solid(pair[1], 1.0);
+}
+
+struct SplitCase {
+    const char* name;
+    Indices O;
+    Indices F;
+    std::int32_t polygons;
+};
+
+TEST(OptimisePlanarSets, PlanarSetsAreRunsOfOneOperandAndOnePlanarSetNumber) {
+    // Three unit squares in a row in the plane z = 0.
+    const std::vector<double> V = flat({0, 0, 1, 0, 2, 0, 3, 0, 0, 1, 1, 1, 2, 1, 3, 1});
+    const PLANARTEST::Faces faces = {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}};
+    const std::vector<SplitCase> cases = {
+        {"one run: merged into one rectangle", {0, 0, 0}, {4, 4, 4}, 1},
+        {"same planar-set number across an operand boundary", {0, 0, 1}, {4, 4, 4}, 2},
+        {"equal numbers that are not consecutive", {0, 0, 0}, {1, 2, 1}, 3},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<MSH> pair = optimise(planar_mesh(V, faces, c.O, c.F));
+        EXPECT_EQ(pair[0].I[0], c.polygons);
+        EXPECT_NEAR(PLANARTEST::triangles_area_xy(pair[1].V, pair[1].I), 3.0, 1e-12);
+    }
+}
+
+TEST(OptimisePlanarSets, MeshWithoutCoordinatesGivesTwoEmptyMeshes) {
+    MSH empty;
+    const std::vector<MSH> pair = optimise(empty);
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_TRUE(pair[0].V.empty());
+    EXPECT_TRUE(pair[1].V.empty());
+    EXPECT_EQ(pair[1].T, 3);
+}
+
+TEST(OptimisePlanarSets, SetWithoutTrianglesIsRetriedWithRepairAndContributesNothing) {
+    // The top square is given twice in one planar set: no boundary on either
+    // attempt; the rest of the box comes through.
+    MSH box = unit_box({0, 1, 2, 3, 4, 5}, {0, 0, 0, 0, 0, 0});
+    const std::vector<double> V = box.V;
+    const PLANARTEST::Faces faces = {{0, 3, 2, 1}, {4, 5, 6, 7}, {4, 5, 6, 7}};
+    const MSH mesh = planar_mesh(V, faces, {}, {0, 1, 1});
+    const std::vector<MSH> pair = optimise(mesh);
+    EXPECT_TRUE(planar_set_retry);
+    EXPECT_EQ(pair[0].I[0], 1);
+    EXPECT_EQ(pair[1].I.size(), 6u);
+
+    optimise(box);
+    EXPECT_FALSE(planar_set_retry);
+}
+
+TEST(RetriangulateGroups, EdgesAreSplitAtUsedVerticesInOrderAlongThem) {
+    // Vertices 4 (2, 0) and 5 (1, 0) of the triangle lie on the square's first
+    // edge in the opposite order to their indices.
+    const MSH set = planar_mesh(flat({0, 0, 3, 0, 3, 3, 0, 3, 2, 0, 1, 0, 1.5, -1}), {{0, 1, 2, 3}, {4, 5, 6}});
+    const MSH result = POST::retriangulate_groups(set);
+    EXPECT_EQ(result.I, (Indices{2, 6, 3, 0, 5, 4, 1, 2, 3, 4, 5, 6}));
+    EXPECT_NE(result.serial, set.serial);
+    EXPECT_NEAR(PLANARTEST::triangles_area_xy(result.V, result.triangles), 9.5, 1e-12);
+    for (std::size_t t = 0; t < result.triangles.size(); t += 3) {
+        const Indices one(result.triangles.begin() + static_cast<std::ptrdiff_t>(t),
+                          result.triangles.begin() + static_cast<std::ptrdiff_t>(t + 3));
+        EXPECT_GT(PLANARTEST::triangles_area_xy(result.V, one), 1e-12);
+    }
+
+    // Two copies of one square cancel: still no triangle, so the set comes back as given.
+    const MSH twice = planar_mesh(flat({0, 0, 1, 0, 1, 1, 0, 1}), {{0, 1, 2, 3}, {0, 1, 2, 3}});
+    const MSH unchanged = POST::retriangulate_groups(twice);
+    EXPECT_EQ(unchanged.serial, twice.serial);
+    EXPECT_EQ(unchanged.I, twice.I);
+    EXPECT_TRUE(unchanged.triangles.empty());
+}
+
+}  // namespace
