@@ -1,9 +1,15 @@
 // Corner splitting of one mesh and the stripping of shared vertices of a mesh pair.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "post/corner_split.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -156,6 +162,47 @@ TEST(TransferAttributes, PairsWithoutCoordinatesOrReadablePolygonsAreLeftAlone) 
     POST::transfer_attributes(out_of_range, paired);
     EXPECT_EQ(out_of_range.I, (Ints{1, 3, 0, 1, 7}));
     EXPECT_EQ(paired.I, (Ints{0, 1, 2}));
+}
+
+// The SSV option through keth: a torus of 512 quads written as triangles gets
+// one vertex per quad corner, and every triangle lies within one quad's corners.
+TEST(TransferAttributes, SsvOptionGivesEveryQuadItsOwnCorners) {
+    std::string dir = (std::filesystem::temp_directory_path() / "keth_ssv_XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    std::ofstream(dir + "/t.keth") << "A = TORUS(0.6, 0.2, 32, 16);\nRETURN A;\n";
+    const auto run = TESTSUPPORT::run_keth({"-no_op", "-ssv", "-off", "-t", "t"}, dir);
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    EXPECT_EQ(run.output.find("MISSING-MAP!"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("CRITICAL-ERROR"), std::string::npos) << run.output;
+
+    std::ifstream file(dir + "/t_TESS.off");
+    std::string line;
+    std::stringstream body;
+    while (std::getline(file, line)) {
+        if (!line.starts_with("#") && line != "OFF") body << line << '\n';
+    }
+    std::filesystem::remove_all(dir);
+    long vertices = 0;
+    long faces = 0;
+    long edges = 0;
+    body >> vertices >> faces >> edges;
+    EXPECT_EQ(vertices, 2048);
+    ASSERT_EQ(faces, 1024);
+    for (long v = 0; v < 3 * vertices; ++v) {
+        double ignored = 0;
+        body >> ignored;
+    }
+    for (long f = 0; f < faces; ++f) {
+        long size = 0;
+        long a = 0;
+        long b = 0;
+        long c = 0;
+        body >> size >> a >> b >> c;
+        ASSERT_EQ(size, 3);
+        EXPECT_EQ(a / 4, b / 4) << f;
+        EXPECT_EQ(a / 4, c / 4) << f;
+        EXPECT_TRUE(a != b && b != c && a != c) << f;
+    }
 }
 
 }  // namespace
