@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -312,6 +313,85 @@ TEST_F(TessellateTest, EmptyAndMalformedInputGiveAnEmptyResult) {
     std::vector<std::int32_t> result;
     POST::tessellate_polygons(result, square, {2, 0, 4, 0, 1, 2, 3}, 0);
     EXPECT_EQ(result.size(), 6u);
+}
+
+// Random polygon sets on a small integer grid (many shared corners, collinear
+// edges and crossings), laid into a tilted plane. Whenever the tessellation gives
+// triangles, they must cover exactly the points that the polygons cover an odd
+// number of times, each such point once, and all turn the same way.
+TEST_F(TessellateTest, RandomPolygonSetsCoverTheOddRuleArea) {
+    std::mt19937 random(424242u);
+    int checked = 0;
+    for (int round = 0; round < 1600; ++round) {
+        std::uniform_int_distribution<int> grid(0, round % 2 == 0 ? 4 : 9);
+        const int polygon_count = 1 + static_cast<int>(random() % 3);
+        std::vector<std::vector<std::array<double, 2>>> flat(static_cast<std::size_t>(polygon_count));
+        PolygonSet set;
+        double z_area = 0.0;
+        for (auto& polygon : flat) {
+            const int corners = 3 + static_cast<int>(random() % 8);
+            for (int k = 0; k < corners; ++k) polygon.push_back({double(grid(random)), double(grid(random))});
+            std::vector<Point> points;
+            for (const auto& p : polygon) points.push_back({p[0], 0.6 * p[1], 0.8 * p[1]});
+            set.add(points);
+            for (std::size_t k = 0; k < polygon.size(); ++k) {
+                const auto& a = polygon[k];
+                const auto& b = polygon[(k + 1) % polygon.size()];
+                z_area += a[0] * b[1] - a[1] * b[0];
+            }
+        }
+        const std::vector<std::int32_t> result = set.tessellate(1);
+        ASSERT_EQ(result.size() % 3, 0u);
+        if (result.empty()) continue;
+        ++checked;
+        auto flat_at = [&](std::int32_t k) {
+            const Point p = set.at(k);
+            return std::array<double, 2>{p[0], p[1] / 0.6};
+        };
+        auto orient = [](const std::array<double, 2>& a, const std::array<double, 2>& b,
+                         const std::array<double, 2>& c) {
+            return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+        };
+        for (std::size_t k = 0; k < result.size(); k += 3) {
+            const double turn = orient(flat_at(result[k]), flat_at(result[k + 1]), flat_at(result[k + 2]));
+            if (z_area > 0) {
+                EXPECT_GE(turn, -1e-9) << "round " << round;
+            } else if (z_area < 0) {
+                EXPECT_LE(turn, 1e-9) << "round " << round;
+            }
+        }
+        std::uniform_real_distribution<double> sample(-0.5, 10.5);
+        for (int probe = 0; probe < 200; ++probe) {
+            const std::array<double, 2> q{sample(random), sample(random)};
+            int crossings = 0;  // odd-rule membership by ray casting along +x
+            for (const auto& polygon : flat) {
+                for (std::size_t k = 0; k < polygon.size(); ++k) {
+                    const auto& a = polygon[k];
+                    const auto& b = polygon[(k + 1) % polygon.size()];
+                    if ((a[1] > q[1]) != (b[1] > q[1]) &&
+                        q[0] < a[0] + (q[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1])) {
+                        ++crossings;
+                    }
+                }
+            }
+            int covering = 0;
+            bool near_edge = false;
+            for (std::size_t k = 0; k < result.size(); k += 3) {
+                const auto a = flat_at(result[k]);
+                const auto b = flat_at(result[k + 1]);
+                const auto c = flat_at(result[k + 2]);
+                const double d1 = orient(a, b, q);
+                const double d2 = orient(b, c, q);
+                const double d3 = orient(c, a, q);
+                if (std::fabs(d1) < 1e-7 || std::fabs(d2) < 1e-7 || std::fabs(d3) < 1e-7) near_edge = true;
+                if ((d1 > 0 && d2 > 0 && d3 > 0) || (d1 < 0 && d2 < 0 && d3 < 0)) ++covering;
+            }
+            if (near_edge) continue;
+            EXPECT_EQ(covering, crossings % 2) << "round " << round << " at " << q[0] << ", " << q[1];
+        }
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(checked, 120);
 }
 
 // ---- the tessellator's own output forms ----
