@@ -258,27 +258,29 @@ int unmatched_edges(const ObjMesh& mesh, bool by_position) {
     return unmatched;
 }
 
-TEST(ResolveTJunctionsThroughKeth, StackedBoxesBecomeClosed) {
-    std::string pattern = (fs::temp_directory_path() / "keth-tjunction-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path dir(pattern);
-    fs::copy_file(fs::path(KETH_FIXTURES) / "post" / "tjunction_steps.keth", dir / "steps.keth");
+TEST(ResolveTJunctionsThroughKeth, BoxUnionsBecomeClosed) {
+    for (const std::string stem : {"tjunction_steps", "tjunction_bar_and_pillar"}) {
+        std::string pattern = (fs::temp_directory_path() / "keth-tjunction-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        const fs::path dir(pattern);
+        fs::copy_file(fs::path(KETH_FIXTURES) / "post" / (stem + ".keth"), dir / (stem + ".keth"));
+        const std::string files[] = {stem + "_NGON.obj", stem + "_TESS.obj"};
 
-    const auto closed = TESTSUPPORT::run_keth({"-obj", "-p", "-t", "-rtj", "-mmv", "steps.keth"}, dir.string());
-    EXPECT_EQ(closed.exit_status, 0) << closed.output;
-    for (const char* name : {"steps_NGON.obj", "steps_TESS.obj"}) {
-        const ObjMesh mesh = read_obj(dir / name);
-        ASSERT_FALSE(mesh.faces.empty()) << name << "\n" << closed.output;
-        EXPECT_EQ(unmatched_edges(mesh, false), 0) << name;
-    }
+        const auto closed =
+            TESTSUPPORT::run_keth({"-obj", "-p", "-t", "-rtj", "-mmv", stem + ".keth"}, dir.string());
+        EXPECT_EQ(closed.exit_status, 0) << closed.output;
+        for (const std::string& name : files) {
+            const ObjMesh mesh = read_obj(dir / name);
+            ASSERT_FALSE(mesh.faces.empty()) << name << "\n" << closed.output;
+            EXPECT_EQ(unmatched_edges(mesh, false), 0) << name;
+        }
 
-    const auto resolved = TESTSUPPORT::run_keth({"-obj", "-p", "-t", "-rtj", "steps.keth"}, dir.string());
-    EXPECT_EQ(resolved.exit_status, 0) << resolved.output;
-    for (const char* name : {"steps_NGON.obj", "steps_TESS.obj"}) {
-        EXPECT_EQ(unmatched_edges(read_obj(dir / name), true), 0) << name;
+        const auto resolved = TESTSUPPORT::run_keth({"-obj", "-p", "-t", "-rtj", stem + ".keth"}, dir.string());
+        EXPECT_EQ(resolved.exit_status, 0) << resolved.output;
+        for (const std::string& name : files) EXPECT_EQ(unmatched_edges(read_obj(dir / name), true), 0) << name;
+        std::error_code error;
+        fs::remove_all(dir, error);
     }
-    std::error_code error;
-    fs::remove_all(dir, error);
 }
 
 }  // namespace
