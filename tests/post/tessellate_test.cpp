@@ -275,6 +275,23 @@ TEST_F(TessellateTest, OverlapsAndCrossings) {
     const double touching = 0.5 * (loop_area_vector({mapped.at(near_a), {7, -3, 0}, {7, -2, 0}})[2] +
                                    loop_area_vector({mapped.at(near_b), {-2, 7, 0}, {-3, 7, 0}})[2]);
     EXPECT_NEAR(check_triangles(mapped, result, {0, 0, 1}), 6.0 + touching, 1e-9);
+
+    // When the nearby corners belong to polygons that cancel (two copies each), no
+    // output vertex is there; the crossings take the nearest used input vertex, the
+    // first copy's on a tie.
+    PolygonSet cancelled = crossing;
+    for (int copy = 0; copy < 2; ++copy) {
+        cancelled.add({{2 + 4e-12, 1 - 3e-12, 0}, {7, -3, 0}, {7, -2, 0}});
+        cancelled.add({{1 - 2e-12, 2 + 5e-12, 0}, {-2, 7, 0}, {-3, 7, 0}});
+    }
+    const std::vector<std::int32_t> nearest = cancelled.tessellate(1);
+    ASSERT_FALSE(nearest.empty());
+    const std::set<std::int32_t> corners(nearest.begin(), nearest.end());
+    EXPECT_EQ(corners.count(cancelled.polygons[2][0]), 1u);
+    EXPECT_EQ(corners.count(cancelled.polygons[3][0]), 1u);
+    EXPECT_EQ(corners.count(cancelled.polygons[4][0]), 0u);
+    EXPECT_EQ(corners.count(cancelled.polygons[5][0]), 0u);
+    EXPECT_NEAR(check_triangles(cancelled, nearest, {0, 0, 1}), 6.0, 1e-9);
 }
 
 TEST_F(TessellateTest, EmptyAndMalformedInputGiveAnEmptyResult) {
