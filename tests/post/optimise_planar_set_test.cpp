@@ -76,6 +76,30 @@ TEST(OptimisePlanarSet, PiecesComeBackAsTheirOutlineWithoutTJunctions) {
     }
 }
 
+TEST(OptimisePlanarSet, InsertedVerticesTakeTheColourAndNormalOfTheVertexTheyCopy) {
+    // Vertex 6 (1, 0) lies on the big square's first edge, vertex 7, which no
+    // face uses, on its top edge. The set carries normals, as a mesh that
+    // reaches the merging uncut may: the copy of vertex 7 is the one vertex at
+    // its point that a face uses, so the weld keeps it with its normal.
+    MSH set = planar_mesh(flat({0, 0, 2, 0, 2, 2, 0, 2, 0, -1, 1, -1, 1, 0, 0.5, 2}), {{0, 1, 2, 3}, {4, 5, 6, 0}});
+    set.N.clear();
+    for (int v = 0; v < 8; ++v) set.N.insert(set.N.end(), {0.0, 0.0, 1.0});
+    for (std::size_t k = 0; k < 4; ++k) set.C[4 * 6 + k] = 0.25;  // vertex 6 red-ish
+    const MSH result = merge_quietly(set);
+    const std::size_t vertices = result.V.size() / 3;
+    EXPECT_EQ(vertices, 8u);  // the copy of vertex 6 is welded back to it, vertex 7 gives way to its copy
+    EXPECT_EQ(result.N.size(), 3 * vertices);
+    EXPECT_EQ(result.C.size(), 4 * vertices);
+    const auto faces = CSGTEST::faces_of(result);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_TRUE(same_cycle(corners_xy(result, faces[0]), XY{{0, -1}, {1, -1}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}));
+    for (const std::int32_t v : faces[0]) {
+        const auto at = static_cast<std::size_t>(v);
+        const bool red = result.V[3 * at] == 1 && result.V[3 * at + 1] == 0;
+        EXPECT_EQ(result.C[4 * at], red ? 0.25 : 0.75);
+    }
+}
+
 TEST(OptimisePlanarSet, PiecesAroundAHoleGiveTheOuterLoopAndTheHoleLoop) {
     // A 3 x 3 square with the hole [1, 2] x [1, 2], as bottom, top, left and right pieces.
     const std::vector<double> xy = {0, 0, 3, 0, 3, 3, 0, 3, 1, 1, 2, 1, 2, 2, 1, 2, 3, 1, 0, 1, 0, 2, 3, 2};
