@@ -3,6 +3,7 @@
 // and the inside faces cover exactly the area that the winding rule selects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -345,6 +346,51 @@ TEST(TessSweep, FarCoordinatesThroughThePolygonTessellation) {
         POST::tessellate_polygons(triangles, positions, {1, 4, 0, 2, 1, 3}, 0);
         EXPECT_EQ(triangles.size(), scale * 2 < 4e150 ? 6u : 0u) << scale;
     }
+}
+
+TEST(TessSweep, SelfIntersectingContoursThroughThePolygonTessellation) {
+    // A pentagram in the plane z = x (its crossings are the inner pentagon's
+    // corners) with those five points as one-corner polygons for the mapping:
+    // under the odd rule the five tips remain, the centre (wound twice) does not.
+    const double pi = 3.14159265358979323846;
+    std::vector<double> positions;
+    auto add = [&](double u, double v) {
+        positions.insert(positions.end(), {u, v, u});
+        return static_cast<std::int32_t>(positions.size() / 3 - 1);
+    };
+    std::vector<std::int32_t> star, inner;
+    for (int k = 0; k < 5; ++k) star.push_back(add(std::cos(pi / 2 + k * 4 * pi / 5), std::sin(pi / 2 + k * 4 * pi / 5)));
+    const double r = std::cos(2 * pi / 5) / std::cos(pi / 5);
+    for (int k = 0; k < 5; ++k) inner.push_back(add(r * std::cos(3 * pi / 2 + k * 2 * pi / 5), r * std::sin(3 * pi / 2 + k * 2 * pi / 5)));
+    std::vector<std::int32_t> polygons{6, 5, 1, 1, 1, 1, 1};
+    polygons.insert(polygons.end(), star.begin(), star.end());
+    polygons.insert(polygons.end(), inner.begin(), inner.end());
+
+    std::vector<std::int32_t> triangles;
+    POST::tessellate_polygons(triangles, positions, polygons, 0);
+    EXPECT_TRUE(triangles.empty());  // crossings are new vertices
+    POST::tessellate_polygons(triangles, positions, polygons, 1);
+    ASSERT_EQ(triangles.size(), 15u);
+    for (std::size_t k = 0; k < triangles.size(); k += 3) {
+        int tips = 0, inners = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            tips += triangles[k + c] < 5;
+            inners += triangles[k + c] >= 5;
+        }
+        EXPECT_EQ(tips, 1);
+        EXPECT_EQ(inners, 2);
+        // Counter-clockwise in (x, y), like the star (the plane faces +z and -x).
+        const double* a = &positions[3 * static_cast<std::size_t>(triangles[k])];
+        const double* b = &positions[3 * static_cast<std::size_t>(triangles[k + 1])];
+        const double* c = &positions[3 * static_cast<std::size_t>(triangles[k + 2])];
+        EXPECT_GT((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]), 0.0);
+    }
+
+    // A bow tie whose crossing is a corner of another polygon: two triangles.
+    const std::vector<double> bow = {0, 0, 0, 2, 2, 0, 2, 0, 0, 0, 2, 0, 1, 1, 0};
+    POST::tessellate_polygons(triangles, bow, {2, 4, 1, 0, 1, 2, 3, 4}, 1);
+    ASSERT_EQ(triangles.size(), 6u);
+    EXPECT_EQ(std::count(triangles.begin(), triangles.end(), 4), 2);
 }
 
 // Winding number of p with respect to the contours (independent of the sweep).
