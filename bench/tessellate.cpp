@@ -1,4 +1,4 @@
-// Polygon tessellation of one large polygon: a star of n corners (alternating
+// Polygon tessellation of one small L-shaped hexagon, and of one large polygon: a star of n corners (alternating
 // outer and inner radius) and a regular n-gon with a star-shaped hole.
 //   bench_tessellate --benchmark_filter=Star
 // The counter "triangles" is the number of triangles written (n - 2 for the star).
@@ -55,6 +55,13 @@ void RingWithStarHole(benchmark::State& state) {
     run(state, positions, polygons);
 }
 
+// The common case of the planar-set optimisation: one small concave polygon.
+void LHexagon(benchmark::State& state) {
+    const std::vector<double> positions{0, 0, 0, 2, 0, 0, 2, 1, 0, 1, 1, 0, 1, 2, 0, 0, 2, 0};
+    run(state, positions, {1, 6, 0, 1, 2, 3, 4, 5});
+}
+
+BENCHMARK(LHexagon);
 BENCHMARK(Star)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RingWithStarHole)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

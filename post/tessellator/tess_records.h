@@ -141,32 +141,40 @@ struct TessOutputVertex {
 };
 
 // A pool of one record type. Records live in chunks that never move, so a
-// record's address stays valid until release(). `count` is the number of
-// records handed out; `capacity` is the registry size, grown to 1024 at the
-// first request and doubled whenever count + 1 reaches it.
+// record's address stays valid until release(). Chunks start small and double
+// up to a bound, so that the many small runs touch little fresh memory.
+// `count` is the number of records handed out; `capacity` is the registry
+// size, grown to 1024 at the first request and doubled whenever count + 1
+// reaches it.
 template <typename T>
 struct TessPool {
-    static constexpr int chunk_size = 1024;
+    static constexpr int first_chunk_size = 32;
+    static constexpr int largest_chunk_size = 4096;
     std::vector<std::unique_ptr<T[]>> chunks;
+    int chunk_size = 0;  // size of the last chunk
+    int chunk_used = 0;  // records handed out from the last chunk
     int count = 0;
     int capacity = 0;
 
     // A record with the default contents of T.
     T* take() {
         if (count + 1 >= capacity) capacity = capacity == 0 ? 1024 : capacity * 2;
-        const int chunk = count / chunk_size;
-        const int slot = count % chunk_size;
-        if (chunk == static_cast<int>(chunks.size())) chunks.push_back(std::make_unique<T[]>(chunk_size));
-        T* record = &chunks[static_cast<std::size_t>(chunk)][static_cast<std::size_t>(slot)];
-        *record = T{};
+        if (chunk_used == chunk_size) {
+            chunk_size = chunks.empty() ? first_chunk_size
+                                        : (chunk_size * 2 < largest_chunk_size ? chunk_size * 2 : largest_chunk_size);
+            chunks.push_back(std::make_unique<T[]>(static_cast<std::size_t>(chunk_size)));
+            chunk_used = 0;
+        }
         ++count;
-        return record;
+        return &chunks.back()[static_cast<std::size_t>(chunk_used++)];
     }
 
     // Frees every record of the pool; count and capacity back to 0.
     void release() {
         chunks.clear();
         chunks.shrink_to_fit();
+        chunk_size = 0;
+        chunk_used = 0;
         count = 0;
         capacity = 0;
     }
