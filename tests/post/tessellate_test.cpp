@@ -573,6 +573,20 @@ TEST_F(TessellatorOutputTest, NothingIsWrittenWithoutContours) {
     EXPECT_EQ(tess.out_element_count, 5);
 }
 
+TEST_F(TessellatorOutputTest, ResetAfterBlanksTheMeshButKeepsTheOutput) {
+    add({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    TessVertex* first = tess.mesh.v_head->next;
+    tess.reset_after = 1;
+    Tessellator::tessellate(tess, TESS_RULE_ODD, TESS_ELEMENTS_POLYGONS, 3);
+    EXPECT_EQ(tess.out_element_count, 2);
+    EXPECT_EQ(tess.out_vertex_count, 4);
+    EXPECT_EQ(tess.mesh.v_head, nullptr);
+    EXPECT_EQ(tess.mesh.f_head, nullptr);
+    EXPECT_EQ(tess.mesh.e_head, nullptr);
+    EXPECT_EQ(first->edge, nullptr);
+    EXPECT_EQ(first->source_index, -1);
+}
+
 TEST_F(TessellatorOutputTest, SkipZeroAreaLeavesOutSliverFaces) {
     // A sliver triangle of doubled area 2e-12 next to a unit square.
     add({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
