@@ -57,7 +57,7 @@ void insert_weld_vertex(std::int32_t id, double x, double y, double z);
 void clear_weld_grid();
 
 // Primary cell number ix + 9 iy + 81 iz of a point, each index truncated and
-// kept within 0 ... 8 (0 for a non-finite offset or cell size).
+// kept within 0 ... 8 (an offset that is not a number gives 0).
 std::int32_t weld_grid_primary_cell(double x, double y, double z);
 
 }  // namespace POST
