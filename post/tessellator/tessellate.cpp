@@ -129,7 +129,8 @@ std::vector<std::int32_t>& POST::tessellate_polygons(std::vector<std::int32_t>& 
     Tessellator::tessellate(tess, TESS_RULE_ODD, TESS_ELEMENTS_POLYGONS, 3);
     std::vector<TessOutputVertex> vertices(tess.out_vertices.begin(),
                                            tess.out_vertices.begin() + tess.out_vertex_count);
-    std::vector<int> elements(tess.out_elements.begin(), tess.out_elements.begin() + 3 * tess.out_element_count);
+    const std::ptrdiff_t element_count = 3 * static_cast<std::ptrdiff_t>(tess.out_element_count);
+    std::vector<int> elements(tess.out_elements.begin(), tess.out_elements.begin() + element_count);
 
     bool usable = true;
     for (int k : elements) usable = usable && k >= 0 && k < static_cast<int>(vertices.size());
