@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -117,9 +118,13 @@ TEST(UtilErrorLine, NewlinesBecomeBlanksAndTheTextIsNotAFormat) {
 class UtilFiles : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("keth_util_test_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(dir_);
+        // A fresh directory per test: ctest runs the tests of this fixture in
+        // parallel processes, where an address-derived name can repeat (the
+        // sanitizer's allocator hands out the same addresses in every process)
+        // and one test's clean-up would remove another's files.
+        std::string pattern = (std::filesystem::temp_directory_path() / "keth_util_test_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
     }
     void TearDown() override {
         std::error_code ignored;
