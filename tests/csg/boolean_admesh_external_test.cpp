@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/external_tools.h"
+#include "support/obj_file.h"
 #include "support/run_program.h"
 
 namespace {
@@ -31,35 +32,19 @@ std::string make_scratch_dir() {
 
 // The faces of an OBJ file fanned into an ASCII STL file; false when it has none.
 bool obj_to_stl(const std::string& obj_path, const std::string& stl_path) {
-    std::ifstream in(obj_path);
-    std::vector<double> v;
-    std::vector<std::vector<long>> faces;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string tag;
-        words >> tag;
-        if (tag == "v") {
-            double x = 0, y = 0, z = 0;
-            words >> x >> y >> z;
-            v.insert(v.end(), {x, y, z});
-        } else if (tag == "f") {
-            std::vector<long> face;
-            std::string corner;
-            while (words >> corner) face.push_back(std::strtol(corner.c_str(), nullptr, 10) - 1);
-            faces.push_back(face);
-        }
-    }
+    const TESTSUPPORT::ObjFile obj = TESTSUPPORT::read_obj_file(obj_path);
+    const std::vector<double>& v = obj.coordinates;
     std::ofstream out(stl_path);
     out.precision(17);
     out << "solid keth\n";
     std::size_t written = 0;
-    for (const auto& f : faces) {
+    for (const auto& f : obj.faces) {
         for (std::size_t k = 1; k + 1 < f.size(); ++k) {
             out << "facet normal 0 0 0\nouter loop\n";
-            for (const long c : {f[0], f[k], f[k + 1]}) {
-                if (c < 0 || static_cast<std::size_t>(3 * c + 2) >= v.size()) return false;
-                out << "vertex " << v[3 * c] << " " << v[3 * c + 1] << " " << v[3 * c + 2] << "\n";
+            for (const std::int32_t c : {f[0], f[k], f[k + 1]}) {
+                const std::size_t at = 3 * static_cast<std::size_t>(c);
+                if (c < 0 || at + 2 >= v.size()) return false;
+                out << "vertex " << v[at] << " " << v[at + 1] << " " << v[at + 2] << "\n";
             }
             out << "endloop\nendfacet\n";
             ++written;

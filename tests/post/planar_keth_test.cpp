@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "csg/csg_fixtures.h"
+#include "support/obj_file.h"
 #include "support/run_program.h"
 
 namespace {
@@ -31,33 +32,11 @@ fs::path make_scratch_dir() {
 
 // The vertices and count-prefixed faces of an OBJ file (6 significant digits).
 MSH read_obj(const fs::path& path) {
-    std::vector<double> V;
-    std::vector<std::int32_t> sizes;
-    std::vector<std::int32_t> corners;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string kind;
-        words >> kind;
-        if (kind == "v") {
-            double x = 0, y = 0, z = 0;
-            words >> x >> y >> z;
-            V.insert(V.end(), {x, y, z});
-        } else if (kind == "f") {
-            std::string corner;
-            std::int32_t size = 0;
-            while (words >> corner) {
-                corners.push_back(static_cast<std::int32_t>(std::strtol(corner.c_str(), nullptr, 10)) - 1);
-                ++size;
-            }
-            sizes.push_back(size);
-        }
-    }
-    std::vector<std::int32_t> I = {static_cast<std::int32_t>(sizes.size())};
-    I.insert(I.end(), sizes.begin(), sizes.end());
-    I.insert(I.end(), corners.begin(), corners.end());
-    return MSH::init(std::move(V), std::move(I), 0, 3);
+    TESTSUPPORT::ObjFile obj = TESTSUPPORT::read_obj_file(path.string());
+    std::vector<std::int32_t> I = {static_cast<std::int32_t>(obj.faces.size())};
+    for (const auto& face : obj.faces) I.push_back(static_cast<std::int32_t>(face.size()));
+    for (const auto& face : obj.faces) I.insert(I.end(), face.begin(), face.end());
+    return MSH::init(std::move(obj.coordinates), std::move(I), 0, 3);
 }
 
 // The vertices (doubles) and faces of a binary little-endian PLY file as keth

@@ -7,13 +7,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/obj_file.h"
 #include "support/run_program.h"
 
 namespace {
@@ -209,45 +208,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ObjMesh {
-    std::vector<std::string> points;  // coordinate text of each vertex
-    std::vector<List> faces;
-};
+using TESTSUPPORT::ObjFile;
 
-ObjMesh read_obj(const fs::path& path) {
-    ObjMesh mesh;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string kind;
-        words >> kind;
-        if (kind == "v") {
-            std::string x, y, z;
-            words >> x >> y >> z;
-            mesh.points.push_back(x + " " + y + " " + z);
-        } else if (kind == "f") {
-            List face;
-            std::string corner;
-            while (words >> corner) face.push_back(std::stoi(corner.substr(0, corner.find('/'))) - 1);
-            mesh.faces.push_back(face);
-        }
-    }
-    return mesh;
-}
+ObjFile read_obj(const fs::path& path) { return TESTSUPPORT::read_obj_file(path.string()); }
 
 // Number of directed edges that are not matched by exactly one reverse edge,
 // vertices identified by index or, with `by_position`, by their coordinates.
-int unmatched_edges(const ObjMesh& mesh, bool by_position) {
+int unmatched_edges(const ObjFile& mesh, bool by_position) {
     std::map<std::string, std::int32_t> position_ids;
     const auto id = [&](std::int32_t v) {
         if (!by_position) return v;
-        return position_ids.emplace(mesh.points.at(static_cast<std::size_t>(v)),
+        return position_ids.emplace(mesh.point_texts.at(static_cast<std::size_t>(v)),
                                     static_cast<std::int32_t>(position_ids.size()))
             .first->second;
     };
     std::map<std::pair<std::int32_t, std::int32_t>, int> directed;
-    for (const List& f : mesh.faces) {
+    for (const auto& f : mesh.faces) {
         for (std::size_t k = 0; k < f.size(); ++k) ++directed[{id(f[k]), id(f[(k + 1) % f.size()])}];
     }
     int unmatched = 0;
@@ -270,7 +246,7 @@ TEST(ResolveTJunctionsThroughKeth, BoxUnionsBecomeClosed) {
             TESTSUPPORT::run_keth({"-obj", "-p", "-t", "-rtj", "-mmv", stem + ".keth"}, dir.string());
         EXPECT_EQ(closed.exit_status, 0) << closed.output;
         for (const std::string& name : files) {
-            const ObjMesh mesh = read_obj(dir / name);
+            const ObjFile mesh = read_obj(dir / name);
             ASSERT_FALSE(mesh.faces.empty()) << name << "\n" << closed.output;
             EXPECT_EQ(unmatched_edges(mesh, false), 0) << name;
         }
