@@ -2,11 +2,10 @@
 
 #include <array>
 #include <cstddef>
-#include <iostream>
+
+#include "post/console_line.h"
 
 namespace {
-
-void print_line(std::string_view line) { std::cout << line << '\n' << std::flush; }
 
 // Where the corners of each polygon of a count-prefixed face list start.
 // False when the list is not readable: a negative count or size, sizes

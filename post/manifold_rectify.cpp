@@ -35,8 +35,8 @@ std::string joined_path(const std::vector<std::int32_t>& path) {
     return text;
 }
 
-void print_line(std::string_view head, const std::string& rest) {
-    TEXT::print(std::string(head).append(rest));
+void print_joined(std::string_view head, const std::string& rest) {
+    print_line(std::string(head).append(rest));
 }
 
 // The directed edges of the degenerate faces, distinct, in order of first
@@ -86,28 +86,28 @@ struct SubEdges {
 
 // Closes the one broken border: from where it stops (x) to where it starts (y).
 void bridge_singleton(std::int32_t x, std::int32_t y, const DegenerateEdges& degenerate, SubEdges& sub) {
-    print_line(TEXT::looking_for_single_edge, arrow_pair(x, y));
+    print_joined(TEXT::looking_for_single_edge, arrow_pair(x, y));
     if (degenerate.contains(x, y)) {
-        print_line(TEXT::singleton_handled, arrow_pair(x, y));
+        print_joined(TEXT::singleton_handled, arrow_pair(x, y));
         sub.add(x, y);
         return;
     }
-    TEXT::print(TEXT::harder_case);
+    print_line(TEXT::harder_case);
     std::int32_t w = 0;
     if (degenerate.two_edge_bridge(x, y, w)) {
         sub.add(x, w);
         sub.add(w, y);
-        print_line(TEXT::shortest_path, joined_path({x, w, y}).append(TEXT::found_by_dual_check));
+        print_joined(TEXT::shortest_path, joined_path({x, w, y}).append(TEXT::found_by_dual_check));
         return;
     }
-    TEXT::print(TEXT::resolve_simple_set);
-    print_line(TEXT::candidates, arrow_pair(x, y));
-    print_line(TEXT::resolve_count, std::to_string(degenerate.DA.size()));
+    print_line(TEXT::resolve_simple_set);
+    print_joined(TEXT::candidates, arrow_pair(x, y));
+    print_joined(TEXT::resolve_count, std::to_string(degenerate.DA.size()));
     const std::vector<std::int32_t> path = shortest_edge_path(x, y, degenerate.DA, degenerate.DB);
     if (path.size() > 1) {
         sub.add_path(path);
     }
-    print_line(TEXT::shortest_path, joined_path(path).append(TEXT::path_close));
+    print_joined(TEXT::shortest_path, joined_path(path).append(TEXT::path_close));
 }
 
 // Closes several broken borders: direct edges first, then two-edge bridges,
@@ -128,7 +128,7 @@ void bridge_group(const std::vector<std::size_t>& no_successor, const std::vecto
     for (std::size_t i = 0; i < g; ++i) {
         for (std::size_t j = 0; j < g && open_i[i]; ++j) {
             if (open_j[j] && degenerate.contains(stops[i], starts[j])) {
-                print_line(TEXT::group_singleton_handled, arrow_pair(stops[i], starts[j]));
+                print_joined(TEXT::group_singleton_handled, arrow_pair(stops[i], starts[j]));
                 sub.add(stops[i], starts[j]);
                 open_i[i] = false;
                 open_j[j] = false;
@@ -141,14 +141,14 @@ void bridge_group(const std::vector<std::size_t>& no_successor, const std::vecto
             if (!open_j[j]) {
                 continue;
             }
-            TEXT::print(TEXT::harder_group_case);
+            print_line(TEXT::harder_group_case);
             std::int32_t w = 0;
             if (degenerate.two_edge_bridge(stops[i], starts[j], w)) {
                 sub.add(stops[i], w);
                 sub.add(w, starts[j]);
                 open_i[i] = false;
                 open_j[j] = false;
-                print_line(TEXT::shortest_path_in_group,
+                print_joined(TEXT::shortest_path_in_group,
                            joined_path({stops[i], w, starts[j]}).append(TEXT::found_by_dual_check));
             }
         }
@@ -164,34 +164,34 @@ void bridge_group(const std::vector<std::size_t>& no_successor, const std::vecto
             if (!open_j[j]) {
                 continue;
             }
-            TEXT::print(TEXT::resolve_complex_sub_set);
-            print_line(TEXT::candidates, arrow_pair(stops[i], starts[j]));
-            print_line(TEXT::resolve_count, std::to_string(degenerate.DA.size()));
+            print_line(TEXT::resolve_complex_sub_set);
+            print_joined(TEXT::candidates, arrow_pair(stops[i], starts[j]));
+            print_joined(TEXT::resolve_count, std::to_string(degenerate.DA.size()));
             std::vector<std::int32_t> path = shortest_edge_path(stops[i], starts[j], degenerate.DA, degenerate.DB);
-            print_line(TEXT::candidate_shortest_path, joined_path(path).append(TEXT::path_close));
+            print_joined(TEXT::candidate_shortest_path, joined_path(path).append(TEXT::path_close));
             if (path.size() > 1 && (best.empty() || path.size() < best.size())) {
                 best = std::move(path);
                 best_j = j;
             }
         }
         if (best.empty()) {
-            TEXT::print(TEXT::complex_traversal_failure);
+            print_line(TEXT::complex_traversal_failure);
             continue;
         }
         sub.add_path(best);
         open_i[i] = false;
         open_j[best_j] = false;
-        print_line(TEXT::final_shortest_path, joined_path(best).append(TEXT::path_close));
+        print_joined(TEXT::final_shortest_path, joined_path(best).append(TEXT::path_close));
     }
 
     for (std::size_t j = 0; j < g; ++j) {
         if (open_j[j]) {
-            print_line(TEXT::missing_predecessor_remains, std::to_string(j));
+            print_joined(TEXT::missing_predecessor_remains, std::to_string(j));
         }
     }
     for (std::size_t i = 0; i < g; ++i) {
         if (open_i[i]) {
-            print_line(TEXT::missing_successor_remains, std::to_string(i));
+            print_joined(TEXT::missing_successor_remains, std::to_string(i));
         }
     }
 }
@@ -256,16 +256,16 @@ MSH rectify_manifold(const MSH& mesh) {
     for (std::size_t k = 0; k < sub.SA.size(); ++k) {
         if (ending_at.count(sub.SA[k]) == 0) {
             no_predecessor.push_back(k);
-            print_line(TEXT::sub_edge_without_predecessor, arrow_pair(sub.SA[k], sub.SB[k]));
+            print_joined(TEXT::sub_edge_without_predecessor, arrow_pair(sub.SA[k], sub.SB[k]));
         }
         if (starting_at.count(sub.SB[k]) == 0) {
             no_successor.push_back(k);
-            print_line(TEXT::sub_edge_without_successor, arrow_pair(sub.SA[k], sub.SB[k]));
+            print_joined(TEXT::sub_edge_without_successor, arrow_pair(sub.SA[k], sub.SB[k]));
         }
     }
 
     if (no_predecessor.size() != no_successor.size()) {
-        TEXT::print(TEXT::inconsistent_counts);
+        print_line(TEXT::inconsistent_counts);
     } else if (no_successor.size() == 1) {
         bridge_singleton(sub.SB[no_successor[0]], sub.SA[no_predecessor[0]], degenerate, sub);
     } else {
@@ -283,7 +283,7 @@ MSH rectify_manifold(const MSH& mesh) {
             corners.insert(corners.end(), loop.begin(), loop.end());
         }
     } else {
-        TEXT::print(TEXT::unresolved_degeneracies);
+        print_line(TEXT::unresolved_degeneracies);
     }
 
     MSH result = MSH::duplicate(mesh);

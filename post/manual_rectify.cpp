@@ -91,7 +91,7 @@ bool repair_face(const std::int32_t* f, std::int32_t s,
         return face.size() > 2;
     }
     if (m - j > 2 && m == u + 1) {
-        TEXT::print(TEXT::special_case);
+        print_line(TEXT::special_case);
         irregular = true;
         // Cut out the fold after the repeated corner.
         face.clear();
@@ -104,7 +104,7 @@ bool repair_face(const std::int32_t* f, std::int32_t s,
     if (m - j < 3) {
         return false;
     }
-    TEXT::print(TEXT::special_case_dual);
+    print_line(TEXT::special_case_dual);
     irregular = true;
     return true;
 }
@@ -166,12 +166,12 @@ void report_uneven_valence(const MSH& planar_set, const std::string& stage_label
     std::int64_t odd = 0;
     for (std::size_t v = 0; v < ends.size(); ++v) {
         if ((ends[v] & 1) != 0) {
-            TEXT::print(std::string(TEXT::vertex_id).append(std::to_string(v)));
+            print_line(std::string(TEXT::vertex_id).append(std::to_string(v)));
             ++odd;
         }
     }
     if (odd > 0) {
-        TEXT::print(std::string(TEXT::uneven_valence)
+        print_line(std::string(TEXT::uneven_valence)
                         .append(stage_label)
                         .append(TEXT::invalid_parity_count)
                         .append(std::to_string(odd)));

@@ -2,8 +2,9 @@
 // sets: bare lines on standard output, each flushed.
 #pragma once
 
-#include <iostream>
 #include <string_view>
+
+#include "post/console_line.h"
 
 namespace POST::RECTIFY_TEXT {
 
@@ -66,7 +67,5 @@ inline constexpr std::string_view invalid_parity_count =
 inline constexpr std::string_view manual_rectify_stage =
     "OPTIMISE_PLANAR_SET:post_manually_rectify_degenerate_elements";
 
-// Prints `line` and a line end on standard output and flushes.
-inline void print(std::string_view line) { std::cout << line << '\n' << std::flush; }
 
 }  // namespace POST::RECTIFY_TEXT

@@ -326,7 +326,7 @@ void resolve_t_junctions(MSH& polygons, MSH& triangles) {
 
     const IndexList open_edges = GEOM::boundary_edges(GEOM::polygon_edges(r.A.I));
     if (open_edges.empty()) {
-        TJ_TEXT::print(TJ_TEXT::nothing_to_do);
+        print_line(TJ_TEXT::nothing_to_do);
         return;
     }
     r.mark_open_edges(open_edges);

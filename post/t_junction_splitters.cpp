@@ -101,7 +101,7 @@ void resolve_t_junction_mono(IndexList& out, std::int32_t a, std::int32_t b, std
         choice = Choice{a, b, c, &pa, &pb, &edge_ab};
     } else {
         chosen = false;
-        TJ_TEXT::print(TJ_TEXT::critical_internal_error);
+        print_line(TJ_TEXT::critical_internal_error);
     }
     if (chosen) {
         const IndexList found = vertices_on_edge(*choice.ps, *choice.pe, a, b, c, candidates, candidate_points);
@@ -113,7 +113,7 @@ void resolve_t_junction_mono(IndexList& out, std::int32_t a, std::int32_t b, std
         }
     }
     for (std::size_t t = 0; t + 2 < out.size(); t += 3) {
-        if (has_repeated_corner(out, t)) TJ_TEXT::print(TJ_TEXT::degenerate_mono);
+        if (has_repeated_corner(out, t)) print_line(TJ_TEXT::degenerate_mono);
     }
 }
 
@@ -142,13 +142,13 @@ void resolve_t_junction_multi(IndexList& out, std::int32_t a, std::int32_t b, st
         } else if (p.empty() && q.empty()) {
             build.fan(c, r, a, b, c);
         } else if (r.empty()) {
-            TJ_TEXT::print(TJ_TEXT::duo_a_b_c);
+            print_line(TJ_TEXT::duo_a_b_c);
             build.duo(a, p, b, q, c);
         } else if (p.empty()) {
-            TJ_TEXT::print(TJ_TEXT::duo_b_c_a);
+            print_line(TJ_TEXT::duo_b_c_a);
             build.duo(b, q, c, r, a);
         } else if (q.empty()) {
-            TJ_TEXT::print(TJ_TEXT::duo_c_a_b);
+            print_line(TJ_TEXT::duo_c_a_b);
             build.duo(c, r, a, p, b);
         } else {
             const std::int32_t r_first = r.front();
@@ -162,7 +162,7 @@ void resolve_t_junction_multi(IndexList& out, std::int32_t a, std::int32_t b, st
     }
     for (std::size_t t = 0; t + 2 < out.size(); t += 3) {
         if (!has_repeated_corner(out, t)) continue;
-        TJ_TEXT::print(std::string(TJ_TEXT::degenerate_multi_head)
+        print_line(std::string(TJ_TEXT::degenerate_multi_head)
                            .append(std::to_string(out[t]))
                            .append(",")
                            .append(std::to_string(out[t + 1]))

@@ -2,8 +2,9 @@
 // bare lines on standard output, each flushed.
 #pragma once
 
-#include <iostream>
 #include <string_view>
+
+#include "post/console_line.h"
 
 namespace POST::TJ_TEXT {
 
@@ -16,7 +17,5 @@ inline constexpr std::string_view duo_b_c_a = "RESOLVING-DUO-CASE:B->C->A";
 inline constexpr std::string_view duo_c_a_b = "RESOLVING-DUO-CASE:C->A->B";
 inline constexpr std::string_view nothing_to_do = "NOTHING-TO-DO! -> RETURNING...";
 
-// Prints `line` and a line end on standard output and flushes.
-inline void print(std::string_view line) { std::cout << line << '\n' << std::flush; }
 
 }  // namespace POST::TJ_TEXT
