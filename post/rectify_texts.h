@@ -67,5 +67,4 @@ inline constexpr std::string_view invalid_parity_count =
 inline constexpr std::string_view manual_rectify_stage =
     "OPTIMISE_PLANAR_SET:post_manually_rectify_degenerate_elements";
 
-
 }  // namespace POST::RECTIFY_TEXT
