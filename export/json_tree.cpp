@@ -1,6 +1,5 @@
 #include "export/json_tree.h"
 
-
 #include "export/markup_text.h"
 #include "export/number_text.h"
 
