@@ -1,6 +1,8 @@
 // Write throughput of the mesh writers: a closed torus of 1,000,000 triangles
 // (500,000 vertices with normals and colours) written in each format; the
-// reported bytes_per_second is the file size over the time of one write.
+// reported bytes_per_second is the file size over the time of one write. The
+// colour table of COLLADA and 3MF and the edge list of GTS are made once
+// beforehand, as the caller makes them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,9 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "core/msh.h"
+#include "export/amf_writer.h"
+#include "export/collada_writer.h"
+#include "export/colour_weld.h"
 #include "export/gltf_writer.h"
+#include "export/gts_writer.h"
+#include "export/json_writer.h"
 #include "export/obj_off_writer.h"
 #include "export/ply_stl_writer.h"
+#include "export/rib_writer.h"
+#include "export/threemf_writer.h"
+#include "export/usd_writer.h"
 
 namespace {
 
@@ -51,6 +62,26 @@ const Mesh& million_triangles() {
 
 const std::vector<std::string> no_names;
 const std::vector<std::int32_t> no_counts;
+
+struct ColourTable {
+    std::vector<double> distinct;
+    std::vector<std::int32_t> numbers;
+};
+
+const ColourTable& welded_colours() {
+    static const ColourTable table = [] {
+        ColourTable t;
+        EXPORT::weld_by_text_key(million_triangles().colours, t.distinct, t.numbers);
+        return t;
+    }();
+    return table;
+}
+
+const std::vector<std::int32_t>& edge_list() {
+    static const std::vector<std::int32_t> edges =
+        GEOM::distinct_edges(GEOM::triangle_edges(million_triangles().triangles));
+    return edges;
+}
 
 using Writer = std::function<bool(const std::string&, const Mesh&)>;
 
@@ -117,6 +148,60 @@ void BM_gltf(benchmark::State& state) {
     });
 }
 
+void BM_json(benchmark::State& state) {
+    write_format(state, ".json", [](const std::string& p, const Mesh& m) {
+        return EXPORT::write_json(p, no_names, no_counts, no_counts, m.positions, m.triangles, 3, 3, m.normals,
+                                  m.colours)
+            .written;
+    });
+}
+void BM_gts(benchmark::State& state) {
+    edge_list();
+    write_format(state, ".gts", [](const std::string& p, const Mesh& m) {
+        return EXPORT::write_gts(p, m.positions, m.triangles, edge_list()).written;
+    });
+}
+void BM_dae(benchmark::State& state) {
+    welded_colours();
+    write_format(state, ".dae", [](const std::string& p, const Mesh& m) {
+        const ColourTable& c = welded_colours();
+        return EXPORT::write_dae(p, no_names, no_counts, no_counts, m.positions, m.triangles, m.normals, c.distinct,
+                                 c.numbers)
+            .written;
+    });
+}
+void BM_3mf(benchmark::State& state) {
+    welded_colours();
+    write_format(state, ".3mf", [](const std::string& p, const Mesh& m) {
+        const ColourTable& c = welded_colours();
+        return EXPORT::write_3mf_model(p, m.positions, m.triangles, c.distinct, c.numbers).written;
+    });
+}
+void BM_amf(benchmark::State& state) {
+    write_format(state, ".amf", [](const std::string& p, const Mesh& m) {
+        return EXPORT::write_amf(p, m.positions, m.triangles, m.colours).written;
+    });
+}
+void BM_rib(benchmark::State& state) {
+    write_format(state, ".rib", [](const std::string& p, const Mesh& m) {
+        return EXPORT::write_rib(p, no_names, m.positions, m.triangles, 3, 3, m.normals, m.colours).written;
+    });
+}
+void BM_usd(benchmark::State& state) {
+    write_format(state, ".usd", [](const std::string& p, const Mesh& m) {
+        return EXPORT::write_usda(p, "m", no_names, no_counts, no_counts, m.positions, m.triangles, 3, 3, m.normals,
+                                  m.colours, false)
+            .written;
+    });
+}
+void BM_usd_per_colour(benchmark::State& state) {
+    write_format(state, ".usd", [](const std::string& p, const Mesh& m) {
+        return EXPORT::write_usda(p, "m", no_names, no_counts, no_counts, m.positions, m.triangles, 3, 3, m.normals,
+                                  m.colours, true)
+            .written;
+    });
+}
+
 }  // namespace
 
 BENCHMARK(BM_obj)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -127,3 +212,11 @@ BENCHMARK(BM_stl_text)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.
 BENCHMARK(BM_stl_binary)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_glb)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_gltf)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_json)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_gts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_dae)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_3mf)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_amf)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_rib)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_usd)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_usd_per_colour)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

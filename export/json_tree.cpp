@@ -1,7 +1,6 @@
 #include "export/json_tree.h"
 
-#include <cstdio>
-
+#include "export/markup_text.h"
 #include "export/number_text.h"
 
 namespace EXPORT {
@@ -19,19 +18,7 @@ JsonNode JsonNode::string(std::string_view value) {
     std::string text;
     text.reserve(value.size() + 2);
     text += '"';
-    for (char ch : value) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            text += '\\';
-            text += ch;
-        } else if (c < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            text += escape;
-        } else {
-            text += ch;
-        }
-    }
+    text += json_escaped(value);
     text += '"';
     return raw(std::move(text));
 }

@@ -3,10 +3,17 @@
 #include <fstream>
 
 #include "core/util.h"
+#include "export/amf_writer.h"
+#include "export/collada_writer.h"
 #include "export/colour_weld.h"
 #include "export/gltf_writer.h"
+#include "export/gts_writer.h"
+#include "export/json_writer.h"
 #include "export/obj_off_writer.h"
 #include "export/ply_stl_writer.h"
+#include "export/rib_writer.h"
+#include "export/threemf_writer.h"
+#include "export/usd_writer.h"
 #include "kernel/batch_texts.h"
 #include "kernel/console_texts.h"
 #include "kernel/pending_stages.h"

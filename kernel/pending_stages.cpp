@@ -98,47 +98,6 @@ namespace POST {
 
 namespace EXPORT {
 
-WriteResult write_json(const std::string& path, const std::vector<std::string>&, const std::vector<std::int32_t>&,
-                       const std::vector<std::int32_t>&, const std::vector<double>&,
-                       const std::vector<std::int32_t>&, std::int32_t, std::int32_t, const std::vector<double>&,
-                       const std::vector<double>&) {
-    return DRIVER::unimplemented_writer("EXPORT::write_json", path);
-}
-
-WriteResult write_rib(const std::string& path, const std::vector<std::string>&, const std::vector<double>&,
-                      const std::vector<std::int32_t>&, std::int32_t, std::int32_t, const std::vector<double>&,
-                      const std::vector<double>&) {
-    return DRIVER::unimplemented_writer("EXPORT::write_rib", path);
-}
-
-WriteResult write_usda(const std::string& path, const std::string&, const std::vector<std::string>&,
-                       const std::vector<std::int32_t>&, const std::vector<std::int32_t>&, const std::vector<double>&,
-                       const std::vector<std::int32_t>&, std::int32_t, std::int32_t, const std::vector<double>&,
-                       const std::vector<double>&, bool) {
-    return DRIVER::unimplemented_writer("EXPORT::write_usda", path);
-}
-
-WriteResult write_gts(const std::string& path, const std::vector<double>&, const std::vector<std::int32_t>&,
-                      const std::vector<std::int32_t>&) {
-    return DRIVER::unimplemented_writer("EXPORT::write_gts", path);
-}
-
-WriteResult write_amf(const std::string& path, const std::vector<double>&, const std::vector<std::int32_t>&,
-                      const std::vector<double>&) {
-    return DRIVER::unimplemented_writer("EXPORT::write_amf", path);
-}
-
-WriteResult write_3mf_model(const std::string& path, const std::vector<double>&, const std::vector<std::int32_t>&,
-                            const std::vector<double>&, const std::vector<std::int32_t>&) {
-    return DRIVER::unimplemented_writer("EXPORT::write_3mf_model", path);
-}
-
-WriteResult write_dae(const std::string& path, const std::vector<std::string>&, const std::vector<std::int32_t>&,
-                      const std::vector<std::int32_t>&, const std::vector<double>&, const std::vector<std::int32_t>&,
-                      const std::vector<double>&, const std::vector<double>&, const std::vector<std::int32_t>&) {
-    return DRIVER::unimplemented_writer("EXPORT::write_dae", path);
-}
-
 WriteResult write_webgl_page(const std::string& path, const std::string&, const std::vector<double>&,
                              const std::vector<std::int32_t>&, std::int32_t, std::int32_t, const std::vector<double>&,
                              const std::vector<double>&, const std::vector<std::int32_t>&, const MSH&, bool) {

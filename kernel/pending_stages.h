@@ -52,31 +52,6 @@ namespace POST {
 
 namespace EXPORT {
 
-WriteResult write_json(const std::string& path, const std::vector<std::string>& element_names,
-                       const std::vector<std::int32_t>& element_vertex_counts,
-                       const std::vector<std::int32_t>& element_face_counts, const std::vector<double>& positions,
-                       const std::vector<std::int32_t>& faces, std::int32_t T, std::int32_t D,
-                       const std::vector<double>& normals, const std::vector<double>& colours);
-WriteResult write_rib(const std::string& path, const std::vector<std::string>& element_names,
-                      const std::vector<double>& positions, const std::vector<std::int32_t>& faces, std::int32_t T,
-                      std::int32_t D, const std::vector<double>& normals, const std::vector<double>& colours);
-WriteResult write_usda(const std::string& path, const std::string& name, const std::vector<std::string>& element_names,
-                       const std::vector<std::int32_t>& element_vertex_counts,
-                       const std::vector<std::int32_t>& element_face_counts, const std::vector<double>& positions,
-                       const std::vector<std::int32_t>& faces, std::int32_t T, std::int32_t D,
-                       const std::vector<double>& normals, const std::vector<double>& colours, bool out_of_order);
-WriteResult write_gts(const std::string& path, const std::vector<double>& positions,
-                      const std::vector<std::int32_t>& triangles, const std::vector<std::int32_t>& edges);
-WriteResult write_amf(const std::string& path, const std::vector<double>& positions,
-                      const std::vector<std::int32_t>& triangles, const std::vector<double>& colours);
-WriteResult write_3mf_model(const std::string& path, const std::vector<double>& positions,
-                            const std::vector<std::int32_t>& triangles, const std::vector<double>& palette,
-                            const std::vector<std::int32_t>& colour_indices);
-WriteResult write_dae(const std::string& path, const std::vector<std::string>& element_names,
-                      const std::vector<std::int32_t>& element_vertex_counts,
-                      const std::vector<std::int32_t>& element_triangle_counts, const std::vector<double>& positions,
-                      const std::vector<std::int32_t>& triangles, const std::vector<double>& normals,
-                      const std::vector<double>& palette, const std::vector<std::int32_t>& colour_indices);
 WriteResult write_webgl_page(const std::string& path, const std::string& title, const std::vector<double>& positions,
                              const std::vector<std::int32_t>& faces, std::int32_t T, std::int32_t D,
                              const std::vector<double>& normals, const std::vector<double>& palette,

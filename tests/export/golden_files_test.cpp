@@ -1,7 +1,7 @@
 // The unit cube with normals and colours in every format, byte for byte against
 // tests/fixtures/export/cube.*. The fixtures were checked with the external
 // readers (assimp, admesh: volume 1 and no disconnected facets, gltf-validator:
-// no issues). After an intended change of a format, rewrite them by running this
+// no issues; xmllint and a JSON parser for the XML and JSON files). After an intended change of a format, rewrite them by running this
 // test with KETH_UPDATE_GOLDEN=1, and check them with the readers again.
 #include <gtest/gtest.h>
 
@@ -11,9 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "core/msh.h"
+#include "export/amf_writer.h"
+#include "export/collada_writer.h"
+#include "export/colour_weld.h"
 #include "export/gltf_writer.h"
+#include "export/gts_writer.h"
+#include "export/json_writer.h"
 #include "export/obj_off_writer.h"
 #include "export/ply_stl_writer.h"
+#include "export/rib_writer.h"
+#include "export/threemf_writer.h"
+#include "export/usd_writer.h"
 #include "export_test_support.h"
 
 namespace {
@@ -22,6 +31,18 @@ using EXPORT_TEST::TestMesh;
 
 const std::vector<std::string> no_names;
 const std::vector<std::int32_t> no_counts;
+
+// The cube's colours as a table of distinct colours and per-vertex numbers.
+struct WeldedColours {
+    std::vector<double> distinct;
+    std::vector<std::int32_t> numbers;
+};
+
+WeldedColours welded(const TestMesh& c) {
+    WeldedColours w;
+    EXPORT::weld_by_text_key(c.colours, w.distinct, w.numbers);
+    return w;
+}
 
 struct GoldenCase {
     const char* file;
@@ -54,6 +75,43 @@ const GoldenCase golden_cases[] = {
      [](const std::string& p, const TestMesh& c) {
          return EXPORT::write_gltf(p, "cube", no_names, no_counts, no_counts, c.positions, c.triangles, 3, c.normals,
                                    c.colours)
+             .written;
+     }},
+    {"cube.json",
+     [](const std::string& p, const TestMesh& c) {
+         return EXPORT::write_json(p, no_names, no_counts, no_counts, c.positions, c.triangles, 3, 3, c.normals,
+                                   c.colours)
+             .written;
+     }},
+    {"cube.gts",
+     [](const std::string& p, const TestMesh& c) {
+         return EXPORT::write_gts(p, c.positions, c.triangles, GEOM::distinct_edges(GEOM::triangle_edges(c.triangles)))
+             .written;
+     }},
+    {"cube.dae",
+     [](const std::string& p, const TestMesh& c) {
+         const WeldedColours w = welded(c);
+         return EXPORT::write_dae(p, no_names, no_counts, no_counts, c.positions, c.triangles, c.normals, w.distinct,
+                                  w.numbers)
+             .written;
+     }},
+    {"cube.3mf",
+     [](const std::string& p, const TestMesh& c) {
+         const WeldedColours w = welded(c);
+         return EXPORT::write_3mf_model(p, c.positions, c.triangles, w.distinct, w.numbers).written;
+     }},
+    {"cube.amf",
+     [](const std::string& p, const TestMesh& c) {
+         return EXPORT::write_amf(p, c.positions, c.triangles, c.colours).written;
+     }},
+    {"cube.rib",
+     [](const std::string& p, const TestMesh& c) {
+         return EXPORT::write_rib(p, no_names, c.positions, c.triangles, 3, 3, c.normals, c.colours).written;
+     }},
+    {"cube.usd",
+     [](const std::string& p, const TestMesh& c) {
+         return EXPORT::write_usda(p, "cube", no_names, no_counts, no_counts, c.positions, c.triangles, 3, 3,
+                                   c.normals, c.colours, true)
              .written;
      }},
 };

@@ -14,12 +14,12 @@
 #include "export/obj_off_writer.h"
 #include "export/ply_stl_writer.h"
 #include "export_test_support.h"
+#include "external_reader_support.h"
 #include "support/external_tools.h"
 #include "support/run_program.h"
 
 namespace {
 
-using TESTSUPPORT::external_tools_required;
 using TESTSUPPORT::find_tool;
 
 using EXPORT_TEST::ScratchDir;
@@ -29,26 +29,7 @@ const std::vector<std::string> no_names;
 const std::vector<std::int32_t> no_counts;
 const std::vector<double> none;
 
-
-
-#define REQUIRE_TOOL(available, what)                                                                  \
-    do {                                                                                               \
-        if (!(available)) {                                                                            \
-            if (external_tools_required()) {                                                           \
-                FAIL() << what << " is not installed (KETH_REQUIRE_EXTERNAL=1; run .ci/install-deps)"; \
-            }                                                                                          \
-            GTEST_SKIP() << what << " is not installed; run .ci/install-deps to check this reader";    \
-        }                                                                                              \
-    } while (false)
-
-// The number after "label" on its own line of `text`, or -1.
-long long count_after(const std::string& text, const std::string& label) {
-    const std::size_t at = text.find("\n" + label);
-    if (at == std::string::npos) {
-        return -1;
-    }
-    return std::atoll(text.c_str() + at + 1 + label.size());
-}
+using EXPORT_TEST::count_after;
 
 struct ReaderCase {
     const char* file;
