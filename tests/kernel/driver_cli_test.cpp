@@ -290,15 +290,13 @@ TEST(DriverCommandLine, EmptyDirectoryWordIsTheCurrentDirectory) {
     EXPECT_EQ(dir.outputs(), (std::set<std::string>{"a.stl"}));
 }
 
-// A format whose writer is not built yet is reported, and the run goes on.
-TEST(DriverCommandLine, PendingWriterIsReported) {
+// A polygon-topology format beside a plain one: both files are written.
+TEST(DriverCommandLine, JsonBesideStlIsWritten) {
     ScratchDir dir;
     dir.copy_fixture("cube.keth", "a.keth");
     const auto run = TESTSUPPORT::run_keth({"-json", "-p", "-stl", "a"}, dir.path());
-    const bool reported = run.output.find("*** UNIMPLEMENTED-FEATURE : EXPORT::write_json 'a_NGON.json'\n") !=
-                          std::string::npos;
-    const bool written = dir.outputs().count("a_NGON.json") == 1;
-    EXPECT_TRUE(reported || written) << run.output;
+    EXPECT_EQ(run.output.find("UNIMPLEMENTED-FEATURE"), std::string::npos) << run.output;
+    EXPECT_EQ(dir.outputs().count("a_NGON.json"), 1u) << run.output;
     EXPECT_EQ(run.exit_status, 0) << run.output;
     EXPECT_EQ(dir.outputs().count("a.stl"), 1u);
 }
