@@ -13,8 +13,11 @@
 #include "kernel/console_texts.h"
 #include "kernel/kernel_directives.h"
 #include "kernel/kernel_settings.h"
+#include "kernel/log_files.h"
 #include "kernel/output_files.h"
 #include "kernel/pending_stages.h"
+#include "kernel/post_directives.h"
+#include "kernel/unit_directive.h"
 #include "post/corner_split.h"
 #include "post/merge_vertices.h"
 #include "post/resolve_t_junctions.h"
@@ -157,8 +160,9 @@ bool build_script(const RunOptions& options, const std::string& word, std::size_
         print_line(TEXT::export_writing);
     }
     const std::int64_t save_start = clock_microseconds();
-    const std::vector<std::string> unwritten = write_mesh_files(path, options, pair[0], pair[1], elements);
-    write_log_files(output_stem(path, options.output_directory), options);
+    std::vector<std::string> unwritten = write_mesh_files(path, options, pair[0], pair[1], elements);
+    const std::vector<std::string> unwritten_logs = write_log_files(output_stem(path, options.output_directory), options);
+    unwritten.insert(unwritten.end(), unwritten_logs.begin(), unwritten_logs.end());
     const std::int64_t save_ms = elapsed_ms(save_start, clock_microseconds());
     if (verbose) print_line(UTIL::concat(TEXT::save_time, std::to_string(save_ms), TEXT::ms_tail));
     if (!unwritten.empty()) return false;  // each unwritten file was named in an error line

@@ -31,14 +31,9 @@ bool is_unimplemented(const EXPORT::WriteResult& result);
 // the distinct-count table, and the weld grid's storage.
 void restore_planar_set_work_buffers();
 
-// Log files beside the mesh files (PPD, G, L flags).
-void write_log_files(const std::string& output_stem, const RunOptions& options);
-
-// Post directives, #POST and #UNIT on a finished pair.
-void apply_post_directives(const std::vector<std::string>& directives, MSH& polygons, MSH& triangles);
+// #POST on a finished pair.
 void run_post_operation(const std::vector<std::string>& directives, const std::vector<std::string>& parameters,
                         MSH& polygons, MSH& triangles, const std::vector<std::string>& identifiers);
-void apply_unit_directive(const std::vector<std::string>& directives, MSH& polygons, MSH& triangles);
 
 // Scripts marked "#PARALLEL": reported; no element is built (false).
 bool assemble_parallel_script(const std::string& path, const std::string& script_text);

@@ -1,0 +1,154 @@
+// The post stages and the marker files seen from the command line: the
+// built keth on the scripts of tests/fixtures/post_stages.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/obj_file.h"
+#include "support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (fs::temp_directory_path() / "keth_post_stages_XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    // Copies a fixture script into the directory; returns its new path.
+    std::string copy_fixture(const std::string& name) const {
+        const std::string to = path_ + "/" + name;
+        fs::copy_file(std::string(KETH_FIXTURES) + "/post_stages/" + name, to, fs::copy_options::overwrite_existing);
+        return to;
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+double signed_volume(const TESTSUPPORT::ObjFile& obj) {
+    double six_v = 0.0;
+    for (const auto& face : obj.faces) {
+        for (std::size_t k = 1; k + 1 < face.size(); ++k) {
+            const double* a = &obj.coordinates[3 * static_cast<std::size_t>(face[0])];
+            const double* b = &obj.coordinates[3 * static_cast<std::size_t>(face[k])];
+            const double* c = &obj.coordinates[3 * static_cast<std::size_t>(face[k + 1])];
+            six_v += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                     a[2] * (b[0] * c[1] - b[1] * c[0]);
+        }
+    }
+    return six_v / 6.0;
+}
+
+// Every directed edge is matched by its reverse exactly once.
+bool closed_and_oriented(const TESTSUPPORT::ObjFile& obj) {
+    std::map<std::pair<int, int>, int> edges;
+    for (const auto& face : obj.faces) {
+        for (std::size_t k = 0; k < face.size(); ++k) ++edges[{face[k], face[(k + 1) % face.size()]}];
+    }
+    for (const auto& [edge, count] : edges) {
+        const auto reverse = edges.find({edge.second, edge.first});
+        if (count != 1 || reverse == edges.end() || reverse->second != 1) return false;
+    }
+    return !edges.empty();
+}
+
+TEST(PostStagesCli, DirectivesChangeTheWrittenMeshes) {
+    struct Case {
+        std::string fixture;
+        std::size_t vertices;
+        double extent;
+        double volume;
+    };
+    const std::vector<Case> cases = {
+        {"mmv_cube.keth", 8, 1.0, 1.0},
+        {"ssv_mcube.keth", 24, 1.0, 1.0},
+        {"qsds_too_many.keth", 8, 1.0, 1.0},
+        {"unit_cm.keth", 24, 0.01, 1e-6},
+        {"unit_mirror.keth", 24, 1.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        const std::string script = dir.copy_fixture(c.fixture);
+        const auto run = TESTSUPPORT::run_keth({"-no_op", "-obj", "-p", "-t", script});
+        EXPECT_EQ(run.exit_status, 0) << c.fixture << run.output;
+        const std::string stem = script.substr(0, script.size() - 5);
+        const auto polygons = TESTSUPPORT::read_obj_file(stem + "_NGON.obj");
+        const auto triangles = TESTSUPPORT::read_obj_file(stem + "_TESS.obj");
+        EXPECT_EQ(polygons.coordinates.size(), 3 * c.vertices) << c.fixture;
+        double low = 1e300;
+        double high = -1e300;
+        for (std::size_t i = 0; i < polygons.coordinates.size(); i += 3) {
+            low = std::min(low, polygons.coordinates[i]);
+            high = std::max(high, polygons.coordinates[i]);
+        }
+        EXPECT_NEAR(high - low, c.extent, 1e-12) << c.fixture;
+        EXPECT_NEAR(signed_volume(triangles), c.volume, 1e-9) << c.fixture;
+        EXPECT_NEAR(signed_volume(polygons), c.volume, 1e-9) << c.fixture;
+        if (c.vertices == 8) {
+            EXPECT_TRUE(closed_and_oriented(triangles)) << c.fixture;
+        }
+    }
+}
+
+TEST(PostStagesCli, QsdsBeyondTheBudgetFailsAtOnce) {
+    ScratchDir dir;
+    const auto run = TESTSUPPORT::run_keth({"-no_op", "-obj", "-p", dir.copy_fixture("qsds_too_many.keth")});
+    EXPECT_NE(run.output.find("\nQSDS-FAILURE!\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+TEST(PostStagesCli, MarkerFilesHoldTheirFixedTexts) {
+    ScratchDir dir;
+    const std::string out = dir.path() + "/out/";
+    fs::create_directories(out);
+    const std::string script = dir.copy_fixture("cube.keth");
+    const auto run = TESTSUPPORT::run_keth({"-ppd", "-g", "-l", "-d", out, script, script});
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    EXPECT_EQ(read_file(out + "cube_PPD.txt"), "KETH:PPD\n");
+    EXPECT_EQ(read_file(out + "cube_DBG.txt"), "KETH:DBG\n");
+    EXPECT_EQ(read_file(out + "cube_LOG.txt"), "KETH -> Assembly-Log ['?'] {\n\n};\n");
+    EXPECT_EQ(fs::file_size(out + "cube_LOG.txt"), 33u);
+    EXPECT_EQ(fs::file_size(out + "cube_PPD.txt"), 9u);
+    EXPECT_FALSE(fs::exists(dir.path() + "/cube_LOG.txt"));
+}
+
+TEST(PostStagesCli, NoMarkerFileForAFailedScriptAndAnUnwritableOneFails) {
+    ScratchDir dir;
+    const std::string failing = dir.copy_fixture("no_return.keth");
+    const auto failed = TESTSUPPORT::run_keth({"-l", failing});
+    EXPECT_EQ(failed.exit_status, 1);
+    EXPECT_FALSE(fs::exists(dir.path() + "/no_return_LOG.txt"));
+
+    const std::string script = dir.copy_fixture("cube.keth");
+    const std::string missing = dir.path() + "/missing/";
+    const auto run = TESTSUPPORT::run_keth({"-l", "-d", missing, script});
+    EXPECT_EQ(run.exit_status, 1) << run.output;
+    EXPECT_NE(run.output.find("%    > ERROR : [ could not write file '" + missing + "cube_LOG.txt' ]"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("%    DONE: "), std::string::npos);
+}
+
+}  // namespace
