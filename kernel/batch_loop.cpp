@@ -17,6 +17,7 @@
 #include "kernel/output_files.h"
 #include "kernel/pending_stages.h"
 #include "kernel/post_directives.h"
+#include "kernel/post_operation.h"
 #include "kernel/unit_directive.h"
 #include "post/corner_split.h"
 #include "post/merge_vertices.h"

@@ -40,23 +40,6 @@ void restore_planar_set_work_buffers() {
     POST::clear_weld_grid();
 }
 
-namespace {
-
-bool starts_with_upper(const std::string& directive, std::string_view word) {
-    return UTIL::to_upper(directive).starts_with(word);
-}
-
-}  // namespace
-
-void run_post_operation(const std::vector<std::string>& directives, const std::vector<std::string>&, MSH&, MSH&,
-                        const std::vector<std::string>&) {
-    for (const std::string& directive : directives) {
-        if (starts_with_upper(directive, "#POST")) {
-            report_unimplemented(UTIL::concat("DRIVER::run_post_operation '", directive, "'"));
-        }
-    }
-}
-
 bool assemble_parallel_script(const std::string& /*path*/, const std::string& /*script_text*/) {
     report_unimplemented("DRIVER::assemble_parallel_script");
     return false;

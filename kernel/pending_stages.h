@@ -31,9 +31,6 @@ bool is_unimplemented(const EXPORT::WriteResult& result);
 // the distinct-count table, and the weld grid's storage.
 void restore_planar_set_work_buffers();
 
-// #POST on a finished pair.
-void run_post_operation(const std::vector<std::string>& directives, const std::vector<std::string>& parameters,
-                        MSH& polygons, MSH& triangles, const std::vector<std::string>& identifiers);
 
 // Scripts marked "#PARALLEL": reported; no element is built (false).
 bool assemble_parallel_script(const std::string& path, const std::string& script_text);

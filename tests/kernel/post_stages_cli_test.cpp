@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -149,6 +150,70 @@ TEST(PostStagesCli, NoMarkerFileForAFailedScriptAndAnUnwritableOneFails) {
               std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("%    DONE: "), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The console lines between "BUILD: parsing and assembling..." and the core
+// timing line of a verbose run: what the stages printed.
+std::string stage_lines(const std::string& output) {
+    const std::string from = "%    BUILD: parsing and assembling...\n";
+    const std::size_t start = output.find(from);
+    const std::size_t end = output.find("%    > core: ");
+    if (start == std::string::npos || end == std::string::npos || end < start) return "<missing>\n" + output;
+    return output.substr(start + from.size(), end - start - from.size());
+}
+
+std::size_t obj_vertex_count(const std::string& path) {
+    return TESTSUPPORT::read_obj_file(path).coordinates.size() / 3;
+}
+
+TEST(PostOperationCli, RefusalsAndFailuresPrintTheirLinesAndLeaveThePair) {
+    for (const std::string name : {"post_refusals", "post_two_names"}) {
+        ScratchDir dir;
+        const std::string script = dir.copy_fixture(name + ".keth");
+        const auto run = TESTSUPPORT::run_keth({"-v", "-obj", "-p", script});
+        EXPECT_EQ(run.exit_status, 0) << run.output;
+        EXPECT_EQ(stage_lines(run.output), read_file(std::string(KETH_FIXTURES) + "/post_stages/" + name + ".transcript"))
+            << name;
+        // Neither the doubling body after the refused name nor m - m changed the cube.
+        const auto obj = TESTSUPPORT::read_obj_file(script.substr(0, script.size() - 5) + "_NGON.obj");
+        ASSERT_EQ(obj.coordinates.size(), 72u) << name;
+        EXPECT_EQ(*std::max_element(obj.coordinates.begin(), obj.coordinates.end()), 1.0) << name;
+    }
+}
+
+TEST(PostOperationCli, BodiesReplaceThePair) {
+    ScratchDir dir;
+    // m.S(2.0) doubles the cube; both files follow.
+    const std::string scaled = dir.copy_fixture("post_scale.keth");
+    EXPECT_EQ(TESTSUPPORT::run_keth({"-obj", "-p", "-t", scaled}).exit_status, 0);
+    for (const std::string suffix : {"_NGON.obj", "_TESS.obj"}) {
+        const auto obj = TESTSUPPORT::read_obj_file(dir.path() + "/post_scale" + suffix);
+        ASSERT_FALSE(obj.coordinates.empty()) << suffix;
+        EXPECT_EQ(*std::max_element(obj.coordinates.begin(), obj.coordinates.end()), 2.0) << suffix;
+        EXPECT_NEAR(signed_volume(obj), 8.0, 1e-9) << suffix;
+    }
+
+    // A fresh cube has no cached triangles: they are made, so the STL holds 12.
+    const std::string fresh = dir.copy_fixture("post_fresh_cube.keth");
+    EXPECT_EQ(TESTSUPPORT::run_keth({"-stl", "-obj", "-t", fresh}).exit_status, 0);
+    const std::string stl = read_file(dir.path() + "/post_fresh_cube.stl");
+    std::size_t facets = 0;
+    for (std::size_t at = stl.find("facet normal"); at != std::string::npos; at = stl.find("facet normal", at + 1)) {
+        ++facets;
+    }
+    EXPECT_EQ(facets, 12u);
+    const auto tess = TESTSUPPORT::read_obj_file(dir.path() + "/post_fresh_cube_TESS.obj");
+    EXPECT_NEAR(signed_volume(tess), 27.0, 1e-9);
+
+    // A difference in the body runs in the UNION mode: the left operand, unchanged.
+    const std::string difference = dir.copy_fixture("post_difference.keth");
+    const auto run = TESTSUPPORT::run_keth({"-obj", "-p", difference});
+    EXPECT_NE(run.output.find("POST-PRAM[DBL size = 0.5;];\n"), std::string::npos) << run.output;
+    EXPECT_EQ(obj_vertex_count(dir.path() + "/post_difference_NGON.obj"), 24u);
 }
 
 }  // namespace
