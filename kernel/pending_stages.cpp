@@ -40,11 +40,6 @@ void restore_planar_set_work_buffers() {
     POST::clear_weld_grid();
 }
 
-bool assemble_parallel_script(const std::string& /*path*/, const std::string& /*script_text*/) {
-    report_unimplemented("DRIVER::assemble_parallel_script");
-    return false;
-}
-
 }  // namespace DRIVER
 
 namespace POST {
