@@ -217,3 +217,26 @@ TEST(PostOperationCli, BodiesReplaceThePair) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped examples of the post stages and of a parallel assembly build
+// and write what they describe.
+TEST(PostStagesCli, ShippedExamplesBuild) {
+    ScratchDir dir;
+    const std::string examples = std::string(KETH_SOURCE_DIR) + "/examples/";
+    const auto run = TESTSUPPORT::run_keth({"-obj", "-p", "-mod", "-ccpp", "-d", dir.path() + "/",
+                                            examples + "finishing.keth", examples + "parallel_rack.keth"});
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+
+    const auto finished = TESTSUPPORT::read_obj_file(dir.path() + "/finishing_NGON.obj");
+    ASSERT_EQ(finished.coordinates.size(), 8u * 3);  // seams closed
+    EXPECT_NEAR(*std::max_element(finished.coordinates.begin(), finished.coordinates.end()), 0.08, 1e-15);
+    EXPECT_NEAR(signed_volume(finished), 0.04 * 0.04 * 0.08, 1e-15);
+
+    const auto rack = TESTSUPPORT::read_obj_file(dir.path() + "/parallel_rack_NGON.obj");
+    EXPECT_EQ(rack.faces.size(), 18u);
+    EXPECT_NEAR(signed_volume(rack), 2 * 4 * 0.25 * 0.25 + 0.25 * 2 * 1, 1e-12);
+}
+
+}  // namespace
