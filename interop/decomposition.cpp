@@ -161,6 +161,24 @@ std::string display_name(const std::string& name) {
     return name;
 }
 
+// The first global prefix (or suffix) statement is kept; a later one is reported.
+void keep_first(std::optional<std::string>& kept, const std::string& entry, std::string_view repeated) {
+    if (kept) {
+        print_line(repeated);
+    } else {
+        kept = entry;
+    }
+}
+
+// The content of a global prefix or suffix statement: empty without one;
+// nullopt (reported) for a statement without '{'.
+std::optional<std::string> shared_content(const std::optional<std::string>& statement, std::string_view malformed) {
+    if (!statement) return std::string();
+    std::optional<std::string> text = braced_content(*statement);
+    if (!text) report(malformed);
+    return text;
+}
+
 struct Invocation {
     std::string name;
     std::string inline_source;
@@ -182,20 +200,8 @@ std::vector<std::vector<std::string>> decompose_parallel_assembly(const ScriptSe
         for (const std::string& entry : bucket(b)) {
             if (entry.empty()) continue;
             switch (classify(entry)) {
-                case Kind::PREFIX:
-                    if (prefix_statement) {
-                        print_line(TEXT::prefix_already_defined);
-                    } else {
-                        prefix_statement = entry;
-                    }
-                    break;
-                case Kind::SUFFIX:
-                    if (suffix_statement) {
-                        print_line(TEXT::suffix_already_defined);
-                    } else {
-                        suffix_statement = entry;
-                    }
-                    break;
+                case Kind::PREFIX: keep_first(prefix_statement, entry, TEXT::prefix_already_defined); break;
+                case Kind::SUFFIX: keep_first(suffix_statement, entry, TEXT::suffix_already_defined); break;
                 case Kind::ELEMENT: definitions.push_back(entry); break;
                 case Kind::UNKNOWN:
                     print_line(UTIL::concat(TEXT::unknown_type_open, entry, TEXT::unknown_type_close));
@@ -249,28 +255,14 @@ std::vector<std::vector<std::string>> decompose_parallel_assembly(const ScriptSe
     }
 
     // 9. Prefix and suffix content.
-    std::string prefix;
-    std::string suffix;
-    if (prefix_statement) {
-        const std::optional<std::string> text = braced_content(*prefix_statement);
-        if (!text) {
-            report(TEXT::malformed_prefix);
-            return {};
-        }
-        prefix = *text;
-    }
-    if (suffix_statement) {
-        const std::optional<std::string> text = braced_content(*suffix_statement);
-        if (!text) {
-            report(TEXT::malformed_suffix);
-            return {};
-        }
-        suffix = *text;
-    }
+    const std::optional<std::string> prefix = shared_content(prefix_statement, TEXT::malformed_prefix);
+    if (!prefix) return {};
+    const std::optional<std::string> suffix = shared_content(suffix_statement, TEXT::malformed_suffix);
+    if (!suffix) return {};
 
     // 10-11. Resolve and build.
     std::vector<std::vector<std::string>> entries;
-    if (prefix_entry) entries.push_back({prefix});
+    if (prefix_entry) entries.push_back({*prefix});
     for (const Invocation& invocation : invocations) {
         const std::string name = lookup_name(invocation.name);
         std::string source;
@@ -291,8 +283,8 @@ std::vector<std::vector<std::string>> decompose_parallel_assembly(const ScriptSe
             continue;
         }
         entries.push_back({name, UTIL::concat(TEXT::element_comment, display_name(name), TEXT::element_prefix_mark,
-                                              prefix, TEXT::element_local_mark, source, TEXT::element_suffix_mark,
-                                              suffix, "\n")});
+                                              *prefix, TEXT::element_local_mark, source, TEXT::element_suffix_mark,
+                                              *suffix, "\n")});
     }
     return entries;
 }

@@ -49,8 +49,8 @@ bool decompose_parallel_script(const ScriptSections& sections, const RunOptions&
     if (ccpp && !entries.empty()) {
         build.prefix_text = entries.front().empty() ? std::string() : entries.front().front();
         build.prefix_complete = true;
-        const ScriptSections prefix_sections = PARSE::validate_script(build.prefix_text, true);
-        const std::vector<std::string>& errors = bucket_of(prefix_sections, PARSE::SECTION_ERRORS);
+        build.prefix_sections = PARSE::validate_script(build.prefix_text, true);
+        const std::vector<std::string>& errors = bucket_of(build.prefix_sections, PARSE::SECTION_ERRORS);
         build.prefix_ok = !build.prefix_text.empty() && errors.empty();
         print_bucket(errors, TEXT::error_item);
         first_element = 1;
@@ -90,8 +90,7 @@ bool evaluate_parallel_elements(const ScriptSections& sections, const RunOptions
     const bool ccpp = options.has(OPT_CCPP);
     if (ccpp && build.prefix_complete) {
         if (build.prefix_ok) {
-            const ScriptSections prefix_sections = PARSE::validate_script(build.prefix_text, true);
-            reset_for_element(options, sections, &prefix_sections);
+            reset_for_element(options, sections, &build.prefix_sections);
             CCPP computed = INTEROP::compute_ccpp(build.prefix_text);
             CCPP::assign(build.record, computed);
             CCPP::destroy(computed);

@@ -26,6 +26,7 @@ struct ParallelScript {
     std::vector<std::string> sources;             // complete element scripts
     std::vector<ScriptSections> element_sections;  // validation of each source
     std::string prefix_text;                       // with CCPP: the global prefix
+    ScriptSections prefix_sections;                // validation of the prefix (missing RETURN allowed)
     bool prefix_complete = false;                  // the decomposition gave a prefix entry
     bool prefix_ok = false;                        // not empty and without errors
     CCPP record;                                   // the precomputed prefix (inactive until computed)

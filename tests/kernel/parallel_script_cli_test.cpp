@@ -2,9 +2,6 @@
 // findings under RELAX and STRICT, the precomputed prefix, and the merged
 // files with their element groups.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,30 +9,13 @@
 
 #include "support/obj_file.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class ParallelDir {
-public:
-    ParallelDir() {
-        std::string pattern = (fs::temp_directory_path() / "keth_parallel_XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ParallelDir() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    std::string copy_fixture(const std::string& name) const {
-        const std::string to = path_ + "/" + name;
-        fs::copy_file(std::string(KETH_FIXTURES) + "/post_stages/" + name, to, fs::copy_options::overwrite_existing);
-        return to;
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
+// A scratch directory into which the fixtures of this area are copied.
+struct ParallelDir : TESTSUPPORT::ScratchDir {
+    ParallelDir() : TESTSUPPORT::ScratchDir("keth_parallel", "post_stages") {}
 };
 
 // The lines of the run from the three parallel note lines up to the DONE or

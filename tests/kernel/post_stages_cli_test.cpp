@@ -1,44 +1,25 @@
 // The post stages and the marker files seen from the command line: the
 // built keth on the scripts of tests/fixtures/post_stages.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "support/mesh_checks.h"
 #include "support/obj_file.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "keth_post_stages_XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    // Copies a fixture script into the directory; returns its new path.
-    std::string copy_fixture(const std::string& name) const {
-        const std::string to = path_ + "/" + name;
-        fs::copy_file(std::string(KETH_FIXTURES) + "/post_stages/" + name, to, fs::copy_options::overwrite_existing);
-        return to;
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
+// A scratch directory into which the fixtures of this area are copied.
+struct ScratchDir : TESTSUPPORT::ScratchDir {
+    ScratchDir() : TESTSUPPORT::ScratchDir("keth_post_stages", "post_stages") {}
 };
 
 std::string read_file(const std::string& path) {
@@ -48,32 +29,9 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
-double signed_volume(const TESTSUPPORT::ObjFile& obj) {
-    double six_v = 0.0;
-    for (const auto& face : obj.faces) {
-        for (std::size_t k = 1; k + 1 < face.size(); ++k) {
-            const double* a = &obj.coordinates[3 * static_cast<std::size_t>(face[0])];
-            const double* b = &obj.coordinates[3 * static_cast<std::size_t>(face[k])];
-            const double* c = &obj.coordinates[3 * static_cast<std::size_t>(face[k + 1])];
-            six_v += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
-                     a[2] * (b[0] * c[1] - b[1] * c[0]);
-        }
-    }
-    return six_v / 6.0;
-}
+using TESTSUPPORT::signed_volume;
 
-// Every directed edge is matched by its reverse exactly once.
-bool closed_and_oriented(const TESTSUPPORT::ObjFile& obj) {
-    std::map<std::pair<int, int>, int> edges;
-    for (const auto& face : obj.faces) {
-        for (std::size_t k = 0; k < face.size(); ++k) ++edges[{face[k], face[(k + 1) % face.size()]}];
-    }
-    for (const auto& [edge, count] : edges) {
-        const auto reverse = edges.find({edge.second, edge.first});
-        if (count != 1 || reverse == edges.end() || reverse->second != 1) return false;
-    }
-    return !edges.empty();
-}
+bool closed_and_oriented(const TESTSUPPORT::ObjFile& obj) { return TESTSUPPORT::closed_and_oriented(obj.faces); }
 
 TEST(PostStagesCli, DirectivesChangeTheWrittenMeshes) {
     struct Case {

@@ -14,6 +14,7 @@
 #include "kernel/kernel_settings.h"
 #include "kernel/post_directives.h"
 #include "kernel/unit_directive.h"
+#include "support/mesh_checks.h"
 #include "vocabulary/globals.h"
 
 namespace {
@@ -34,17 +35,7 @@ MeshPair cube_pair() {
     return pair;
 }
 
-double signed_volume(const MSH& m) {
-    double six_v = 0.0;
-    for (std::size_t t = 0; t + 2 < m.I.size(); t += 3) {
-        const double* a = &m.V[3 * static_cast<std::size_t>(m.I[t])];
-        const double* b = &m.V[3 * static_cast<std::size_t>(m.I[t + 1])];
-        const double* c = &m.V[3 * static_cast<std::size_t>(m.I[t + 2])];
-        six_v += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
-                 a[2] * (b[0] * c[1] - b[1] * c[0]);
-    }
-    return six_v / 6.0;
-}
+double signed_volume(const MSH& m) { return TESTSUPPORT::signed_volume(m.V, TESTSUPPORT::triangle_faces(m.I)); }
 
 bool same_mesh(const MSH& a, const MSH& b) { return a.V == b.V && a.I == b.I && a.N == b.N && a.C == b.C; }
 
