@@ -3,6 +3,7 @@
 // directive (factors, fixed order, mirroring).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "kernel/assembly_stages.h"
 #include "kernel/kernel_settings.h"
 #include "kernel/post_directives.h"
+#include "kernel/post_operation.h"
 #include "kernel/unit_directive.h"
 #include "support/mesh_checks.h"
 #include "vocabulary/globals.h"
@@ -232,6 +234,62 @@ TEST(PostDirectives, NormalsGoToTheVerticesBothMeshesHold) {
     run_directives({"#NXYZ"}, uneven);
     EXPECT_EQ(uneven[1].N.size(), length);
     EXPECT_GT(uneven[0].N.size(), length);
+}
+
+}  // namespace
+
+namespace {
+
+std::string run_post(const std::vector<std::string>& directives, MeshPair& pair,
+                     const std::vector<std::string>& parameters = {}) {
+    testing::internal::CaptureStdout();
+    run_post_operation(directives, parameters, pair[0], pair[1], {""});
+    return testing::internal::GetCapturedStdout();
+}
+
+TEST(PostOperation, ReturningTheBoundMeshKeepsThePair) {
+    MeshPair pair = cube_pair();
+    const MeshPair before = pair;
+    const std::string out = run_post({"#POST F(m) { return m; }"}, pair);
+    EXPECT_EQ(pair[0].V, before[0].V);
+    EXPECT_EQ(pair[0].I, before[0].I);
+    EXPECT_EQ(pair[0].T, 0);
+    EXPECT_EQ(pair[1].I, before[1].I);  // the bound mesh's cached triangles: the old triangle list
+    EXPECT_EQ(pair[1].T, 3);
+    EXPECT_NEAR(signed_volume(pair[1]), 1.0, 1e-12);
+    // The dump of the one-mesh record.
+    EXPECT_NE(out.find("INVOKING-POST-OPTIMISATION-OPERATION-ON[m];\n"
+                       "CCPP->[I[0],L[0],D[0],B[0],C[0],S[0],3D[1],2D[0],A[0],M[0],E[1],V[1],T[1],R[0]];\n"),
+              std::string::npos)
+        << out;
+    for (const std::string line : {"> ET[]{3D};\n", "> ED[]{0};\n", "> EI[]{0};\n", "> VN[]{m};\n", "> VI[]{0};\n",
+                                   "> R[]{0};\n"}) {
+        EXPECT_NE(out.find(line), std::string::npos) << line;
+    }
+    EXPECT_TRUE(out.ends_with("> R[]{0};\n")) << out;  // nothing printed after the dump
+}
+
+TEST(PostOperation, BodyBehindAClosingBraceAndModeRestored) {
+    // The last '}' stands before the first '{': the body is all behind the '{'.
+    MeshPair pair = cube_pair();
+    mesh_mode = MESH_MODE_OPTIMAL;
+    const std::string out = run_post({"#POST F(m) } { return m.S(3.0);"}, pair);
+    EXPECT_NE(out.find("POST-HEAD[#POST F(m) } ];\nPOST-BODY[ return m.S(3.0);];\n"), std::string::npos) << out;
+    EXPECT_EQ(*std::max_element(pair[0].V.begin(), pair[0].V.end()), 3.0);
+    EXPECT_EQ(mesh_mode, MESH_MODE_OPTIMAL);
+
+    // A body that returns no mesh leaves the pair.
+    const MeshPair before = pair;
+    EXPECT_TRUE(run_post({"#POST F(m) { return 1; }"}, pair).ends_with("ERROR(POST):[NULL-RETURN]\n"));
+    EXPECT_EQ(pair[0].V, before[0].V);
+    EXPECT_EQ(pair[1].I, before[1].I);
+
+    // Script parameters stand in front of the body; parameters in the body are warned about.
+    const std::string with_parameters = run_post({"#POST F(m) { DBL k = 2.0; return m.S(k); }"}, pair, {"DBL k = 2.0"});
+    EXPECT_NE(with_parameters.find("*** WARNING *** [PARAMETERS-DEFINED-IN-POST-EXECUTION-OPTIMISATION-OPERATION]\n"
+                                   "POST-PRAM[DBL k = 2.0;];\n"),
+              std::string::npos)
+        << with_parameters;
 }
 
 }  // namespace
