@@ -48,10 +48,6 @@ std::vector<MeshData> split_by_operand(const MeshData& u) {     // MeshData::spl
 
 // ---- helpers --------------------------------------------------------------
 
-void print_text(std::string_view text) { print_line(text); }
-
-bool starts_with_word(const std::string& upper, std::string_view word) { return upper.starts_with(word); }
-
 // A count-prefixed copy of a mesh whose faces are triangles or quads; a
 // count-prefixed mesh is copied as it is.
 MSH count_prefixed_copy(const MSH& mesh) {
@@ -153,7 +149,7 @@ void subdivide_into_pair(const MeshData& source, std::int32_t size, std::int32_t
     paint_from_palette(u, first_corner_palette(source), source.palette);
     MeshPair result;
     if (!MeshData::to_mesh(u, result) || result.size() < 2) {
-        print_text(failure);
+        print_line(failure);
         return;
     }
     MSH::copy_face_attributes(result[0], result[1], polygons, triangles);
@@ -168,12 +164,13 @@ void normals_row(MSH& polygons, MSH& triangles) {
     orient_normals_like(polygons, triangles);
 }
 
-// #OQ (steps < 0) and #OSDS (steps >= 0).
+// #OQ and #OSDS: the rebuild runs on the pair itself when the polygon mesh
+// already has a vertex per corner, else on stand-alone duplicates split so.
 void quad_rebuild_row(const std::string& directive, bool osds, MSH& polygons, MSH& triangles) {
     const std::string_view failure = osds ? TEXT::osds_failure : TEXT::oq_failure;
     std::int32_t steps = 0;
     if (osds && !read_subdivision_count(directive, steps)) {
-        print_text(failure);
+        print_line(failure);
         return;
     }
     if (!subdivision_available(osds ? "POST::apply_osds" : "POST::apply_oq", directive)) return;
@@ -194,7 +191,7 @@ void quad_rebuild_row(const std::string& directive, bool osds, MSH& polygons, MS
     if (done && result.size() >= 2) {
         MSH::copy_face_attributes(result[0], result[1], polygons, triangles);
     } else {
-        print_text(failure);
+        print_line(failure);
     }
 }
 
@@ -203,7 +200,7 @@ void qsds_row(const std::string& directive, MSH& polygons, MSH& triangles) {
     const std::int64_t faces = MSH::face_count(polygons);
     if (!read_subdivision_count(directive, steps) || !is_quad_mesh(polygons) || faces == 0 ||
         !subdivision_within_budget(faces, steps, false)) {
-        print_text(TEXT::qsds_failure);
+        print_line(TEXT::qsds_failure);
         return;
     }
     if (!subdivision_available("POST::catmull_clark_subdivide", directive)) return;
@@ -215,7 +212,7 @@ void qsds_row(const std::string& directive, MSH& polygons, MSH& triangles) {
 void tsds_row(const std::string& directive, MSH& polygons, MSH& triangles) {
     std::int32_t steps = 0;
     if (!read_subdivision_count(directive, steps)) {
-        print_text(TEXT::tsds_failure);
+        print_line(TEXT::tsds_failure);
         return;
     }
     // No step leaves the triangles as they are (rather than a face-less result).
@@ -223,7 +220,7 @@ void tsds_row(const std::string& directive, MSH& polygons, MSH& triangles) {
     const std::int64_t n = MSH::face_count(polygons);
     const std::int64_t t = static_cast<std::int64_t>(triangles.I.size() / 3);
     if (n == 0 || t == 0 || !subdivision_within_budget(t, steps, true)) {
-        print_text(TEXT::tsds_failure);
+        print_line(TEXT::tsds_failure);
         return;
     }
     if (!subdivision_available("POST::catmull_clark_subdivide", directive)) return;
@@ -317,7 +314,7 @@ constexpr std::array<RowWord, 12> kRows = {{
 Row row_of(const std::string& directive) {
     const std::string upper = UTIL::to_upper(directive);
     for (const RowWord& row : kRows) {
-        if (starts_with_word(upper, row.word)) return row.row;
+        if (upper.starts_with(row.word)) return row.row;
     }
     return Row::NONE;
 }
