@@ -2,6 +2,7 @@
 // findings under RELAX and STRICT, the precomputed prefix, and the merged
 // files with their element groups.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -112,6 +113,42 @@ TEST(ParallelScriptCli, MalformedPrefixSkipsThePrecomputation) {
         << lines;
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(TESTSUPPORT::read_obj_file(dir.file("parallel_bad_prefix_NGON.obj")).faces.size(), 12u);
+}
+
+}  // namespace
+
+namespace {
+
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Elements restored from the precomputed prefix see the same values as
+// elements that evaluate the prefix themselves: the files are the same.
+TEST(ParallelScriptCli, PrecomputedPrefixGivesTheSameFiles) {
+    ParallelDir dir;
+    const std::string script = dir.copy_fixture("parallel_prefix_values.keth");
+    std::string files[2];
+    for (int with : {0, 1}) {
+        std::vector<std::string> args = {"-obj", "-p", "-t", "-mod"};
+        if (with == 1) args.push_back("-ccpp");
+        args.push_back(script);
+        const auto run = TESTSUPPORT::run_keth(args);
+        EXPECT_EQ(run.exit_status, 0) << run.output;
+        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+        files[with] = file_text(dir.file("parallel_prefix_values_NGON.obj")) +
+                      file_text(dir.file("parallel_prefix_values_TESS.obj"));
+    }
+    EXPECT_FALSE(files[0].empty());
+    EXPECT_EQ(files[0], files[1]);
+    const auto obj = TESTSUPPORT::read_obj_file(dir.file("parallel_prefix_values_NGON.obj"));
+    ASSERT_FALSE(obj.coordinates.empty());
+    double top = 0.0;
+    for (std::size_t i = 2; i < obj.coordinates.size(); i += 3) top = std::max(top, obj.coordinates[i]);
+    EXPECT_EQ(top, 3.0);  // row[0] of the typesafe array's second row
 }
 
 }  // namespace
