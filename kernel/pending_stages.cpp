@@ -1,8 +1,5 @@
 #include "kernel/pending_stages.h"
 
-#include <array>
-#include <string_view>
-
 #include "core/util.h"
 #include "kernel/assembly_stages.h"
 #include "kernel/console_texts.h"
