@@ -4,6 +4,7 @@
 #include "builtins/utilities/transform_grammar.h"
 #include "core/util.h"
 #include "frontend/control_statements.h"
+#include "interop/ccpp.h"
 #include "interpreter/array_access.h"
 #include "interpreter/array_declarations.h"
 #include "interpreter/interpreter_texts.h"
@@ -147,12 +148,12 @@ bool execute_conditional(DTS* frame, const std::string& statement) {
   return frame != nullptr && Conditional::execute(*frame, conditional);
 }
 
-// ---- precomputed prefix (no record can be computed until the protocol lands) ----
+// ---- precomputed prefix ----
 
-bool prefix_is_computed(const CCPP&) { return false; }
+bool prefix_is_computed(const CCPP& ccpp) { return ccpp.active != 0; }
 
-std::string prefix_source_text(const CCPP&) { return std::string(); }
+std::string prefix_source_text(const CCPP& ccpp) { return ccpp.source; }
 
-void restore_prefix(DTS*, const CCPP&, const std::vector<Operation>&) {}
+void restore_prefix(DTS* root, const CCPP& ccpp, const std::vector<Operation>&) { CCPP::restore(root, ccpp); }
 
 }  // namespace ENTRY

@@ -13,8 +13,13 @@
 #include "kernel/console_texts.h"
 #include "kernel/kernel_directives.h"
 #include "kernel/kernel_settings.h"
+#include "kernel/log_files.h"
 #include "kernel/output_files.h"
+#include "kernel/parallel_script.h"
 #include "kernel/pending_stages.h"
+#include "kernel/post_directives.h"
+#include "kernel/post_operation.h"
+#include "kernel/unit_directive.h"
 #include "post/corner_split.h"
 #include "post/merge_vertices.h"
 #include "post/resolve_t_junctions.h"
@@ -33,12 +38,6 @@ std::int64_t clock_microseconds() {
 // Whole milliseconds between two clock readings (0 when the clock stepped back).
 std::int64_t elapsed_ms(std::int64_t start_us, std::int64_t stop_us) {
     return stop_us > start_us ? (stop_us - start_us) / 1000 : 0;
-}
-
-bool has_content(const MSH& mesh) { return !mesh.V.empty() && (mesh.T == 1 || !mesh.I.empty()); }
-
-bool is_valid_triangle_mesh(const MSH& mesh) {
-    return !mesh.V.empty() && mesh.T == 3 && !mesh.I.empty() && mesh.I.size() % 3 == 0;
 }
 
 bool is_parallel(const std::vector<std::string>& directives) {
@@ -89,7 +88,7 @@ bool build_script(const RunOptions& options, const std::string& word, std::size_
         return i < sections.size() ? sections[i] : kNoBucket;
     };
     const std::vector<std::string>& directives = bucket(PARSE::SECTION_DIRECTIVES);
-    const bool has_errors = !bucket(PARSE::SECTION_ERRORS).empty();
+    bool has_errors = !bucket(PARSE::SECTION_ERRORS).empty();
 
     if (verbose) {
         print_line(UTIL::concat(TEXT::name_open, UTIL::base_name(path), TEXT::quote_close));
@@ -107,10 +106,12 @@ bool build_script(const RunOptions& options, const std::string& word, std::size_
     apply_kernel_directives(directives);
 
     const bool parallel = is_parallel(directives);
+    ParallelScript parallel_build;
     if (parallel) {
         print_line(TEXT::parallel_unsupported);
         print_line(TEXT::parallel_note_kethp);
         print_line(TEXT::parallel_note_sequential);
+        if (!decompose_parallel_script(sections, options, parallel_build)) has_errors = true;
     }
 
     EvaluationResult holder;
@@ -120,7 +121,7 @@ bool build_script(const RunOptions& options, const std::string& word, std::size_
     if (has_errors) {
         built = false;
     } else if (parallel) {
-        built = assemble_parallel_script(path, text);
+        built = evaluate_parallel_elements(sections, options, parallel_build);
     } else {
         holder = assemble_mesh(text);
         MSH::assign(result, holder.mesh);
@@ -135,10 +136,16 @@ bool build_script(const RunOptions& options, const std::string& word, std::size_
     }
 
     const std::int64_t post_start = clock_microseconds();
-    MeshPair pair = make_mesh_pair(result, holder.parts);
-    const bool finished = pair.size() == 2 && !pair[0].V.empty() && is_valid_triangle_mesh(pair[1]);
+    MeshPair pair;
     ElementMap elements;
-    if (finished) {
+    bool finished = false;
+    if (parallel) {
+        finished = pair_parallel_elements(sections, options, parallel_build, pair, elements);
+    } else {
+        pair = make_mesh_pair(result, holder.parts);
+        finished = pair.size() == 2 && !pair[0].V.empty() && is_valid_triangle_mesh(pair[1]);
+    }
+    if (finished && !parallel) {
         finish_batch_pair(options, directives, bucket(PARSE::SECTION_PARAMETERS), pair[0], pair[1],
                           holder.identifiers);
         elements.names.push_back("entity");
@@ -157,8 +164,9 @@ bool build_script(const RunOptions& options, const std::string& word, std::size_
         print_line(TEXT::export_writing);
     }
     const std::int64_t save_start = clock_microseconds();
-    const std::vector<std::string> unwritten = write_mesh_files(path, options, pair[0], pair[1], elements);
-    write_log_files(output_stem(path, options.output_directory), options);
+    std::vector<std::string> unwritten = write_mesh_files(path, options, pair[0], pair[1], elements);
+    const std::vector<std::string> unwritten_logs = write_log_files(output_stem(path, options.output_directory), options);
+    unwritten.insert(unwritten.end(), unwritten_logs.begin(), unwritten_logs.end());
     const std::int64_t save_ms = elapsed_ms(save_start, clock_microseconds());
     if (verbose) print_line(UTIL::concat(TEXT::save_time, std::to_string(save_ms), TEXT::ms_tail));
     if (!unwritten.empty()) return false;  // each unwritten file was named in an error line
@@ -167,6 +175,12 @@ bool build_script(const RunOptions& options, const std::string& word, std::size_
 }
 
 }  // namespace
+
+bool has_content(const MSH& mesh) { return !mesh.V.empty() && (mesh.T == 1 || !mesh.I.empty()); }
+
+bool is_valid_triangle_mesh(const MSH& mesh) {
+    return !mesh.V.empty() && mesh.T == 3 && !mesh.I.empty() && mesh.I.size() % 3 == 0;
+}
 
 std::string script_path_of(const std::string& word) {
     if (word.size() > kExtension.size()) {

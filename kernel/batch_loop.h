@@ -17,6 +17,12 @@ namespace DRIVER {
 // else the word with ".keth" appended.
 std::string script_path_of(const std::string& word);
 
+// A mesh has content when it has vertices and faces (points need none).
+bool has_content(const MSH& mesh);
+
+// Vertices, topology 3 and a non-empty face list of whole triangles.
+bool is_valid_triangle_mesh(const MSH& mesh);
+
 // The pair for a result mesh, or for each part (optimised one by one, then
 // merged polygon list with polygon list, triangle list with triangle list).
 MeshPair make_mesh_pair(const MSH& mesh, const std::vector<MSH>& parts);

@@ -1,8 +1,5 @@
 #include "kernel/pending_stages.h"
 
-#include <array>
-#include <string_view>
-
 #include "core/util.h"
 #include "kernel/assembly_stages.h"
 #include "kernel/console_texts.h"
@@ -38,56 +35,6 @@ void restore_planar_set_work_buffers() {
             .swap(distinct_count_table);
     }
     POST::clear_weld_grid();
-}
-
-void write_log_files(const std::string& /*output_stem*/, const RunOptions& options) {
-    if (options.has(OPT_PPD)) report_unimplemented("DRIVER::write_log_files (_PPD.txt)");
-    if (options.has(OPT_G)) report_unimplemented("DRIVER::write_log_files (_DBG.txt)");
-    if (options.has(OPT_L)) report_unimplemented("DRIVER::write_log_files (_LOG.txt)");
-}
-
-namespace {
-
-bool starts_with_upper(const std::string& directive, std::string_view word) {
-    return UTIL::to_upper(directive).starts_with(word);
-}
-
-constexpr std::array<std::string_view, 12> kPostWords = {"#RTJ", "#MMV", "#SSV", "#NXYZ", "#RGB", "#RGBA",
-                                                          "#HSB", "#HSBA", "#OSDS", "#QSDS", "#TSDS", "#OQ"};
-
-}  // namespace
-
-void apply_post_directives(const std::vector<std::string>& directives, MSH&, MSH&) {
-    for (const std::string& directive : directives) {
-        for (std::string_view word : kPostWords) {
-            if (starts_with_upper(directive, word)) {
-                report_unimplemented(UTIL::concat("DRIVER::apply_post_directives '", directive, "'"));
-                break;
-            }
-        }
-    }
-}
-
-void run_post_operation(const std::vector<std::string>& directives, const std::vector<std::string>&, MSH&, MSH&,
-                        const std::vector<std::string>&) {
-    for (const std::string& directive : directives) {
-        if (starts_with_upper(directive, "#POST")) {
-            report_unimplemented(UTIL::concat("DRIVER::run_post_operation '", directive, "'"));
-        }
-    }
-}
-
-void apply_unit_directive(const std::vector<std::string>& directives, MSH&, MSH&) {
-    for (const std::string& directive : directives) {
-        if (starts_with_upper(directive, "#UNIT")) {
-            report_unimplemented(UTIL::concat("DRIVER::apply_unit_directive '", directive, "'"));
-        }
-    }
-}
-
-bool assemble_parallel_script(const std::string& /*path*/, const std::string& /*script_text*/) {
-    report_unimplemented("DRIVER::assemble_parallel_script");
-    return false;
 }
 
 }  // namespace DRIVER

@@ -1,7 +1,6 @@
 // Entry points of stages that other parts of the system provide and that are
 // not in this build yet: mesh post-processing, the writers of the remaining
-// mesh formats and of the viewer page, the log files, the parallel script
-// assembly and the post directives. Until a stage lands each stand-in prints
+// mesh formats and of the viewer page. Until a stage lands each stand-in prints
 // "*** UNIMPLEMENTED-FEATURE : " with its name when it would act, and the run
 // goes on. When a stage lands, its owner deletes its stand-in here (and the
 // declaration, including the stage's own header instead).
@@ -30,18 +29,6 @@ bool is_unimplemented(const EXPORT::WriteResult& result);
 // optimisation: the merging's work lists and edge map, the split scratch lists,
 // the distinct-count table, and the weld grid's storage.
 void restore_planar_set_work_buffers();
-
-// Log files beside the mesh files (PPD, G, L flags).
-void write_log_files(const std::string& output_stem, const RunOptions& options);
-
-// Post directives, #POST and #UNIT on a finished pair.
-void apply_post_directives(const std::vector<std::string>& directives, MSH& polygons, MSH& triangles);
-void run_post_operation(const std::vector<std::string>& directives, const std::vector<std::string>& parameters,
-                        MSH& polygons, MSH& triangles, const std::vector<std::string>& identifiers);
-void apply_unit_directive(const std::vector<std::string>& directives, MSH& polygons, MSH& triangles);
-
-// Scripts marked "#PARALLEL": reported; no element is built (false).
-bool assemble_parallel_script(const std::string& path, const std::string& script_text);
 
 }  // namespace DRIVER
 

@@ -18,9 +18,9 @@
 #include "csg/integer_list.h"
 #include "frontend/control_statements.h"
 #include "frontend/operation.h"
+#include "interop/ccpp.h"
 #include "kernel/console_texts.h"
 #include "kernel/info_types.h"
-#include "kernel/type_size_pending.h"
 
 namespace DRIVER {
 
@@ -51,7 +51,7 @@ const SizeRow kRows[] = {
     {"ParameterSet", sizeof(ParameterSet)},
     {"DTS_EntityCache", sizeof(DTS_EntityCache)},
     {"DTS", sizeof(DTS)},
-    {"CCPP", sizeof(PENDING::CCPP)},
+    {"CCPP", sizeof(CCPP)},
     {"Operation", sizeof(Operation)},
     {"File", sizeof(File)},
     {"Timer", sizeof(Timer)},

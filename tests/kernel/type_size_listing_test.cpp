@@ -18,7 +18,7 @@
 #include "frontend/operation.h"
 #include "kernel/console_texts.h"
 #include "kernel/info_types.h"
-#include "kernel/type_size_pending.h"
+#include "interop/ccpp.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST(TypeSizeListing, FortyLinesWithTheLaidOutSizes) {
         {"Argument", sizeof(DRIVER::Argument)}, {"Function", sizeof(Function)},
         {"Conditional", sizeof(Conditional)}, {"Parameter", sizeof(Parameter)},
         {"ParameterSet", sizeof(ParameterSet)}, {"DTS_EntityCache", sizeof(DTS_EntityCache)}, {"DTS", sizeof(DTS)},
-        {"CCPP", sizeof(DRIVER::PENDING::CCPP)}, {"Operation", sizeof(Operation)}, {"File", sizeof(DRIVER::File)},
+        {"CCPP", sizeof(CCPP)}, {"Operation", sizeof(Operation)}, {"File", sizeof(DRIVER::File)},
         {"Timer", sizeof(DRIVER::Timer)}, {"IBSP", sizeof(IBSP)}, {"INode", sizeof(INode)},
         {"INodeQueue", sizeof(INodeQueue)}, {"IntegerList", sizeof(IntegerList)}, {"DoubleList", sizeof(DoubleList)},
         {"INT", sizeof(INT)}, {"DBL", sizeof(DBL)}, {"LNG", sizeof(LNG)}, {"BLN", sizeof(BLN)}, {"CHR", sizeof(CHR)},

@@ -1,0 +1,37 @@
+#include "interop/prefix_compute.h"
+
+#include "core/dts.h"
+#include "core/entity_cache.h"
+#include "core/parameter.h"
+#include "interpreter/evaluation.h"
+#include "kernel/kernel_settings.h"
+
+namespace INTEROP {
+
+CCPP compute_ccpp(const std::string& source) {
+    ParameterSet parameters;
+    ParameterSet::init(parameters, source);
+    std::vector<Operation> operations = CORE::compile_operations(source);
+    DTS_EntityCache store;
+    DTS_EntityCache::init(store);
+    DTS root;
+    root.parameters = &parameters;
+    root.watermark = entity_serial_counter;
+    root.cache = &store;
+    CORE::execute_operations(&root, operations, false);
+
+    CCPP record;
+    record.source = source;
+    record.mode = mesh_mode;
+    CCPP::capture(&root, record);
+    record.active = 1;
+    record.empty = 0;
+
+    DTS::destroy(&root);
+    DTS_EntityCache::destroy(store);
+    operations.clear();
+    ParameterSet::destroy(parameters);
+    return record;
+}
+
+}  // namespace INTEROP
