@@ -36,10 +36,36 @@ MSH make_square(std::vector<double> corners, char side, bool plus_reversed) {
     return MSH::init(std::move(corners), std::move(I), 0, 3);
 }
 
+// True when the square has its face and every vertex of the mesh lies
+// strictly behind it (on the side that remains).
+bool wholly_behind(const MSH& mesh, const MSH& square) {
+    if (square.I.size() != 6 || square.V.size() != 12 || mesh.V.empty()) return false;
+    const auto corner = [&square](std::size_t k, std::size_t axis) {
+        return square.V[3 * static_cast<std::size_t>(square.I[2 + k]) + axis];
+    };
+    const double ux = corner(1, 0) - corner(0, 0), uy = corner(1, 1) - corner(0, 1), uz = corner(1, 2) - corner(0, 2);
+    const double vx = corner(2, 0) - corner(0, 0), vy = corner(2, 1) - corner(0, 1), vz = corner(2, 2) - corner(0, 2);
+    const double nx = uy * vz - uz * vy;
+    const double ny = uz * vx - ux * vz;
+    const double nz = ux * vy - uy * vx;
+    for (std::size_t v = 0; v + 2 < mesh.V.size(); v += 3) {
+        const double side = (mesh.V[v] - corner(0, 0)) * nx + (mesh.V[v + 1] - corner(0, 1)) * ny +
+                            (mesh.V[v + 2] - corner(0, 2)) * nz;
+        if (!(side < 0)) return false;
+    }
+    return true;
+}
+
 MSH& clip_with(MSH& out, const MSH& mesh, MSH& square) {
     square.convex = 1;
     if (mesh_mode == MESH_MODE_UNION) {
         MSH::assign(out, MSH::copy(mesh));
+        return out;
+    }
+    // The boolean engine answers operands with disjoint bounds by an empty
+    // intersection; a mesh wholly on the side that remains is kept whole.
+    if (!mesh.I.empty() && wholly_behind(mesh, square)) {
+        MSH::assign(out, MSH::duplicate(mesh));
         return out;
     }
     MSH result;
