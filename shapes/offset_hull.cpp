@@ -28,11 +28,12 @@ void offset_polygon(std::vector<double>& out, const std::vector<double>& points,
     const auto x = [&points](std::size_t i) { return points[2 * i]; };
     const auto y = [&points](std::size_t i) { return points[2 * i + 1]; };
 
-    // Edge i runs from point i to its successor; the closing edge is computed for open polylines too.
-    std::vector<Edge> edges(n);
-    for (std::size_t i = 0; i < n; ++i) {
+    // Edge i runs from point i to its successor; the closing edge is computed
+    // for open polylines too. Computed where needed rather than stored, so
+    // that long outlines need no list beside the result.
+    const auto edge = [&](std::size_t i) {
         const std::size_t j = i + 1 == n ? 0 : i + 1;
-        Edge& e = edges[i];
+        Edge e;
         e.dx = x(j) - x(i);
         e.dy = y(j) - y(i);
         const double L = std::sqrt(e.dx * e.dx + e.dy * e.dy);
@@ -41,7 +42,8 @@ void offset_polygon(std::vector<double>& out, const std::vector<double>& points,
             e.ny = e.dx / L;
             e.degenerate = false;
         }
-    }
+        return e;
+    };
     // The edges that count at a vertex: a zero-length edge borrows its neighbour,
     // so coincident points move to the same mitre point. Open polylines do not
     // look across their closing edge. -1 when there is none.
@@ -50,7 +52,7 @@ void offset_polygon(std::vector<double>& out, const std::vector<double>& points,
         std::size_t e = i == 0 ? n - 1 : i - 1;
         for (std::size_t step = 0; step < n; ++step) {
             if (closed == 0 && e > last_edge) return -1;
-            if (!edges[e].degenerate) return static_cast<std::ptrdiff_t>(e);
+            if (!edge(e).degenerate) return static_cast<std::ptrdiff_t>(e);
             if (closed == 0 && e == 0) return -1;
             e = e == 0 ? n - 1 : e - 1;
         }
@@ -60,7 +62,7 @@ void offset_polygon(std::vector<double>& out, const std::vector<double>& points,
         std::size_t e = i;
         for (std::size_t step = 0; step < n; ++step) {
             if (closed == 0 && e > last_edge) return -1;
-            if (!edges[e].degenerate) return static_cast<std::ptrdiff_t>(e);
+            if (!edge(e).degenerate) return static_cast<std::ptrdiff_t>(e);
             e = e + 1 == n ? 0 : e + 1;
         }
         return -1;
@@ -72,8 +74,8 @@ void offset_polygon(std::vector<double>& out, const std::vector<double>& points,
         const std::ptrdiff_t pe = previous_edge(i);
         const std::ptrdiff_t ce = current_edge(i);
         if (pe < 0 && ce < 0) continue;  // every point of the run coincides: nothing to move along
-        const Edge& Ep = edges[static_cast<std::size_t>(pe < 0 ? ce : pe)];
-        const Edge& Ec = edges[static_cast<std::size_t>(ce < 0 ? pe : ce)];
+        const Edge Ep = edge(static_cast<std::size_t>(pe < 0 ? ce : pe));
+        const Edge Ec = edge(static_cast<std::size_t>(ce < 0 ? pe : ce));
         const double Bx = x(i) + d * Ec.nx;
         const double By = y(i) + d * Ec.ny;
         double ox = Bx;
@@ -99,12 +101,14 @@ void offset_polygon(std::vector<double>& out, const std::vector<double>& points,
         const std::ptrdiff_t head = current_edge(0);
         const std::ptrdiff_t tail = previous_edge(n - 1);
         if (head >= 0) {
-            out[0] = x(0) + d * edges[static_cast<std::size_t>(head)].nx;
-            out[1] = y(0) + d * edges[static_cast<std::size_t>(head)].ny;
+            const Edge e = edge(static_cast<std::size_t>(head));
+            out[0] = x(0) + d * e.nx;
+            out[1] = y(0) + d * e.ny;
         }
         if (tail >= 0) {
-            out[2 * (n - 1)] = x(n - 1) + d * edges[static_cast<std::size_t>(tail)].nx;
-            out[2 * (n - 1) + 1] = y(n - 1) + d * edges[static_cast<std::size_t>(tail)].ny;
+            const Edge e = edge(static_cast<std::size_t>(tail));
+            out[2 * (n - 1)] = x(n - 1) + d * e.nx;
+            out[2 * (n - 1) + 1] = y(n - 1) + d * e.ny;
         }
     }
 }
