@@ -136,6 +136,12 @@ TEST(RailSweep, GroupRunsMakePatches) {
     EXPECT_EQ(m.G, expected);
     expect_closed_outward(m, "patches");
 
+    // Profile runs along a closed rail of one run: the rail wraps, quads carry q.
+    ConstrainedSimplexRail(m, square_profile, 2, {0, 1, 2, 3}, 1, square_rail, 2, 1, {}, {}, "XY");
+    EXPECT_EQ(MESH_CHECKS::vertex_count(m), 4 * 8);
+    EXPECT_EQ(m.G, join({range(0, 3), range(0, 3), range(0, 3), range(0, 3)}));
+    expect_closed_outward(m, "profile runs, wrapping rail");
+
     // Rail groups 0, 0, 1, 1, 0 on a closed loop: the runs start at point 2
     // (rings at points 2, 3, 4, then 4, 0, 1, 2).
     ConstrainedSimplexRail(m, square_profile, 2, {}, 1, {0, 0, 2, 0, 4, 0, 4, 4, 0, 4}, 2, 1, {0, 0, 1, 1, 0}, {},
