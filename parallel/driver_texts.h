@@ -72,6 +72,8 @@ inline constexpr std::string_view kernel_error_verbose = "%    > ERROR : ";
 inline constexpr std::string_view kernel_user_verbose = "%    > USER : ";
 inline constexpr std::string_view script_extension = ".keth";
 inline constexpr std::string_view parallel_mark = ">> #PARALLEL;";
+// The kernel's silence word, handed with a script that has no option words.
+inline constexpr std::string_view build_form_word = "-s";
 inline constexpr std::string_view trace_open = "TRACE:[\n";
 inline constexpr std::string_view trace_close = "\n];";
 inline constexpr std::string_view done = "%    DONE: ";

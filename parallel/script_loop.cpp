@@ -145,6 +145,9 @@ void print_script_details(const Script& script, std::size_t size) {
 // the kernel confirmed the build.
 bool build_monolith(const Script& script, const std::vector<std::string>& user_option_words, bool verbose) {
     std::vector<std::string> arguments = user_option_words;
+    // The kernel takes a lone script path as a request for its listing: without
+    // option words its silence word (which changes nothing) keeps the build form.
+    if (arguments.empty()) arguments.emplace_back(TEXT::build_form_word);
     arguments.push_back(script.path);
     const std::int64_t start = clock_milliseconds();
     const std::string output = run_and_capture(kernel_path, arguments);
