@@ -1,12 +1,15 @@
 #include "parallel/child_process.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "parallel/driver_globals.h"
@@ -52,6 +55,33 @@ int wait_for(pid_t pid) {
 void close_descriptor(int fd) { (void)close(fd); }
 
 bool forward(const std::vector<std::string>& arguments) { return run_child(kernel_path, arguments, false) == 0; }
+
+// Capture texts beyond one huge page ask for huge pages: first touching tens
+// of megabytes in small pages can cost more than reading them.
+constexpr std::size_t huge_page_size = std::size_t{2} << 20;
+constexpr std::size_t huge_text_capacity = 2 * huge_page_size;
+constexpr std::size_t capture_buffer_size = 65536;
+
+void advise_huge_pages(std::string& text) {
+    const auto first = reinterpret_cast<std::uintptr_t>(text.data());
+    const std::uintptr_t start = (first + huge_page_size - 1) & ~std::uintptr_t{huge_page_size - 1};
+    const std::uintptr_t end = (first + text.capacity()) & ~std::uintptr_t{huge_page_size - 1};
+    // Only a hint: the text works the same when it is refused.
+    if (end > start) (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+// Appends `size` bytes; a large text doubles its capacity into huge pages.
+void append_bytes(std::string& text, const char* bytes, std::size_t size) {
+    const std::size_t needed = text.size() + size;
+    if (needed > text.capacity() && needed >= huge_page_size) {
+        std::string larger;
+        larger.reserve(std::max({text.capacity() * 2, needed, huge_text_capacity}));
+        advise_huge_pages(larger);
+        larger.append(text);
+        text.swap(larger);
+    }
+    text.append(bytes, size);
+}
 
 // Status of a child whose program could not be started.
 constexpr int exec_failure_status = 127;
@@ -112,12 +142,12 @@ std::string run_and_capture(const std::string& program, const std::vector<std::s
     close_descriptor(write_end);
 
     std::string text;
-    std::array<char, 1024> buffer{};
+    std::array<char, capture_buffer_size> buffer{};
     for (;;) {
         const ssize_t got = read(read_end, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
-        text.append(buffer.data(), static_cast<std::size_t>(got));
+        append_bytes(text, buffer.data(), static_cast<std::size_t>(got));
     }
     (void)wait_for(pid);
     close_descriptor(read_end);
