@@ -2,12 +2,14 @@
 // failures to start give the documented results, no descriptor is left
 // behind, and concurrent captures do not wait for each other's children.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <latch>
 #include <string>
 #include <vector>
 
@@ -72,26 +74,34 @@ TEST(KethpChildProcess, ManyRunsLeaveNoDescriptorOpen) {
     EXPECT_EQ(open_descriptor_count(), before);
 }
 
-// Seven captures wait for a file that the test creates only after the eighth,
-// a short child, has returned: a capture whose pipe a sibling child still
-// held open would not return until the siblings were released.
+// Eight captures start together, one of a short child and seven of children
+// that wait for a file which the test creates only after the short capture
+// has returned. Forks from concurrent threads overlap: had a sibling kept the
+// short capture's write end, that capture would return only once the
+// siblings were released. A few rounds, as the overlap is a matter of timing.
 TEST(KethpChildProcess, ConcurrentCapturesReturnWhenTheirOwnChildEnds) {
-    const std::filesystem::path release =
-        std::filesystem::temp_directory_path() / ("kethp_release_" + std::to_string(getpid()));
-    std::filesystem::remove(release);
-    std::vector<std::future<std::string>> waiting;
-    for (int i = 0; i < 7; ++i)
-        waiting.push_back(std::async(std::launch::async, [&] { return PAR::run_and_capture(kFake, {"@wait", release}); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the long children are started
-    auto short_run = std::async(std::launch::async, [] { return PAR::run_and_capture(kFake, {"@sleep", "100"}); });
-    const bool returned_alone = short_run.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-    const bool siblings_still_waiting = waiting.front().wait_for(std::chrono::seconds(0)) != std::future_status::ready;
-    std::ofstream(release) << "go";
-    EXPECT_TRUE(returned_alone);
-    EXPECT_TRUE(siblings_still_waiting);
-    EXPECT_EQ(short_run.get(), "slept\n");
-    for (auto& run : waiting) EXPECT_EQ(run.get(), "released\n");
-    std::filesystem::remove(release);
+    for (int round = 0; round < 3; ++round) {
+        const std::filesystem::path release = std::filesystem::temp_directory_path() /
+                                              ("kethp_release_" + std::to_string(getpid()) + "_" + std::to_string(round));
+        std::filesystem::remove(release);
+        std::latch start(8);
+        const auto capture = [&](std::vector<std::string> arguments) {
+            start.arrive_and_wait();
+            return PAR::run_and_capture(kFake, arguments);
+        };
+        std::vector<std::future<std::string>> waiting;
+        for (int i = 0; i < 7; ++i)
+            waiting.push_back(std::async(std::launch::async, capture, std::vector<std::string>{"@wait", release}));
+        auto short_run = std::async(std::launch::async, capture, std::vector<std::string>{"@sleep", "100"});
+        const bool returned_alone = short_run.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        const bool siblings_still_waiting = waiting.front().wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+        std::ofstream(release) << "go";
+        EXPECT_TRUE(returned_alone) << round;
+        EXPECT_TRUE(siblings_still_waiting) << round;
+        EXPECT_EQ(short_run.get(), "slept\n");
+        for (auto& run : waiting) EXPECT_EQ(run.get(), "released\n");
+        std::filesystem::remove(release);
+    }
 }
 
 }  // namespace
