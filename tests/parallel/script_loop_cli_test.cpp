@@ -231,6 +231,21 @@ TEST(KethpWithTheKernel, MonolithsWriteTheKernelsFiles) {
     EXPECT_FALSE(fs::exists(by_driver.path() / "tmp"));  // no parallel script, no workspace
 }
 
+TEST(KethpWithTheKernel, AParallelScriptGetsTheWorkspaceWithoutAMkdirProcess) {
+    ScratchDir dir, tools;
+    tools.install(FAKE_KETH_BINARY, "mkdir");  // records a call if it is ever started
+    dir.write("par.keth", "#PARALLEL;\nA = CUBE(0, 0, 0, 1, 1, 1);\nRETURN A;\n");
+    const ProgramRun run =
+        run_program("/usr/bin/env", {"PATH=" + tools.str(), kKethp, "-obj", "par.keth"}, dir.str());
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.output.find("%  > note: creating temporary entity workspace 'tmp/interop/'\n" + kSep +
+                              "%  SCRIPT - 1 of 1 : parallel[par.keth]\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(fs::is_directory(dir.path() / "tmp" / "interop"));
+    EXPECT_FALSE(fs::exists(tools.path() / "calls.log"));
+}
+
 TEST(KethpWithTheKernel, AMissingScriptCountsAsAnError) {
     ScratchDir dir;
     dir.write("b.keth", "B = CUBE(0, 0, 0, 1, 2, 3);\nRETURN B;\n");
