@@ -77,13 +77,6 @@ WriteResult write_dae(const std::string& path, const std::vector<std::string>& e
                       const std::vector<std::int32_t>& element_triangle_counts, const std::vector<double>& positions,
                       const std::vector<std::int32_t>& triangles, const std::vector<double>& normals,
                       const std::vector<double>& palette, const std::vector<std::int32_t>& colour_indices);
-WriteResult write_webgl_page(const std::string& path, const std::string& title, const std::vector<double>& positions,
-                             const std::vector<std::int32_t>& faces, std::int32_t T, std::int32_t D,
-                             const std::vector<double>& normals, const std::vector<double>& palette,
-                             const std::vector<std::int32_t>& colour_indices, const MSH& mesh, bool compact);
 
 }  // namespace EXPORT
 
-// The viewer page's script and style sheet (empty until the viewer lands).
-extern const std::string viewer_script_text;
-extern const std::string viewer_style_text;
