@@ -1,7 +1,6 @@
 #include "export/webgl/face_encoding.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "export/number_text.h"
 #include "export/webgl/literal_compression.h"
@@ -91,23 +90,31 @@ std::string encode_webgl_faces(std::int32_t n, const std::vector<std::int32_t>& 
     // corners) that occurs more than once.
     std::vector<std::uint8_t> fit(nt, 1);
     {
-        std::unordered_map<std::uint32_t, std::uint32_t> edges;
-        edges.reserve(3 * nt);
         const auto key = [&](std::size_t t, int a, int b) {
             return (static_cast<std::uint32_t>(corner(t, a)) & 0xFFFF) << 16 |
                    (static_cast<std::uint32_t>(corner(t, b)) & 0xFFFF);
         };
+        // Directed edges that occur more than once: sorted keys, equal neighbours.
+        std::vector<std::uint32_t> sorted;
+        sorted.reserve(3 * nt);
+        for (std::size_t t = 0; t < nt; ++t) {
+            for (int c = 0; c < 3; ++c) sorted.push_back(key(t, c, (c + 1) % 3));
+        }
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<std::uint32_t> repeated;
+        for (std::size_t i = 1; i < sorted.size(); ++i) {
+            if (sorted[i] == sorted[i - 1] && (repeated.empty() || repeated.back() != sorted[i])) {
+                repeated.push_back(sorted[i]);
+            }
+        }
         for (std::size_t t = 0; t < nt; ++t) {
             // A corner outside the chunk (a broken caller) keeps its triangle a single.
             if (corner(t, 0) == corner(t, 1) || corner(t, 1) == corner(t, 2) || corner(t, 0) == corner(t, 2) ||
                 !in_range(corner(t, 0)) || !in_range(corner(t, 1)) || !in_range(corner(t, 2))) {
                 fit[t] = 0;
             }
-            for (int c = 0; c < 3; ++c) ++edges[key(t, c, (c + 1) % 3)];
-        }
-        for (std::size_t t = 0; t < nt; ++t) {
-            for (int c = 0; c < 3; ++c) {
-                if (edges[key(t, c, (c + 1) % 3)] > 1) fit[t] = 0;
+            for (int c = 0; c < 3 && !repeated.empty(); ++c) {
+                if (std::binary_search(repeated.begin(), repeated.end(), key(t, c, (c + 1) % 3))) fit[t] = 0;
             }
         }
     }

@@ -57,9 +57,27 @@ std::string replace_runs(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// Whether some character repeats at every second position more than ten
+// times within the first m - 2 positions (a stretch the rewrite acts on);
+// one pass without allocation, since most payloads hold none.
+bool has_alternating_stretch(const std::string& s) {
+    const std::size_t m = s.size();
+    std::uint32_t equal_pairs[2] = {0, 0};
+    for (std::size_t p = 2; p + 2 < m; ++p) {
+        std::uint32_t& run = equal_pairs[p % 2];
+        run = s[p] == s[p - 2] ? run + 1 : 0;
+        if (run > min_alternation) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string compress_js_literal(const std::string& s) {
     const std::size_t m = s.size();
-    if (m < 2) return s;
+    if (m < 2 || !has_alternating_stretch(s)) return s;
     // alt[i]: how many of the positions i+2, i+4, ... below m-2 repeat s[i]
     // without a break. Computed back to front, so a uniform stretch costs one
     // step per position instead of one per pair.

@@ -1,5 +1,9 @@
 #include "export/webgl/page_writer.h"
 
+#include <algorithm>
+#include <bit>
+#include <string_view>
+
 #include "core/msh.h"
 #include "export/index_chunks.h"
 #include "export/mesh_arrays.h"
@@ -41,8 +45,6 @@ struct ChunkView {
 
     std::size_t vertex(std::size_t k) const { return vertices ? static_cast<std::size_t>(vertices[k]) : k; }
 };
-
-std::string plain_call(const std::string& base64) { return "B642AB(\"" + base64 + "\")"; }
 
 std::string typed_call(std::string_view type, const std::vector<std::uint8_t>& bytes) {
     return "new " + std::string(type) + "(B642AB(\"" + base64_encode(bytes) + "\"))";
@@ -120,17 +122,47 @@ std::string escape_title(const std::string& title) {
     return out;
 }
 
-std::string webgl_page_text(const std::string& title, const std::vector<double>& vertices,
-                            const std::vector<std::int32_t>& indices, const std::vector<double>& normals,
-                            const std::vector<double>& palette, const std::vector<std::int32_t>& colour_map,
-                            bool compress) {
+namespace {
+
+// Appends the base64 text of the bytes to `out`, a block at a time through a
+// small buffer (whole groups of three bytes, so only the last block pads).
+void append_base64(std::string& out, const std::vector<std::uint8_t>& bytes) {
+    constexpr std::size_t block = 3 * 1024;
+    char text[4 * block / 3];
+    out.reserve(out.size() + 4 * ((bytes.size() + 2) / 3));
+    for (std::size_t at = 0; at < bytes.size(); at += block) {
+        const std::size_t size = std::min(block, bytes.size() - at);
+        out.append(text, base64_encode_into(bytes.data() + at, size, text));
+    }
+}
+
+void put_singles(std::vector<std::uint8_t>& bytes, const std::vector<double>& values) {
+    bytes.resize(4 * values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(to_single(values[i]));
+        for (std::size_t k = 0; k < 4; ++k) bytes[4 * i + k] = static_cast<std::uint8_t>((bits >> (8 * k)) & 0xFF);
+    }
+}
+
+// The page as pieces in order: the fixed texts and the texts built for this
+// mesh, which the parts own. Large arrays are built once and never copied
+// again: the file gets the pieces one after the other.
+struct PageParts {
+    std::string title, palette, buffers, bound, k90_map;
+    std::string e_dec, e_v, e_n, e_cm, e_t;
+    std::vector<std::string_view> pieces;
+    std::string page_body;
+};
+
+void build_page(PageParts& parts, const std::string& title, const std::vector<double>& vertices,
+                const std::vector<std::int32_t>& indices, const std::vector<double>& normals,
+                const std::vector<double>& palette, const std::vector<std::int32_t>& colour_map, bool compress) {
     const std::size_t n = vertices.size() / 3;
     const std::size_t P = palette.size() / 4;
 
-    std::string palette_text;
     for (std::size_t k = 0; k < palette.size(); ++k) {
-        if (k > 0) palette_text += ',';
-        append_general(palette_text, palette[k]);
+        if (k > 0) parts.palette += ',';
+        append_general(parts.palette, palette[k]);
     }
 
     clear_decoder_flags();
@@ -156,8 +188,14 @@ std::string webgl_page_text(const std::string& title, const std::vector<double>&
         }
     }
     const bool compact = compress && (cut || n >= compact_min_vertices);
+    if (!compact) {
+        // 16 base64 characters per vertex and array, 8 per index after the cut's repeated vertices.
+        const std::size_t shared = cut ? vertex_table.size() : n;
+        parts.e_v.reserve(16 * shared + 16 * chunks.size() + 16);
+        parts.e_n.reserve(16 * shared + 16 * chunks.size() + 16);
+        parts.e_t.reserve(8 * indices.size() / 3 + 16 * chunks.size() + 16);
+    }
 
-    std::string e_dec, e_v, e_n, e_cm, e_t;
     std::vector<double> positions, chunk_normals;
     std::vector<std::int32_t> chunk_colours, chunk_indices;
     std::vector<std::uint8_t> transparent, bytes;
@@ -167,6 +205,8 @@ std::string webgl_page_text(const std::string& title, const std::vector<double>&
         chunk_normals.clear();
         chunk_colours.clear();
         transparent.clear();
+        positions.reserve(3 * chunk.vertex_count);
+        chunk_normals.reserve(3 * chunk.vertex_count);
         for (std::size_t k = 0; k < chunk.vertex_count; ++k) {
             const std::size_t v = chunk.vertex(k);
             positions.insert(positions.end(), vertices.begin() + 3 * v, vertices.begin() + 3 * v + 3);
@@ -175,89 +215,93 @@ std::string webgl_page_text(const std::string& title, const std::vector<double>&
             chunk_colours.push_back(colour);
             transparent.push_back(palette[4 * static_cast<std::size_t>(colour) + 3] <= opaque_alpha ? 1 : 0);
         }
-        const char* sep = s > 0 ? "," : "";
-        e_dec += sep;
-        e_dec += std::to_string(chunk.index_count);
-        e_v += sep;
-        e_n += sep;
-        e_cm += sep;
-        e_t += sep;
+        if (s > 0) {
+            parts.e_dec += ',';
+            parts.e_v += ',';
+            parts.e_n += ',';
+            parts.e_cm += ',';
+            parts.e_t += ',';
+        }
+        parts.e_dec += std::to_string(chunk.index_count);
         if (compact) {
-            e_v += encode_webgl_vertices(positions, false, -1, false);
-            e_n += encode_webgl_vertices(chunk_normals, true, 1000, true);
+            parts.e_v += encode_webgl_vertices(positions, false, -1, false);
+            parts.e_n += encode_webgl_vertices(chunk_normals, true, 1000, true);
             chunk_indices.assign(chunk.indices, chunk.indices + chunk.index_count);
-            e_t += encode_webgl_faces(static_cast<std::int32_t>(chunk.vertex_count), chunk_indices, transparent);
+            parts.e_t += encode_webgl_faces(static_cast<std::int32_t>(chunk.vertex_count), chunk_indices, transparent);
         } else {
-            e_v += plain_call(encode_float_values(positions));
-            e_n += plain_call(encode_float_values(chunk_normals));
-            bytes.clear();
+            parts.e_v += "B642AB(\"";
+            put_singles(bytes, positions);
+            append_base64(parts.e_v, bytes);
+            parts.e_v += "\")";
+            parts.e_n += "B642AB(\"";
+            put_singles(bytes, chunk_normals);
+            append_base64(parts.e_n, bytes);
+            parts.e_n += "\")";
+            bytes.resize(2 * chunk.index_count);
             for (std::size_t k = 0; k < chunk.index_count; ++k) {
                 const auto u = static_cast<std::uint32_t>(chunk.indices[k]);
-                bytes.push_back(static_cast<std::uint8_t>(u & 0xFF));
-                bytes.push_back(static_cast<std::uint8_t>((u >> 8) & 0xFF));
+                bytes[2 * k] = static_cast<std::uint8_t>(u & 0xFF);
+                bytes[2 * k + 1] = static_cast<std::uint8_t>((u >> 8) & 0xFF);
             }
-            e_t += plain_call(base64_encode(bytes));
+            parts.e_t += "B642AB(\"";
+            append_base64(parts.e_t, bytes);
+            parts.e_t += "\")";
         }
-        e_cm += colour_map_entry(chunk_colours, P, compact, cut);
+        parts.e_cm += colour_map_entry(chunk_colours, P, compact, cut);
     }
 
-    // The main script.
-    std::string script;
-    script.reserve(e_v.size() + e_n.size() + e_t.size() + e_cm.size() + 65536);
-    script += viewer_script_head;
     for (std::size_t s = 0; s < chunks.size(); ++s) {
-        if (s > 0) script += ',';
-        script += "init_sb(gl,";
-        script += std::to_string(s);
-        script += ')';
+        if (s > 0) parts.buffers += ',';
+        parts.buffers += "init_sb(gl,";
+        parts.buffers += std::to_string(s);
+        parts.buffers += ')';
     }
-    script += viewer_script_draw;
-    script += std::to_string(chunks.size());
-    script += viewer_script_draw_tail;
-    script += viewer_shader_setup_script;
-    script += viewer_script_events;
-    if (decoder_flag(FLAG_DCDA)) script += viewer_asset_decode_dcda;
-    if (decoder_flag(FLAG_KDCDA)) script += viewer_asset_decode_kdcda;
-    if (decoder_flag(FLAG_RLSUI8)) script += viewer_asset_decode_rlsui8;
-    if (decoder_flag(FLAG_RLSUI16)) script += viewer_asset_decode_rlsui16;
-    script += viewer_asset_typed_arrays;
-    if (decoder_flag(FLAG_EDCDA)) script += viewer_asset_decode_edcda;
-    if (decoder_flag(FLAG_KEDCDA)) script += viewer_asset_decode_kedcda;
-    if (decoder_flag(FLAG_K902UI8A) || decoder_flag(FLAG_K902UI16A) || decoder_flag(FLAG_K902ULF32A)) {
-        script += k90_map_statement();
-    }
-    if (decoder_flag(FLAG_K902UI8A)) script += viewer_asset_decode_k902ui8a;
-    if (decoder_flag(FLAG_K902UI16A)) script += viewer_asset_decode_k902ui16a;
-    if (decoder_flag(FLAG_K902ULF32A)) script += viewer_asset_decode_k902ulf32a;
-    if (decoder_flag(FLAG_DTFUI16A)) script += viewer_asset_decode_dtfui16a;
-    if (decoder_flag(FLAG_LITERALS)) script += viewer_asset_decode_literals;
-    script += "const E_DEC=[";
-    script += e_dec;
-    script += "],E_V=[";
-    script += e_v;
-    script += "],E_N=[";
-    script += e_n;
-    script += "],E_CP=[";
-    script += palette_text;
-    script += "],E_CM=[";
-    script += e_cm;
-    script += "];const E_C=UPCD(E_CP,E_CM),E_T=[";
-    script += e_t;
-    script += viewer_loader_script;
+    parts.bound = std::to_string(chunks.size());
+    parts.title = escape_title(title);
+    parts.page_body = viewer_page_body();
 
+    std::vector<std::string_view>& p = parts.pieces;
+    // The page's head, style sheet and body.
+    p.insert(p.end(), {page_head, parts.title, page_meta, viewer_style_sheet, page_body_open, parts.page_body,
+                       "<script>", viewer_matrix_script});
+    // The main script: the viewer with its chunk list and bound, the decoders
+    // that the encodings called, the data block and the loader.
+    p.insert(p.end(), {viewer_script_head, parts.buffers, viewer_script_draw, parts.bound, viewer_script_draw_tail,
+                       viewer_shader_setup_script, viewer_script_events});
+    if (decoder_flag(FLAG_DCDA)) p.push_back(viewer_asset_decode_dcda);
+    if (decoder_flag(FLAG_KDCDA)) p.push_back(viewer_asset_decode_kdcda);
+    if (decoder_flag(FLAG_RLSUI8)) p.push_back(viewer_asset_decode_rlsui8);
+    if (decoder_flag(FLAG_RLSUI16)) p.push_back(viewer_asset_decode_rlsui16);
+    p.push_back(viewer_asset_typed_arrays);
+    if (decoder_flag(FLAG_EDCDA)) p.push_back(viewer_asset_decode_edcda);
+    if (decoder_flag(FLAG_KEDCDA)) p.push_back(viewer_asset_decode_kedcda);
+    if (decoder_flag(FLAG_K902UI8A) || decoder_flag(FLAG_K902UI16A) || decoder_flag(FLAG_K902ULF32A)) {
+        parts.k90_map = k90_map_statement();
+        p.push_back(parts.k90_map);
+    }
+    if (decoder_flag(FLAG_K902UI8A)) p.push_back(viewer_asset_decode_k902ui8a);
+    if (decoder_flag(FLAG_K902UI16A)) p.push_back(viewer_asset_decode_k902ui16a);
+    if (decoder_flag(FLAG_K902ULF32A)) p.push_back(viewer_asset_decode_k902ulf32a);
+    if (decoder_flag(FLAG_DTFUI16A)) p.push_back(viewer_asset_decode_dtfui16a);
+    if (decoder_flag(FLAG_LITERALS)) p.push_back(viewer_asset_decode_literals);
+    p.insert(p.end(), {"const E_DEC=[", parts.e_dec, "],E_V=[", parts.e_v, "],E_N=[", parts.e_n, "],E_CP=[",
+                       parts.palette, "],E_CM=[", parts.e_cm, "];const E_C=UPCD(E_CP,E_CM),E_T=[", parts.e_t,
+                       viewer_loader_script, "</script>\n", page_end});
+}
+
+}  // namespace
+
+std::string webgl_page_text(const std::string& title, const std::vector<double>& vertices,
+                            const std::vector<std::int32_t>& indices, const std::vector<double>& normals,
+                            const std::vector<double>& palette, const std::vector<std::int32_t>& colour_map,
+                            bool compress) {
+    PageParts parts;
+    build_page(parts, title, vertices, indices, normals, palette, colour_map, compress);
+    std::size_t total = 0;
+    for (std::string_view piece : parts.pieces) total += piece.size();
     std::string page;
-    page.reserve(script.size() + 32768);
-    page += page_head;
-    page += escape_title(title);
-    page += page_meta;
-    page += viewer_style_sheet;
-    page += page_body_open;
-    page += viewer_page_body();
-    page += "<script>";
-    page += viewer_matrix_script;
-    page += script;
-    page += "</script>\n";
-    page += page_end;
+    page.reserve(total);
+    for (std::string_view piece : parts.pieces) page += piece;
     return page;
 }
 
@@ -278,11 +322,11 @@ WriteResult write_webgl_page(const std::string& path, const std::string& title, 
     if (!arrays_fit(vertices, indices, palette, colour_map)) return refuse_inconsistent(path);
     std::vector<double> computed;
     if (make_normals) GEOM::compute_vertex_normals(vertices, indices, 3, computed, 3);
-    const std::string page =
-        webgl_page_text(title, vertices, indices, make_normals ? computed : normals, palette, colour_map, compress);
+    PageParts parts;
+    build_page(parts, title, vertices, indices, make_normals ? computed : normals, palette, colour_map, compress);
     OutputFile out;
     if (!out.open(path, "wb")) return open_failure(out);
-    out.put(page);
+    for (std::string_view piece : parts.pieces) out.put(piece);
     return out.close();
 }
 
