@@ -51,6 +51,38 @@ WorkingValues working_values(const std::vector<double>& values, bool scaled_keys
     return w;
 }
 
+// Keys to positions by open addressing: one flat array, no node per key.
+class KeyPositions {
+public:
+    explicit KeyPositions(std::size_t count) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * count) capacity *= 2;
+        keys_.resize(capacity);
+        positions_.assign(capacity, -1);
+        mask_ = capacity - 1;
+    }
+    // The position of `key`, or `next` after giving it that position.
+    std::int32_t find_or_add(std::uint64_t key, std::int32_t next, bool& added) {
+        std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
+        while (positions_[at] >= 0) {
+            if (keys_[at] == key) {
+                added = false;
+                return positions_[at];
+            }
+            at = (at + 1) & mask_;
+        }
+        keys_[at] = key;
+        positions_[at] = next;
+        added = true;
+        return next;
+    }
+
+private:
+    std::vector<std::uint64_t> keys_;
+    std::vector<std::int32_t> positions_;
+    std::size_t mask_ = 0;
+};
+
 // One table of first-met values by key over the positions first, first+stride, ...
 struct Table {
     std::vector<double> values;
@@ -59,14 +91,14 @@ struct Table {
 
 Table build_table(const WorkingValues& w, std::size_t first, std::size_t stride, std::size_t limit) {
     Table t;
-    std::unordered_map<std::uint64_t, std::int32_t> position;
     const std::size_t count = limit > first ? (limit - first + stride - 1) / stride : 0;
-    position.reserve(count);
+    KeyPositions position(count);
     t.index.reserve(count);
     for (std::size_t i = first; i < limit; i += stride) {
-        const auto [it, added] = position.try_emplace(w.keys[i], static_cast<std::int32_t>(t.values.size()));
+        bool added = false;
+        const std::int32_t at = position.find_or_add(w.keys[i], static_cast<std::int32_t>(t.values.size()), added);
         if (added) t.values.push_back(w.W[i]);
-        t.index.push_back(it->second);
+        t.index.push_back(at);
     }
     return t;
 }
@@ -91,6 +123,25 @@ template <typename TripleOf>
 Distinct distinct_vertices(std::size_t n, TripleOf triple_of) {
     Distinct d;
     d.V.resize(n);
+    // Indices below 2^21 pack exactly into one 64-bit key (tables of chunks
+    // are far smaller); larger ones take the general map.
+    bool packable = true;
+    for (std::size_t j = 0; j < n && packable; ++j) {
+        const std::array<std::int32_t, 3> t = triple_of(j);
+        packable = t[0] < (1 << 21) && t[1] < (1 << 21) && t[2] < (1 << 21);
+    }
+    if (packable) {
+        KeyPositions number(n);
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::array<std::int32_t, 3> t = triple_of(j);
+            const std::uint64_t key = static_cast<std::uint64_t>(t[0]) << 42 |
+                                      static_cast<std::uint64_t>(t[1]) << 21 | static_cast<std::uint64_t>(t[2]);
+            bool added = false;
+            d.V[j] = number.find_or_add(key, static_cast<std::int32_t>(d.firsts.size()), added);
+            if (added) d.firsts.push_back(j);
+        }
+        return d;
+    }
     std::unordered_map<std::array<std::int32_t, 3>, std::int32_t, TripleHash> number;
     number.reserve(n);
     for (std::size_t j = 0; j < n; ++j) {
