@@ -101,6 +101,9 @@ TEST(WebglPage, PageLayout) {
     EXPECT_TRUE(EXPORT::viewer_script_draw.starts_with("];}"));
     EXPECT_TRUE(EXPORT::viewer_script_draw.ends_with("for(s=0;s<"));
     EXPECT_TRUE(EXPORT::viewer_loader_script.starts_with("];"));
+    EXPECT_EQ(EXPORT::viewer_script_draw_tail,
+              ";s++){bind(g,AB,b[s].V,p.AL.VP,3);bind(g,AB,b[s].N,p.AL.VN,3);bind(g,AB,b[s].C,p.AL.VC,4);g.bindBuffer("
+              "EAB,b[s].I);g.drawElements(g.TRIANGLES,E_DEC[s],g.UNSIGNED_SHORT,0);}}");
     EXPECT_TRUE(EXPORT::viewer_script_events.ends_with(
         "function UPCD(p,m){var CD=new Array(m.length),s;for(s=0;s<m.length;s++){var ms=m[s];var "
         "k=0,mi4,i,ml=ms.length,r=F32A(ml*4);for(i=0;i<ml;i++){mi4=ms[i]*4;r[k++]=p[mi4+0];r[k++]=p[mi4+1];r[k++]="

@@ -358,7 +358,8 @@ KethPage keth_page(const std::string& node, const ScratchDir& dir, const std::st
     EXPECT_EQ(run.exit_status, 0) << run.output;
     out.obj = TESTSUPPORT::read_obj_file(dir.file(name + "_TESS.obj"));
     out.text = EXPORT_TEST::read_file(dir.file(name + ".html"));
-    if (!node.empty()) out.page = decode_page(node, dir.file(name + ".html"));
+    check_syntax(node, dir.file(name + ".html"), dir.file(name));
+    out.page = decode_page(node, dir.file(name + ".html"));
     return out;
 }
 
@@ -442,6 +443,69 @@ TEST(WebglPageInNode, KethPagesHoldTheObjTriangles) {
     EXPECT_LT(compressed.text.size() * 2, plain.text.size());
 }
 
+// The viewer's controls, run on a page whose context is a stand-in: K is set
+// as main would set it, and frames are not drawn.
+TEST(WebglPageInNode, ViewerControls) {
+    const std::string node = TESTSUPPORT::find_tool("node");
+    REQUIRE_TOOL(node, "node");
+    ScratchDir dir;
+    const std::string path = dir.file("v.html");
+    std::mt19937 rng(3);
+    const Mesh m = random_mesh(rng, 10, 5);
+    ASSERT_TRUE(EXPORT::write_webgl_page(path, "v.keth", m.vertices, m.indices, 3, 3, m.normals, m.palette,
+                                         m.colour_map, false)
+                    .written);
+    const std::string ready = "K={};RF=function(){};var i,E={preventDefault:function(){}};";
+    const struct {
+        const char* hash;
+        std::string expression;
+        const char* expected;
+    } cases[] = {
+        {"", "ZF+','+RX/PI+','+RY/PI+','+msaa", "1.75,0.125,-0.125,2"},
+        // Handlers do nothing before main has a context.
+        {"", "ms_e({wheelDelta:-120,preventDefault:function(){}});ZF", "1.75"},
+        // The wheel moves by the zoom step and stops at 0.25 and 5.
+        {"", ready + "ms_e({wheelDelta:120,preventDefault:E.preventDefault});ZF", "1.775"},
+        {"", ready + "for(i=0;i<400;i++)ms_e({wheelDelta:120,preventDefault:E.preventDefault});ZF", "5"},
+        {"", ready + "for(i=0;i<400;i++)ms_e({wheelDelta:-120,preventDefault:E.preventDefault});ZF", "0.25"},
+        {"", ready + "for(i=0;i<400;i++)ms_e({detail:-3,preventDefault:E.preventDefault});ZF", "5"},
+        // Keys act only with Ctrl or Meta; Ctrl+0 resets to 2, not 1.75.
+        {"", ready + "kd_e({keyCode:48,preventDefault:E.preventDefault});ZF", "1.75"},
+        {"", ready + "kd_e({keyCode:48,ctrlKey:true,preventDefault:E.preventDefault});ZF", "2"},
+        {"", ready + "for(i=0;i<100;i++)kd_e({keyCode:187,metaKey:true,preventDefault:E.preventDefault});ZF",
+         "0.25"},
+        {"", ready + "for(i=0;i<100;i++)kd_e({keyCode:189,ctrlKey:true,preventDefault:E.preventDefault});ZF", "5"},
+        {"", ready + "RX=1;RY=2;kd_e({keyCode:72,ctrlKey:true,preventDefault:E.preventDefault});RX/PI+','+RY/PI",
+         "0.125,-0.125"},
+        // A pinch: spreading the fingers brings the model closer, down to 0.25.
+        {"",
+         ready + "g('glc').width=200;g('glc').height=100;"
+                 "ts_e({touches:[{pageX:0,pageY:0,identifier:1},{pageX:10,pageY:0,identifier:2}],"
+                 "preventDefault:E.preventDefault});"
+                 "tm_e({touches:[{pageX:0,pageY:0},{pageX:35,pageY:0}],preventDefault:E.preventDefault});ZF",
+         "0.75"},
+        {"",
+         ready + "g('glc').width=200;g('glc').height=100;"
+                 "ts_e({touches:[{pageX:0,pageY:0,identifier:1},{pageX:10,pageY:0,identifier:2}],"
+                 "preventDefault:E.preventDefault});"
+                 "tm_e({touches:[{pageX:0,pageY:0},{pageX:9000,pageY:0}],preventDefault:E.preventDefault});ZF",
+         "0.25"},
+        // Themes from the address: the last of light, silver, dark that is present wins.
+        {"#dark", "CLICKS.join(',')", "dark"},
+        {"#dark-light", "CLICKS.join(',')", "light,dark"},
+        {"", "gd('40','20');g('cp').style.background", "radial-gradient(circle,#404040,#202020)"},
+        // After main: "nomsaa" halves the backing store and the capture canvas.
+        {"#nomsaa", ready + "hsync_post();msaa+','+g('crc').width", "1,512"},
+        {"#light-notheme-nomax-animate", ready + "hsync_post();[anm,g('fs').style.display,g('light').style.display,"
+                                                 "g('anm').style.display].join(',')",
+         "true,,,block"},
+    };
+    for (const auto& c : cases) {
+        const auto run = TESTSUPPORT::run_program(node, {runner, "--eval", path, c.hash, c.expression});
+        EXPECT_EQ(run.output, std::string(c.expected) + "\n") << c.hash << " " << c.expression;
+    }
+}
+
 TEST(WebglPageInChromium, DrawsTheRedModelSilently) {
     const std::string node = TESTSUPPORT::find_tool("node");
     REQUIRE_TOOL(node, "node");
@@ -453,6 +517,7 @@ TEST(WebglPageInChromium, DrawsTheRedModelSilently) {
         std::vector<std::string> words = {"-no_op", "-wgl", "red"};
         if (compress) words.insert(words.begin(), "-compress");
         ASSERT_EQ(TESTSUPPORT::run_keth(words, dir.path()).exit_status, 0);
+        check_syntax(node, dir.file("red.html"), dir.file(compress ? "compact" : "plain"));
         const std::string shot = dir.file(compress ? "compact.png" : "plain.png");
         const std::string profile = dir.file(compress ? "profile-compact" : "profile-plain");
         const auto run = TESTSUPPORT::run_program(

@@ -7,21 +7,26 @@
 //   node viewer_page_run.js PAGE.html
 // With "--literals FILE" instead, FILE holds a script defining the list L of
 // compressed payload expressions; each evaluated text is printed on its line.
+// With "--eval PAGE HASH EXPR" the page runs with HASH as its address
+// fragment, then EXPR is evaluated in it and its value printed; clicks on
+// elements are listed in the page's variable CLICKS.
 'use strict';
 const fs = require('fs');
 const vm = require('vm');
 
-function element() {
+function element(id, clicks) {
     return {style: {}, width: 0, height: 0, clientWidth: 0, clientHeight: 0, innerHTML: '',
-            addEventListener() {}, click() {}, getContext() { return null; }};
+            addEventListener() {}, click() { clicks.push(id); }, getContext() { return null; }};
 }
 
-function context() {
+function context(hash) {
     const elements = {};
+    const clicks = [];
     const ctx = {
-        document: {getElementById(id) { return elements[id] || (elements[id] = element()); },
-                   documentElement: element()},
-        location: {hash: ''},
+        CLICKS: clicks,
+        document: {getElementById(id) { return elements[id] || (elements[id] = element(id, clicks)); },
+                   documentElement: element('', clicks)},
+        location: {hash: hash || ''},
         addEventListener() {},
         setInterval() { return 0; }, clearInterval() {}, setTimeout() { return 0; },
         requestAnimationFrame() {}, performance: {now() { return 0; }},
@@ -36,6 +41,18 @@ if (process.argv[2] === '--literals') {
     vm.runInContext(fs.readFileSync(process.argv[3], 'latin1'), ctx);
     const list = vm.runInContext('L', ctx);
     process.stdout.write(list.map((t) => t + '\n').join(''));
+    process.exit(0);
+}
+
+function page_script(path) {
+    const html = fs.readFileSync(path, 'latin1');
+    return html.slice(html.indexOf('<script>') + 8, html.lastIndexOf('</script>'));
+}
+
+if (process.argv[2] === '--eval') {
+    const ctx = context(process.argv[4]);
+    vm.runInContext(page_script(process.argv[3]), ctx);
+    process.stdout.write(String(vm.runInContext(process.argv[5], ctx)) + '\n');
     process.exit(0);
 }
 
