@@ -136,11 +136,16 @@ void append_base64(std::string& out, const std::vector<std::uint8_t>& bytes) {
     }
 }
 
-void put_singles(std::vector<std::uint8_t>& bytes, const std::vector<double>& values) {
-    bytes.resize(4 * values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::uint32_t bits = std::bit_cast<std::uint32_t>(to_single(values[i]));
-        for (std::size_t k = 0; k < 4; ++k) bytes[4 * i + k] = static_cast<std::uint8_t>((bits >> (8 * k)) & 0xFF);
+// The singles of the chunk's vertices' three values, little-endian.
+void put_singles(std::vector<std::uint8_t>& bytes, const std::vector<double>& values, const ChunkView& chunk) {
+    bytes.resize(12 * chunk.vertex_count);
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < chunk.vertex_count; ++k) {
+        const std::size_t v = chunk.vertex(k);
+        for (std::size_t c = 0; c < 3; ++c) {
+            const std::uint32_t bits = std::bit_cast<std::uint32_t>(to_single(values[3 * v + c]));
+            for (std::size_t b = 0; b < 4; ++b) bytes[at++] = static_cast<std::uint8_t>((bits >> (8 * b)) & 0xFF);
+        }
     }
 }
 
@@ -201,20 +206,8 @@ void build_page(PageParts& parts, const std::string& title, const std::vector<do
     std::vector<std::uint8_t> transparent, bytes;
     for (std::size_t s = 0; s < chunks.size(); ++s) {
         const ChunkView& chunk = chunks[s];
-        positions.clear();
-        chunk_normals.clear();
         chunk_colours.clear();
-        transparent.clear();
-        positions.reserve(3 * chunk.vertex_count);
-        chunk_normals.reserve(3 * chunk.vertex_count);
-        for (std::size_t k = 0; k < chunk.vertex_count; ++k) {
-            const std::size_t v = chunk.vertex(k);
-            positions.insert(positions.end(), vertices.begin() + 3 * v, vertices.begin() + 3 * v + 3);
-            chunk_normals.insert(chunk_normals.end(), normals.begin() + 3 * v, normals.begin() + 3 * v + 3);
-            const std::int32_t colour = colour_map[v];
-            chunk_colours.push_back(colour);
-            transparent.push_back(palette[4 * static_cast<std::size_t>(colour) + 3] <= opaque_alpha ? 1 : 0);
-        }
+        for (std::size_t k = 0; k < chunk.vertex_count; ++k) chunk_colours.push_back(colour_map[chunk.vertex(k)]);
         if (s > 0) {
             parts.e_dec += ',';
             parts.e_v += ',';
@@ -224,19 +217,27 @@ void build_page(PageParts& parts, const std::string& title, const std::vector<do
         }
         parts.e_dec += std::to_string(chunk.index_count);
         if (compact) {
+            positions.clear();
+            chunk_normals.clear();
+            transparent.clear();
+            for (std::size_t k = 0; k < chunk.vertex_count; ++k) {
+                const std::size_t v = chunk.vertex(k);
+                positions.insert(positions.end(), vertices.begin() + 3 * v, vertices.begin() + 3 * v + 3);
+                chunk_normals.insert(chunk_normals.end(), normals.begin() + 3 * v, normals.begin() + 3 * v + 3);
+                const auto colour = static_cast<std::size_t>(chunk_colours[k]);
+                transparent.push_back(palette[4 * colour + 3] <= opaque_alpha ? 1 : 0);
+            }
             parts.e_v += encode_webgl_vertices(positions, false, -1, false);
             parts.e_n += encode_webgl_vertices(chunk_normals, true, 1000, true);
             chunk_indices.assign(chunk.indices, chunk.indices + chunk.index_count);
             parts.e_t += encode_webgl_faces(static_cast<std::int32_t>(chunk.vertex_count), chunk_indices, transparent);
         } else {
-            parts.e_v += "B642AB(\"";
-            put_singles(bytes, positions);
-            append_base64(parts.e_v, bytes);
-            parts.e_v += "\")";
-            parts.e_n += "B642AB(\"";
-            put_singles(bytes, chunk_normals);
-            append_base64(parts.e_n, bytes);
-            parts.e_n += "\")";
+            for (auto [values, text] : {std::pair{&vertices, &parts.e_v}, std::pair{&normals, &parts.e_n}}) {
+                *text += "B642AB(\"";
+                put_singles(bytes, *values, chunk);
+                append_base64(*text, bytes);
+                *text += "\")";
+            }
             bytes.resize(2 * chunk.index_count);
             for (std::size_t k = 0; k < chunk.index_count; ++k) {
                 const auto u = static_cast<std::uint32_t>(chunk.indices[k]);
