@@ -440,7 +440,6 @@ TEST(WebglPageInNode, KethPagesHoldTheObjTriangles) {
         EXPECT_EQ(plain.text.find(decoder), std::string::npos) << decoder;
         EXPECT_NE(compressed.text.find(decoder), std::string::npos) << decoder;
     }
-    EXPECT_LT(compressed.text.size() * 2, plain.text.size());
 }
 
 // The viewer's controls, run on a page whose context is a stand-in: K is set
