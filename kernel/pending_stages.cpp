@@ -140,4 +140,3 @@ WriteResult write_dae(const std::string& path, const std::vector<std::string>&, 
 }
 
 }  // namespace EXPORT
-

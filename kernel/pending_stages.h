@@ -79,4 +79,3 @@ WriteResult write_dae(const std::string& path, const std::vector<std::string>& e
                       const std::vector<double>& palette, const std::vector<std::int32_t>& colour_indices);
 
 }  // namespace EXPORT
-
