@@ -14,6 +14,8 @@
 #include "export/rib_writer.h"
 #include "export/threemf_writer.h"
 #include "export/usd_writer.h"
+#include "export/webgl/page_writer.h"
+#include "export/webgl/viewer_texts.h"
 #include "kernel/batch_texts.h"
 #include "kernel/console_texts.h"
 #include "kernel/pending_stages.h"
@@ -89,7 +91,7 @@ EXPORT::WriteResult write_viewer_page(const std::string& path, const std::string
     std::vector<std::int32_t> indices;
     EXPORT::weld_by_text_key(mesh.C, palette, indices);
     EXPORT::WriteResult result =
-        EXPORT::write_webgl_page(path, title, page.V, mesh.I, mesh.T, mesh.D, mesh.N, palette, indices, mesh, compact);
+        EXPORT::write_webgl_page(path, title, page.V, mesh.I, mesh.T, mesh.D, mesh.N, palette, indices, compact);
     MSH::destroy(page);
     return result;
 }
@@ -112,13 +114,12 @@ bool write_explorer_page(const std::string& path, const std::string& title, cons
                                 triangles.C.size() == 4 * (triangles.N.size() / static_cast<std::size_t>(triangles.D));
     MSH::destroy(page);
     if (!one_per_vertex) return true;  // nothing to show: no page, no failure
-    if (viewer_script_text.empty()) report_unimplemented("viewer_script_text");
     const std::string text = UTIL::concat(
         "<!DOCTYPE html>\n<html lang=\"en-GB\">\n<head>\n<title>", title,
-        "</title>\n<meta charset=\"utf-8\">\n<style>\n", viewer_style_text,
+        "</title>\n<meta charset=\"utf-8\">\n<style>\n", viewer_style_sheet,
         "</style>\n</head>\n<body oncontextmenu=\"event.preventDefault(); return false;\" "
         "style=\"font-family:arial\">\n",
-        "<script>\n", viewer_script_text, "</script>\n<script>\n", "</script>\n", "</body>\n</html>\n");
+        "<script>\n", viewer_matrix_script, "</script>\n<script>\n", "</script>\n", "</body>\n</html>\n");
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out << text;
