@@ -34,6 +34,12 @@ bool catmull_clark_subdivide(MeshData& result, const MeshData& data) {
         result = empty_quads();
         return false;
     }
+    // Each corner becomes a quad: the face list grows fourfold (checked before
+    // anything is built).
+    if (4 * static_cast<std::int64_t>(data.faces.size()) > SUBDIVISION_MAX_FACE_ENTRIES) {
+        result = empty_quads();
+        return false;
+    }
     HalfEdgeMesh mesh;
     if (!HalfEdgeMesh::build(mesh, data)) {
         result = empty_quads();

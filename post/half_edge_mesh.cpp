@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <deque>
 #include <limits>
+#include <unordered_map>
 
 #include "post/face_layout.h"
 
@@ -29,23 +31,62 @@ bool all_finite(const std::vector<double>& values) {
 // the half-edges before u in its run that could pair with it are already
 // paired, and the search starts after u. Where more than two faces share an
 // edge the pairs form in run order and the rest stay on the boundary.
+//
+// A short run is scanned pairwise. A long run (a vertex of high valence) is
+// walked once with, for each far end, the queue of half-edges still waiting
+// for a partner: they all run the same way, and the first half-edge running
+// the other way pairs with the oldest of them, as the scan would.
+constexpr std::size_t PAIRWISE_RUN = 32;
+
+void match_run_pairwise(std::vector<HalfEdge>& h, std::span<const std::int32_t> run) {
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        const auto u = static_cast<std::size_t>(run[i]);
+        if (h[u].twin != -1) continue;
+        for (std::size_t j = i + 1; j < run.size(); ++j) {
+            const auto w = static_cast<std::size_t>(run[j]);
+            if (w == u || h[w].twin != -1) continue;
+            if (h[w].origin == h[u].destination && h[w].destination == h[u].origin) {
+                h[u].twin = static_cast<std::int32_t>(w);
+                h[w].twin = static_cast<std::int32_t>(u);
+                break;
+            }
+        }
+    }
+}
+
+void match_run_queued(std::vector<HalfEdge>& h, std::int32_t v, std::span<const std::int32_t> run,
+                      std::unordered_map<std::int32_t, std::deque<std::int32_t>>& waiting) {
+    waiting.clear();
+    for (const std::int32_t x : run) {
+        HalfEdge& e = h[static_cast<std::size_t>(x)];
+        if (e.twin != -1) continue;
+        const std::int32_t far = e.origin == v ? e.destination : e.origin;
+        std::deque<std::int32_t>& queue = waiting[far];
+        if (!queue.empty()) {
+            const std::int32_t u = queue.front();
+            // A loop edge is listed twice in its vertex's run; it never pairs with itself.
+            if (u == x) continue;
+            const HalfEdge& f = h[static_cast<std::size_t>(u)];
+            if (f.origin == e.destination && f.destination == e.origin) {
+                queue.pop_front();
+                e.twin = u;
+                h[static_cast<std::size_t>(u)].twin = x;
+                continue;
+            }
+        }
+        queue.push_back(x);
+    }
+}
+
 void match_twins(HalfEdgeMesh& mesh) {
-    auto& h = mesh.half_edges;
     const auto n = static_cast<std::int32_t>(mesh.vertices.size());
+    std::unordered_map<std::int32_t, std::deque<std::int32_t>> waiting;
     for (std::int32_t v = 0; v < n; ++v) {
         const std::span<const std::int32_t> run = mesh.half_edges_of(v);
-        for (std::size_t i = 0; i < run.size(); ++i) {
-            const auto u = static_cast<std::size_t>(run[i]);
-            if (h[u].twin != -1) continue;
-            for (std::size_t j = i + 1; j < run.size(); ++j) {
-                const auto w = static_cast<std::size_t>(run[j]);
-                if (w == u || h[w].twin != -1) continue;
-                if (h[w].origin == h[u].destination && h[w].destination == h[u].origin) {
-                    h[u].twin = static_cast<std::int32_t>(w);
-                    h[w].twin = static_cast<std::int32_t>(u);
-                    break;
-                }
-            }
+        if (run.size() <= PAIRWISE_RUN) {
+            match_run_pairwise(mesh.half_edges, run);
+        } else {
+            match_run_queued(mesh.half_edges, v, run, waiting);
         }
     }
 }
