@@ -11,7 +11,8 @@
 // run faults its pages in anew; on a virtual machine under load that costs
 // more than the subdivision itself. The Warm variants (run last) first tell the
 // allocator to keep freed memory, and so time the step on memory already
-// mapped, as in a process that has subdivided before.
+// mapped, as in a process that has subdivided before; their first repetition
+// still maps it, so the median is the figure to read.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -86,6 +87,8 @@ void Step(benchmark::State& state) {
     }
     MeshData out;
     for (auto _ : state) {
+        // The previous result goes first, so that a warm run finds its memory free.
+        MeshData::destroy(out);
         POST::catmull_clark_subdivide(out, input);
         benchmark::DoNotOptimize(out.positions.data());
     }
@@ -130,5 +133,5 @@ void WarmThreeSteps(benchmark::State& state) {
 
 BENCHMARK(Step)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThreeSteps)->Unit(benchmark::kMillisecond);
-BENCHMARK(WarmStep)->DenseRange(1, 3)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(WarmThreeSteps)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(WarmStep)->DenseRange(1, 3)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(WarmThreeSteps)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
