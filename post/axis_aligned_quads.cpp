@@ -269,21 +269,27 @@ MeshData rebuild_axis_aligned_quads(const MeshData& source) {
             f1[k] = work.positions[3 * v + a1];
             s2[k] = work.positions[3 * v + a2];
         }
+        // Row by row: the outline's crossings of the row's centre line, where
+        // an edge counts when the line passes through (s_i, s_j] or (s_j, s_i];
+        // a cell is inside when an odd number of them lie left of its centre.
+        std::vector<double> crossings;
         for (std::int32_t j = 0; j + 1 < grid.P2; ++j) {
             const double c2 = (values[a2][static_cast<std::size_t>(grid.lo2 + j)] +
                                values[a2][static_cast<std::size_t>(grid.lo2 + j + 1)]) * 0.5;
+            crossings.clear();
+            for (std::size_t p = 0; p < size; ++p) {
+                const std::size_t q = p == 0 ? size - 1 : p - 1;
+                if ((s2[p] < c2 && c2 <= s2[q]) || (s2[q] < c2 && c2 <= s2[p])) {
+                    crossings.push_back(f1[p] + (f1[q] - f1[p]) * (c2 - s2[p]) / (s2[q] - s2[p]));
+                }
+            }
+            std::sort(crossings.begin(), crossings.end());
+            std::size_t left = 0;  // crossings strictly left of the current centre
             for (std::int32_t i = 0; i + 1 < grid.P1; ++i) {
                 const double c1 = (values[a1][static_cast<std::size_t>(grid.lo1 + i)] +
                                    values[a1][static_cast<std::size_t>(grid.lo1 + i + 1)]) * 0.5;
-                std::int32_t crossings = 0;
-                for (std::size_t p = 0; p < size; ++p) {
-                    const std::size_t q = p == 0 ? size - 1 : p - 1;
-                    if (((s2[p] < c2 && c2 <= s2[q]) || (s2[q] < c2 && c2 <= s2[p])) &&
-                        c1 > f1[p] + (f1[q] - f1[p]) * (c2 - s2[p]) / (s2[q] - s2[p])) {
-                        ++crossings;
-                    }
-                }
-                if (crossings % 2 == 0) continue;
+                while (left < crossings.size() && crossings[left] < c1) ++left;
+                if (left % 2 == 0) continue;
                 grid.inside.push_back(j * (grid.P1 - 1) + i);
                 CellKey key{};
                 key.low[a1] = grid.lo1 + i;
