@@ -298,3 +298,46 @@ TEST(CatmullClark, RepeatedStepsKeepClosedMeshesClosedAndShrinking) {
 }
 
 }  // namespace
+
+namespace {
+
+// A closed double cone of 2n triangles: apexes 0 (top) and 1 (bottom) of
+// valence n, an equator of n vertices.
+MeshData bipyramid(int n) {
+    Doubles p = {0, 0, 1, 0, 0, -1};
+    Ints faces;
+    const double pi = std::acos(-1.0);
+    for (int k = 0; k < n; ++k) p.insert(p.end(), {std::cos(2 * pi * k / n), std::sin(2 * pi * k / n), 0});
+    for (int k = 0; k < n; ++k) {
+        const std::int32_t a = 2 + k;
+        const std::int32_t b = 2 + (k + 1) % n;
+        faces.insert(faces.end(), {0, a, b, 1, b, a});
+    }
+    return plain(p, faces, 3);
+}
+
+TEST(CatmullClark, VerticesOfHighValencePairEveryEdge) {
+    for (const int n : {8, 40}) {
+        SCOPED_TRACE(n);
+        const MeshData cone = bipyramid(n);
+        HalfEdgeMesh mesh;
+        ASSERT_TRUE(HalfEdgeMesh::build(mesh, cone));
+        for (const HalfEdge& h : mesh.half_edges) {
+            ASSERT_NE(h.twin, -1);
+            const HalfEdge& t = mesh.half_edges[static_cast<std::size_t>(h.twin)];
+            EXPECT_EQ(t.origin, h.destination);
+            EXPECT_EQ(t.twin, h.id);
+        }
+        MeshData out;
+        ASSERT_TRUE(POST::catmull_clark_subdivide(out, cone));
+        // 2 + n vertices, 2n face points, 3n edge points.
+        EXPECT_EQ(out.positions.size(), 3u * static_cast<std::size_t>(2 + n + 2 * n + 3 * n));
+        EXPECT_TRUE(closed_and_oriented(out.faces));
+        EXPECT_GT(signed_volume(out.positions, out.faces), 0.0);
+        // The apexes move towards the middle.
+        EXPECT_GT(out.positions[2], 0.0);
+        EXPECT_LT(out.positions[2], 1.0);
+    }
+}
+
+}  // namespace
