@@ -203,13 +203,22 @@ TEST(ApplyOq, FailsWithoutChangingTheResult) {
     not_a_number.V[4] = std::numeric_limits<double>::quiet_NaN();
     // Two cubes in the same place cancel completely.
     const MSH twice = join({cube_mesh(), cube_mesh()});
+    // 5,000 unused vertices on the diagonal split the cube's faces into grids
+    // of 5,002 x 5,002 points, beyond the budget of 2^24.
+    MSH crowded = cube_mesh(0, 0, 0, 5001);
+    for (int i = 1; i <= 5000; ++i) {
+        crowded.V.insert(crowded.V.end(), {double(i), double(i), double(i)});
+        crowded.N.insert(crowded.N.end(), {0, 0, 1});
+        crowded.C.insert(crowded.C.end(), {1, 1, 1, 1});
+    }
     struct Case {
         const char* name;
         MSH mesh;
     };
     const Case cases[] = {{"normal (0, 0.5, 0.87)", tilted}, {"sheared edge", sheared},
                           {"index outside", outside},        {"not a number", not_a_number},
-                          {"everything cancels", twice},     {"no faces", MSH()}};
+                          {"everything cancels", twice},     {"no faces", MSH()},
+                          {"grid beyond the budget", crowded}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<MSH> pair(2);
