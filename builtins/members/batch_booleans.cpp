@@ -134,7 +134,9 @@ SHP join_paths(const SHP& p, const SHP& q) {
         }
     }
     const bool q_has_groups = nq >= 1 && q.G.size() >= nq;
-    for (std::size_t i = 0; i < nq; ++i) groups.push_back(static_cast<std::int32_t>(q_has_groups ? q.G[i] + shift : shift));
+    for (std::size_t i = 0; i < nq; ++i) {
+        groups.push_back(static_cast<std::int32_t>(q_has_groups ? q.G[i] + shift : shift));
+    }
 
     SHP joined = SHP::init(std::move(points), p.D, 0, 0);
     joined.G = std::move(groups);
