@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Numeric literals.
         ValueCase{"42", "42"}, ValueCase{"-7", "-7"}, ValueCase{"+7", "7"}, ValueCase{"5L", "5L"},
         ValueCase{"-5l", "-5L"}, ValueCase{"1.5", "1.5"}, ValueCase{"2.", "2.0"}, ValueCase{".25", "0.25"},
-        ValueCase{"1..2", "1.0"},  // the longest leading number
+        ValueCase{"1..2", "null"},  // not one number: refused, never read in part
+        ValueCase{"2.5e2", "250.0"}, ValueCase{"-2.5E+2", "-250.0"}, ValueCase{"1e999", "null"},
         ValueCase{"2147483648", "null"},  // beyond the INT range: refused
         ValueCase{"99999999999999999999L", "null"},
         // Constant folds, strictly from left to right.
@@ -201,10 +202,11 @@ TEST(ArgumentLists, EmptyListsGiveNoArgumentsAndNullsStay) {
 }
 
 TEST(NumericLiteralText, RecognisesTheLiteralForms) {
-  for (const char* yes : {"1", "-1", "+1", "1.5", ".", "1..2", "5L", "5l", "-5L"}) {
+  // Texts shaped as numbers (the evaluation then refuses a malformed one).
+  for (const char* yes : {"1", "-1", "+1", "1.5", ".", "1..2", "5L", "5l", "-5L", "1e5", "2.5E-3", ".5e1"}) {
     EXPECT_TRUE(CORE::is_numeric_literal_text(yes)) << yes;
   }
-  for (const char* no : {"", "-", "+", "1.5L", "L", "1e5", "1 2", "a1", "5LL"}) {
+  for (const char* no : {"", "-", "+", "1.5L", "L", "1 2", "a1", "5LL", "e5", "E", "1e5L", "2.0f"}) {
     EXPECT_FALSE(CORE::is_numeric_literal_text(no)) << no;
   }
 }
