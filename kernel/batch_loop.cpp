@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <new>
 #include <sstream>
 
 #include "core/util.h"
+#include "csg/work_state.h"
 #include "frontend/validation.h"
 #include "interpreter/evaluation.h"
 #include "kernel/assembly_stages.h"
@@ -243,9 +245,20 @@ int run_batch(const std::vector<std::string>& words) {
     mesh_mode = MESH_MODE_OPTIMAL;
     const RunOptions options = read_option_words(words);
     if (!report_options(options)) return -1;
+    begin_output_run();
     int errors = 0;
     for (std::size_t i = 0; i < options.scripts.size(); ++i) {
-        if (!build_script(options, options.scripts[i], i)) ++errors;
+        bool built = false;
+        try {
+            built = build_script(options, options.scripts[i], i);
+        } catch (const std::bad_alloc&) {
+            // The library's allocation failure (a script asking for more than
+            // the machine gives): unwinding has freed the script's store; the
+            // engine's own pools go too, and the run goes on with the next script.
+            CSG::release_engine_state();
+            print_line(TEXT::out_of_memory);
+        }
+        if (!built) ++errors;
     }
     return errors;
 }

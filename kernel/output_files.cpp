@@ -1,6 +1,9 @@
 #include "kernel/output_files.h"
 
+#include <filesystem>
 #include <fstream>
+#include <set>
+#include <system_error>
 
 #include "core/util.h"
 #include "export/colour_weld.h"
@@ -43,11 +46,31 @@ ElementLists element_lists(const RunOptions& options, const ElementMap& elements
     return lists;
 }
 
+// The files written so far in this run, by normalised absolute path: two
+// scripts of one name sent to one directory write the same files.
+std::set<std::string>& files_of_run() {
+    static std::set<std::string> files;
+    return files;
+}
+
+std::string run_file_key(const std::string& path) {
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    return (absolute.empty() ? std::filesystem::path(path) : absolute).lexically_normal().string();
+}
+
 // Collects the outcome of each writer call.
 class FileLog {
 public:
     void record(const std::string& path, const EXPORT::WriteResult& result) {
-        if (result.written || is_unimplemented(result)) return;
+        if (result.written) {
+            // Reported once the file is replaced; the earlier script's file is gone.
+            if (!files_of_run().insert(run_file_key(path)).second) {
+                print_line(UTIL::concat(TEXT::replaced_file, path, TEXT::quote_close));
+            }
+            return;
+        }
+        if (is_unimplemented(result)) return;
         UTIL::print_error(UTIL::concat(TEXT::write_failed, path, "'"));
         failed_.push_back(path);
     }
@@ -88,6 +111,8 @@ EXPORT::WriteResult write_viewer_page(const std::string& path, const std::string
 }
 
 }  // namespace
+
+void begin_output_run() { files_of_run().clear(); }
 
 std::string output_mesh_name(const std::string& script_path) {
     return without_extension(UTIL::base_name(script_path));
