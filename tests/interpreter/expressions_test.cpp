@@ -36,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"42", "42"}, ValueCase{"-7", "-7"}, ValueCase{"+7", "7"}, ValueCase{"5L", "5L"},
         ValueCase{"-5l", "-5L"}, ValueCase{"1.5", "1.5"}, ValueCase{"2.", "2.0"}, ValueCase{".25", "0.25"},
         ValueCase{"1..2", "null"},  // not one number: refused, never read in part
-        ValueCase{"2.5e2", "250.0"}, ValueCase{"-2.5E+2", "-250.0"}, ValueCase{"1e999", "null"},
+        // Exponent forms are one number; a text that is not one number is null.
+        ValueCase{"2.5e2", "250.0"}, ValueCase{"-2.5E+2", "-250.0"}, ValueCase{"1.0e-1", "0.1"},
+        ValueCase{"1E3", "1000.0"}, ValueCase{".5e1", "5.0"}, ValueCase{"1.0e-1 * 20", "2.0"},
+        ValueCase{"2.0.0", "null"}, ValueCase{"2.0f", "null"}, ValueCase{"1e999", "null"},
         ValueCase{"2147483648", "null"},  // beyond the INT range: refused
         ValueCase{"99999999999999999999L", "null"},
         // Constant folds, strictly from left to right.
