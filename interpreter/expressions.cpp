@@ -1,5 +1,6 @@
 #include "interpreter/expressions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iostream>
@@ -41,6 +42,26 @@ struct NestingGuard {
 };
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Deepest nesting of brackets outside quoted literals.
+std::size_t bracket_depth(const std::string& text) {
+  std::size_t depth = 0;
+  std::size_t deepest = 0;
+  char quote = '\0';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote != '\0') {
+      if (c == quote && text[i - 1] != '\\') quote = '\0';
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '(' || c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ')' || c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
 bool is_blank(char c) { return c == '\0' || c == '\t' || c == '\n' || c == ' '; }
 
 std::string without_blanks(const std::string& text) {
@@ -350,7 +371,13 @@ bool read_integer(std::string_view digits, Int& out) {
 
 Entity* evaluate_expression(DTS* frame, const std::string& text) {
   if (frame == nullptr) return nullptr;
-  if (evaluation_nesting >= max_evaluation_nesting) {
+  // Every bracket level is at least one nested evaluation: a text nested
+  // deeper than the levels left fails at once, as it would at the cap, but
+  // without first copying the text once per level on the way down. (Only a
+  // text longer than twice the levels left can be nested that deep.)
+  const std::size_t levels_left = static_cast<std::size_t>(max_evaluation_nesting - std::min(evaluation_nesting, max_evaluation_nesting));
+  if (evaluation_nesting >= max_evaluation_nesting ||
+      (text.size() > 2 * levels_left && bracket_depth(text) > levels_left)) {
     print_error(T::unable_to_resolve_invocation, text, T::returning_null_suffix);
     return nullptr;
   }
