@@ -92,9 +92,10 @@ void execute_operations(DTS* frame, const std::vector<Operation>& operations, bo
 void gather_result(const Entity* result, MSH& mesh, std::vector<MSH>& parts) {
   if (result == nullptr || result->type == ET::UNDEFINED) return;
   if (const MSH* m = mesh_of(result)) {
-    MSH::assign(mesh, mesh_out_of_store(*m));
+    // Moved in: a large result is not held once more beside the store.
+    mesh = mesh_out_of_store(*m);
   } else if (const SHP* s = shape_of(result)) {
-    MSH::assign(mesh, MSH::from_shape(*s, 0, 'x', 'y'));
+    mesh = MSH::from_shape(*s, 0, 'x', 'y');
   } else if (const ARY* array = array_value(result)) {
     const std::vector<Entity*>* items = ARY::elements(*array);
     if (array->element_type == ET::MSH && items != nullptr) {
@@ -213,8 +214,8 @@ EvaluationResult evaluate(const std::string& text, const CCPP* ccpp, bool flag) 
   gather_result(root.result, mesh, parts);
 
   EvaluationResult result;
-  MSH::assign(result.mesh, mesh);
-  result.parts = parts;
+  result.mesh = std::move(mesh);
+  result.parts = std::move(parts);
   result.identifiers = cache.identifiers;
 
   DTS::destroy(&root);

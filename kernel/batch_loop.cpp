@@ -130,7 +130,7 @@ bool build_script(const RunOptions& options, const std::string& word, std::size_
         built = assemble_parallel_script(path, text);
     } else {
         holder = assemble_mesh(text);
-        MSH::assign(result, holder.mesh);
+        result = std::move(holder.mesh);
         built = has_content(result);
         for (const MSH& part : holder.parts) built = built || has_content(part);
     }

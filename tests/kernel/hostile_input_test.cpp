@@ -259,8 +259,9 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-// Under a 1 GB address-space limit a huge sphere fails with one out-of-memory
-// line instead of an abort, and the next script of the run is still written.
+// Under a 1 GB address-space limit a huge sphere (16.7 million vertices,
+// within the vertex budget) fails with one out-of-memory line instead of an
+// abort, and the next script of the run is still written.
 TEST(HostileInput, MemoryExhaustionFailsTheScriptAndTheRunGoesOn) {
     if (kSanitized) GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
     const std::string prlimit = fs::exists("/usr/bin/prlimit") ? "/usr/bin/prlimit" : "/bin/prlimit";
