@@ -84,6 +84,18 @@ EvaluationResult evaluate_quietly(const std::string& script) {
     return result;
 }
 
+// Evaluates the script once per iteration; the largest peak heap of them.
+std::int64_t timed_evaluations(benchmark::State& state, const std::string& script) {
+    std::int64_t peak = 0;
+    for (auto _ : state) {
+        PeakHeap heap;
+        EvaluationResult result = evaluate_quietly(script);
+        peak = std::max(peak, heap.bytes());
+        EvaluationResult::destroy(result);
+    }
+    return peak;
+}
+
 // SPHERE(1.0, n, n) built and returned by a script: peak heap per vertex of
 // the solid (the result is a copy out of the evaluation store, as in keth).
 void BM_GeneratedSolidBytesPerVertex(benchmark::State& state) {
@@ -126,13 +138,7 @@ void BM_FrontEndValidate(benchmark::State& state) {
 // Splitting and running the same script (the evaluation's own front end and the statements).
 void BM_FrontEndEvaluate(benchmark::State& state) {
     const std::string script = assignments(state.range(0));
-    std::int64_t peak = 0;
-    for (auto _ : state) {
-        PeakHeap heap;
-        EvaluationResult result = evaluate_quietly(script);
-        peak = std::max(peak, heap.bytes());
-        EvaluationResult::destroy(result);
-    }
+    const std::int64_t peak = timed_evaluations(state, script);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(script.size()));
     state.counters["peak_bytes_per_script_byte"] = static_cast<double>(peak) / static_cast<double>(script.size());
 }
@@ -146,13 +152,7 @@ void nesting(benchmark::State& state, const std::string& open) {
     script += '1';
     script.append(levels, ')');
     script += ";\nA = CUBE(1.0);\nRETURN A;\n";
-    std::int64_t peak = 0;
-    for (auto _ : state) {
-        PeakHeap heap;
-        EvaluationResult result = evaluate_quietly(script);
-        peak = std::max(peak, heap.bytes());
-        EvaluationResult::destroy(result);
-    }
+    const std::int64_t peak = timed_evaluations(state, script);
     state.counters["peak_bytes"] = static_cast<double>(peak);
 }
 void BM_NestedParentheses(benchmark::State& state) { nesting(state, "("); }
