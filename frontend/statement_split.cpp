@@ -1,5 +1,6 @@
 #include "frontend/statement_split.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -202,6 +203,9 @@ std::vector<std::string> split_statements(const std::string& text, bool auto_ret
     // text: no list of raw pieces, so the text is held twice at most.
     std::vector<std::string> statements;
     const std::string_view all(marked);
+    // Sized once from the cutting ';': growing by doubling would hold the
+    // list up to three times over while it moves.
+    statements.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), ';')) + 1);
     for (std::size_t start = 0; start < all.size();) {
         std::size_t end = all.find(';', start);
         if (end == std::string_view::npos) end = all.size();
