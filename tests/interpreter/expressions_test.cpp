@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -222,6 +223,19 @@ TEST(NestingLimit, DeepParenthesesYieldNullWithoutExhaustingTheStack) {
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_EQ(v, nullptr);
   EXPECT_NE(printed.find("UNABLE TO RESOLVE FUNCTION-INVOCATION"), std::string::npos);
+  // Far deeper texts fail the same way, with one error line: the cap is
+  // checked before the levels below it are built.
+  for (const std::string open : {"(", "D(", "{"}) {
+    std::string deeper;
+    for (int i = 0; i < 100000; ++i) deeper += open;
+    deeper += "1";
+    deeper.append(100000, open == "{" ? '}' : ')');
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(CORE::evaluate_expression(run.frame(), deeper), nullptr) << open;
+    const std::string lines = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << open;
+    EXPECT_TRUE(lines.starts_with("%    > ERROR : [ UNABLE TO RESOLVE FUNCTION-INVOCATION : '" + open)) << open;
+  }
   // A nesting within the limit still evaluates.
   const std::string fine = std::string(100, '(') + "1" + std::string(100, ')');
   Entity* ok = CORE::evaluate_expression(run.frame(), fine);

@@ -212,6 +212,18 @@ TEST(HostileInput, EachReproducerEndsInItsSoundOutcome) {
     }
 }
 
+// The shipped example: exponent literals and a mirrored part, joined closed.
+TEST(HostileInput, MirroredPartsExampleIsClosedAndOutward) {
+    ScratchDir dir;
+    const std::string example = std::string(KETH_SOURCE_DIR) + "/examples/mirrored_parts.keth";
+    const auto run = TESTSUPPORT::run_keth({"-t", "-obj", "-d", dir.path(), example});
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    const Solid s = measure(dir.file("mirrored_parts_TESS.obj"));
+    EXPECT_NEAR(s.volume, 45.0 * 25.0 * 25.0, 1e-6);
+    EXPECT_EQ(s.open_edges, 0);
+    EXPECT_NEAR(s.extent_x, 45.0, 1e-9);
+}
+
 // A link planted at an output name is replaced by the mesh file; what it
 // pointed to stays as it was.
 TEST(HostileInput, OutputNameThatIsALinkIsReplacedNotWrittenThrough) {
