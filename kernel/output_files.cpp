@@ -1,7 +1,6 @@
 #include "kernel/output_files.h"
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <system_error>
 
@@ -9,6 +8,7 @@
 #include "export/colour_weld.h"
 #include "export/gltf_writer.h"
 #include "export/obj_off_writer.h"
+#include "export/output_file.h"
 #include "export/ply_stl_writer.h"
 #include "kernel/batch_texts.h"
 #include "kernel/console_texts.h"
@@ -137,11 +137,11 @@ bool write_explorer_page(const std::string& path, const std::string& title, cons
         "</style>\n</head>\n<body oncontextmenu=\"event.preventDefault(); return false;\" "
         "style=\"font-family:arial\">\n",
         "<script>\n", viewer_script_text, "</script>\n<script>\n", "</script>\n", "</body>\n</html>\n");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    out.close();
-    return !out.fail();
+    // Through the writers' output file: a temporary file renamed over the name.
+    EXPORT::OutputFile out;
+    if (!out.open(path, "wb")) return false;
+    out.put(text);
+    return out.close().written;
 }
 
 std::vector<std::string> write_mesh_files(const std::string& script_path, const RunOptions& options,
