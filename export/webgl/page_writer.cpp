@@ -321,6 +321,7 @@ WriteResult write_webgl_page(const std::string& path, const std::string& title, 
         return skipped;
     }
     if (!arrays_fit(vertices, indices, palette, colour_map)) return refuse_inconsistent(path);
+    if (!all_finite(vertices)) return refuse_non_finite(path);
     std::vector<double> computed;
     if (make_normals) GEOM::compute_vertex_normals(vertices, indices, 3, computed, 3);
     PageParts parts;

@@ -7,16 +7,26 @@
 
 #include <cmath>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "export/amf_writer.h"
+#include "export/collada_writer.h"
 #include "export/gltf_writer.h"
+#include "export/gts_writer.h"
+#include "export/json_writer.h"
 #include "export/obj_off_writer.h"
 #include "export/output_file.h"
 #include "export/ply_stl_writer.h"
+#include "export/rib_writer.h"
+#include "export/threemf_writer.h"
+#include "export/usd_writer.h"
+#include "export/webgl/page_writer.h"
 #include "export_test_support.h"
 
 namespace {
@@ -103,6 +113,18 @@ TEST(OutputFile, WritersRefuseNonFinitePositions) {
         cube.positions[13] = bad;
         const auto& V = cube.positions;
         const auto& I = cube.triangles;
+        std::set<std::pair<std::int32_t, std::int32_t>> edge_set;
+        for (std::size_t t = 0; t + 2 < I.size(); t += 3) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                const std::int32_t a = I[t + k];
+                const std::int32_t b = I[t + (k + 1) % 3];
+                edge_set.insert({std::min(a, b), std::max(a, b)});
+            }
+        }
+        std::vector<std::int32_t> edges;
+        for (const auto& [a, b] : edge_set) edges.insert(edges.end(), {a, b});
+        const std::vector<double> red = {1.0, 0.0, 0.0, 1.0};
+        const std::vector<std::int32_t> colour_map(V.size() / 3, 0);
         const std::pair<std::string, std::function<EXPORT::WriteResult(const std::string&)>> writers[] = {
             {"m.obj", [&](const std::string& p) { return EXPORT::write_obj(p, "m", no_names, no_ints, V, I, 3, 3, none, none); }},
             {"m.off", [&](const std::string& p) { return EXPORT::write_off(p, V, I, 3, 3, none, none); }},
@@ -110,6 +132,14 @@ TEST(OutputFile, WritersRefuseNonFinitePositions) {
             {"m.stl", [&](const std::string& p) { return EXPORT::write_stl(p, V, I, true); }},
             {"m.gltf", [&](const std::string& p) { return EXPORT::write_gltf(p, "m", no_names, no_ints, no_ints, V, I, 3, none, none); }},
             {"m.glb", [&](const std::string& p) { return EXPORT::write_glb(p, "m", no_names, no_ints, no_ints, V, I, 3, none, none); }},
+            {"m.json", [&](const std::string& p) { return EXPORT::write_json(p, no_names, no_ints, no_ints, V, I, 3, 3, none, none); }},
+            {"m.gts", [&](const std::string& p) { return EXPORT::write_gts(p, V, I, edges); }},
+            {"m.dae", [&](const std::string& p) { return EXPORT::write_dae(p, no_names, no_ints, no_ints, V, I, none, none, no_ints); }},
+            {"m.3mf", [&](const std::string& p) { return EXPORT::write_3mf_model(p, V, I, none, no_ints); }},
+            {"m.amf", [&](const std::string& p) { return EXPORT::write_amf(p, V, I, none); }},
+            {"m.rib", [&](const std::string& p) { return EXPORT::write_rib(p, no_names, V, I, 3, 3, none, none); }},
+            {"m.usda", [&](const std::string& p) { return EXPORT::write_usda(p, "m", no_names, no_ints, no_ints, V, I, 3, 3, none, none, false); }},
+            {"m.html", [&](const std::string& p) { return EXPORT::write_webgl_page(p, "m", V, I, 3, 3, none, red, colour_map, false); }},
         };
         for (const auto& [name, write] : writers) {
             SCOPED_TRACE(name);
