@@ -120,4 +120,25 @@ std::vector<double> array_doubles(const MemberCall& call, const ARY& array);
 // array of new DBL entities otherwise; null for an empty list.
 Entity* point_array_result(const MemberCall& call, bool typesafe, const std::vector<double>& values);
 
+// As point_array_result for `total` values written by fill(double* first):
+// a typesafe result is filled in its own block, without a list in between.
+template <typename Fill>
+Entity* filled_point_array(const MemberCall& call, bool typesafe, std::size_t total, Fill fill) {
+    if (total == 0) return nullptr;
+    if (!typesafe) {
+        std::vector<double> values(total);
+        fill(values.data());
+        return point_array_result(call, false, values);
+    }
+    ARY* array = CORE::make_typesafe_double_array(call.scope, static_cast<std::int64_t>(total), {});
+    DoubleBlock* block = array == nullptr ? nullptr : ARY::double_block(*array);
+    if (block == nullptr) return nullptr;
+    fill(block->values.data() + array->offset);
+    return CORE::make_entity(call.scope, ET::ARY, array);
+}
+
+// The point repeats written from `out` on (n x |points| values).
+void fill_linear_points(const std::vector<double>& points, int n, double a, double b, double c, double* out);
+void fill_plane_points(const std::vector<double>& points, int n, double a, double b, double* out);
+
 }  // namespace MEMBERS::REPEAT

@@ -6,8 +6,8 @@ namespace ITER {
 
 std::vector<MSH> mirror_pair(const MSH& mesh, char axis) {
     std::vector<MSH> pair(2);
-    MSH::assign(pair[0], MSH::duplicate(mesh));
-    MSH::assign(pair[1], MSH::duplicate(mesh));
+    pair[0] = MSH::duplicate(mesh);
+    pair[1] = MSH::duplicate(mesh);
     const int a = MEMBERS::REPEAT::axis_index(axis);
     if (a >= 0) {
         MSH& image = pair[1];

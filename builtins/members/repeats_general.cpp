@@ -19,7 +19,7 @@ std::vector<MSH> offset_copies(const MSH& mesh, const std::vector<double>& value
     if (values.empty() || values.size() % g != 0) return {};
     std::vector<MSH> copies(values.size() / g);
     for (std::size_t j = 0; j < copies.size(); ++j) {
-        MSH::assign(copies[j], MSH::duplicate(mesh));
+        copies[j] = MSH::duplicate(mesh);
         for (std::size_t a = 0; a < g; ++a) move_along(copies[j], axis_index(axes[a]), values[j * g + a]);
     }
     MSH::number_operands(copies);
@@ -154,7 +154,7 @@ MemberOutcome transform_list(const MemberCall& call) {
     }
     std::vector<MSH> copies(count);
     for (std::size_t j = 0; j < count; ++j) {
-        MSH::assign(copies[j], MSH::duplicate(target));
+        copies[j] = MSH::duplicate(target);
         for (std::size_t i = 0; i < t; ++i) apply_step(copies[j], tokens[i], values[j * t + i]);
     }
     MSH::number_operands(copies);

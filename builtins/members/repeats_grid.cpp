@@ -13,7 +13,7 @@ std::vector<MSH> grid_instances_3d(const MSH& source, int nx, int ny, int nz, do
         for (int j = 0; j < ny; ++j) {
             for (int i = 0; i < nx; ++i, ++slot) {
                 MSH& copy = copies[slot];
-                MSH::assign(copy, MSH::duplicate(source));
+                copy = MSH::duplicate(source);
                 MEMBERS::REPEAT::move_vertices(copy, static_cast<double>(i) * dx, static_cast<double>(j) * dy,
                                                static_cast<double>(k) * dz);
             }

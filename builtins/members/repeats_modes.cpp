@@ -148,6 +148,36 @@ Entity* point_array_result(const MemberCall& call, bool typesafe, const std::vec
     return register_array(call, elements);
 }
 
+void fill_linear_points(const std::vector<double>& points, int n, double a, double b, double c, double* out) {
+    const std::size_t p = points.size();
+    double f = 0.0;
+    for (int i = 0; i < n; ++i, f += 1.0) {
+        double* block = out + static_cast<std::size_t>(i) * p;
+        const double ox = f * a;
+        const double oy = f * b;
+        const double oz = f * c;
+        for (std::size_t q = 0; q + 2 < p; q += 3) {
+            block[q] = points[q] + ox;
+            block[q + 1] = points[q + 1] + oy;
+            block[q + 2] = points[q + 2] + oz;
+        }
+    }
+}
+
+void fill_plane_points(const std::vector<double>& points, int n, double a, double b, double* out) {
+    const std::size_t p = points.size();
+    double f = 0.0;
+    for (int i = 0; i < n; ++i, f += 1.0) {
+        double* block = out + static_cast<std::size_t>(i) * p;
+        const double ox = f * a;
+        const double oy = f * b;
+        for (std::size_t q = 0; q + 1 < p; q += 2) {
+            block[q] = points[q] + ox;
+            block[q + 1] = points[q + 1] + oy;
+        }
+    }
+}
+
 }  // namespace MEMBERS::REPEAT
 
 namespace ITER {
@@ -173,7 +203,7 @@ std::vector<MSH> linear_instances(const MSH& source, int n, double dx, double dy
     std::vector<MSH> copies(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
         MSH& copy = copies[static_cast<std::size_t>(i)];
-        MSH::assign(copy, MSH::duplicate(source));
+        copy = MSH::duplicate(source);
         const double f = static_cast<double>(i);
         move_vertices(copy, f * dx, f * dy, f * dz);
     }
@@ -183,34 +213,14 @@ std::vector<MSH> linear_instances(const MSH& source, int n, double dx, double dy
 
 std::vector<double> linear_point_instances(const std::vector<double>& points, int n, double a, double b,
                                            double c) {
-    const std::size_t p = points.size();
-    std::vector<double> out(p * static_cast<std::size_t>(std::max(n, 0)));
-    double f = 0.0;
-    for (int i = 0; i < n; ++i, f += 1.0) {
-        double* block = out.data() + static_cast<std::size_t>(i) * p;
-        const double ox = f * a;
-        const double oy = f * b;
-        const double oz = f * c;
-        for (std::size_t q = 0; q + 2 < p; q += 3) {
-            block[q] = points[q] + ox;
-            block[q + 1] = points[q + 1] + oy;
-            block[q + 2] = points[q + 2] + oz;
-        }
-    }
+    std::vector<double> out(points.size() * static_cast<std::size_t>(std::max(n, 0)));
+    fill_linear_points(points, n, a, b, c, out.data());
     return out;
 }
 
 std::vector<double> plane_point_instances(const std::vector<double>& points, int n, double a, double b) {
-    const std::size_t p = points.size();
-    std::vector<double> out(p * static_cast<std::size_t>(std::max(n, 0)));
-    double f = 0.0;
-    for (int i = 0; i < n; ++i, f += 1.0) {
-        double* block = out.data() + static_cast<std::size_t>(i) * p;
-        for (std::size_t q = 0; q + 1 < p; q += 2) {
-            block[q] = points[q] + f * a;
-            block[q + 1] = points[q + 1] + f * b;
-        }
-    }
+    std::vector<double> out(points.size() * static_cast<std::size_t>(std::max(n, 0)));
+    fill_plane_points(points, n, a, b, out.data());
     return out;
 }
 
@@ -300,13 +310,12 @@ double add_scaled(double value, int i, double step) { return value + static_cast
 // |step| elements at start, start + stride, ... ending inside the list,
 // i x step[(j - start) mod |step|] for the elements of each window.
 template <typename Value>
-std::vector<Value> stepped_copies(const std::vector<Value>& values, int n, const std::vector<Value>& step,
-                                  bool windows, std::int64_t start, std::int64_t stride) {
+void fill_stepped_copies(const std::vector<Value>& values, int n, const std::vector<Value>& step, bool windows,
+                         std::int64_t start, std::int64_t stride, Value* out) {
     const std::size_t p = values.size();
     const std::int64_t w = static_cast<std::int64_t>(step.size());
-    std::vector<Value> out(p * static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        Value* block = out.data() + static_cast<std::size_t>(i) * p;
+        Value* block = out + static_cast<std::size_t>(i) * p;
         std::copy(values.begin(), values.end(), block);
         if (i == 0 || w == 0) continue;
         if (!windows) {
@@ -322,14 +331,13 @@ std::vector<Value> stepped_copies(const std::vector<Value>& values, int n, const
             }
         }
     }
-    return out;
 }
 
-Entity* numbers_result(const MemberCall& call, const Numbers& target, const std::vector<double>& doubles,
-                       const std::vector<std::int32_t>& ints) {
-    if (target.type == ET::DBL) return point_array_result(call, target.typesafe, doubles);
+// The integer result: a typesafe INT array for a typesafe target, a generic
+// array of new INT entities otherwise.
+Entity* int_array_result(const MemberCall& call, bool typesafe, const std::vector<std::int32_t>& ints) {
     if (ints.empty()) return nullptr;
-    if (target.typesafe) {
+    if (typesafe) {
         ARY* array = CORE::make_int_array_value(call.scope, ints);
         return array == nullptr ? nullptr : CORE::make_entity(call.scope, ET::ARY, array);
     }
@@ -363,12 +371,15 @@ MemberOutcome repeated_numbers(const MemberCall& call, const ARY& array, int n) 
     if (p == 0) return member_quiet_null();
     if (static_cast<std::int64_t>(p) * n > max_point_values) return member_quiet_null();
     const bool windows = m == 4;
+    const std::size_t total = p * static_cast<std::size_t>(n);
     if (values.type == ET::DBL) {
-        return member_result(
-            numbers_result(call, values, stepped_copies(values.doubles, n, step.doubles, windows, start, stride), {}));
+        return member_result(filled_point_array(call, values.typesafe, total, [&](double* out) {
+            fill_stepped_copies(values.doubles, n, step.doubles, windows, start, stride, out);
+        }));
     }
-    return member_result(
-        numbers_result(call, values, {}, stepped_copies(values.ints, n, step.ints, windows, start, stride)));
+    std::vector<std::int32_t> ints(total);
+    fill_stepped_copies(values.ints, n, step.ints, windows, start, stride, ints.data());
+    return member_result(int_array_result(call, values.typesafe, ints));
 }
 
 }  // namespace
@@ -390,17 +401,19 @@ MemberOutcome linear_array(const MemberCall& call) {
         const std::size_t group = m == 3 ? 2 : 3;
         if (points.empty() || points.size() % group != 0) return member_quiet_null();
         if (static_cast<std::int64_t>(points.size()) * n > max_point_values) return member_quiet_null();
-        std::vector<double> out;
-        if (m == 3) {
-            out = ITER::plane_point_instances(points, n, call.numbers[1], call.numbers[2]);
-        } else if (m == 4) {
-            out = ITER::linear_point_instances(points, n, call.numbers[1], call.numbers[2], call.numbers[3]);
-        } else {
-            const double d = call.numbers[1];
-            out = ITER::linear_point_instances(points, n, call.axis_code == 1 ? d : 0.0,
-                                               call.axis_code == 2 ? d : 0.0, call.axis_code == 3 ? d : 0.0);
-        }
-        return member_result(point_array_result(call, array.typesafe != 0, out));
+        const double* args = call.numbers.data();
+        const int axis = call.axis_code;
+        return member_result(filled_point_array(call, array.typesafe != 0, points.size() * static_cast<std::size_t>(n),
+                                                [&](double* out) {
+            if (m == 3) {
+                fill_plane_points(points, n, args[1], args[2], out);
+            } else if (m == 4) {
+                fill_linear_points(points, n, args[1], args[2], args[3], out);
+            } else {
+                fill_linear_points(points, n, axis == 1 ? args[1] : 0.0, axis == 2 ? args[1] : 0.0,
+                                   axis == 3 ? args[1] : 0.0, out);
+            }
+        }));
     }
     if (call.axis_code != 0) return member_quiet_null();
     if (m == 1 || (m == 2 && array_value(call.arguments[1]) != nullptr) ||

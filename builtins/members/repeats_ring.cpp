@@ -37,7 +37,7 @@ std::vector<MSH> turned_copies(const MSH& mesh, int n, char axis, Angle angle, d
     if (a < 0) return copies;
     for (int i = 0; i < n; ++i) {
         MSH& copy = copies[static_cast<std::size_t>(i)];
-        MSH::assign(copy, MSH::duplicate(mesh));
+        copy = MSH::duplicate(mesh);
         rotate_vertices(copy, a, sign_of(a) * angle(i));
         if (advance != 0.0) move_along(copy, a, static_cast<double>(i) * advance);
     }
