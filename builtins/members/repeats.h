@@ -137,8 +137,9 @@ Entity* filled_point_array(const MemberCall& call, bool typesafe, std::size_t to
     return CORE::make_entity(call.scope, ET::ARY, array);
 }
 
-// The point repeats written from `out` on (n x |points| values).
-void fill_linear_points(const std::vector<double>& points, int n, double a, double b, double c, double* out);
-void fill_plane_points(const std::vector<double>& points, int n, double a, double b, double* out);
+// n copies of points in groups of `group` (2 or 3) values, copy i moved by
+// i x (a, b, c) (the first `group` of them), written from `out` on.
+void fill_moved_points(const std::vector<double>& points, int n, std::size_t group, double a, double b, double c,
+                       double* out);
 
 }  // namespace MEMBERS::REPEAT

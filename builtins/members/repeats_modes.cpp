@@ -148,32 +148,16 @@ Entity* point_array_result(const MemberCall& call, bool typesafe, const std::vec
     return register_array(call, elements);
 }
 
-void fill_linear_points(const std::vector<double>& points, int n, double a, double b, double c, double* out) {
+void fill_moved_points(const std::vector<double>& points, int n, std::size_t group, double a, double b, double c,
+                       double* out) {
     const std::size_t p = points.size();
+    const double step[3] = {a, b, c};
     double f = 0.0;
     for (int i = 0; i < n; ++i, f += 1.0) {
         double* block = out + static_cast<std::size_t>(i) * p;
-        const double ox = f * a;
-        const double oy = f * b;
-        const double oz = f * c;
-        for (std::size_t q = 0; q + 2 < p; q += 3) {
-            block[q] = points[q] + ox;
-            block[q + 1] = points[q + 1] + oy;
-            block[q + 2] = points[q + 2] + oz;
-        }
-    }
-}
-
-void fill_plane_points(const std::vector<double>& points, int n, double a, double b, double* out) {
-    const std::size_t p = points.size();
-    double f = 0.0;
-    for (int i = 0; i < n; ++i, f += 1.0) {
-        double* block = out + static_cast<std::size_t>(i) * p;
-        const double ox = f * a;
-        const double oy = f * b;
-        for (std::size_t q = 0; q + 1 < p; q += 2) {
-            block[q] = points[q] + ox;
-            block[q + 1] = points[q + 1] + oy;
+        const double offset[3] = {f * step[0], f * step[1], f * step[2]};
+        for (std::size_t q = 0; q + group <= p; q += group) {
+            for (std::size_t k = 0; k < group; ++k) block[q + k] = points[q + k] + offset[k];
         }
     }
 }
@@ -214,13 +198,13 @@ std::vector<MSH> linear_instances(const MSH& source, int n, double dx, double dy
 std::vector<double> linear_point_instances(const std::vector<double>& points, int n, double a, double b,
                                            double c) {
     std::vector<double> out(points.size() * static_cast<std::size_t>(std::max(n, 0)));
-    fill_linear_points(points, n, a, b, c, out.data());
+    fill_moved_points(points, n, 3, a, b, c, out.data());
     return out;
 }
 
 std::vector<double> plane_point_instances(const std::vector<double>& points, int n, double a, double b) {
     std::vector<double> out(points.size() * static_cast<std::size_t>(std::max(n, 0)));
-    fill_plane_points(points, n, a, b, out.data());
+    fill_moved_points(points, n, 2, a, b, 0.0, out.data());
     return out;
 }
 
@@ -406,11 +390,11 @@ MemberOutcome linear_array(const MemberCall& call) {
         return member_result(filled_point_array(call, array.typesafe != 0, points.size() * static_cast<std::size_t>(n),
                                                 [&](double* out) {
             if (m == 3) {
-                fill_plane_points(points, n, args[1], args[2], out);
+                fill_moved_points(points, n, 2, args[1], args[2], 0.0, out);
             } else if (m == 4) {
-                fill_linear_points(points, n, args[1], args[2], args[3], out);
+                fill_moved_points(points, n, 3, args[1], args[2], args[3], out);
             } else {
-                fill_linear_points(points, n, axis == 1 ? args[1] : 0.0, axis == 2 ? args[1] : 0.0,
+                fill_moved_points(points, n, 3, axis == 1 ? args[1] : 0.0, axis == 2 ? args[1] : 0.0,
                                    axis == 3 ? args[1] : 0.0, out);
             }
         }));
