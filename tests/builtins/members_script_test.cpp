@@ -191,4 +191,15 @@ TEST(MemberScripts, ShippedRepeatExampleUnitesItsCopies) {
     EXPECT_NEAR(b[5], 3.0, 1e-9);  // the posts stand 2 above the plate
 }
 
+TEST(MemberScripts, AutoRepeatUnitesOrMergesByTheMeshMode) {
+    ScratchDir united_dir;
+    const MSH united = run_and_read({"-no_op"}, fixture("repeat_overlap"), united_dir);
+    EXPECT_EQ(CSGTEST::closed_and_oriented(united), "");
+    EXPECT_NEAR(CSGTEST::volume(united), 2.0, 1e-9);
+    ScratchDir merged_dir;
+    const MSH merged = run_and_read({"-no_op", "-no_bo"}, fixture("repeat_overlap"), merged_dir);
+    EXPECT_EQ(MSH::vertex_count(merged), 24);
+    EXPECT_EQ(MSH::face_count(merged), 18);
+}
+
 }  // namespace
