@@ -22,4 +22,15 @@ MemberOutcome array_boolean(const MemberCall& call);     // forwarded to the fir
 MemberOutcome array_complement(const MemberCall& call);
 MemberOutcome array_chain(const MemberCall& call);
 
+// ---- repeats (repeats_*.cpp) ----
+MemberOutcome linear_mesh(const MemberCall& call);
+MemberOutcome linear_array(const MemberCall& call);
+MemberOutcome ring_mesh(const MemberCall& call);
+MemberOutcome ring_array(const MemberCall& call);
+MemberOutcome grid_mesh(const MemberCall& call);
+MemberOutcome general_mesh(const MemberCall& call);
+MemberOutcome spiral_mesh(const MemberCall& call);
+MemberOutcome spiral_array(const MemberCall& call);
+MemberOutcome butterfly_mesh(const MemberCall& call);
+
 }  // namespace MEMBERS

@@ -20,8 +20,8 @@ using members_test::failure_line;
 // What a target gets, per id range, as the member table of the dispatcher is
 // documented: C a built case (tested elsewhere, skipped here), L a case of a
 // family still to come (failure line alone for now), U unsupported type,
-// F failure line alone, I / B / D the 2-D instancing, 2-D boolean and
-// array-duplicate notices.
+// F failure line alone, N a quiet null (nothing printed), I / B / D the
+// 2-D instancing, 2-D boolean and array-duplicate notices.
 struct Expected {
     KeywordId first;
     KeywordId last;
@@ -31,8 +31,8 @@ struct Expected {
 };
 
 const Expected kRoutes[] = {
-    {145, 157, 'U', 'L', 'U'}, {180, 180, 'C', 'C', 'D'}, {181, 184, 'L', 'I', 'L'}, {185, 188, 'L', 'I', 'L'},
-    {189, 192, 'L', 'I', 'F'}, {193, 196, 'L', 'I', 'F'}, {197, 200, 'L', 'U', 'L'}, {201, 204, 'L', 'I', 'F'},
+    {145, 157, 'U', 'L', 'U'}, {180, 180, 'C', 'C', 'D'}, {181, 184, 'C', 'I', 'N'}, {185, 188, 'C', 'I', 'N'},
+    {189, 192, 'C', 'I', 'F'}, {193, 196, 'C', 'I', 'F'}, {197, 200, 'C', 'U', 'N'}, {201, 204, 'C', 'I', 'F'},
     {210, 215, 'C', 'B', 'C'}, {216, 220, 'L', 'L', 'F'}, {221, 221, 'L', 'L', 'F'}, {222, 222, 'L', 'U', 'U'},
     {223, 223, 'U', 'L', 'F'}, {224, 225, 'L', 'L', 'F'}, {226, 226, 'L', 'F', 'F'}, {227, 227, 'L', 'U', 'U'},
     {228, 228, 'L', 'F', 'F'}, {229, 232, 'L', 'F', 'F'}, {233, 233, 'L', 'F', 'L'}, {234, 234, 'L', 'U', 'U'},
@@ -50,6 +50,7 @@ const Expected* expected_for(KeywordId id) {
 std::string lines_for(char route, ET type, KeywordId id, const std::string& word) {
     const std::string name = KW::keyword_display_name(id);
     std::string lines;
+    if (route == 'N') return lines;  // a quiet null: nothing printed
     switch (route) {
         case 'U':
             lines = error_line(entity_type_names[type_index(type)] + " TYPE DOES NOT SUPPORT " + name +

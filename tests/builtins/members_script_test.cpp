@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -120,6 +122,84 @@ TEST(MemberScripts, ShippedExampleBuildsTheSlottedPlate) {
     EXPECT_EQ(CSGTEST::closed_and_oriented(model), "");
     // Plate 6 x 2 x 1, three slots of 1 x 1 x 0.7 removed, a 0.6 x 0.6 x 3 post added.
     EXPECT_NEAR(CSGTEST::volume(model), 12 - 3 * 0.7 + 0.36 * 3, 1e-9);
+}
+
+// Axis-aligned bounds of a mesh: minimum then maximum per axis.
+std::array<double, 6> bounds_of(const MSH& m) {
+    std::array<double, 6> b = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+    for (std::size_t v = 0; v + 2 < m.V.size(); v += 3) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            b[k] = std::min(b[k], m.V[v + k]);
+            b[k + 3] = std::max(b[k + 3], m.V[v + k]);
+        }
+    }
+    return b;
+}
+
+TEST(MemberScripts, RepeatFixturesWriteTheirCopies) {
+    const struct {
+        const char* name;
+        std::int64_t vertices;
+        std::int64_t faces;
+        std::array<double, 6> bounds;
+    } cases[] = {
+        {"repeat_linear", 40, 30, {-0.5, -0.5, -0.5, 8.5, 0.5, 0.5}},
+        {"repeat_grid", 216, 162, {-0.5, -0.5, -0.5, 4.5, 4.5, 4.5}},
+        {"repeat_ring", 32, 24, {-2.5, -2.5, -0.5, 2.5, 2.5, 0.5}},
+        {"repeat_spiral", 32, 24, {-1.5, -1.5, -0.5, 1.5, 1.5, 3.5}},
+        {"repeat_instance", 16, 12, {-20.5, -0.5, -0.5, 0.5, 10.5, 0.5}},
+        {"repeat_butterfly", 16, 12, {-1.5, -0.5, -0.5, 1.5, 0.5, 0.5}},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        std::string output;
+        const MSH model = run_and_read({"-no_op"}, fixture(c.name), dir, &output);
+        EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
+        EXPECT_EQ(MSH::vertex_count(model), c.vertices) << c.name;
+        EXPECT_EQ(MSH::face_count(model), c.faces) << c.name;
+        const std::array<double, 6> b = bounds_of(model);
+        for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(b[k], c.bounds[k], 1e-9) << c.name << " bound " << k;
+    }
+}
+
+TEST(MemberScripts, OversizedRepeatsFailAndTheScriptGoesOn) {
+    ScratchDir dir;
+    std::string output;
+    const MSH model = run_and_read({"-no_op"}, fixture("repeat_oversized"), dir, &output);
+    const std::string lines =
+        "%    > ERROR : [ CARDINALITY-ISSUE RESOLVING F-G : FAST-CARTESIAN-GRID OVERLOAD -> EXPECTED: (2|4|6) -> "
+        "SUPPLIED: 2 ]\n"
+        "%    > ERROR : [ INVALID-ARGUMENTS TO F-G : FAST-CARTESIAN-GRID FUNCTION INVOCATION -> EXPECTED: (1 INT + 1 "
+        "DBL) OR (2 INTs + 2 DBLs) OR (3 INTs + 3 DBLs) -> SUPPLIED: (I,D) -> F_G(3000,1.0) ]\n"
+        "%    > ERROR : [ FAILED TO RESOLVE FUNCTION INVOCATION F-G : FAST-CARTESIAN-GRID -> NULL-RETURN ]\n"
+        "%    > ERROR : [ CARDINALITY-ISSUE RESOLVING F-L : FAST-LINEAR OVERLOAD -> EXPECTED: (2|4) -> SUPPLIED: 2 ]\n";
+    EXPECT_NE(output.find(lines), std::string::npos) << output;
+    EXPECT_EQ(MSH::face_count(model), 6);
+}
+
+TEST(MemberScripts, ShippedRepeatExampleUnitesItsCopies) {
+    ScratchDir dir;
+    std::string output;
+    const std::string example = std::string(KETH_SOURCE_DIR) + "/examples/repeats.keth";
+    const MSH model = run_and_read({"-no_op"}, example, dir, &output);
+    EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
+    // The turned posts' corners are written with the file's six digits.
+    EXPECT_EQ(CSGTEST::closed_and_oriented(model, 1e-5), "");
+    // Plate 8 x 8 x 1, six posts 0.5 x 0.5 x 2, five pins 0.4 x 0.4 x 0.5, two lugs 0.5^3.
+    EXPECT_NEAR(CSGTEST::volume(model), 64 + 6 * 0.5 + 5 * 0.08 + 2 * 0.125, 1e-3);
+    const std::array<double, 6> b = bounds_of(model);
+    EXPECT_NEAR(b[5], 3.0, 1e-9);  // the posts stand 2 above the plate
+}
+
+TEST(MemberScripts, AutoRepeatUnitesOrMergesByTheMeshMode) {
+    ScratchDir united_dir;
+    const MSH united = run_and_read({"-no_op"}, fixture("repeat_overlap"), united_dir);
+    EXPECT_EQ(CSGTEST::closed_and_oriented(united), "");
+    EXPECT_NEAR(CSGTEST::volume(united), 2.0, 1e-9);
+    ScratchDir merged_dir;
+    const MSH merged = run_and_read({"-no_op", "-no_bo"}, fixture("repeat_overlap"), merged_dir);
+    EXPECT_EQ(MSH::vertex_count(merged), 24);
+    EXPECT_EQ(MSH::face_count(merged), 18);
 }
 
 }  // namespace
