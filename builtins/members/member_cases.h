@@ -22,4 +22,7 @@ MemberOutcome array_boolean(const MemberCall& call);     // forwarded to the fir
 MemberOutcome array_complement(const MemberCall& call);
 MemberOutcome array_chain(const MemberCall& call);
 
+// ---- extrusions of a closed shape (extrusion_members.cpp) ----
+MemberOutcome extrude_shape(const MemberCall& call);
+
 }  // namespace MEMBERS
