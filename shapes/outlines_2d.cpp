@@ -244,6 +244,11 @@ SHP& make_regular_polygon_2d(SHP& out, std::int32_t n, double r) {
     return make_numbered(out, std::move(points), 1, 1);
 }
 
+SHP& make_polygon_2d(SHP& out, const std::vector<double>& points, std::uint8_t convex) {
+    if (points.size() < 6) return make_empty(out);
+    return make_numbered(out, points, 1, convex);
+}
+
 SHP& make_quadrilateral_2d(SHP& out, double x0, double y0, double x1, double y1, double x2, double y2, double x3,
                            double y3) {
     return make_numbered(out, {x0, y0, x1, y1, x2, y2, x3, y3}, 1, 0);

@@ -22,6 +22,8 @@ inline constexpr std::string_view complex_parallax_rail =
     "TODO : GC::internal_GC::ConstrainedParallaxComplexRail(...) FUNCTION IS UNIMPLEMENTED!";
 inline constexpr std::string_view complex_revolution =
     "TODO : GC::internal_GC::ComplexRevolution(...) FUNCTION IS UNIMPLEMENTED!";
+inline constexpr std::string_view complex_extrusion =
+    "TODO : GC::internal_GC::ComplexExtrusion(...) FUNCTION IS UNIMPLEMENTED!";
 inline constexpr std::string_view complex_toroid =
     "TODO : GC::internal_GC::ComplexToroid(...) FUNCTION IS UNIMPLEMENTED!";
 

@@ -37,6 +37,9 @@ SHP& make_pie_2d(SHP& out, std::int32_t n, double cx, double cy, double r, doubl
 SHP& make_arch_2d(SHP& out, std::int32_t n, bool closed, double r, double y0, double h);
 SHP& make_capsule_2d(SHP& out, std::int32_t n, double r, double l);
 SHP& make_regular_polygon_2d(SHP& out, std::int32_t n, double r);
+// Closed outline through the points (x0, y0, x1, y1, ...) with the given
+// convex flag; fewer than three points give the empty SHP.
+SHP& make_polygon_2d(SHP& out, const std::vector<double>& points, std::uint8_t convex);
 SHP& make_quadrilateral_2d(SHP& out, double x0, double y0, double x1, double y1, double x2, double y2, double x3,
                            double y3);
 SHP& make_parallelogram_2d(SHP& out, double x0, double y0, double x1, double y1, double x2, double y2);

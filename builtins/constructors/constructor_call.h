@@ -87,6 +87,10 @@ CaseOutcome run_forms(const ConstructorCall& call, std::span<const CaseForm> for
 // any other id.
 CaseOutcome run_plain_solid_case(ConstructorCall& call);
 
+// The cases of POLYGON (id 22) and the extrusions (ids 145 to 148); no_case
+// for any other id.
+CaseOutcome run_extrusion_case(ConstructorCall& call);
+
 // Stores the result in the root frame's store and returns a new entity for
 // it: the MSH (moved in, convex flag from the keyword) when it has
 // coordinates, else a copy of the SHP when it has points; null when both are

@@ -50,4 +50,15 @@ inline constexpr std::string_view subdivided_cube_forms[] = {"1 INT",           
                                                              "3 DBLs + 1 INT",  "3 DBLs + 3 INTs", "6 DBLs + 3 INTs"};
 }  // namespace PLAIN
 
+// Signature and cardinality texts of the closed polygon and the extrusions.
+namespace EXTRUDE {
+inline constexpr std::string_view polygon_forms[] = {"6+ DBLs", "1 ARY", "1 SHP"};
+
+inline constexpr std::string_view free_counts = "10|13";
+inline constexpr std::string_view free_forms[] = {"1 SHP + 9 DBLs", "1 SHP + 12 DBLs"};
+
+inline constexpr std::string_view axis_counts = "1|2|3";
+inline constexpr std::string_view axis_forms[] = {"1 SHP", "1 SHP + 1 DBL", "1 SHP + 2 DBLs"};
+}  // namespace EXTRUDE
+
 }  // namespace CTOR_TEXT

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "shapes/extrusions.h"
 #include "shapes/shapes_2d.h"
 #include "shapes/sweeps.h"
 
@@ -39,6 +40,7 @@ bool build_outline(KeywordId id, SHP& out) {
     case 11: make_parallelogram_2d(out, 0, -0.5, -0.5, -0.5, 0, 0.5); return true;
     case 12: make_star_2d(out, 8, 0.5, 0.25); return true;
     case 13: make_arrow_2d(out, 0, -0.5, 0, 0.5, 0.1, 0.25, 0.5); return true;
+    case 22: make_polygon_2d(out, default_polygon(), 1); return true;
     case 23: make_bevelled_polygon_2d(out, default_polygon(), 1, 1, 0.125); return true;
     case 24: make_rounded_polygon_2d(out, default_polygon(), 8, 1, 1, 0.125); return true;
     case 25: make_curve_2d(out, default_polygon(), 32, 1, 1); return true;
@@ -83,6 +85,15 @@ bool build_outline(KeywordId id, SHP& out) {
 }
 
 bool build_sweep(KeywordId id, MSH& out) {
+    if (id >= 145 && id <= 148) {  // EXTRSUION-XYZ, EXTRUSION-X, -Y, -Z: the default polygon
+        SHP profile;
+        make_polygon_2d(profile, default_polygon(), 1);
+        if (id == 145) GC::ExtrusionXYZ(out, profile, -0.5, -0.5, 0, 0.5, 0.5, 0, 0, 0, 1, 0, 1, 0);
+        if (id == 146) GC::ExtrusionX(out, profile, -0.5, 0.5);
+        if (id == 147) GC::ExtrusionY(out, profile, -0.5, 0.5);
+        if (id == 148) GC::ExtrusionZ(out, profile, -0.5, 0.5);
+        return true;
+    }
     if (id == 149) {  // TOROID
         SHP profile;
         make_bevelled_box_2d(profile, -0.5, -0.25, 0.25, 0.5, 0.05);

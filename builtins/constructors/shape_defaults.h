@@ -7,8 +7,8 @@
 
 namespace PRIM {
 
-// Builds the bare value of a 2-D shape id (into shape) or of a toroid,
-// revolution or rail id (into mesh). Ids without a generator in the system
+// Builds the bare value of a 2-D shape id (into shape) or of an extrusion,
+// toroid, revolution or rail id (into mesh). Ids without a generator in the system
 // leave both untouched.
 void build_shape_default(KeywordId id, MSH& mesh, SHP& shape);
 

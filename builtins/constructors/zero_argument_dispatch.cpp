@@ -13,14 +13,14 @@ namespace PRIM {
 namespace {
 
 // Builds the default value of the id into mesh (solids) or shape (2-D).
-// The 2-D shapes (0-21, 23-29, 37-46) and the toroid, revolution and rail
-// sweeps (149-157) are built by build_shape_default. Rows whose generators
+// The 2-D shapes (0-29, 37-46) and the extrusion, toroid, revolution and
+// rail sweeps (145-157) are built by build_shape_default. Rows whose generators
 // are not part of the system yet build nothing, so the dispatch reports
 // them through its failure line:
-//   22, 30-36 POLYGON, the glyph and text outlines, LINE
+//   30-36    the glyph and text outlines, LINE
 //   80-107   the bevelled and rounded solids
 //   111-144  the subdivided, bevelled/rounded polar and geodesic solids
-//   145-148, 158-163  the extrusions and 3-D text
+//   158-163  the 3-D glyphs and text
 //   164-167  RAIL-XYZ, ORAIL-XYZ, SWEEP, GC: no zero-argument form at all
 void build_default(KeywordId id, MSH& mesh, SHP& shape) {
     MSH out;

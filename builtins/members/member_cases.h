@@ -33,4 +33,7 @@ MemberOutcome spiral_mesh(const MemberCall& call);
 MemberOutcome spiral_array(const MemberCall& call);
 MemberOutcome butterfly_mesh(const MemberCall& call);
 
+// ---- extrusions of a closed shape (extrusion_members.cpp) ----
+MemberOutcome extrude_shape(const MemberCall& call);
+
 }  // namespace MEMBERS

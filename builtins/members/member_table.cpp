@@ -32,7 +32,7 @@ std::vector<MemberRow> build_table() {
     const MemberCell booleans = notice(TX::booleans_2d);
     return {
         //  ids                                              mesh                  shape               array
-        row(ID::first_extrusion, ID::last_extrusion,         unsupported(),        later(),            unsupported()),
+        row(ID::first_extrusion, ID::last_extrusion,         unsupported(),        run(extrude_shape), unsupported()),
         row(ID::duplicate, ID::duplicate,                    run(duplicate_mesh),  run(duplicate_shape), notice(TX::array_duplicate)),
         row(ID::first_linear, ID::last_linear,               run(linear_mesh),     instancing,         run(linear_array)),
         row(ID::first_ring, ID::last_ring,                   run(ring_mesh),       instancing,         run(ring_array)),

@@ -24,6 +24,8 @@ inline constexpr std::string_view sig_none = "NONE";
 inline constexpr std::string_view sig_meshes = "1+ MSH";
 inline constexpr std::string_view sig_chain_characters = "1+ CHR + 1+ MSH";
 inline constexpr std::string_view sig_chain_string = "1 STR + 1+ MSH";
+inline constexpr std::string_view sig_free_extrusion = "9|12 DBLs";
+inline constexpr std::string_view sig_axis_extrusion = "0|1|2 DBLs";
 
 // The end-point test of the path join: open + dx + "," + dy + mid + distance + close.
 inline constexpr std::string_view join_test_open = "INTERSECT-TEST:DXY[";
