@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "csg/placement.h"
 #include "post/on_edge.h"
 #include "post/optimise_planar_set.h"
 #include "post/planar_triangulation.h"
@@ -62,8 +63,18 @@ void optimise_operand(const MSH& operand, std::vector<MSH>& groups_out) {
 namespace POST {
 
 std::vector<MSH> optimise_planar_sets(const MSH& mesh) {
+    // Far from the origin the sets are merged, triangulated and welded
+    // relative to the mesh's centre and moved back afterwards.
+    const CSG::PlacementShift shift = CSG::placement_shift({&mesh});
+    MSH near;
+    if (shift.active) {
+        near = MSH::copy(mesh);
+        CSG::apply_shift(near, shift, -1.0);
+    }
+    const MSH& source = shift.active ? near : mesh;
+    const CSG::ScaledTolerances scaled(shift);
     std::vector<MSH> groups;
-    for (const MSH& operand : split_by_tag(mesh, mesh.O)) optimise_operand(operand, groups);
+    for (const MSH& operand : split_by_tag(source, source.O)) optimise_operand(operand, groups);
 
     MSH polygons = MSH::merge_vector(groups);
     MSH triangles = MSH::duplicate(polygons);
@@ -72,6 +83,9 @@ std::vector<MSH> optimise_planar_sets(const MSH& mesh) {
     triangles.T = 3;
     polygons.triangles.clear();
     polygons.triangle_faces.clear();
+
+    CSG::apply_shift(polygons, shift, 1.0);
+    CSG::apply_shift(triangles, shift, 1.0);
 
     std::vector<MSH> pair;
     pair.push_back(std::move(polygons));
