@@ -11,11 +11,15 @@ namespace CSG {
 
 double tolerance_scale = 1.0;
 
+// A hundredth of the offset: the tolerances then stay some hundred units in
+// the last place of the far-away coordinates (as 1e-11 is near the origin)
+// without swallowing detail at 1e7, where the full offset would make them 1e-4.
+
 ScaledTolerances::ScaledTolerances(const PlacementShift& shift) : saved(tolerance_scale) {
     if (!shift.active) return;
     double magnitude = 1.0;
     for (const double o : shift.offset) magnitude = std::max(magnitude, std::fabs(o));
-    tolerance_scale = magnitude;
+    tolerance_scale = std::max(1.0, magnitude * 0.01);
 }
 
 ScaledTolerances::~ScaledTolerances() { tolerance_scale = saved; }

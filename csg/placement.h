@@ -26,8 +26,8 @@ struct PlacementShift {
 PlacementShift placement_shift(const std::vector<const MSH*>& meshes);
 
 // Factor on the engine's and the optimise step's absolute tolerances: 1, or
-// max(1, |offset|) while a shifted operation runs, since the coordinates of
-// far-away operands carry rounding of that magnitude.
+// max(1, |offset| / 100) while a shifted operation runs, since the coordinates
+// of far-away operands carry rounding that grows with the offset.
 extern double tolerance_scale;
 
 // Sets tolerance_scale for a shifted operation and restores it on exit.
