@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "csg/placement.h"
+#include "post/manifold_rectify.h"
 #include "post/on_edge.h"
 #include "post/optimise_planar_set.h"
 #include "post/planar_triangulation.h"
@@ -34,10 +35,17 @@ void optimise_operand(const MSH& operand, std::vector<MSH>& groups_out) {
     for (MSH& planar_set : sets) {
         const std::int32_t faces = planar_set.I.empty() ? 0 : planar_set.I[0];
         planar_set_retry = false;
+        planar_set_rectify_failed = false;
         MSH work = attempt_planar_set(planar_set, faces);
         if (!accepted(work)) {
             planar_set_retry = true;
             work = attempt_planar_set(planar_set, faces);
+        }
+        // A merge whose rectification failed would hand on polygons that do
+        // not cover the set: its unmerged pieces, triangulated, are kept instead.
+        if (planar_set_rectify_failed) {
+            MSH pieces = attempt_planar_set(planar_set, 1);
+            if (accepted(pieces)) work = std::move(pieces);
         }
         planar_set = std::move(work);
         MSH::fill_triangle_sources(planar_set, 0);
