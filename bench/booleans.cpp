@@ -1,30 +1,151 @@
-// Time of the difference of two unit spheres offset by 0.5 along x, each of
-// 2,048, 8,192 and 32,768 triangles; reports the output polygon count.
+// Booleans at scale: the difference of two unit spheres offset by 0.5 along x,
+// each of 2,048, 8,192, 32,768 and 131,072 triangles, through the engine alone,
+// through the default mode (boolean and optimise step) and through the
+// optimise step alone; a chain of 50, 100 and 200 infix unions of overlapping
+// 16 x 8 spheres; and the union of two 256-segment spheres at the origin and
+// at +1e6. Reports time, polygons in and out and the peak resident set of the
+// process so far (run one benchmark at a time, --benchmark_filter, for a peak
+// that belongs to it).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "core/msh.h"
 #include "csg/ibsp.h"
+#include "kernel/assembly_stages.h"
+#include "kernel/kernel_settings.h"
 #include "tests/csg/csg_fixtures.h"
 
 namespace {
 
+double peak_resident_mb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+std::int64_t face_count(const MSH& m) { return m.I.empty() ? 0 : m.I[0]; }
+
+// Two spheres of s segments and s + 1 rings (2 s^2 triangles each), with the
+// per-face lists the solid generators give: every source face its own
+// planar-set number, one group, operand numbers telling the spheres apart.
+std::vector<MSH> sphere_pair(int segments) {
+    std::vector<MSH> spheres = {CSGTEST::sphere(0, 0, 0, 1, segments, segments + 1),
+                                CSGTEST::sphere(0.5, 0, 0, 1, segments, segments + 1)};
+    for (MSH& sphere : spheres) {
+        const std::size_t faces = sphere.I.size() / 3;
+        sphere.F.resize(faces);
+        for (std::size_t f = 0; f < faces; ++f) sphere.F[f] = static_cast<std::int32_t>(f);
+        sphere.G.assign(faces, 0);
+        sphere.K.assign(faces, 0);
+    }
+    MSH::number_operands(spheres);
+    return spheres;
+}
+
+void report(benchmark::State& state, int segments, std::int64_t in, std::int64_t out) {
+    state.counters["triangles_per_sphere"] = static_cast<double>(2 * segments * segments);
+    state.counters["input_polygons"] = static_cast<double>(in);
+    state.counters["output_polygons"] = static_cast<double>(out);
+    state.counters["peak_rss_mb"] = peak_resident_mb();
+}
+
 void sphere_difference(benchmark::State& state) {
-    // A UV sphere of s segments and s + 1 rings has 2 s^2 triangles.
     const int segments = static_cast<int>(state.range(0));
-    const MSH a = CSGTEST::sphere(0, 0, 0, 1, segments, segments + 1);
-    const MSH b = CSGTEST::sphere(0.5, 0, 0, 1, segments, segments + 1);
+    const std::vector<MSH> spheres = sphere_pair(segments);
     std::int64_t polygons = 0;
     for (auto _ : state) {
         MSH result;
-        IBSP::DIFFERENCE(result, a, b, 0);
-        polygons = result.I.empty() ? 0 : result.I[0];
+        IBSP::DIFFERENCE(result, spheres[0], spheres[1], 0);
+        polygons = face_count(result);
         benchmark::DoNotOptimize(result.V.data());
     }
-    state.counters["triangles_per_sphere"] = static_cast<double>(2 * segments * segments);
+    report(state, segments, 4 * static_cast<std::int64_t>(segments) * segments, polygons);
+}
+
+void sphere_difference_default_mode(benchmark::State& state) {
+    const int segments = static_cast<int>(state.range(0));
+    const std::vector<MSH> spheres = sphere_pair(segments);
+    mesh_mode = MESH_MODE_OPTIMAL;
+    std::int64_t polygons = 0;
+    for (auto _ : state) {
+        MSH result;
+        IBSP::DIFFERENCE(result, spheres[0], spheres[1], 0);
+        MSH::set_colour(result, 0.75, 0.75, 0.75, 1.0);
+        MeshPair pair = DRIVER::optimise_by_mode(result);
+        polygons = face_count(pair[0]);
+        benchmark::DoNotOptimize(pair[1].I.data());
+    }
+    report(state, segments, 4 * static_cast<std::int64_t>(segments) * segments, polygons);
+}
+
+void sphere_difference_optimise_step(benchmark::State& state) {
+    const int segments = static_cast<int>(state.range(0));
+    const std::vector<MSH> spheres = sphere_pair(segments);
+    MSH difference;
+    IBSP::DIFFERENCE(difference, spheres[0], spheres[1], 0);
+    MSH::set_colour(difference, 0.75, 0.75, 0.75, 1.0);
+    mesh_mode = MESH_MODE_OPTIMAL;
+    std::int64_t polygons = 0;
+    for (auto _ : state) {
+        MeshPair pair = DRIVER::optimise_by_mode(difference);
+        polygons = face_count(pair[0]);
+        benchmark::DoNotOptimize(pair[1].I.data());
+    }
+    report(state, segments, face_count(difference), polygons);
+}
+
+// s1 + s2 + ... + sn evaluated left to right, as the interpreter does.
+void chained_unions(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    std::vector<MSH> spheres;
+    for (int i = 0; i < n; ++i) spheres.push_back(CSGTEST::sphere(0.5 * i, 0, 0, 1, 16, 8));
+    std::int64_t polygons = 0;
+    std::int64_t vertices = 0;
+    for (auto _ : state) {
+        MSH running = MSH::copy(spheres[0]);
+        for (int i = 1; i < n; ++i) {
+            MSH next;
+            IBSP::UNION(next, running, spheres[static_cast<std::size_t>(i)], 0);
+            running = std::move(next);
+        }
+        polygons = face_count(running);
+        vertices = static_cast<std::int64_t>(running.V.size() / 3);
+        benchmark::DoNotOptimize(running.V.data());
+    }
+    state.counters["operands"] = static_cast<double>(n);
     state.counters["output_polygons"] = static_cast<double>(polygons);
+    state.counters["output_vertices"] = static_cast<double>(vertices);
+    state.counters["peak_rss_mb"] = peak_resident_mb();
+}
+
+// Union of two 256-segment spheres 0.7 apart, at the origin (argument 0) or
+// translated by 10^k on every axis (argument k).
+void placed_sphere_union(benchmark::State& state) {
+    const double offset = state.range(0) == 0 ? 0.0 : std::pow(10.0, static_cast<double>(state.range(0)));
+    MSH a = CSGTEST::sphere(0, 0, 0, 1, 256, 257);
+    MSH b = CSGTEST::sphere(0.7, 0, 0, 1, 256, 257);
+    CSGTEST::translate(a, offset, offset, offset);
+    CSGTEST::translate(b, offset, offset, offset);
+    std::int64_t polygons = 0;
+    for (auto _ : state) {
+        MSH result;
+        IBSP::UNION(result, a, b, 0);
+        polygons = face_count(result);
+        benchmark::DoNotOptimize(result.V.data());
+    }
+    state.counters["output_polygons"] = static_cast<double>(polygons);
+    state.counters["peak_rss_mb"] = peak_resident_mb();
 }
 
 }  // namespace
 
-BENCHMARK(sphere_difference)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond)->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(sphere_difference)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(sphere_difference_default_mode)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(sphere_difference_optimise_step)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(chained_unions)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(placed_sphere_union)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(1);

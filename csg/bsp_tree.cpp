@@ -11,6 +11,7 @@
 #include "csg/csg_texts.h"
 #include "csg/engine_settings.h"
 #include "csg/ibsp.h"
+#include "csg/placement.h"
 #include "csg/work_state.h"
 
 INodeQueue clip_queue;
@@ -497,11 +498,12 @@ std::int32_t INode::classify_point(const INode& root, double x, double y, double
             pz = nz * n->plane[3];
         }
         const double s = ((x - px) * nx + (y - py) * ny) + (z - pz) * nz;
-        if (s > 1e-11) {
+        const double epsilon = 1e-11 * CSG::tolerance_scale;
+        if (s > epsilon) {
             cls = 1;
             n = n->front;
         } else {
-            cls = s < -1e-11 ? -1 : 0;
+            cls = s < -epsilon ? -1 : 0;
             n = n->back;
         }
     }

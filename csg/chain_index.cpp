@@ -5,12 +5,14 @@
 
 #include "csg/bsp_tree.h"
 #include "csg/ibsp.h"
+#include "csg/placement.h"
 
 namespace CSG {
 
 namespace {
 
-constexpr double plane_epsilon = 1e-11;
+// Absolute tolerance, scaled for far-away operands (csg/placement.h).
+inline double plane_epsilon() { return 1e-11 * CSG::tolerance_scale; }
 constexpr std::size_t small_list = 64;
 
 }  // namespace
@@ -121,8 +123,8 @@ void ChainIndex::split_cell(std::size_t cell, const std::vector<std::int32_t>& c
             const double hi = centre + radius;
             const double m = margin_[u];
             // Clip: back below -eps, front above +eps. Classify: front above +eps, else back.
-            const double back_bound = mode_ == Mode::Clip ? -plane_epsilon - m : plane_epsilon - m;
-            const double front_bound = plane_epsilon + m;
+            const double back_bound = mode_ == Mode::Clip ? -plane_epsilon() - m : plane_epsilon() - m;
+            const double front_bound = plane_epsilon() + m;
             const bool all_back = hi <= back_bound;
             const bool all_front = lo >= front_bound;
             const bool continues = front_link_[u] != 0 ? all_front : all_back;
@@ -229,8 +231,8 @@ std::int32_t ChainIndex::classify(double x, double y, double z) const {
     const auto last = static_cast<std::int32_t>(nodes_.size()) - 1;
     const auto step = [&](std::int32_t i, std::int32_t& cls) {
         const double s = classify_value(i, x, y, z);
-        const bool front = s > plane_epsilon;
-        cls = front ? 1 : (s < -plane_epsilon ? -1 : 0);
+        const bool front = s > plane_epsilon();
+        cls = front ? 1 : (s < -plane_epsilon() ? -1 : 0);
         // The walk ends where the side it takes has no child.
         return front == (front_link_[static_cast<std::size_t>(i)] != 0) && i != last;
     };

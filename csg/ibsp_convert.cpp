@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "csg/engine_settings.h"
 #include "csg/ibsp.h"
@@ -238,15 +239,16 @@ MSH clean_polygons(MSH mesh) {
     return mesh;
 }
 
-MSH drop_unused_vertices(const MSH& mesh) {
-    MSH out = MSH::copy(mesh);
-    const std::size_t vertices = mesh.D > 0 ? mesh.V.size() / static_cast<std::size_t>(mesh.D) : 0;
+MSH drop_unused_vertices(MSH out) {
+    // Works in place on its own copy: used vertices move down to their new
+    // numbers (never above their old ones), so no second vertex table is made.
+    const std::size_t vertices = out.D > 0 ? out.V.size() / static_cast<std::size_t>(out.D) : 0;
     std::size_t first = 0;
-    if (mesh.T == 0) first = mesh.I.empty() ? mesh.I.size() : 1 + static_cast<std::size_t>(std::max(0, mesh.I[0]));
-    first = std::min(first, mesh.I.size());
+    if (out.T == 0) first = out.I.empty() ? out.I.size() : 1 + static_cast<std::size_t>(std::max(0, out.I[0]));
+    first = std::min(first, out.I.size());
     std::vector<std::int32_t> number(vertices, -1);
-    for (std::size_t i = first; i < mesh.I.size(); ++i) {
-        const std::int32_t v = mesh.I[i];
+    for (std::size_t i = first; i < out.I.size(); ++i) {
+        const std::int32_t v = out.I[i];
         if (v >= 0 && static_cast<std::size_t>(v) < vertices) number[static_cast<std::size_t>(v)] = 0;
     }
     std::int32_t next = 0;
@@ -257,16 +259,16 @@ MSH drop_unused_vertices(const MSH& mesh) {
         const std::int32_t v = out.I[i];
         if (v >= 0 && static_cast<std::size_t>(v) < vertices) out.I[i] = number[static_cast<std::size_t>(v)];
     }
-    const bool colours = mesh.C.size() == 4 * vertices;
-    out.V.assign(3 * static_cast<std::size_t>(next), 0.0);
-    out.C.assign(colours ? 4 * static_cast<std::size_t>(next) : 0, 0.0);
+    const bool colours = out.C.size() == 4 * vertices;
     for (std::size_t v = 0; v < vertices; ++v) {
         const std::int32_t k = number[v];
-        if (k < 0) continue;
+        if (k < 0 || static_cast<std::size_t>(k) == v) continue;
         const auto kk = static_cast<std::size_t>(k);
-        std::memcpy(out.V.data() + 3 * kk, mesh.V.data() + 3 * v, 3 * sizeof(double));
-        if (colours) std::memcpy(out.C.data() + 4 * kk, mesh.C.data() + 4 * v, 4 * sizeof(double));
+        for (std::size_t j = 0; j < 3; ++j) out.V[3 * kk + j] = out.V[3 * v + j];
+        if (colours) std::memcpy(out.C.data() + 4 * kk, out.C.data() + 4 * v, 4 * sizeof(double));
     }
+    out.V.resize(3 * static_cast<std::size_t>(next));
+    out.C.resize(colours ? 4 * static_cast<std::size_t>(next) : 0);
     return out;
 }
 
@@ -479,5 +481,5 @@ void IBSP::convert_to_mesh(MSH& mesh, const IBSP& store) {
     }
     out.convex = 0;
     out.host = nullptr;
-    mesh = CSG::drop_unused_vertices(out);
+    mesh = CSG::drop_unused_vertices(std::move(out));
 }

@@ -11,6 +11,7 @@
 #include "csg/csg_texts.h"
 #include "csg/engine_settings.h"
 #include "csg/ibsp.h"
+#include "csg/placement.h"
 #include "csg/work_state.h"
 
 namespace {
@@ -95,6 +96,21 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b) {
     return holder;
 }
 
+// The operation in coordinates relative to the operands' common centre when
+// they lie far from the origin (see csg/placement.h), its result moved back.
+MSH run_placed(Operation op, const MSH& a, const MSH& b) {
+    const CSG::PlacementShift shift = CSG::placement_shift({&a, &b});
+    if (!shift.active) return run_frame(op, a, b);
+    MSH near_a = MSH::copy(a);
+    MSH near_b = MSH::copy(b);
+    CSG::apply_shift(near_a, shift, -1.0);
+    CSG::apply_shift(near_b, shift, -1.0);
+    const CSG::ScaledTolerances scaled(shift);
+    MSH result = run_frame(op, near_a, near_b);
+    CSG::apply_shift(result, shift, 1.0);
+    return result;
+}
+
 }  // namespace
 
 MSH& IBSP::UNION(MSH& result, const MSH& a, const MSH& b, std::int32_t /*flag*/) {
@@ -107,7 +123,7 @@ MSH& IBSP::UNION(MSH& result, const MSH& a, const MSH& b, std::int32_t /*flag*/)
     } else if (eb) {
         result = MSH::copy(a);
     } else {
-        result = run_frame(Operation::Union, a, b);
+        result = run_placed(Operation::Union, a, b);
     }
     return result;
 }
@@ -118,7 +134,7 @@ MSH& IBSP::DIFFERENCE(MSH& result, const MSH& a, const MSH& b, std::int32_t /*fl
     } else if (empty_operand(b)) {
         result = MSH::copy(a);
     } else {
-        result = run_frame(Operation::Difference, a, b);
+        result = run_placed(Operation::Difference, a, b);
     }
     return result;
 }
@@ -127,7 +143,7 @@ MSH& IBSP::INTERSECT(MSH& result, const MSH& a, const MSH& b, std::int32_t /*fla
     if (empty_operand(a) || empty_operand(b)) {
         result = MSH{};
     } else {
-        result = run_frame(Operation::Intersect, a, b);
+        result = run_placed(Operation::Intersect, a, b);
     }
     return result;
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "csg/ibsp.h"
+#include "csg/placement.h"
 #include "csg/work_state.h"
 
 namespace {
@@ -11,10 +12,11 @@ constexpr std::int32_t FRONT = 1;
 constexpr std::int32_t BACK = 2;
 constexpr std::int32_t SPANNING = 3;
 
-constexpr double plane_epsilon = 1e-11;
+constexpr double base_plane_epsilon = 1e-11;
 
 inline std::int32_t classify(double t) {
     // NaN compares false both ways and so counts as coplanar.
+    const double plane_epsilon = base_plane_epsilon * CSG::tolerance_scale;
     return t < -plane_epsilon ? BACK : (t > plane_epsilon ? FRONT : COPLANAR);
 }
 

@@ -12,7 +12,7 @@ MSH clean_polygons(MSH mesh);
 
 // The mesh without the vertices that no face uses (count-prefixed or fixed
 // topology, three coordinates per vertex); N, per-face lists, T and D stay.
-MSH drop_unused_vertices(const MSH& mesh);
+MSH drop_unused_vertices(MSH mesh);
 
 // Whether the face list of the mesh is well formed for its topology and every
 // corner names one of its vertices (three coordinates per vertex).

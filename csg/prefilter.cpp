@@ -6,11 +6,14 @@
 #include <limits>
 
 #include "csg/ibsp.h"
+#include "csg/placement.h"
 
 namespace {
 
-constexpr double box_epsilon = 1e-11;
-constexpr double plane_epsilon = 1e-11;
+// Absolute tolerance, scaled for far-away operands (csg/placement.h).
+inline double box_epsilon() { return 1e-11 * CSG::tolerance_scale; }
+// Absolute tolerance, scaled for far-away operands (csg/placement.h).
+inline double plane_epsilon() { return 1e-11 * CSG::tolerance_scale; }
 constexpr std::size_t leaf_limit = 127;
 // Deepest level a box tree splits to. Even spreads stay far above it (depth
 // grows with the logarithm of the item count); a pathological spread that
@@ -43,7 +46,7 @@ bool boxes_overlap(const double* a, const double* b) {
         const double ea = a[3 + k];
         const double eb = b[3 + k];
         const double span = std::max(a[k] + ea, b[k] + eb) - std::min(a[k], b[k]);
-        if (!((ea + eb) + box_epsilon >= span)) return false;
+        if (!((ea + eb) + box_epsilon() >= span)) return false;
     }
     return true;
 }
@@ -181,7 +184,7 @@ struct SweepIndex {
         // b overlaps q on x only if b.min <= q.max + eps and b.max >= q.min - eps,
         // hence b.min >= q.min - eps - max_extent. Widen both bounds generously
         // so rounding in the exact test can never fall outside the window.
-        const double slack = 4.0 * box_epsilon + 1e-9 * (std::fabs(query[0]) + std::fabs(query[3]) + max_extent_x);
+        const double slack = 4.0 * box_epsilon() + 1e-9 * (std::fabs(query[0]) + std::fabs(query[3]) + max_extent_x);
         const double lo = query[0] - max_extent_x - slack;
         const double hi = query[0] + query[3] + slack;
         auto it = std::lower_bound(min_x.begin(), min_x.end(), lo);
@@ -200,9 +203,9 @@ bool touches_plane(const double* corners, std::int32_t n, const double* plane) {
     for (std::int32_t i = 0; i < n; ++i) {
         const double* p = corners + 3 * static_cast<std::size_t>(i);
         const double t = ((p[0] * plane[0] + p[1] * plane[1]) + p[2] * plane[2]) - plane[3];
-        if (t < -plane_epsilon) {
+        if (t < -plane_epsilon()) {
             behind = true;
-        } else if (t > plane_epsilon) {
+        } else if (t > plane_epsilon()) {
             in_front = true;
         } else {
             return true;

@@ -14,6 +14,8 @@
 #include "post/planar_validation.h"
 #include "post/rectify_texts.h"
 
+bool planar_set_rectify_failed = false;
+
 namespace POST {
 
 namespace {
@@ -176,6 +178,7 @@ void bridge_group(const std::vector<std::size_t>& no_successor, const std::vecto
         }
         if (best.empty()) {
             print_line(TEXT::complex_traversal_failure);
+            planar_set_rectify_failed = true;
             continue;
         }
         sub.add_path(best);
@@ -266,6 +269,7 @@ MSH rectify_manifold(const MSH& mesh) {
 
     if (no_predecessor.size() != no_successor.size()) {
         print_line(TEXT::inconsistent_counts);
+        planar_set_rectify_failed = true;
     } else if (no_successor.size() == 1) {
         bridge_singleton(sub.SB[no_successor[0]], sub.SA[no_predecessor[0]], degenerate, sub);
     } else {
@@ -284,6 +288,7 @@ MSH rectify_manifold(const MSH& mesh) {
         }
     } else {
         print_line(TEXT::unresolved_degeneracies);
+        planar_set_rectify_failed = true;
     }
 
     MSH result = MSH::duplicate(mesh);

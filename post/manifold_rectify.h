@@ -9,6 +9,11 @@
 
 #include "core/msh.h"
 
+// Set when a rectification ends in a critical failure (inconsistent border
+// ends, a failed traversal, unresolved degeneracies): its polygons would not
+// cover the set. Cleared by the optimisation driver before each planar set.
+extern bool planar_set_rectify_failed;
+
 namespace POST {
 
 // Returns a duplicate of the count-prefixed mesh whose faces are its sound faces

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "csg/placement.h"
 #include "post/weld_grid.h"
 
 namespace POST {
@@ -83,9 +84,7 @@ void compact_vertices(MSH& polygons, MSH& triangles, std::size_t nv) {
     renumber(triangles.I, 0, rank);
 }
 
-}  // namespace
-
-void merge_vertices(MSH& polygons, MSH& triangles, bool compact) {
+void merge_in_place(MSH& polygons, MSH& triangles, bool compact) {
     const std::size_t nv = shared_vertex_count(polygons);
 
     // Ends of the edges used once by the triangle mesh, direction ignored.
@@ -119,6 +118,12 @@ void merge_vertices(MSH& polygons, MSH& triangles, bool compact) {
     renumber(polygons.I, first_corner(polygons), merge_map);
     renumber(triangles.I, 0, merge_map);
     if (compact) compact_vertices(polygons, triangles, nv);
+}
+
+}  // namespace
+
+void merge_vertices(MSH& polygons, MSH& triangles, bool compact) {
+    CSG::run_placed_pair(polygons, triangles, [compact](MSH& p, MSH& t) { merge_in_place(p, t, compact); });
 }
 
 }  // namespace POST

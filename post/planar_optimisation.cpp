@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "csg/placement.h"
+#include "post/manifold_rectify.h"
 #include "post/on_edge.h"
 #include "post/optimise_planar_set.h"
 #include "post/planar_triangulation.h"
@@ -33,10 +35,17 @@ void optimise_operand(const MSH& operand, std::vector<MSH>& groups_out) {
     for (MSH& planar_set : sets) {
         const std::int32_t faces = planar_set.I.empty() ? 0 : planar_set.I[0];
         planar_set_retry = false;
+        planar_set_rectify_failed = false;
         MSH work = attempt_planar_set(planar_set, faces);
         if (!accepted(work)) {
             planar_set_retry = true;
             work = attempt_planar_set(planar_set, faces);
+        }
+        // A merge whose rectification failed would hand on polygons that do
+        // not cover the set: its unmerged pieces, triangulated, are kept instead.
+        if (planar_set_rectify_failed) {
+            MSH pieces = attempt_planar_set(planar_set, 1);
+            if (accepted(pieces)) work = std::move(pieces);
         }
         planar_set = std::move(work);
         MSH::fill_triangle_sources(planar_set, 0);
@@ -62,8 +71,18 @@ void optimise_operand(const MSH& operand, std::vector<MSH>& groups_out) {
 namespace POST {
 
 std::vector<MSH> optimise_planar_sets(const MSH& mesh) {
+    // Far from the origin the sets are merged, triangulated and welded
+    // relative to the mesh's centre and moved back afterwards.
+    const CSG::PlacementShift shift = CSG::placement_shift({&mesh});
+    MSH near;
+    if (shift.active) {
+        near = MSH::copy(mesh);
+        CSG::apply_shift(near, shift, -1.0);
+    }
+    const MSH& source = shift.active ? near : mesh;
+    const CSG::ScaledTolerances scaled(shift);
     std::vector<MSH> groups;
-    for (const MSH& operand : split_by_tag(mesh, mesh.O)) optimise_operand(operand, groups);
+    for (const MSH& operand : split_by_tag(source, source.O)) optimise_operand(operand, groups);
 
     MSH polygons = MSH::merge_vector(groups);
     MSH triangles = MSH::duplicate(polygons);
@@ -72,6 +91,9 @@ std::vector<MSH> optimise_planar_sets(const MSH& mesh) {
     triangles.T = 3;
     polygons.triangles.clear();
     polygons.triangle_faces.clear();
+
+    CSG::apply_shift(polygons, shift, 1.0);
+    CSG::apply_shift(triangles, shift, 1.0);
 
     std::vector<MSH> pair;
     pair.push_back(std::move(polygons));

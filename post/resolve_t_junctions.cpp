@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "csg/placement.h"
 #include "post/merge_vertices.h"
 #include "post/t_junction_splitters.h"
 #include "post/t_junction_texts.h"
@@ -312,9 +313,7 @@ std::size_t shared_vertex_count(const MSH& polygons) {
     return count;
 }
 
-}  // namespace
-
-void resolve_t_junctions(MSH& polygons, MSH& triangles) {
+void resolve_in_place(MSH& polygons, MSH& triangles) {
     // The seams are read from count-prefixed polygons; a pair whose polygon mesh
     // holds fixed-size faces (a directive in another mesh mode) is left as it is.
     if (polygons.T == 3 || polygons.T == 4) return;
@@ -356,5 +355,9 @@ void resolve_t_junctions(MSH& polygons, MSH& triangles) {
     polygons.C = triangles.C;
     polygons.I = std::move(faces);
 }
+
+}  // namespace
+
+void resolve_t_junctions(MSH& polygons, MSH& triangles) { CSG::run_placed_pair(polygons, triangles, resolve_in_place); }
 
 }  // namespace POST

@@ -1,5 +1,7 @@
 #include "post/weld_grid.h"
 
+#include "csg/placement.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -70,7 +72,7 @@ std::int32_t scan_cell(std::int32_t cell, const Table& fill, const Table& start,
         const double dx = x - weld_grid_positions[3 * s];
         const double dy = y - weld_grid_positions[3 * s + 1];
         const double dz = z - weld_grid_positions[3 * s + 2];
-        if ((dx * dx + dy * dy) + dz * dz <= WELD_TOLERANCE_SQUARED) return weld_grid_ids[s];
+        if ((dx * dx + dy * dy) + dz * dz <= WELD_TOLERANCE_SQUARED * (CSG::tolerance_scale * CSG::tolerance_scale)) return weld_grid_ids[s];
     }
     return -1;
 }
@@ -92,7 +94,8 @@ void place_in_cell(std::int32_t cell, Table& fill, const Table& count, const Tab
 bool well_inside(double coordinate, double origin) {
     const double index = static_cast<double>(axis_index(coordinate, origin, WELD_GRID_CELLS_PER_AXIS - 1));
     const double r = (coordinate - origin) - index * weld_grid_cell;
-    return WELD_CELL_MARGIN < r && r < weld_grid_cell - WELD_CELL_MARGIN;
+    const double margin = WELD_CELL_MARGIN * CSG::tolerance_scale;
+    return margin < r && r < weld_grid_cell - margin;
 }
 
 }  // namespace

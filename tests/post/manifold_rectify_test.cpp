@@ -26,7 +26,9 @@ TEST(ManifoldRectify, SoundMeshKeepsItsFacesAndMembers) {
     mesh.V = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 2, 1, 0};
     mesh.O = {0, 0, 0};
     mesh.F = {4, 5, 6};
+    planar_set_rectify_failed = false;
     const auto r = rectify(mesh);
+    EXPECT_FALSE(planar_set_rectify_failed);
     EXPECT_EQ(r.output, "");
     EXPECT_EQ(r.mesh.I, mesh.I);
     EXPECT_EQ(r.mesh.V, mesh.V);
@@ -100,7 +102,10 @@ TEST(ManifoldRectify, SingleBrokenBorderIsBridged) {
 TEST(ManifoldRectify, InconsistentBorderEndsAddNoFace) {
     const MSH mesh = polygon_mesh(
         {{1, 2, 3}, {4, 2, 5}, {2, 1, 10}, {3, 2, 11}, {2, 4, 12}, {1, 2, 3}, {4, 2, 5}});
+    planar_set_rectify_failed = false;
     const auto r = rectify(mesh);
+    // The failure is flagged, so the optimisation keeps the set's unmerged pieces.
+    EXPECT_TRUE(planar_set_rectify_failed);
     EXPECT_EQ(r.output,
               "!!! SUB-EDGE WITHOUT PREDECESSOR !!! : 1->2\n"
               "!!! SUB-EDGE WITHOUT SUCCESSOR !!! : 2->3\n"

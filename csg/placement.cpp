@@ -1,0 +1,68 @@
+#include "csg/placement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "core/msh.h"
+
+namespace CSG {
+
+double tolerance_scale = 1.0;
+
+// A hundredth of the offset: the tolerances then stay some hundred units in
+// the last place of the far-away coordinates (as 1e-11 is near the origin)
+// without swallowing detail at 1e7, where the full offset would make them 1e-4.
+
+ScaledTolerances::ScaledTolerances(const PlacementShift& shift) : saved(tolerance_scale) {
+    if (!shift.active) return;
+    double magnitude = 1.0;
+    for (const double o : shift.offset) magnitude = std::max(magnitude, std::fabs(o));
+    tolerance_scale = std::max(1.0, magnitude * 0.01);
+}
+
+ScaledTolerances::~ScaledTolerances() { tolerance_scale = saved; }
+
+PlacementShift placement_shift(const std::vector<const MSH*>& meshes) {
+    PlacementShift shift;
+    std::array<double, 3> low;
+    std::array<double, 3> high;
+    low.fill(std::numeric_limits<double>::infinity());
+    high.fill(-std::numeric_limits<double>::infinity());
+    bool any = false;
+    for (const MSH* mesh : meshes) {
+        if (mesh == nullptr || mesh->D != 3) continue;
+        const std::size_t values = mesh->V.size() / 3 * 3;
+        for (std::size_t k = 0; k < values; k += 3) {
+            for (std::size_t j = 0; j < 3; ++j) {
+                const double x = mesh->V[k + j];
+                if (!std::isfinite(x)) return PlacementShift{};
+                low[j] = std::min(low[j], x);
+                high[j] = std::max(high[j], x);
+            }
+            any = true;
+        }
+    }
+    if (!any) return shift;
+    double half_extent = 1.0;
+    for (std::size_t j = 0; j < 3; ++j) half_extent = std::max(half_extent, 0.5 * (high[j] - low[j]));
+    for (std::size_t j = 0; j < 3; ++j) {
+        const double centre = 0.5 * low[j] + 0.5 * high[j];
+        if (std::fabs(centre) > 64.0 * half_extent) {
+            shift.offset[j] = centre;
+            shift.active = true;
+        }
+    }
+    return shift;
+}
+
+void apply_shift(MSH& mesh, const PlacementShift& shift, double sign) {
+    if (!shift.active || mesh.D != 3) return;
+    const std::size_t values = mesh.V.size() / 3 * 3;
+    for (std::size_t k = 0; k < values; k += 3) {
+        for (std::size_t j = 0; j < 3; ++j) mesh.V[k + j] += sign * shift.offset[j];
+    }
+}
+
+}  // namespace CSG

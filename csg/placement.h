@@ -1,0 +1,65 @@
+// Placement frames: booleans and the optimise step run in coordinates relative
+// to the bounding-box centre of what they work on when that centre lies far
+// from the origin compared with the size of the model, and move their result
+// back afterwards. Far away, the spacing of doubles grows with the coordinates
+// while the model's detail does not; relative to the centre the subtraction is
+// exact (every coordinate lies within a factor of two of the centre's) and the
+// geometry is computed with the accuracy it has at the origin. Near the origin
+// no component is shifted, so those results stay exactly as they were.
+#pragma once
+
+#include <array>
+#include <vector>
+
+struct MSH;
+
+namespace CSG {
+
+struct PlacementShift {
+    std::array<double, 3> offset{0.0, 0.0, 0.0};  // subtracted on entry, added back on exit
+    bool active = false;                          // some component is non-zero
+};
+
+// The shift for the vertices of the given meshes (3 values per vertex): for
+// each axis, the centre of their common bounding box when its magnitude exceeds
+// 64 times max(1, the largest half extent), otherwise 0.
+PlacementShift placement_shift(const std::vector<const MSH*>& meshes);
+
+// Factor on the engine's and the optimise step's absolute tolerances: 1, or
+// max(1, |offset| / 100) while a shifted operation runs, since the coordinates
+// of far-away operands carry rounding that grows with the offset.
+extern double tolerance_scale;
+
+// Sets tolerance_scale for a shifted operation and restores it on exit.
+struct ScaledTolerances {
+    explicit ScaledTolerances(const PlacementShift& shift);
+    ~ScaledTolerances();
+    ScaledTolerances(const ScaledTolerances&) = delete;
+    ScaledTolerances& operator=(const ScaledTolerances&) = delete;
+    double saved;
+};
+
+// Subtracts (sign -1) or adds (sign +1) the offset to every vertex of a 3-D mesh.
+void apply_shift(MSH& mesh, const PlacementShift& shift, double sign);
+
+// Runs `step` on a polygon mesh and its triangle mesh (same vertices) in
+// coordinates relative to the polygons' centre when they lie far from the
+// origin, with scaled tolerances, and moves both back.
+template <typename Step>
+void run_placed_pair(MSH& polygons, MSH& triangles, Step&& step) {
+    const PlacementShift shift = placement_shift({&polygons});
+    if (!shift.active) {
+        step(polygons, triangles);
+        return;
+    }
+    apply_shift(polygons, shift, -1.0);
+    apply_shift(triangles, shift, -1.0);
+    {
+        const ScaledTolerances scaled(shift);
+        step(polygons, triangles);
+    }
+    apply_shift(polygons, shift, 1.0);
+    apply_shift(triangles, shift, 1.0);
+}
+
+}  // namespace CSG

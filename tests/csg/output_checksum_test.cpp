@@ -1,0 +1,135 @@
+// Byte-for-byte stability of boolean results near the origin: keth writes the
+// binary PLY files (merged polygons and triangles) of the boolean fixtures, the
+// examples and the benchmark's sphere differences in the default mode, with
+// -no_op and with -rtj -mmv, and each file's FNV-1a hash must match the one
+// recorded in tests/fixtures/csg/checksums/ply_checksums.txt. Changes to the
+// engine or the optimise step that only concern speed or far-away placements
+// must leave these files unchanged.
+//
+// To record new checksums after an intended change of results, run the test
+// with KETH_RECORD_CHECKSUMS=<file> and review the differences.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::uint64_t fnv1a(const std::string& bytes) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct Script {
+    std::string name;  // file stem in the scratch directory
+    std::string text;
+};
+
+// The boolean fixtures, the examples and two sphere differences of the benchmark.
+std::vector<Script> scripts() {
+    std::vector<Script> list;
+    const fs::path fixtures = KETH_FIXTURES;
+    const fs::path examples = fs::path(KETH_SOURCE_DIR) / "examples";
+    const std::vector<fs::path> files = {
+        fixtures / "post" / "box_minus_cylinder.keth",   fixtures / "post" / "box_union_box_overlapping.keth",
+        fixtures / "post" / "box_union_box_touching.keth", fixtures / "post" / "sphere_minus_box.keth",
+        fixtures / "post" / "tjunction_bar_and_pillar.keth", fixtures / "post" / "tjunction_steps.keth",
+        fixtures / "post" / "torus_intersection.keth",   fixtures / "solids" / "solids.keth",
+        examples / "coloured_union.keth",                examples / "solids.keth",
+    };
+    for (const fs::path& file : files) {
+        list.push_back({file.parent_path().filename().string() + "_" + file.stem().string(), read_file(file)});
+    }
+    for (const int segments : {32, 64}) {
+        const std::string s = std::to_string(segments);
+        const std::string r = std::to_string(segments + 1);
+        list.push_back({"sphere_difference_" + s, "A = SPHERE(1.0, " + s + ", " + r + ");\nB = SPHERE(1.0, " + s +
+                                                      ", " + r + ").TX(0.5);\nRETURN A - B;\n"});
+    }
+    return list;
+}
+
+struct Mode {
+    std::string name;
+    std::vector<std::string> flags;
+};
+
+const std::vector<Mode> modes = {
+    {"default", {}},
+    {"no_op", {"-no_op"}},
+    {"rtj_mmv", {"-rtj", "-mmv"}},
+};
+
+std::map<std::string, std::string> recorded_checksums() {
+    std::map<std::string, std::string> table;
+    std::ifstream in(fs::path(KETH_FIXTURES) / "csg" / "checksums" / "ply_checksums.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string key, value;
+        if (words >> key >> value) table[key] = value;
+    }
+    return table;
+}
+
+TEST(OutputChecksums, BooleanResultsNearTheOriginAreUnchanged) {
+    std::string pattern = (fs::temp_directory_path() / "keth-checksums-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const std::map<std::string, std::string> recorded = recorded_checksums();
+    std::ostringstream actual_table;
+    for (const Script& script : scripts()) {
+        ASSERT_FALSE(script.text.empty()) << script.name;
+        for (const Mode& mode : modes) {
+            const fs::path work = dir / mode.name;
+            fs::create_directories(work);
+            const fs::path path = work / (script.name + ".keth");
+            std::ofstream(path) << script.text;
+            std::vector<std::string> args = mode.flags;
+            for (const char* flag : {"-ply", "-b", "-p", "-t"}) args.emplace_back(flag);
+            args.push_back(path.string());
+            const auto run = TESTSUPPORT::run_keth(args, work.string());
+            ASSERT_EQ(run.exit_status, 0) << run.output;
+            for (const char* suffix : {"_NGON.ply", "_TESS.ply"}) {
+                const fs::path written = work / (script.name + suffix);
+                const std::string bytes = read_file(written);
+                const std::string key = mode.name + "/" + script.name + suffix;
+                char hex[17];
+                std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv1a(bytes)));
+                actual_table << key << " " << hex << "\n";
+                EXPECT_FALSE(bytes.empty()) << key;
+                const auto entry = recorded.find(key);
+                if (entry == recorded.end()) {
+                    ADD_FAILURE() << "no recorded checksum for " << key;
+                } else {
+                    EXPECT_EQ(entry->second, hex) << key;
+                }
+            }
+        }
+    }
+    if (const char* record = std::getenv("KETH_RECORD_CHECKSUMS")) std::ofstream(record) << actual_table.str();
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// Booleans far from the origin: identical operands at +1e6 give what they give
+// at the origin (A - A empty, A + A and A & A equal to A), and two overlapping
+// spheres at +1e5 keep the volumes and the inclusion-exclusion identity they
+// have at the origin.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "csg/ibsp.h"
+#include "tests/csg/csg_fixtures.h"
+
+namespace {
+
+std::int32_t face_count(const MSH& m) { return m.I.empty() ? 0 : m.I[0]; }
+
+// A box rotated by 30 degrees about x and then about y.
+MSH rotated_box() {
+    MSH m = CSGTEST::box(-0.5, -0.4, -0.3, 0.5, 0.4, 0.3);
+    const double c = std::cos(M_PI / 6);
+    const double s = std::sin(M_PI / 6);
+    for (std::size_t i = 0; i + 2 < m.V.size(); i += 3) {
+        const double x = m.V[i], y = m.V[i + 1], z = m.V[i + 2];
+        const double y1 = c * y - s * z, z1 = s * y + c * z;
+        m.V[i] = c * x + s * z1;
+        m.V[i + 1] = y1;
+        m.V[i + 2] = -s * x + c * z1;
+    }
+    return m;
+}
+
+struct Shape {
+    const char* name;
+    MSH mesh;
+};
+
+TEST(Placement, IdenticalOperandsFarAwayGiveTheirOriginResults) {
+    const std::vector<Shape> shapes = {
+        {"sphere", CSGTEST::sphere(0, 0, 0, 1, 32, 16)},
+        {"torus", CSGTEST::torus(0, 0, 0, 1, 0.3, 32, 16)},
+        {"cylinder", CSGTEST::cylinder(0, 0, 0.5, -0.5, 0.5, 32)},
+        {"rotated box", rotated_box()},
+    };
+    const double offset = 1e6;
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        MSH far = MSH::copy(shape.mesh);
+        CSGTEST::translate(far, offset, offset, offset);
+        MSH near_union, far_union, near_common, far_common, far_difference;
+        IBSP::UNION(near_union, shape.mesh, shape.mesh, 0);
+        IBSP::UNION(far_union, far, far, 0);
+        IBSP::INTERSECT(near_common, shape.mesh, shape.mesh, 0);
+        IBSP::INTERSECT(far_common, far, far, 0);
+        IBSP::DIFFERENCE(far_difference, far, far, 0);
+        EXPECT_EQ(face_count(far_difference), 0);
+        const double expected = CSGTEST::volume(shape.mesh);
+        for (const auto& [near_result, far_result] : {std::pair{&near_union, &far_union}, {&near_common, &far_common}}) {
+            EXPECT_EQ(face_count(*far_result), face_count(*near_result));
+            EXPECT_EQ(CSGTEST::closed_and_oriented(*far_result, 1e-6), "");
+            for (const double v : far_result->V) ASSERT_TRUE(std::isfinite(v));
+            // Within the rounding of the far-away input (ulp(1e6) is about 1e-10).
+            EXPECT_NEAR(CSGTEST::volume(*far_result, offset, offset, offset), expected, 1e-8 * expected);
+        }
+    }
+}
+
+TEST(Placement, OverlappingSpheresFarAwayKeepTheirVolumes) {
+    const MSH a = CSGTEST::sphere(0, 0, 0, 1, 32, 16);
+    const MSH b = CSGTEST::sphere(0.7, 0, 0, 1, 32, 16);
+    const double offset = 1e5;
+    MSH fa = MSH::copy(a);
+    MSH fb = MSH::copy(b);
+    CSGTEST::translate(fa, offset, offset, offset);
+    CSGTEST::translate(fb, offset, offset, offset);
+    MSH near_union, far_union, near_common, far_common;
+    IBSP::UNION(near_union, a, b, 0);
+    IBSP::UNION(far_union, fa, fb, 0);
+    IBSP::INTERSECT(near_common, a, b, 0);
+    IBSP::INTERSECT(far_common, fa, fb, 0);
+    const double vu = CSGTEST::volume(far_union, offset, offset, offset);
+    const double vi = CSGTEST::volume(far_common, offset, offset, offset);
+    EXPECT_NEAR(vu, CSGTEST::volume(near_union), 1e-9);
+    EXPECT_NEAR(vi, CSGTEST::volume(near_common), 1e-9);
+    EXPECT_NEAR(vu + vi, CSGTEST::volume(fa, offset, offset, offset) + CSGTEST::volume(fb, offset, offset, offset), 1e-9);
+    EXPECT_EQ(CSGTEST::closed_and_oriented(far_union, 1e-6), "");
+    EXPECT_EQ(CSGTEST::closed_and_oriented(far_common, 1e-6), "");
+}
+
+}  // namespace

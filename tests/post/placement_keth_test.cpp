@@ -1,0 +1,138 @@
+// Boolean results do not depend on where a model is placed: the same models
+// translated by 1e3, 1e5 and 1e7 (and rotated about a skew axis first) give
+// closed, consistently oriented triangle files with the volume they have at
+// the origin: with -rtj -mmv by exact position, and in the default mode up to
+// 1e5 (1e3 rotated) when positions are compared at 1e-9 relative to the offset.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "csg/csg_fixtures.h"
+#include "post/binary_ply.h"
+#include "support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Model {
+    const char* name;
+    const char* a;  // operand expressions at the origin
+    const char* b;
+};
+
+const std::vector<Model> models = {
+    {"capsule_box", "CAPSULE(0.5, 0.0, 0.0, 0.0, 1.0, 1.3, 0.7)", "CUBE(0.2, 0.2, 0.2, 1.0, 1.0, 1.0)"},
+    {"sphere_sphere", "SPHERE(1.0, 32, 16)", "SPHERE(1.0, 32, 16).TX(0.7)"},
+    {"sphere_box", "SPHERE(1.0, 32, 16)", "CUBE(0.2, 0.1, -0.3, 1.5, 1.5, 1.5)"},
+    {"cylinder_box", "CYLINDER(0.5, 1.0, 64)", "CUBE(0.3, 0.2, 0.25, 1.0, 1.0, 1.0)"},
+    {"torus_box", "TORUS(1.0, 0.3, 32, 16)", "CUBE(-0.4, -0.15, -2.0, 2.4, 1.0, 4.0)"},
+    {"torus_torus", "TORUS(1.0, 0.3, 32, 16)", "TORUS(1.0, 0.3, 32, 16).RX(30.0)"},
+};
+
+const std::vector<std::pair<char, const char*>> operations = {{'+', "union"}, {'-', "difference"}, {'&', "intersection"}};
+
+std::string offset_text(double offset) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", offset);
+    return text;
+}
+
+// The operand placed: rotated about a skew axis when asked, then translated.
+std::string placed(const char* operand, double offset, bool rotated) {
+    std::string text = operand;
+    if (rotated) text += ".RX(30.0).RY(30.0)";
+    if (offset != 0.0) {
+        const std::string o = offset_text(offset);
+        text += ".T(" + o + ", " + o + ", " + o + ")";
+    }
+    return text;
+}
+
+struct Placement {
+    double offset;
+    bool rotated;
+};
+
+struct Mode {
+    const char* name;
+    std::vector<std::string> flags;
+};
+
+TEST(PlacementThroughKeth, FarAwayResultsAreClosedAndKeepTheirVolume) {
+    std::string pattern = (fs::temp_directory_path() / "keth-placement-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const std::vector<Placement> placements = {{0.0, false}, {1e3, false}, {1e5, false}, {1e7, false},
+                                               {1e3, true},  {1e5, true},  {1e7, true}};
+    const std::vector<Mode> modes = {{"default", {}}, {"rtj_mmv", {"-rtj", "-mmv"}}};
+
+    // One script per model, operation and placement, all run by one keth per mode.
+    std::vector<std::string> stems;
+    std::vector<std::string> paths;
+    for (const Mode& mode : modes) fs::create_directories(dir / mode.name);
+    for (const Model& model : models) {
+        for (const auto& [op, op_name] : operations) {
+            for (std::size_t p = 0; p < placements.size(); ++p) {
+                const std::string stem = std::string(model.name) + "_" + op_name + "_" + std::to_string(p);
+                const std::string text = "A = " + placed(model.a, placements[p].offset, placements[p].rotated) +
+                                         ";\nB = " + placed(model.b, placements[p].offset, placements[p].rotated) +
+                                         ";\nRETURN A " + op + " B;\n";
+                for (const Mode& mode : modes) std::ofstream(dir / mode.name / (stem + ".keth")) << text;
+                stems.push_back(stem);
+            }
+        }
+    }
+    for (const Mode& mode : modes) {
+        std::vector<std::string> args = mode.flags;
+        for (const char* flag : {"-ply", "-b", "-t"}) args.emplace_back(flag);
+        for (const std::string& stem : stems) args.push_back(stem + ".keth");
+        const auto run = TESTSUPPORT::run_keth(args, (dir / mode.name).string());
+        ASSERT_EQ(run.exit_status, 0) << run.output;
+        EXPECT_EQ(run.output.find("CRITICAL"), std::string::npos) << run.output;
+    }
+
+    for (const Mode& mode : modes) {
+        const bool exact = std::string(mode.name) == "rtj_mmv";
+        for (const Model& model : models) {
+            for (const auto& [op, op_name] : operations) {
+                double origin_volume = 0.0;
+                for (std::size_t p = 0; p < placements.size(); ++p) {
+                    const std::string stem = std::string(model.name) + "_" + op_name + "_" + std::to_string(p);
+                    SCOPED_TRACE(std::string(mode.name) + " " + stem);
+                    const MSH mesh = TESTPLY::read_binary_ply(dir / mode.name / (stem + "_TESS.ply"));
+                    ASSERT_FALSE(mesh.V.empty());
+                    const double offset = placements[p].offset;
+                    const double cell = exact ? 0.0 : 1e-9 * std::max(1.0, offset);
+                    // The default mode welds only within planar groups; far-away
+                    // rounding leaves seams between groups open beyond these placements.
+                    const bool default_closes = offset <= (placements[p].rotated ? 1e3 : 1e5);
+                    if (exact || default_closes) {
+                        EXPECT_EQ(TESTPLY::unmatched_edges(mesh, offset, cell), 0);
+                    }
+                    const double volume = CSGTEST::volume(mesh, offset, offset, offset);
+                    if (p == 0) {
+                        origin_volume = volume;
+                        EXPECT_GT(volume, 0.0);
+                    } else {
+                        // Relative to the volume, or to a unit for small pieces.
+                        EXPECT_NEAR(volume, origin_volume,
+                                    (offset >= 1e7 ? 1e-6 : 1e-9) * std::max(1.0, origin_volume));
+                    }
+                }
+            }
+        }
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
