@@ -87,6 +87,14 @@ CaseOutcome run_forms(const ConstructorCall& call, std::span<const CaseForm> for
 // any other id.
 CaseOutcome run_plain_solid_case(ConstructorCall& call);
 
+// The cases of the bevelled and rounded solids (ids 80 to 107 and 117 to
+// 122); no_case for any other id.
+CaseOutcome run_bevelled_solid_case(ConstructorCall& call);
+
+// The default solid of a bare bevelled or rounded keyword (the same ids)
+// into out; false for any other id.
+bool build_bevelled_solid_default(KeywordId id, MSH& out);
+
 // Stores a copy of the result in the root frame's store and returns a new
 // entity for it: the MSH when it has coordinates (convex flag from the
 // keyword), else the SHP when it has points; null when both are empty or the

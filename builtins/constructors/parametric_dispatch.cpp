@@ -30,7 +30,10 @@ Entity* fail(KeywordId id) {
 
 // The case families of the constructor ids; a family that has no case for
 // the id answers no_case.
-CaseOutcome run_case(ConstructorCall& call) { return run_plain_solid_case(call); }
+CaseOutcome run_case(ConstructorCall& call) {
+    if (const CaseOutcome outcome = run_bevelled_solid_case(call); outcome != CaseOutcome::no_case) return outcome;
+    return run_plain_solid_case(call);
+}
 
 Entity* instantiate(DTS* scope, const std::string& name, const std::vector<Entity*>& arguments, bool may_spread) {
     // Every call takes a mesh serial number, also a call that fails.

@@ -18,8 +18,7 @@ namespace {
 // are not part of the system yet build nothing, so the dispatch reports
 // them through its failure line:
 //   22, 30-36 POLYGON, the glyph and text outlines, LINE
-//   80-107   the bevelled and rounded solids
-//   111-144  the subdivided, bevelled/rounded polar and geodesic solids
+//   111-116, 123-144  the subdivided, bevelled/rounded octant and geodesic solids
 //   145-148, 158-163  the extrusions and 3-D text
 //   164-167  RAIL-XYZ, ORAIL-XYZ, SWEEP, GC: no zero-argument form at all
 void build_default(KeywordId id, MSH& mesh, SHP& shape) {
@@ -69,6 +68,7 @@ void build_default(KeywordId id, MSH& mesh, SHP& shape) {
     case 109: make_manifold_octant_cube(out); break;
     case 110: make_subdivided_cube(out, 4, 4, 4, -0.5, -0.5, -0.5, 1, 1, 1); break;
     default:
+        if (build_bevelled_solid_default(id, out)) break;
         build_shape_default(id, mesh, shape);
         return;
     }
