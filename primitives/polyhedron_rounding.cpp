@@ -2,6 +2,7 @@
 // valence: faces inset by the radius, every edge a circular strip, every
 // vertex a patch of concentric rows on a sphere, all with shared vertices.
 
+#include <algorithm>
 #include <cmath>
 
 #include "primitives/generator_support.h"
@@ -219,18 +220,26 @@ MSH& round_polyhedron(MSH& out, const std::vector<double>& vertices, const std::
         }
     }
 
-    // Faces.
-    std::vector<std::int32_t> sizes;
-    std::vector<std::int32_t> indices;
-    sizes.reserve(static_cast<std::size_t>(face_total));
-    indices.reserve(static_cast<std::size_t>(4 * face_total));
+    // Faces, written straight into the counted list: sizes from entry 1,
+    // indices after the last size.
+    const std::int64_t index_total = static_cast<std::int64_t>(nC) + 4 * a64 * static_cast<std::int64_t>(nE) +
+                                     4 * static_cast<std::int64_t>(nV * k) * Q +
+                                     (a % 2 == 1 ? static_cast<std::int64_t>(nV * k) : 0);
+    std::vector<std::int32_t> face_list(static_cast<std::size_t>(1 + face_total + index_total));
+    face_list[0] = static_cast<std::int32_t>(face_total);
+    std::int32_t* size_at = face_list.data() + 1;
+    std::int32_t* index_at = face_list.data() + 1 + face_total;
     const auto quad = [&](std::int32_t p, std::int32_t q, std::int32_t s, std::int32_t t) {
-        sizes.push_back(4);
-        indices.insert(indices.end(), {p, q, s, t});
+        *size_at++ = 4;
+        index_at[0] = p;
+        index_at[1] = q;
+        index_at[2] = s;
+        index_at[3] = t;
+        index_at += 4;
     };
     for (std::int32_t f = 0; f < nF; ++f) {
-        sizes.push_back(n);
-        for (std::int32_t j = 0; j < n; ++j) indices.push_back(f * n + j);
+        *size_at++ = n;
+        for (std::int32_t j = 0; j < n; ++j) *index_at++ = f * n + j;
     }
     for (std::size_t c = 0; c < nC; ++c) {
         const std::size_t w = static_cast<std::size_t>(opp[c]);
@@ -270,8 +279,8 @@ MSH& round_polyhedron(MSH& out, const std::vector<double>& vertices, const std::
         };
         const auto centre = static_cast<std::int32_t>(centre_start + static_cast<std::int64_t>(v));
         if (a == 1) {
-            sizes.push_back(ki);
-            indices.insert(indices.end(), ring.begin(), ring.end());
+            *size_at++ = ki;
+            index_at = std::copy(ring.begin(), ring.end(), index_at);
             continue;
         }
         for (std::int32_t m = 0; m < ki; ++m) {
@@ -311,19 +320,21 @@ MSH& round_polyhedron(MSH& out, const std::vector<double>& vertices, const std::
     if (a % 2 == 1 && a >= 3) {
         const std::int64_t j = (a64 - 1) / 2;
         for (std::size_t v = 0; v < nV; ++v) {
-            sizes.push_back(ki);
+            *size_at++ = ki;
             for (std::int32_t m = 0; m < ki; ++m) {
-                indices.push_back(static_cast<std::int32_t>(patch_start + (static_cast<std::int64_t>(v) * ki + m) * S +
-                                                            (j - 1) * a64 - (j - 1) * j));
+                *index_at++ = static_cast<std::int32_t>(patch_start + (static_cast<std::int64_t>(v) * ki + m) * S +
+                                                        (j - 1) * a64 - (j - 1) * j);
             }
         }
     }
 
-    std::vector<std::int32_t> face_list;
-    face_list.reserve(1 + sizes.size() + indices.size());
-    face_list.push_back(static_cast<std::int32_t>(sizes.size()));
-    face_list.insert(face_list.end(), sizes.begin(), sizes.end());
-    face_list.insert(face_list.end(), indices.begin(), indices.end());
+    // The counts above and the face walk agree; a list not filled exactly
+    // would be malformed, so it is never handed out.
+    if (size_at != face_list.data() + 1 + face_total || index_at != face_list.data() + face_list.size() ||
+        coordinates.size() != static_cast<std::size_t>(3 * vertex_total)) {
+        detail::make_empty(out);
+        return out;
+    }
     detail::make_counted_mesh(out, std::move(coordinates), std::move(face_list));
     return out;
 }
