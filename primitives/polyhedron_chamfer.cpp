@@ -4,7 +4,6 @@
 // cube, pyramid and diamond from tables of their own.
 
 #include <cmath>
-#include <cstdio>
 #include <iostream>
 
 #include "primitives/generator_support.h"
@@ -172,26 +171,20 @@ MSH& bevel_polyhedron(MSH& out, const std::vector<double>& vertices, const std::
     return chamfer_uniform_polyhedron(out, vertices, faces, 0, spare_opposite, false, bevel, spare_rings);
 }
 
-MSH& make_bevelled_tetrahedron(MSH& out, double bevel) {
-    const auto& t = polyhedron_table(PolyhedronKind::tetrahedron);
+namespace {
+
+MSH& bevel_table(MSH& out, PolyhedronKind kind, double bevel) {
+    const PolyhedronTable& t = polyhedron_table(kind);
     return bevel_polyhedron(out, t.vertices, t.faces, bevel);
 }
-MSH& make_bevelled_octahedron(MSH& out, double bevel) {
-    const auto& t = polyhedron_table(PolyhedronKind::octahedron);
-    return bevel_polyhedron(out, t.vertices, t.faces, bevel);
-}
-MSH& make_bevelled_dodecahedron(MSH& out, double bevel) {
-    const auto& t = polyhedron_table(PolyhedronKind::dodecahedron);
-    return bevel_polyhedron(out, t.vertices, t.faces, bevel);
-}
-MSH& make_bevelled_icosahedron(MSH& out, double bevel) {
-    const auto& t = polyhedron_table(PolyhedronKind::icosahedron);
-    return bevel_polyhedron(out, t.vertices, t.faces, bevel);
-}
-MSH& make_bevelled_hexahedron(MSH& out, double bevel) {
-    const auto& t = polyhedron_table(PolyhedronKind::hexahedron);
-    return bevel_polyhedron(out, t.vertices, t.faces, bevel);
-}
+
+}  // namespace
+
+MSH& make_bevelled_tetrahedron(MSH& out, double b) { return bevel_table(out, PolyhedronKind::tetrahedron, b); }
+MSH& make_bevelled_octahedron(MSH& out, double b) { return bevel_table(out, PolyhedronKind::octahedron, b); }
+MSH& make_bevelled_dodecahedron(MSH& out, double b) { return bevel_table(out, PolyhedronKind::dodecahedron, b); }
+MSH& make_bevelled_icosahedron(MSH& out, double b) { return bevel_table(out, PolyhedronKind::icosahedron, b); }
+MSH& make_bevelled_hexahedron(MSH& out, double b) { return bevel_table(out, PolyhedronKind::hexahedron, b); }
 
 MSH& make_bevelled_cube(MSH& out, double x, double y, double z, double w, double h, double d, double b) {
     const double hw = w / 2;

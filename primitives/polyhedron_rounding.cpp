@@ -339,25 +339,29 @@ MSH& round_polyhedron(MSH& out, const std::vector<double>& vertices, const std::
     return out;
 }
 
-MSH& make_rounded_tetrahedron(MSH& out, std::int32_t segments, double radius) {
-    const auto& t = polyhedron_table(PolyhedronKind::tetrahedron);
-    return round_polyhedron(out, t.vertices, t.faces, segments, radius);
+namespace {
+
+MSH& round_table(MSH& out, PolyhedronKind kind, std::int32_t a, double r) {
+    const PolyhedronTable& t = polyhedron_table(kind);
+    return round_polyhedron(out, t.vertices, t.faces, a, r);
 }
-MSH& make_rounded_octahedron(MSH& out, std::int32_t segments, double radius) {
-    const auto& t = polyhedron_table(PolyhedronKind::octahedron);
-    return round_polyhedron(out, t.vertices, t.faces, segments, radius);
+
+}  // namespace
+
+MSH& make_rounded_tetrahedron(MSH& out, std::int32_t a, double r) {
+    return round_table(out, PolyhedronKind::tetrahedron, a, r);
 }
-MSH& make_rounded_dodecahedron(MSH& out, std::int32_t segments, double radius) {
-    const auto& t = polyhedron_table(PolyhedronKind::dodecahedron);
-    return round_polyhedron(out, t.vertices, t.faces, segments, radius);
+MSH& make_rounded_octahedron(MSH& out, std::int32_t a, double r) {
+    return round_table(out, PolyhedronKind::octahedron, a, r);
 }
-MSH& make_rounded_icosahedron(MSH& out, std::int32_t segments, double radius) {
-    const auto& t = polyhedron_table(PolyhedronKind::icosahedron);
-    return round_polyhedron(out, t.vertices, t.faces, segments, radius);
+MSH& make_rounded_dodecahedron(MSH& out, std::int32_t a, double r) {
+    return round_table(out, PolyhedronKind::dodecahedron, a, r);
 }
-MSH& make_rounded_hexahedron(MSH& out, std::int32_t segments, double radius) {
-    const auto& t = polyhedron_table(PolyhedronKind::hexahedron);
-    return round_polyhedron(out, t.vertices, t.faces, segments, radius);
+MSH& make_rounded_icosahedron(MSH& out, std::int32_t a, double r) {
+    return round_table(out, PolyhedronKind::icosahedron, a, r);
+}
+MSH& make_rounded_hexahedron(MSH& out, std::int32_t a, double r) {
+    return round_table(out, PolyhedronKind::hexahedron, a, r);
 }
 
 }  // namespace PRIM

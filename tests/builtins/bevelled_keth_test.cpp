@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/mesh_checks.h"
 #include "support/obj_file.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
@@ -19,41 +20,21 @@ using TESTSUPPORT::ObjFile;
 
 std::string fixture(const std::string& name) { return std::string(KETH_FIXTURES) + "/bevelled/" + name; }
 
-double volume(const ObjFile& obj) {
-    double total = 0;
-    const auto& v = obj.coordinates;
-    for (const auto& face : obj.faces) {
-        const auto a = static_cast<std::size_t>(face[0]) * 3;
-        for (std::size_t c = 1; c + 1 < face.size(); ++c) {
-            const auto b = static_cast<std::size_t>(face[c]) * 3;
-            const auto d = static_cast<std::size_t>(face[c + 1]) * 3;
-            total += v[a] * (v[b + 1] * v[d + 2] - v[b + 2] * v[d + 1]) -
-                     v[a + 1] * (v[b] * v[d + 2] - v[b + 2] * v[d]) + v[a + 2] * (v[b] * v[d + 1] - v[b + 1] * v[d]);
-        }
-    }
-    return total / 6;
-}
+double volume(const ObjFile& obj) { return TESTSUPPORT::signed_volume(obj); }
 
-// Empty when, after welding points written alike, every edge is used once in
-// each direction.
-std::string closed_problem(const ObjFile& obj) {
-    std::map<std::string, std::size_t> ids;
-    std::vector<std::size_t> welded;
-    for (const auto& text : obj.point_texts) welded.push_back(ids.emplace(text, ids.size()).first->second);
-    std::map<std::pair<std::size_t, std::size_t>, int> edges;
+// Closed and outward after welding the points written alike.
+bool closed_after_welding(const ObjFile& obj) {
+    std::map<std::string, std::int32_t> ids;
+    std::vector<std::int32_t> welded;
+    for (const auto& text : obj.point_texts)
+        welded.push_back(ids.emplace(text, static_cast<std::int32_t>(ids.size())).first->second);
+    std::vector<std::vector<std::int32_t>> faces;
     for (const auto& face : obj.faces) {
-        for (std::size_t c = 0; c < face.size(); ++c) {
-            const std::size_t a = welded[static_cast<std::size_t>(face[c])];
-            const std::size_t b = welded[static_cast<std::size_t>(face[(c + 1) % face.size()])];
-            if (a != b) ++edges[{a, b}];
-        }
+        std::vector<std::int32_t> corners;
+        for (const std::int32_t c : face) corners.push_back(welded[static_cast<std::size_t>(c)]);
+        faces.push_back(corners);
     }
-    if (edges.empty()) return "no edges";
-    for (const auto& [edge, count] : edges) {
-        if (count != 1) return "edge used twice in one direction";
-        if (edges.count({edge.second, edge.first}) == 0) return "edge without its reverse";
-    }
-    return {};
+    return TESTSUPPORT::closed_and_oriented(faces);
 }
 
 TEST(BevelledKeth, SizedCallsKeepTheirBevelsAndPlacement) {
@@ -82,13 +63,13 @@ TEST(BevelledKeth, SizedCallsKeepTheirBevelsAndPlacement) {
     // The base is inset by the bevel as given, 0.25, after the scaling.
     EXPECT_NE(std::find(pyramid.point_texts.begin(), pyramid.point_texts.end(), "-0.75 -1 -0.75"),
               pyramid.point_texts.end());
-    EXPECT_EQ(closed_problem(pyramid), "");
+    EXPECT_TRUE(closed_after_welding(pyramid));
 
     const ObjFile sized = TESTSUPPORT::read_obj_file(dir.file("cube_sized_NGON.obj"));
     const ObjFile placed = TESTSUPPORT::read_obj_file(dir.file("cube_placed_NGON.obj"));
     ASSERT_EQ(sized.point_texts.size(), 96u);
     EXPECT_EQ(sized.point_texts, placed.point_texts);
-    EXPECT_EQ(closed_problem(sized), "");
+    EXPECT_TRUE(closed_after_welding(sized));
     // 8 minus the 12 edge prisms and the 8 corners cut by a 0.25 chamfer
     // (coordinates as written, to six digits).
     EXPECT_NEAR(volume(sized), 8 - 12 * 1.5 * 0.25 * 0.25 / 2 - 8 * 5.0 / 6 * 0.25 * 0.25 * 0.25, 1e-5);
