@@ -14,7 +14,8 @@ namespace {
 
 // Builds the default value of the id into mesh (solids) or shape (2-D).
 // The 2-D shapes (0-21, 23-29, 37-46) and the toroid, revolution and rail
-// sweeps (149-157) are built by build_shape_default. Rows whose generators
+// sweeps (149-157) are built by build_shape_default, the bevelled and
+// rounded solids (80-107, 117-122) by build_bevelled_solid_default. Rows whose generators
 // are not part of the system yet build nothing, so the dispatch reports
 // them through its failure line:
 //   22, 30-36 POLYGON, the glyph and text outlines, LINE

@@ -95,6 +95,9 @@ TEST_F(BevelledCases, RejectionChains) {
          {types("R-P-CYLICONE", "SEPTENARY"),
           forms("R-P-CYLICONE", r_cylicone_forms, "D,I,I,I,I,I,I", "R-P-CYLICONE(0.5,4,4,4,4,4,4)"),
           failed("R-P-CYLICONE")}},
+        {"R-CYLICONE", [&] { return doubles({0.2}); },
+         {types("R-CYLICONE", "UNARY"), forms("R-CYLICONE", r_cylicone_forms, "D", "R-CYLICONE(0.2)"),
+          failed("R-CYLICONE")}},
         // A DBL where the segment count goes is a type rejection.
         {"R-CONE", [&] { return doubles({0.2}); },
          {types("R-CONE", "UNARY"), forms("R-CONE", r_cone_forms, "D", "R-CONE(0.2)"), failed("R-CONE")}},
