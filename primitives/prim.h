@@ -15,6 +15,11 @@
 //   shaped_top_boxes.cpp  taper-, round- and bezier-top boxes
 //   subdivided_cubes.cpp  grid quads, S-CUBE, O-CUBE, M-O-CUBE
 //   generator_limits.cpp  the size budget of count-driven generators
+//   bevelled_rotational.cpp  bevelled and rounded cones, cylinders, cylicones
+//   polyhedron_chamfer.cpp   the chamfer core and the bevelled box solids
+//   polyhedron_rounding.cpp  the rounding core and the rounded platonic solids
+//   rounded_solids.cpp       rounded cube, square-section sweep, rounded pyramid and diamond
+//   prisms.cpp               bevelled and rounded prisms: wedge, gable, bracket
 
 #include <cstdint>
 #include <vector>
@@ -119,5 +124,85 @@ MSH& make_subdivided_cube(MSH& out, std::int32_t nx, std::int32_t ny, std::int32
                           double y0, double z0, double w, double h, double d);
 MSH& make_octant_cube(MSH& out);
 MSH& make_manifold_octant_cube(MSH& out);
+
+// ---- bevelled and rounded rotational solids ------------------------------
+// N segments round the axis, a corner segments; polar 1 closes both ends
+// with fans (a cone's apex always is one). Lengths below 1e-11, N < 3 or
+// a < 1 give the empty MSH.
+MSH& make_rounded_cylicone(MSH& out, std::int32_t N, std::int32_t a, std::uint8_t polar, double rb, double rt,
+                           double h, double q);
+MSH& make_rounded_cylinder(MSH& out, std::int32_t N, std::int32_t a, std::uint8_t polar, double r, double h,
+                           double q);
+MSH& make_rounded_cone(MSH& out, std::int32_t N, std::int32_t a, std::uint8_t polar, double r, double h, double q);
+MSH& make_bevelled_cylicone(MSH& out, std::int32_t N, std::uint8_t polar, double rb, double rt, double h, double e);
+MSH& make_bevelled_cylinder(MSH& out, std::int32_t N, std::uint8_t polar, double r, double h, double e);
+MSH& make_bevelled_cone(MSH& out, std::int32_t N, std::uint8_t polar, double r, double h, double e);
+
+// ---- chamfer and bevelled polyhedra ---------------------------------------
+// The closed, outward-wound tables the bevelled and rounded platonic solids
+// are built from (vertex coordinates and a counted face list).
+struct PolyhedronTable {
+    std::vector<double> vertices;
+    std::vector<std::int32_t> faces;
+};
+enum class PolyhedronKind { tetrahedron, octahedron, dodecahedron, icosahedron, hexahedron };
+const PolyhedronTable& polyhedron_table(PolyhedronKind kind);
+
+// Every face shrunk in its plane by `size`, a strip along every edge, a
+// polygon over every vertex; faces of mixed sizes print
+// "ERROR -> NON-UNIFORM-VERTEX-VALENCE" and give the empty MSH. A non-zero
+// mode copies the opposite-corner table out; rings_wanted the corner rings.
+MSH& chamfer_uniform_polyhedron(MSH& out, const std::vector<double>& vertices, const std::vector<std::int32_t>& faces,
+                                std::int32_t mode, std::vector<std::int32_t>& opposite_out, bool rings_wanted,
+                                double size, std::vector<std::vector<std::int32_t>>& rings_out);
+MSH& bevel_polyhedron(MSH& out, const std::vector<double>& vertices, const std::vector<std::int32_t>& faces,
+                      double bevel);
+MSH& make_bevelled_tetrahedron(MSH& out, double bevel);
+MSH& make_bevelled_octahedron(MSH& out, double bevel);
+MSH& make_bevelled_dodecahedron(MSH& out, double bevel);
+MSH& make_bevelled_icosahedron(MSH& out, double bevel);
+MSH& make_bevelled_hexahedron(MSH& out, double bevel);
+// Box [x, x+w] x [y, y+h] x [z, z+d], every edge chamfered by b.
+MSH& make_bevelled_cube(MSH& out, double x, double y, double z, double w, double h, double d, double b);
+MSH& make_bevelled_pyramid(MSH& out, double bevel);
+MSH& make_bevelled_diamond(MSH& out, double bevel);
+
+// ---- rounding core and rounded solids ---------------------------------------
+// Vertex count of the rounding of a polyhedron with these corners,
+// vertices and valence in a segments (64 bits).
+std::int64_t rounded_polyhedron_vertex_count(std::int64_t corners, std::int64_t vertices, std::int64_t valence,
+                                             std::int64_t a);
+// a <= 0 or r <= 0, input the chamfer refuses, or a count beyond the size
+// budget: the empty MSH.
+MSH& round_polyhedron(MSH& out, const std::vector<double>& vertices, const std::vector<std::int32_t>& faces,
+                      std::int32_t a, double r);
+MSH& make_rounded_tetrahedron(MSH& out, std::int32_t segments, double radius);
+MSH& make_rounded_octahedron(MSH& out, std::int32_t segments, double radius);
+MSH& make_rounded_dodecahedron(MSH& out, std::int32_t segments, double radius);
+MSH& make_rounded_icosahedron(MSH& out, std::int32_t segments, double radius);
+MSH& make_rounded_hexahedron(MSH& out, std::int32_t segments, double radius);
+MSH& make_rounded_cube(MSH& out, std::int32_t a, double x, double y, double z, double w, double h, double d,
+                       double r);
+// Profile x0, y0, ... (x <= 0, both ends on the axis) swept round a square;
+// flag 0 a flat base, 1 a pointed lower end.
+MSH& sweep_square_section(MSH& out, const std::vector<double>& profile, std::uint8_t flag);
+// Fewer than one segment gives the empty MSH.
+MSH& make_rounded_pyramid(MSH& out, std::int32_t segments, double radius);
+MSH& make_rounded_diamond(MSH& out, std::int32_t segments, double radius);
+
+// ---- prisms -----------------------------------------------------------------
+// Profiles are closed and clockwise; depth 1 along z.
+Profile offset_profile(const Profile& profile, double distance);
+Profile orient_profile_ccw(const Profile& profile);
+MSH& make_bevelled_prism(MSH& out, const Profile& profile, std::int32_t convex, double bevel);
+// Fewer than one segment, a radius below 1e-11, an edge not longer than
+// twice the radius or a count beyond the size budget: the empty MSH.
+MSH& make_rounded_prism(MSH& out, const Profile& profile, std::int32_t segments, std::int32_t convex, double radius);
+MSH& make_bevelled_gable(MSH& out, double bevel);
+MSH& make_bevelled_wedge(MSH& out, double bevel);
+MSH& make_bevelled_bracket(MSH& out, double bevel);
+MSH& make_rounded_gable(MSH& out, std::int32_t segments, double radius);
+MSH& make_rounded_wedge(MSH& out, std::int32_t segments, double radius);
+MSH& make_rounded_bracket(MSH& out, std::int32_t segments, double radius);
 
 }  // namespace PRIM

@@ -91,6 +91,14 @@ CaseOutcome run_plain_solid_case(ConstructorCall& call);
 // for any other id.
 CaseOutcome run_extrusion_case(ConstructorCall& call);
 
+// The cases of the bevelled and rounded solids (ids 80 to 107 and 117 to
+// 122); no_case for any other id.
+CaseOutcome run_bevelled_solid_case(ConstructorCall& call);
+
+// The default solid of a bare bevelled or rounded keyword (the same ids)
+// into out; false for any other id.
+bool build_bevelled_solid_default(KeywordId id, MSH& out);
+
 // Stores the result in the root frame's store and returns a new entity for
 // it: the MSH (moved in, convex flag from the keyword) when it has
 // coordinates, else a copy of the SHP when it has points; null when both are

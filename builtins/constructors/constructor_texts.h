@@ -61,4 +61,36 @@ inline constexpr std::string_view axis_counts = "1|2|3";
 inline constexpr std::string_view axis_forms[] = {"1 SHP", "1 SHP + 1 DBL", "1 SHP + 2 DBLs"};
 }  // namespace EXTRUDE
 
+// Signature and cardinality texts of the bevelled and rounded solids.
+namespace BEVELLED {
+inline constexpr std::string_view bevelled_cube_form = "1|2|4|7 DBLs";
+inline constexpr std::string_view bevelled_cube_counts = "1|2|4|7";
+
+inline constexpr std::string_view bevelled_cone_counts = "1|2|3|4";
+inline constexpr std::string_view bevelled_cone_forms[] = {"1 DBL", "1 INT + 1 DBL", "3 DBLs",
+                                                           "2 DBLs + 1 INT + 1 DBL"};
+
+inline constexpr std::string_view bevelled_cylicone_counts = "1|3|4|5";
+inline constexpr std::string_view bevelled_cylicone_forms[] = {"1 DBL", "3 DBLs", "2 DBLs + 1 INT + 1 DBL",
+                                                               "3 DBLs + 1 INT + 1 DBL"};
+
+inline constexpr std::string_view bevelled_polyhedron_form = "1|2 DBLs";
+inline constexpr std::string_view bevelled_polyhedron_counts = "1|2";
+
+inline constexpr std::string_view rounded_cube_counts = "1|2|3|5|8";
+inline constexpr std::string_view rounded_cube_forms[] = {"1 DBL", "1 DBL + 1 INT", "2 DBLs + 1 INT",
+                                                          "4 DBLs + 1 INT", "7 DBLs + 1 INT"};
+
+inline constexpr std::string_view rounded_cone_counts = "1|2|3|4|5";
+inline constexpr std::string_view rounded_cone_forms[] = {"1 INT", "1 DBL + 1 INT", "1 INT + 1 DBL + 1 INT",
+                                                          "3 DBLs + 1 INT", "2 DBLs + 1 INT + 1 DBL + 1 INT"};
+
+inline constexpr std::string_view rounded_cylicone_forms[] = {"1 INT", "1 DBL + 1 INT", "3 DBLs + 1 INT",
+                                                              "2 DBLs + 1 INT + 1 DBL + 1 INT",
+                                                              "3 DBLs + 1 INT + 1 DBL + 1 INT"};
+
+inline constexpr std::string_view rounded_polyhedron_counts = "1|2|3";
+inline constexpr std::string_view rounded_polyhedron_forms[] = {"1 DBL", "1 DBL + 1 INT", "2 DBLs + 1 INT"};
+}  // namespace BEVELLED
+
 }  // namespace CTOR_TEXT
