@@ -1,6 +1,7 @@
 #include "interpreter/entry_points.h"
 
 #include "builtins/constructors/constructors.h"
+#include "builtins/utilities/prefix_utilities.h"
 #include "builtins/utilities/transform_grammar.h"
 #include "core/util.h"
 #include "frontend/control_statements.h"
@@ -43,8 +44,9 @@ Entity* instantiate_parametric_constructor(DTS* frame, const std::string& word,
 
 // ---- pre-fix utilities ----
 
-Entity* invoke_prefix_utility(DTS*, const std::string&, const std::vector<Entity*>&, const std::string& text) {
-  return unresolved(text);
+Entity* invoke_prefix_utility(DTS* frame, const std::string& word, const std::vector<Entity*>& arguments,
+                              const std::string&) {
+  return CORE::invoke_prefix_utility(frame, word, arguments);
 }
 
 // ---- user procedures ----
