@@ -7,6 +7,7 @@
 #include <iostream>
 #include <limits>
 
+#include "builtins/members/member_dispatch.h"
 #include "builtins/utilities/prefix_internal.h"
 #include "builtins/utilities/prefix_utilities.h"
 #include "core/array.h"
@@ -354,11 +355,3 @@ Entity* mathematics(const Call& c) {
 }
 
 }  // namespace PREFIX
-
-namespace MISC {
-
-void print_user_message(const std::string& text) {
-    std::cout << "%    > USER : [ \"" << text << "\" ]\n" << std::flush;
-}
-
-}  // namespace MISC

@@ -19,11 +19,3 @@ namespace CORE {
 Entity* invoke_prefix_utility(DTS* frame, const std::string& name, const std::vector<Entity*>& arguments);
 
 }  // namespace CORE
-
-namespace MISC {
-
-// Writes the user line "%    > USER : [ "<text>" ]" to standard output, flushed;
-// the text is written as it is.
-void print_user_message(const std::string& text);
-
-}  // namespace MISC
