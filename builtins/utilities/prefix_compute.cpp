@@ -35,7 +35,7 @@ const std::vector<std::string> sig_two_numbers = {"2 INT|LNG|DBL"};
 constexpr std::int32_t type_sizes[entity_type_count] = {4, 344, 216, 4, 8, 8, 1, 1, 24, 1, 64, 32, 0, 0};
 
 bool is_number_type(ET type) { return type == ET::INT || type == ET::LNG || type == ET::DBL; }
-bool is_number(const Entity* e) { return e != nullptr && is_number_type(e->type); }
+bool is_number(const Entity* e) { return e != nullptr && is_number_type(e->type) && e->value != nullptr; }
 
 double number(const Entity* e) {
     switch (e->type) {
@@ -236,7 +236,7 @@ Entity* concatenate(const Call& c) {
         for (const Entity* e : items) {
             if (is_null(e)) continue;
             const auto* mesh = static_cast<const MSH*>(e->value);
-            if (MSH::vertex_count(*mesh) > 0) copies.push_back(MSH::duplicate(*mesh));
+            if (mesh != nullptr && MSH::vertex_count(*mesh) > 0) copies.push_back(MSH::duplicate(*mesh));
         }
         if (copies.size() == 1) return new_mesh_entity(c.frame, std::move(copies[0]));
         if (copies.size() >= 2) {

@@ -90,7 +90,8 @@ Entity* duplicate(const Call& c) {
             case ET::MAP:
                 return forward_member(c, e, {});
             case ET::STR:
-                return CORE::make_string_entity(c.frame, string_value(e)->value);
+                if (const STR* text = string_value(e)) return CORE::make_string_entity(c.frame, text->value);
+                break;
             default:
                 break;
         }
