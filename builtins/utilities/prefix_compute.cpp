@@ -252,7 +252,9 @@ Entity* concatenate(const Call& c) {
             ARY* joined = CORE::make_typesafe_double_array(c.frame, static_cast<std::int64_t>(values.size()), {});
             if (joined == nullptr) return fail(c);
             DoubleBlock* block = ARY::double_block(*joined);
-            std::copy(values.begin(), values.end(), block->values.begin() + joined->offset);
+            if (block != nullptr && !values.empty() && joined->offset >= 0) {
+                std::copy(values.begin(), values.end(), block->values.begin() + joined->offset);
+            }
             return CORE::make_entity(c.frame, ET::ARY, joined);
         }
     }

@@ -234,6 +234,11 @@ TEST_F(Prefix, ConcatenationMergesMeshesOrJoinsDoubleArrays) {
     EXPECT_EQ(call("NMM", {double_array({1}), int_array({2})}, &lines), nullptr);
     EXPECT_EQ(lines.front(), "*** PREFIX-ARRAY-CONCATENATE! ***");
     EXPECT_EQ(lines.back(), failed("NMM : NON-MANIFOLD-MERGE"));
+    // Arguments that flatten to nothing give an empty DBL array.
+    Entity* empty = call("NMM", {generic_array({generic_array({})})}, &lines);
+    EXPECT_EQ(lines, std::vector<std::string>{"*** PREFIX-ARRAY-CONCATENATE! ***"});
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(CORE::entity_to_text(*empty), "D{}");
 }
 
 TEST_F(Prefix, PrintAndTypeQueries) {
