@@ -276,6 +276,9 @@ MSH& colourise_curvature(MSH& mesh, std::int32_t colour_mode, bool recompute_nor
     if (recompute_normals_first) recompute_normals(mesh, 3);
     std::vector<double> sums(n, 0.0);
     std::vector<std::int32_t> counts(n, 0);
+    // Vertex normals read directly when the list covers every vertex.
+    const bool full_normals = mesh.N.size() >= 3 * n;
+    const double* normals = mesh.N.data();
     for_each_triangle(*triangles.list, n, [&](std::size_t a, std::size_t b, std::size_t c) {
         const Vec3 pa = position(mesh, a);
         Vec3 f = cross(sub(position(mesh, b), pa), sub(position(mesh, c), pa));
@@ -285,7 +288,9 @@ MSH& colourise_curvature(MSH& mesh, std::int32_t colour_mode, bool recompute_nor
             f = {f.x * inverse, f.y * inverse, f.z * inverse};
         }
         for (const std::size_t v : {a, b, c}) {
-            sums[v] += length(sub(f, vertex_normal(mesh, v)));
+            const Vec3 nv = full_normals ? Vec3{normals[3 * v], normals[3 * v + 1], normals[3 * v + 2]}
+                                         : vertex_normal(mesh, v);
+            sums[v] += length(sub(f, nv));
             ++counts[v];
         }
     });
