@@ -3,6 +3,7 @@
 #include "builtins/constructors/constructors.h"
 #include "builtins/members/batch_booleans.h"
 #include "builtins/members/member_dispatch.h"
+#include "builtins/utilities/prefix_utilities.h"
 #include "builtins/utilities/transform_grammar.h"
 #include "core/util.h"
 #include "frontend/control_statements.h"
@@ -23,14 +24,6 @@ void report_unresolved(const std::string& text) {
   UTIL::print_error(UTIL::concat(T::unable_to_resolve_invocation, text, T::returning_null_suffix));
 }
 
-namespace {
-
-Entity* unresolved(const std::string& text) {
-  report_unresolved(text);
-  return nullptr;
-}
-
-}  // namespace
 
 // ---- constructors ----
 
@@ -45,8 +38,9 @@ Entity* instantiate_parametric_constructor(DTS* frame, const std::string& word,
 
 // ---- pre-fix utilities ----
 
-Entity* invoke_prefix_utility(DTS*, const std::string&, const std::vector<Entity*>&, const std::string& text) {
-  return unresolved(text);
+Entity* invoke_prefix_utility(DTS* frame, const std::string& word, const std::vector<Entity*>& arguments,
+                              const std::string&) {
+  return CORE::invoke_prefix_utility(frame, word, arguments);
 }
 
 // ---- user procedures ----

@@ -17,6 +17,8 @@ std::int32_t distinct_count_capacity = distinct_count_initial_capacity;
 namespace {
 
 struct StartupGlobals {
+    // step 2
+    std::vector<std::array<double, 4>> attribute_palette;
     // step 3
     std::uint8_t host_is_big_endian = 0;
     // step 4
@@ -55,6 +57,7 @@ StartupGlobals startup;
 }  // namespace
 
 // ---- exported names ----
+const std::vector<std::array<double, 4>>& attribute_palette = startup.attribute_palette;
 const std::uint8_t& host_is_big_endian = startup.host_is_big_endian;
 const std::string& generator_text = startup.generator_text;
 const std::string& version_text = startup.version_text;
@@ -87,6 +90,14 @@ void initialise_global_tables() {
     if (initialised) return;
     initialised = true;
     StartupGlobals& g = startup;
+
+    // 2: the attribute palette.
+    g.attribute_palette = {
+        {0.25, 0.5, 1.0, 1.0},   {1.0, 0.75, 0.0, 1.0},  {0.5, 0.75, 0.25, 1.0}, {0.75, 0.25, 0.5, 1.0},
+        {0.75, 0.25, 0.0, 1.0},  {0.25, 0.0, 0.75, 1.0}, {0.25, 0.75, 0.5, 1.0}, {0.5, 0.75, 1.0, 1.0},
+        {0.25, 0.25, 0.25, 1.0}, {0.5, 0.5, 0.5, 1.0},   {0.75, 0.75, 0.75, 1.0}, {1.0, 1.0, 1.0, 1.0},
+        {0.5, 0.0, 0.5, 1.0},    {0.5, 0.5, 0.0, 1.0},   {0.0, 0.0, 0.5, 1.0},   {0.5, 0.0, 0.0, 1.0},
+    };
 
     // 3: the byte-order flag from the lowest-addressed byte of the probe.
     unsigned char lowest_byte = 0;

@@ -6,7 +6,8 @@
 // Everything that needs building is built by the one start-up initialiser
 // KW::initialise_global_tables in globals.cpp, in this order (objects that own
 // storage are destroyed at exit in the reverse order):
-//    1-2  pi, two_pi, negative_infinity; colour_palette       (compile-time constants)
+//    1-2  pi, two_pi, negative_infinity; colour_palette       (compile-time constants);
+//         attribute_palette
 //    3    host_is_big_endian from endian_probe
 //    4    generator_text, version_text, base64_alphabet
 //    6    degrees_to_radians, radians_to_degrees, golden_ratio (compile-time constants)
@@ -80,6 +81,10 @@ inline constexpr std::array<double, 4 * colour_palette_colours> colour_palette =
     0.0,  0.0,  0.5,  1.0,  // 14
     0.5,  0.0,  0.0,  1.0,  // 15
 };
+
+// ---- attribute palette: 16 RGBA colours given to the distinct values of a
+// per-face list (operand, identifier, group, type) by the analytic colouring ----
+extern const std::vector<std::array<double, 4>>& attribute_palette;
 
 // ---- plain stored data read at start-up ----
 // Its lowest-addressed byte tells the host byte order.

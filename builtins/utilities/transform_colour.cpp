@@ -20,10 +20,6 @@ std::int32_t colour_mode(KeywordId id) {
 
 void analytic(const Call& c, MSH& mesh) {
     const std::string& measure = string_value(c.args[0])->value;
-    if (analytic_colouriser == nullptr) {
-        CORE::report_unimplemented_feature(c.frame, c.id, c.word, c.args, std::string(TEXT::analytic_colourisation));
-        return;
-    }
     analytic_colouriser(mesh, measure, colour_mode(c.id));
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "builtins/utilities/analytic_colour.h"
 #include "builtins/utilities/transform_operations.h"
 #include "builtins/utilities/transform_texts.h"
 #include "core/array.h"
@@ -18,7 +19,7 @@
 
 namespace TFORM {
 
-AnalyticColouriser analytic_colouriser = nullptr;
+AnalyticColouriser analytic_colouriser = MISC::apply_analytic_colourisation;
 
 std::vector<int> axis_letters(std::int32_t axis_code) {
     std::vector<int> letters;

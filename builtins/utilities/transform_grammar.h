@@ -35,8 +35,7 @@ Entity* apply_transform_grammar(DTS* frame, Entity* target, const std::string& w
 MSH& quaternion_rotate(MSH& mesh, double w, double x, double y, double z);
 
 // Analytic colourisation of a mesh by a measure word and colour mode (0 A,
-// 1 HSB, 2 RGB); installed by the colourisation module. While it is null the
-// colour words with a text argument report an unimplemented feature.
+// 1 HSB, 2 RGB): MISC::apply_analytic_colourisation (analytic_colour.h).
 using AnalyticColouriser = MSH& (*)(MSH& mesh, const std::string& word, std::int32_t colour_mode);
 extern AnalyticColouriser analytic_colouriser;
 

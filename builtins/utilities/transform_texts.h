@@ -18,9 +18,6 @@ inline constexpr std::string_view identifier_suffix = "];";
 inline constexpr std::string_view flip_compound =
     "TODO : SHP.FLIP FUNCTION IS UNIMPLEMENTED! (FOR COMPOUND|COMPLEX SHAPES)";
 
-// Feature named when a colour word reaches the analytic colourisation before it exists.
-inline constexpr std::string_view analytic_colourisation = "ANALYTIC-COLOURISATION";
-
 // Expected signatures and counts quoted by the reporters.
 inline constexpr std::string_view sig_translate_mesh = "1|2|3 DBLs";
 inline constexpr std::string_view count_translate_mesh = "1|2|3";
