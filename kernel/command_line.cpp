@@ -12,7 +12,8 @@
 #include "frontend/statement_kind.h"
 #include "frontend/validation.h"
 #include "kernel/console_texts.h"
-#include "kernel/interop_stub.h"
+#include "interop/command_forms.h"
+#include "interop/handoff_export.h"
 #include "vocabulary/globals.h"
 
 namespace DRIVER {
