@@ -13,6 +13,7 @@
 #include "interop/result_files.h"
 #include "interpreter/profiling.h"
 #include "kernel/assembly_stages.h"
+#include "kernel/batch_loop.h"
 #include "kernel/kernel_directives.h"
 #include "kernel/kernel_settings.h"
 #include "kernel/post_directives.h"
@@ -81,30 +82,6 @@ std::int32_t record_mode(std::string& log) {
     return mesh_mode;
 }
 
-MeshPair optimise_result(MSH& working, std::vector<MSH>& parts) {
-    if (parts.empty()) return DRIVER::optimise_by_mode(working);
-    std::vector<MSH> polygons;
-    std::vector<MSH> triangles;
-    polygons.reserve(parts.size());
-    triangles.reserve(parts.size());
-    for (const MSH& part : parts) {
-        MeshPair pair = DRIVER::optimise_by_mode(part);
-        if (pair.size() != 2) continue;
-        pair[0].triangles = pair[1].I;
-        pair[0].triangle_faces = pair[1].triangle_faces;
-        polygons.push_back(std::move(pair[0]));
-        triangles.push_back(std::move(pair[1]));
-    }
-    MeshPair pair;
-    pair.push_back(MSH::merge_vector(polygons));
-    pair.push_back(MSH::merge_vector(triangles));
-    pair[1].I = pair[0].triangles;
-    pair[1].triangle_faces = pair[0].triangle_faces;
-    pair[0].triangles.clear();
-    pair[0].triangle_faces.clear();
-    return pair;
-}
-
 struct ElementLists {
     std::vector<MSH> polygons;
     std::vector<MSH> triangles;
@@ -137,7 +114,7 @@ bool build_element(const std::string& text, std::size_t i, ElementLists& lists, 
         MSH::split_corners(working);
         for (MSH& part : result.parts) MSH::split_corners(part);
     }
-    MeshPair pair = optimise_result(working, result.parts);
+    MeshPair pair = DRIVER::make_mesh_pair(working, result.parts);
     if (pair.size() != 2 || !has_vertex(pair[0]) || !has_vertex(pair[1])) {
         UTIL::print_error(TEXT::null_after_optimisation);
         EvaluationResult::destroy(result);
