@@ -84,7 +84,12 @@ inline constexpr std::string_view user_stage_label = "USR";
 
 // Export from a hand-off file.
 inline constexpr std::string_view export_done = "DONE.";
+inline constexpr std::string_view open_export_failed_open = "Failed to open export input: '";
 inline constexpr std::string_view malformed_export_open = "Malformed export input: '";
-inline constexpr std::string_view malformed_export_close = "'.";
+inline constexpr std::string_view export_input_close = "'.";
+inline constexpr std::string_view reading_handoff = "READING-INTERCHANGE-DATA...";
+inline constexpr std::string_view writing_files = "WRITING-INTERCHANGE-FILES...";
+inline constexpr std::string_view out_file_open = "OUT-FILE-NAME:['";
+inline constexpr std::string_view out_file_close = "'];";
 
 }  // namespace INTEROP::TEXT
