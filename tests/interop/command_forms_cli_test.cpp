@@ -3,14 +3,13 @@
 // malformed commands that touch no file.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <fstream>
-#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "mesh_weld.h"
 #include "result_reader.h"
 #include "support/mesh_checks.h"
 #include "support/run_program.h"
@@ -181,22 +180,6 @@ const std::string kThreeElementsLog =
     "MODE:OPTIMAL\nASSEMBLE:\nDONE (# ms) {\n"
     "\xE2\x86\x92 assemble: # ms (#%)\n\xE2\x86\x92 optimise: # ms (#%)\n\xE2\x86\x92 interop: # ms (#%)\n};\n";
 
-// Faces with every vertex replaced by the first vertex at the same position
-// (the optimised meshes give each plane its own vertices).
-std::vector<std::vector<std::int32_t>> welded(const std::vector<double>& coordinates,
-                                              std::vector<std::vector<std::int32_t>> faces) {
-    std::map<std::array<double, 3>, std::int32_t> first;
-    std::vector<std::int32_t> target;
-    for (std::size_t v = 0; v + 2 < coordinates.size(); v += 3) {
-        const std::array<double, 3> at = {coordinates[v], coordinates[v + 1], coordinates[v + 2]};
-        target.push_back(first.emplace(at, static_cast<std::int32_t>(v / 3)).first->second);
-    }
-    for (auto& face : faces) {
-        for (auto& index : face) index = target.at(static_cast<std::size_t>(index));
-    }
-    return faces;
-}
-
 TEST(InteropAssemble, LogAndResultFileOfThreeElements) {
     InteropDir dir;
     write_file(dir.file("in.txt"), kThreeElements);
@@ -222,7 +205,7 @@ TEST(InteropAssemble, LogAndResultFileOfThreeElements) {
     const auto& parts = file.entries[2];
     EXPECT_EQ(parts.header[32], 2);
     const auto faces = TESTSUPPORT::triangle_faces(parts.triangles);
-    EXPECT_TRUE(TESTSUPPORT::closed_and_oriented(welded(parts.coordinates, faces)));
+    EXPECT_TRUE(TESTSUPPORT::closed_and_oriented(TESTWELD::welded(parts.coordinates, faces)));
     EXPECT_NEAR(TESTSUPPORT::signed_volume(parts.coordinates, faces), 1.0 + 2 * 0.125, 1e-9);
     EXPECT_TRUE(cube.text.empty());
 }
@@ -257,7 +240,7 @@ TEST(InteropAssemble, PlaceholderUnderTheInteropWordAndProfileTextWithPpd) {
     const auto& cube = with_placeholder.entries[0];
     EXPECT_NE(cube.text.find("|MVO\n"), std::string::npos) << cube.text;
     EXPECT_NE(cube.text.find("|USR\n"), std::string::npos) << cube.text;
-    EXPECT_TRUE(TESTSUPPORT::closed_and_oriented(welded(cube.coordinates, polygons_of(cube.faces))));
+    EXPECT_TRUE(TESTSUPPORT::closed_and_oriented(TESTWELD::welded(cube.coordinates, polygons_of(cube.faces))));
     EXPECT_NEAR(TESTSUPPORT::signed_volume(cube.coordinates, polygons_of(cube.faces)), 1.0, 1e-12);
 
     const auto parallel = dir.keth({"-parallel", "-a", "in.txt", "out.bin"});
