@@ -134,6 +134,17 @@ struct MSH : OBJ {
     static MSH from_shape(const SHP& shape, std::int32_t topology, char axis_a, char axis_b);
     static MSH& orient_to_direction(MSH& mesh, double dx, double dy, double dz, double l);  // +y towards (dx, dy, dz); msh_orient.cpp
 
+    // ---- plane clips (shapes/plane_clips.cpp) ----
+
+    // The part of the mesh on one side of a plane, the cut closed by a cap:
+    // side '+' keeps the side the normal (or the axis) points to, '-' the
+    // other. In MESH_MODE_UNION the result is a copy of the mesh.
+    static MSH& clip_by_plane(MSH& out, const MSH& mesh, char side, double nx, double ny, double nz, double px,
+                              double py, double pz);
+    static MSH& clip_by_x_plane(MSH& out, const MSH& mesh, char side, double c);
+    static MSH& clip_by_y_plane(MSH& out, const MSH& mesh, char side, double c);
+    static MSH& clip_by_z_plane(MSH& out, const MSH& mesh, char side, double c);
+
     // ---- pair contents and corners (msh_attributes.cpp) ----
 
     // Replaces the target polygon mesh's V, N, C, bounds, I, O, G, K and F and the

@@ -1,6 +1,8 @@
 // The entry operations of the boolean engine: shortcuts for empty operands,
 // conversion, node reservation, the optimised sequence, release of all engine
 // state, and the report of an operation abandoned for want of node memory.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/msh.h"
@@ -29,7 +31,17 @@ std::string_view abort_text(Operation op) {
     return CSG_TEXT::abort_intersect;
 }
 
+bool finite_positions(const MSH& m) {
+    return std::all_of(m.V.begin(), m.V.end(), [](double v) { return std::isfinite(v); });
+}
+
 MSH run_frame(Operation op, const MSH& a, const MSH& b) {
+    // An operand with an infinite or NaN position cannot be split by planes:
+    // the operation fails as one abandoned by the engine, with an empty result.
+    if (!finite_positions(a) || !finite_positions(b)) {
+        UTIL::print_error(abort_text(op));
+        return MSH{};
+    }
     // Operand order: union and intersection may put the shorter operand first.
     bool swapped = false;
     if (op != Operation::Difference && accelerate_operand_swap != 0 && b.V.size() < a.V.size()) swapped = true;

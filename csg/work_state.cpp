@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "csg/bsp_tree.h"
 #include "csg/csg_texts.h"
-
 #include "csg/ibsp.h"
 
 std::uint8_t csg_abort_flag = 0;
@@ -83,6 +83,14 @@ void reset_scratch_lists() {
     IntegerList::reset(clip_front_list);
     IntegerList::reset(clip_back_list);
     IntegerList::reset(clip_output_list);
+}
+
+void release_engine_state() {
+    free_node_pool();
+    free_index_blocks();
+    current_store.reset();
+    reset_scratch_lists();
+    csg_abort_flag = 0;
 }
 
 }  // namespace CSG

@@ -48,5 +48,9 @@ void release_index_block(std::int32_t* list, std::int32_t n);
 void free_index_blocks();
 // The three clipping scratch lists back to capacity 20.
 void reset_scratch_lists();
+// Back to the state between operations after one was cut short by an
+// allocation failure: node pool, index blocks, working store, scratch lists
+// and abort flag released or reset.
+void release_engine_state();
 
 }  // namespace CSG

@@ -28,6 +28,9 @@ WriteResult write_amf(const std::string& path, const std::vector<double>& positi
     if (!mesh_arrays_consistent(positions, triangles, 3, 3, none, colours)) {
         return refuse_inconsistent(path);
     }
+    if (!all_finite(positions)) {
+        return refuse_non_finite(path);
+    }
     OutputFile out;
     if (!out.open(path, "w")) {
         return open_failure(out);

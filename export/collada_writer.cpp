@@ -85,6 +85,9 @@ WriteResult write_dae(const std::string& path, const std::vector<std::string>& p
         !colours_consistent(vertices, distinct_colours, colour_numbers)) {
         return refuse_inconsistent(path);
     }
+    if (!all_finite(positions)) {
+        return refuse_non_finite(path);
+    }
     // The sources address their values with int32 firsts and counts.
     if (positions.size() > 0x7fffffffu || distinct_colours.size() > 0x7fffffffu) {
         return refuse_size_limit(path);

@@ -65,6 +65,8 @@ inline constexpr std::string_view error_inconsistent_arrays =
     "Mesh Export : Inconsistent Mesh Arrays, File Not Written : '";
 inline constexpr std::string_view error_size_limit =
     "Mesh Export : Data Exceeds The 32-Bit Limits Of The Format, File Not Written : '";
+inline constexpr std::string_view error_non_finite =
+    "Mesh Export : Non-Finite Vertex Positions, File Not Written : '";
 inline constexpr std::string_view error_chunk_input =
     "Index Chunking : Invalid Index List, No Chunks Made";
 inline constexpr std::string_view error_suffix = "'";

@@ -151,6 +151,10 @@ bool build_gltf_document(const GltfArguments& a, GltfDocument& doc, WriteResult&
         refusal = refuse_inconsistent(a.path);
         return false;
     }
+    if (!all_finite(a.positions)) {
+        refusal = refuse_non_finite(a.path);
+        return false;
+    }
     const bool has_normals = !a.normals.empty();
     const bool has_colours = !a.colours.empty();
     const std::uint64_t Q = a.positions.size();

@@ -33,6 +33,9 @@ WriteResult write_gts(const std::string& path, const std::vector<double>& positi
         !in_range(triangles, vertices) || !in_range(edges, vertices)) {
         return refuse_inconsistent(path);
     }
+    if (!all_finite(positions)) {
+        return refuse_non_finite(path);
+    }
     std::unordered_map<std::uint64_t, std::int64_t> edge_numbers;
     edge_numbers.reserve(edges.size() / 2);
     for (std::size_t i = 0; i + 1 < edges.size(); i += 2) {

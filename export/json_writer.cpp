@@ -120,6 +120,9 @@ WriteResult write_json(const std::string& path, const std::vector<std::string>& 
                                 part_face_counts, ranges)) {
         return refuse_inconsistent(path);
     }
+    if (!all_finite(positions)) {
+        return refuse_non_finite(path);
+    }
     OutputFile out;
     if (!out.open(path, "w")) {
         return open_failure(out);

@@ -102,6 +102,13 @@ WriteResult refuse_size_limit(const std::string& path) {
     return result;
 }
 
+WriteResult refuse_non_finite(const std::string& path) {
+    WriteResult result;
+    result.error = UTIL::concat(TEXT::error_non_finite, path, TEXT::error_suffix);
+    UTIL::print_error(result.error);
+    return result;
+}
+
 WriteResult open_failure(OutputFile& file) { return file.close(); }
 
 void write_comment_header(OutputFile& out, std::string_view prefix, std::string_view detail_prefix,

@@ -38,6 +38,10 @@ WriteResult refuse_inconsistent(const std::string& path);
 // Prints the 32-bit-limit error line for `path` and returns the refusal.
 WriteResult refuse_size_limit(const std::string& path);
 
+// Prints the non-finite-positions error line for `path` and returns the
+// refusal: a position holding an infinity or NaN is never written.
+WriteResult refuse_non_finite(const std::string& path);
+
 // The result of a file that could not be opened: not written, the system's
 // error text, nothing printed.
 WriteResult open_failure(OutputFile& file);

@@ -54,6 +54,9 @@ WriteResult write_obj(const std::string& path, const std::string& name,
         !part_counts_consistent(part_names, part_face_counts, faces, T)) {
         return refuse_inconsistent(path);
     }
+    if (!all_finite(positions)) {
+        return refuse_non_finite(path);
+    }
     OutputFile out;
     if (!out.open(path, "w")) {
         return open_failure(out);
@@ -109,6 +112,9 @@ WriteResult write_off(const std::string& path, const std::vector<double>& positi
                       const std::vector<double>& normals, const std::vector<double>& colours) {
     if (!mesh_arrays_consistent(positions, faces, T, D, normals, colours)) {
         return refuse_inconsistent(path);
+    }
+    if (!all_finite(positions)) {
+        return refuse_non_finite(path);
     }
     OutputFile out;
     if (!out.open(path, "w")) {

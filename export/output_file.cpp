@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "export/number_text.h"
 
@@ -40,17 +45,58 @@ OutputFile::~OutputFile() {
         std::fclose(file_);
         file_ = nullptr;
     }
+    discard_temporary();
 }
 
 bool OutputFile::open(const std::string& path, const char* mode) {
     path_ = path;
+    temporary_path_.clear();
     errno = 0;
-    file_ = std::fopen(path.c_str(), mode);
-    if (file_ == nullptr) {
+    struct stat existing {};
+    const bool exists = ::lstat(path.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+        // A device, pipe or socket is the destination itself (and a directory
+        // fails to open with the system's text, as it should).
+        file_ = std::fopen(path.c_str(), mode);
+        if (file_ == nullptr) {
+            error_ = system_error_text(errno != 0 ? errno : EIO);
+            return false;
+        }
+        return true;
+    }
+    // mkstemp creates the name exclusively (O_EXCL), so nothing planted under
+    // it is followed; rename later replaces whatever stands at the path.
+    const std::filesystem::path target(path);
+    const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
+    std::string hidden_name(1, '.');
+    hidden_name.append(target.filename().string()).append(".XXXXXX");
+    std::string pattern = (directory / hidden_name).string();
+    errno = 0;
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
         error_ = system_error_text(errno != 0 ? errno : EIO);
         return false;
     }
+    temporary_path_ = pattern;
+    // The permissions a newly created file gets from the process umask.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    (void)::fchmod(fd, static_cast<mode_t>(0666 & ~mask));
+    errno = 0;
+    file_ = ::fdopen(fd, mode);
+    if (file_ == nullptr) {
+        error_ = system_error_text(errno != 0 ? errno : EIO);
+        ::close(fd);
+        discard_temporary();
+        return false;
+    }
     return true;
+}
+
+void OutputFile::discard_temporary() {
+    if (temporary_path_.empty()) return;
+    ::unlink(temporary_path_.c_str());
+    temporary_path_.clear();
 }
 
 void OutputFile::flush() {
@@ -136,18 +182,28 @@ WriteResult OutputFile::close() {
         error_ = system_error_text(errno != 0 ? errno : EIO);
     }
     file_ = nullptr;
-    if (!error_.empty()) {
-        // A truncated mesh file would be read as a wrong model; leave none behind.
-        // Only a regular file is removed: a device or pipe given as path stays.
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(path_, ignored)) {
-            std::filesystem::remove(path_, ignored);
+    if (error_.empty() && !temporary_path_.empty()) {
+        errno = 0;
+        if (std::rename(temporary_path_.c_str(), path_.c_str()) != 0) {
+            error_ = system_error_text(errno != 0 ? errno : EIO);
+        } else {
+            temporary_path_.clear();
         }
+    }
+    if (!error_.empty()) {
+        // A truncated mesh file would be read as a wrong model; leave none
+        // behind. Only the temporary file goes: what stands at the path (an
+        // earlier file, a device or pipe) stays as it was.
+        discard_temporary();
         result.error = error_;
         return result;
     }
     result.written = true;
     return result;
+}
+
+bool all_finite(const std::vector<double>& values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
 void append_general(std::string& out, double value) {

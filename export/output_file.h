@@ -21,8 +21,12 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Opens (creating or truncating) `path` with the stdio `mode` ("w" or "wb").
-    // False with the system's error text in error() when it cannot be opened.
+    // Opens `path` for writing with the stdio `mode` ("w" or "wb"). The bytes
+    // go to a new temporary file in the same directory that close() renames
+    // over `path`, so a link or file standing there is replaced, never written
+    // through, and a failed write leaves no partial file. A device, pipe or
+    // socket at `path` is written directly. False with the system's error text
+    // (returned by close()) when it cannot be opened.
     bool open(const std::string& path, const char* mode);
 
     void put(std::string_view text);
@@ -34,7 +38,8 @@ public:
     // The base64 code of the bytes, encoded piecewise straight into the buffer.
     void put_base64(const std::uint8_t* bytes, std::size_t size);
 
-    // Flushes and closes. On any failure since open a partial regular file is removed.
+    // Flushes, closes and renames the temporary file over the path. On any
+    // failure since open the temporary (or a partial regular) file is removed.
     // Returns the writer's result (written, or the first error text).
     WriteResult close();
 
@@ -42,12 +47,19 @@ private:
     void flush();
     void reserve_room(std::size_t size);
 
+    void discard_temporary();
+
     std::FILE* file_ = nullptr;
     std::string path_;
+    std::string temporary_path_;  // empty when writing straight to path_
     std::vector<char> buffer_;
     std::size_t used_ = 0;
     std::string error_;
 };
+
+// True when every value is finite: writers refuse positions holding an
+// infinity or NaN (see refuse_non_finite in mesh_arrays.h).
+bool all_finite(const std::vector<double>& values);
 
 // Appends the default stream text of `value` (%g, six significant digits) to `out`.
 void append_general(std::string& out, double value);

@@ -215,6 +215,9 @@ WriteResult write_ply(const std::string& path, const std::vector<double>& positi
     if (!mesh_arrays_consistent(positions, faces, T, D, normals, colours)) {
         return refuse_inconsistent(path);
     }
+    if (!all_finite(positions)) {
+        return refuse_non_finite(path);
+    }
     const std::string header =
         ply_header(path, positions, faces, T, D, !normals.empty(), !colours.empty(), binary);
     OutputFile out;
@@ -234,6 +237,9 @@ WriteResult write_stl(const std::string& path, const std::vector<double>& positi
                       const std::vector<std::int32_t>& triangles, bool binary) {
     if (!stl_input_consistent(positions, triangles)) {
         return refuse_inconsistent(path);
+    }
+    if (!all_finite(positions)) {
+        return refuse_non_finite(path);
     }
     if (triangles.size() / 3 > std::size_t{0xFFFFFFFFu}) {
         return refuse_size_limit(path);

@@ -63,6 +63,9 @@ WriteResult write_rib(const std::string& path, const std::vector<std::string>& /
         !other_faces_consistent(faces, T, positions.size() / 3)) {
         return refuse_inconsistent(path);
     }
+    if (!all_finite(positions)) {
+        return refuse_non_finite(path);
+    }
     OutputFile out;
     if (!out.open(path, "w")) {
         return open_failure(out);

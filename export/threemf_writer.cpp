@@ -60,6 +60,9 @@ WriteResult write_3mf_model(const std::string& path, const std::vector<double>& 
                                    [&](std::int32_t k) { return k >= 0 && k < colours; })))) {
         return refuse_inconsistent(path);
     }
+    if (!all_finite(positions)) {
+        return refuse_non_finite(path);
+    }
     // One colour number per corner only when some triangle mixes colours.
     bool per_corner = false;
     if (coloured && colours > 1) {

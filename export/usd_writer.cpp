@@ -322,6 +322,9 @@ WriteResult write_usda(const std::string& path, const std::string& name, const s
                                 part_face_counts, ranges)) {
         return refuse_inconsistent(path);
     }
+    if (!all_finite(positions)) {
+        return refuse_non_finite(path);
+    }
     OutputFile out;
     if (!out.open(path, "w")) {
         return open_failure(out);

@@ -42,7 +42,7 @@ bool operand_converts(const std::string& t, NumberKind kind) {
     switch (kind) {
         case NumberKind::INT: return NUMBER::to_int32(t).has_value();
         case NumberKind::LNG: return NUMBER::to_int64(without_long_suffix(t)).has_value();
-        case NumberKind::DBL: return NUMBER::to_double(t).has_value();
+        case NumberKind::DBL: return NUMBER::to_double_whole(t).has_value();
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #include "frontend/expression_syntax.h"
 
 #include "core/util.h"
+#include "frontend/number_text.h"
 #include "frontend/statement_split.h"
 
 namespace PARSE {
@@ -55,6 +56,18 @@ private:
     bool in_single_ = false;
     bool in_double_ = false;
 };
+
+// Whether the sign at text[i] belongs to an exponent: the operand before it
+// is a decimal number followed by 'e' or 'E', and a digit follows the sign
+// («1.0e-1» is one number, not 1.0e minus 1).
+bool is_exponent_sign(const std::string& text, std::size_t i, const std::string& operand) {
+    if (i + 1 >= text.size() || text[i + 1] < '0' || text[i + 1] > '9') return false;
+    const std::string t = UTIL::trim(operand);
+    if (t.size() < 2 || (t.back() != 'e' && t.back() != 'E')) return false;
+    const std::string_view mantissa = std::string_view(t).substr(0, t.size() - 1);
+    if (mantissa.front() == '+' || mantissa.front() == '-') return false;
+    return NUMBER::decimal_number_length(mantissa) == mantissa.size();
+}
 
 }  // namespace
 
@@ -137,7 +150,7 @@ std::vector<std::string> tokenise_expression(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const int level = depth.step(text, i);
-        if (is_operator_char(c) && level <= 0) {
+        if (is_operator_char(c) && level <= 0 && !((c == '+' || c == '-') && is_exponent_sign(text, i, operand))) {
             raw.push_back(UTIL::trim(operand));
             raw.emplace_back(1, c);
             operand.clear();

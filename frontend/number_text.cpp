@@ -38,4 +38,39 @@ std::optional<double> to_double(std::string_view text) {
     return value;
 }
 
+std::size_t decimal_number_length(std::string_view text) {
+    const auto digits_from = [&](std::size_t at) {
+        std::size_t end = at;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        return end;
+    };
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    std::size_t end = digits_from(at);
+    std::size_t digits = end - at;
+    if (end < text.size() && text[end] == '.') {
+        const std::size_t fraction_end = digits_from(end + 1);
+        digits += fraction_end - end - 1;
+        end = fraction_end;
+    }
+    if (digits == 0) return 0;
+    // An exponent counts only when digits follow its letter and sign.
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        std::size_t exponent = end + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+        const std::size_t exponent_end = digits_from(exponent);
+        if (exponent_end > exponent) end = exponent_end;
+    }
+    return end;
+}
+
+std::optional<double> to_double_whole(std::string_view text) {
+    if (text.empty() || decimal_number_length(text) != text.size()) return std::nullopt;
+    text = without_plus(text);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
 }  // namespace PARSE::NUMBER

@@ -1,5 +1,6 @@
 #include "frontend/statement_split.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -14,7 +15,7 @@ namespace {
 // Stands in for a ';' that must not cut while the text is split.
 constexpr char kHeldSemicolon = '\x02';
 
-bool is_blank_only(const std::string& piece) {
+bool is_blank_only(std::string_view piece) {
     for (char c : piece)
         if (!is_blank(c)) return false;
     return true;
@@ -144,7 +145,7 @@ std::string strip_comments(const std::string& text) {
     return out;
 }
 
-std::string clean_statement(const std::string& statement) {
+std::string clean_statement(std::string_view statement) {
     std::size_t end = statement.size();
     while (end > 0 && is_blank(statement[end - 1])) --end;
     if (end == 0) return {};
@@ -172,7 +173,7 @@ std::string clean_statement(const std::string& statement) {
 }
 
 std::vector<std::string> split_statements(const std::string& text, bool auto_return) {
-    const std::string stripped = strip_comments(text);
+    std::string stripped = strip_comments(text);
     std::string marked;
     marked.reserve(stripped.size());
     int depth = 0;
@@ -196,10 +197,26 @@ std::vector<std::string> split_statements(const std::string& text, bool auto_ret
         marked += ch;
     }
 
+    std::string().swap(stripped);
+
+    // Each piece between cutting ';' is cleaned straight from the marked
+    // text: no list of raw pieces, so the text is held twice at most.
     std::vector<std::string> statements;
-    for (const std::string& piece : UTIL::split_nonempty(marked, ';')) {
-        if (is_blank_only(piece)) continue;
-        statements.push_back(clean_statement(UTIL::replace_char(piece, kHeldSemicolon, ';')));
+    const std::string_view all(marked);
+    // Sized once from the cutting ';': growing by doubling would hold the
+    // list up to three times over while it moves.
+    statements.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), ';')) + 1);
+    for (std::size_t start = 0; start < all.size();) {
+        std::size_t end = all.find(';', start);
+        if (end == std::string_view::npos) end = all.size();
+        const std::string_view piece = all.substr(start, end - start);
+        start = end + 1;
+        if (piece.empty() || is_blank_only(piece)) continue;
+        std::string statement = clean_statement(piece);
+        for (char& c : statement) {
+            if (c == kHeldSemicolon) c = ';';
+        }
+        statements.push_back(std::move(statement));
     }
     for (std::string& statement : statements) {
         if (statement.find('"') == std::string::npos || !needs_literal_join(statement)) continue;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace PARSE {
@@ -21,7 +22,7 @@ std::string strip_comments(const std::string& text);
 // Leading/trailing blanks dropped, runs of blanks outside double-quoted
 // literals collapsed to one space, every blank written as a space.
 // Empty when the statement holds only blanks.
-std::string clean_statement(const std::string& statement);
+std::string clean_statement(std::string_view statement);
 
 // True for the four blank bytes of the script language: NUL, TAB, LF, space.
 constexpr bool is_blank(char c) { return c == '\0' || c == '\t' || c == '\n' || c == ' '; }

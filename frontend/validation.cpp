@@ -106,7 +106,7 @@ ScriptSections validate_script(const std::string& text, bool allow_missing_retur
     std::vector<std::string>& errors = sections[SECTION_ERRORS];
 
     if (UTIL::trim(strip_comments(text)).empty()) errors.emplace_back(TEXT::empty_script);
-    const std::vector<std::string> statements = split_statements(text, true);
+    std::vector<std::string> statements = split_statements(text, true);
 
     for (const std::string& s : statements)
         if (classify_statement(s) == StatementKind::UNKNOWN) errors.push_back(quoted(TEXT::unrecognised_statement, s));
@@ -139,12 +139,30 @@ ScriptSections validate_script(const std::string& text, bool allow_missing_retur
             errors.push_back(std::move(line));
         }
     }
+    // The statements that make operations, by bucket in source order (the
+    // statement list is not needed any more: each is moved, not copied). A
+    // text with literals is split once more, so the trace of joined literals
+    // is printed for this pass too, as it always was.
+    if (text.find('"') != std::string::npos) statements = split_statements(text, true);
+    // The operation statements are compacted in place at the front of the
+    // list, which then becomes the operations bucket.
     bool has_return = false;
-    for (const Operation& op : build_operations(text)) {
-        if (kind_of(op) == StatementKind::RETURN) has_return = true;
-        const std::size_t bucket = kind_of(op) == StatementKind::FUNCTION_DEFINITION ? SECTION_FUNCTIONS : SECTION_OPERATIONS;
-        sections[bucket].push_back(op.source);
+    std::size_t kept = 0;
+    for (std::string& s : statements) {
+        if (is_parameter_definition(s)) continue;
+        const std::vector<Operation> ops = split_statement(s);
+        if (ops.empty()) continue;
+        const StatementKind kind = kind_of(ops.front());
+        if (kind == StatementKind::RETURN) has_return = true;
+        if (kind == StatementKind::FUNCTION_DEFINITION) {
+            sections[SECTION_FUNCTIONS].push_back(std::move(s));
+        } else {
+            if (&statements[kept] != &s) statements[kept] = std::move(s);
+            ++kept;
+        }
     }
+    statements.resize(kept);
+    sections[SECTION_OPERATIONS] = std::move(statements);
     if (!has_return && !allow_missing_return) errors.emplace_back(TEXT::missing_return);
     return sections;
 }

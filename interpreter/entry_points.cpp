@@ -1,6 +1,8 @@
 #include "interpreter/entry_points.h"
 
 #include "builtins/constructors/constructors.h"
+#include "builtins/members/batch_booleans.h"
+#include "builtins/members/member_dispatch.h"
 #include "builtins/utilities/transform_grammar.h"
 #include "core/util.h"
 #include "frontend/control_statements.h"
@@ -87,10 +89,9 @@ Entity* apply_transform_grammar(DTS* frame, Entity* callee, const std::string& n
   return TFORM::apply_transform_grammar(frame, callee, name, arguments);
 }
 
-// Post-fix members (CORE::invoke_postfix_member of the member operations).
-// Not wired in yet: reported as unresolved, null.
-Entity* invoke_postfix_member(DTS*, Entity*, const std::string& name, const std::vector<Entity*>&) {
-  return unresolved(name);
+Entity* invoke_postfix_member(DTS* frame, Entity* callee, const std::string& name,
+                              const std::vector<Entity*>& arguments) {
+  return CORE::invoke_postfix_member(frame, callee, name, arguments);
 }
 
 // ---- infix operators ----
@@ -99,20 +100,27 @@ Entity* apply_binary_operator(DTS* frame, Entity* left, char op, Entity* right, 
   return CORE::apply_binary_operator(frame, left, op, right);
 }
 
-// The batch booleans of the member operations (CSG::BATCH_DIFFERENCE for '!'
-// and '-', CSG::BATCH_EXCLUSIVE_DISJUNCT for '%', CSG::BATCH_INTERSECT for '&'
-// and '^', CSG::BATCH_UNION for '+' and '|'), outside the UNION mesh mode. Not
-// wired in yet: reported as unresolved, false.
-bool apply_csg_batch(char op, MSH&, const MSH&, const std::vector<MSH>&) {
-  report_unresolved(UTIL::concat("CSG::BATCH ", std::string(1, op)));
-  return false;
+// The batch booleans of a mesh against a list of meshes: '!' and '-'
+// difference, '%' exclusive disjunction, '&' and '^' intersection, '+' and '|'
+// union. Each handles the UNION mesh mode itself.
+bool apply_csg_batch(char op, MSH& result, const MSH& a, const std::vector<MSH>& list) {
+  switch (op) {
+    case '!':
+    case '-': result = CSG::BATCH_DIFFERENCE(a, list); return true;
+    case '%': result = CSG::BATCH_EXCLUSIVE_DISJUNCT(a, list); return true;
+    case '&':
+    case '^': result = CSG::BATCH_INTERSECT(a, list); return true;
+    case '+':
+    case '|': result = CSG::BATCH_UNION(a, list); return true;
+    default: return false;
+  }
 }
 
-// The outline join of the member operations (CAG::join_paths). Not wired in
-// yet: reported as unresolved, false.
-bool join_paths(SHP&, const SHP&, const SHP&) {
-  report_unresolved("CAG::join_paths");
-  return false;
+MSH union_or_merge(const MSH& a, const MSH& b) { return CSG::union_or_merge(a, b); }
+
+bool join_paths(SHP& result, const SHP& a, const SHP& b) {
+  result = CAG::join_paths(a, b);
+  return true;
 }
 
 // ---- arrays ----

@@ -55,9 +55,11 @@ Entity* invoke_postfix_member(DTS* frame, Entity* callee, const std::string& nam
 
 // Infix operator between two present operands (`op` is the operator's first character).
 Entity* apply_binary_operator(DTS* frame, Entity* left, char op, Entity* right, const std::string& text);
-// The batch booleans of a mesh against a list of meshes (outside the UNION
-// mesh mode) and the join of two outlines; false when not done.
+// The batch booleans of a mesh against a list of meshes, the union of two
+// meshes (a plain merge in the UNION mesh mode) and the join of two outlines;
+// false when not done (an unrecognised operator character).
 bool apply_csg_batch(char op, MSH& result, const MSH& a, const std::vector<MSH>& list);
+MSH union_or_merge(const MSH& a, const MSH& b);
 bool join_paths(SHP& result, const SHP& a, const SHP& b);
 
 // Array declarations, literals and indexed access and assignment.

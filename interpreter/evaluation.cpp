@@ -4,6 +4,8 @@
 #include "core/entity_cache.h"
 #include "core/parameter.h"
 #include "frontend/operation.h"
+#include "frontend/parameter_definitions.h"
+#include "frontend/statement_split.h"
 #include "frontend/statement_kind.h"
 #include "interpreter/entry_points.h"
 #include "interpreter/profiling.h"
@@ -90,9 +92,10 @@ void execute_operations(DTS* frame, const std::vector<Operation>& operations, bo
 void gather_result(const Entity* result, MSH& mesh, std::vector<MSH>& parts) {
   if (result == nullptr || result->type == ET::UNDEFINED) return;
   if (const MSH* m = mesh_of(result)) {
-    MSH::assign(mesh, mesh_out_of_store(*m));
+    // Moved in: a large result is not held once more beside the store.
+    mesh = mesh_out_of_store(*m);
   } else if (const SHP* s = shape_of(result)) {
-    MSH::assign(mesh, MSH::from_shape(*s, 0, 'x', 'y'));
+    mesh = MSH::from_shape(*s, 0, 'x', 'y');
   } else if (const ARY* array = array_value(result)) {
     const std::vector<Entity*>* items = ARY::elements(*array);
     if (array->element_type == ET::MSH && items != nullptr) {
@@ -146,10 +149,50 @@ std::vector<Operation> prefixed_run_list(const std::vector<Operation>& script_op
 
 namespace {
 
+// Runs the script's statements as execute_operations runs its operations
+// (function definitions first, then the rest in source order), building each
+// operation just before it runs and dropping each statement once it ran, so
+// a long script is never held as a whole list of operations.
+void run_statements(DTS* frame, const std::string& text) {
+  std::vector<std::string> statements = PARSE::split_statements(text, true);
+  std::vector<std::uint8_t> is_definition(statements.size(), 0);
+  std::vector<Operation> definitions;
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    if (PARSE::is_parameter_definition(statements[i])) continue;
+    std::vector<Operation> ops = PARSE::split_statement(statements[i]);
+    if (ops.empty() || !is_kind(ops.front(), StatementKind::FUNCTION_DEFINITION)) continue;
+    is_definition[i] = 1;
+    definitions.push_back(std::move(ops.front()));
+  }
+  const bool profiled = profiling_enabled != 0;
+  if (!profiled) {
+    PROFILE::clear_log();
+  } else if (post_stage_active == 0) {
+    PROFILE::restart();
+  }
+  const auto run = [&](const Operation& op) {
+    if (!profiled) {
+      execute_operation(op, frame);
+      return;
+    }
+    const std::int64_t start = PROFILE::now_ns();
+    execute_operation(op, frame);
+    PROFILE::append_statement_line(PROFILE::now_ns() - start);
+  };
+  for (const Operation& op : definitions) run(op);
+  std::vector<Operation>().swap(definitions);
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    if (is_definition[i] == 0 && !PARSE::is_parameter_definition(statements[i])) {
+      for (const Operation& op : PARSE::split_statement(statements[i])) run(op);
+    }
+    std::string().swap(statements[i]);
+  }
+  if (profiled && post_stage_active == 0) profile_counters.core_end = PROFILE::now_ns();
+}
+
 EvaluationResult evaluate(const std::string& text, const CCPP* ccpp, bool flag) {
   ParameterSet parameters;
   ParameterSet::init(parameters, text);
-  std::vector<Operation> operations = compile_operations(text);
   MSH mesh = empty_mesh();
   std::vector<MSH> parts;
   DTS_EntityCache cache;
@@ -160,24 +203,25 @@ EvaluationResult evaluate(const std::string& text, const CCPP* ccpp, bool flag) 
   root.cache = &cache;
 
   if (ccpp != nullptr && ENTRY::prefix_is_computed(*ccpp)) {
+    std::vector<Operation> operations = compile_operations(text);
     const std::vector<Operation> prefix = compile_operations(ENTRY::prefix_source_text(*ccpp));
     ENTRY::restore_prefix(&root, *ccpp, prefix);
     operations = prefixed_run_list(operations, prefix);
+    execute_operations(&root, operations, flag);
+  } else {
+    run_statements(&root, text);
   }
-
-  execute_operations(&root, operations, flag);
   gather_result(root.result, mesh, parts);
 
   EvaluationResult result;
-  MSH::assign(result.mesh, mesh);
-  result.parts = parts;
+  result.mesh = std::move(mesh);
+  result.parts = std::move(parts);
   result.identifiers = cache.identifiers;
 
   DTS::destroy(&root);
   DTS_EntityCache::destroy(cache);
   parts.clear();
   MSH::destroy(mesh);
-  operations.clear();
   ParameterSet::destroy(parameters);
   return result;
 }

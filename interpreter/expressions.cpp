@@ -1,14 +1,17 @@
 #include "interpreter/expressions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <optional>
 
 #include "core/parameter.h"
 #include "core/util.h"
 #include "frontend/expression_syntax.h"
 #include "frontend/literal_tokens.h"
+#include "frontend/number_text.h"
 #include "interpreter/entry_points.h"
 #include "interpreter/interpreter_texts.h"
 #include "interpreter/profiling.h"
@@ -39,6 +42,26 @@ struct NestingGuard {
 };
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Deepest nesting of brackets outside quoted literals.
+std::size_t bracket_depth(const std::string& text) {
+  std::size_t depth = 0;
+  std::size_t deepest = 0;
+  char quote = '\0';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote != '\0') {
+      if (c == quote && text[i - 1] != '\\') quote = '\0';
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '(' || c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ')' || c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
 bool is_blank(char c) { return c == '\0' || c == '\t' || c == '\n' || c == ' '; }
 
 std::string without_blanks(const std::string& text) {
@@ -218,6 +241,12 @@ Entity* evaluate_operand(DTS* frame, const std::string& token) {
   if (is_numeric_literal_text(token)) return evaluate_numeric_literal(frame, token);
   const std::vector<std::string> chain = PARSE::split_member_chain(token);
   if (chain.empty()) return nullptr;
+  // A member name never starts with a digit: «2.0f» or «2.5.5» is a
+  // malformed number, not a call on the number 2.
+  if (chain.size() > 1 && is_numeric_literal_text(chain[0]) && !chain[1].empty() && is_digit(chain[1][0])) {
+    print_error(T::nullity_in_symbol_access, token, T::quote_close);
+    return nullptr;
+  }
   Entity* value = chain[0].empty() ? make_int_entity(frame, 0) : evaluate_expression(frame, chain[0]);
   for (std::size_t i = 1; i < chain.size(); ++i) {
     if (value == nullptr) {
@@ -342,7 +371,13 @@ bool read_integer(std::string_view digits, Int& out) {
 
 Entity* evaluate_expression(DTS* frame, const std::string& text) {
   if (frame == nullptr) return nullptr;
-  if (evaluation_nesting >= max_evaluation_nesting) {
+  // Every bracket level is at least one nested evaluation: a text nested
+  // deeper than the levels left fails at once, as it would at the cap, but
+  // without first copying the text once per level on the way down. (Only a
+  // text longer than twice the levels left can be nested that deep.)
+  const std::size_t levels_left = static_cast<std::size_t>(max_evaluation_nesting - std::min(evaluation_nesting, max_evaluation_nesting));
+  if (evaluation_nesting >= max_evaluation_nesting ||
+      (text.size() > 2 * levels_left && bracket_depth(text) > levels_left)) {
     print_error(T::unable_to_resolve_invocation, text, T::returning_null_suffix);
     return nullptr;
   }
@@ -352,17 +387,20 @@ Entity* evaluate_expression(DTS* frame, const std::string& text) {
 
 bool is_numeric_literal_text(const std::string& text) {
   if (text.empty()) return false;
+  const std::size_t start = (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  if (start == text.size() || !(is_digit(text[start]) || text[start] == '.')) return false;
   bool seen_dot = false;
-  bool seen_digit = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  bool seen_exponent = false;
+  for (std::size_t i = start; i < text.size(); ++i) {
     const char c = text[i];
-    if (is_digit(c)) {
-      seen_digit = true;
-    } else if (c == '.') {
+    if (is_digit(c)) continue;
+    if (c == '.') {
       seen_dot = true;
-    } else if (i == 0 && (c == '+' || c == '-') && text.size() >= 2) {
-      // leading sign
-    } else if (i + 1 == text.size() && (c == 'l' || c == 'L') && !seen_dot && seen_digit) {
+    } else if (c == 'e' || c == 'E') {
+      seen_exponent = true;
+    } else if ((c == '+' || c == '-') && (text[i - 1] == 'e' || text[i - 1] == 'E')) {
+      // sign of an exponent
+    } else if (i + 1 == text.size() && (c == 'l' || c == 'L') && !seen_dot && !seen_exponent && i > start) {
       // long suffix
     } else {
       return false;
@@ -393,16 +431,13 @@ Entity* evaluate_numeric_literal(DTS* frame, const std::string& text) {
     std::int64_t value = 0;
     return read_integer(digits, value) ? make_long_entity(frame, value) : nullptr;
   }
-  if (signed_run([](char c) { return is_digit(c) || c == '.' || c == 'E' || c == 'e'; })) {
-    std::string_view s(text);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    double value = 0.0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    // The longest leading number is read; no number at all, or one beyond the
-    // range of a double, is refused.
-    if (ec != std::errc() || end == s.data() || std::isnan(value)) return nullptr;
-    return make_double_entity(frame, value);
+  // The whole text must be one number (digits, one point, an exponent): a
+  // text such as «2.0.0», or a value beyond the range of a double, is refused
+  // with an error line rather than read in part.
+  if (const std::optional<double> value = PARSE::NUMBER::to_double_whole(text)) {
+    return make_double_entity(frame, *value);
   }
+  print_error(T::nullity_in_symbol_access, text, T::quote_close);
   return nullptr;
 }
 

@@ -17,7 +17,8 @@ namespace CORE {
 
 Entity* evaluate_expression(DTS* frame, const std::string& text);
 
-// INT, LNG or DBL of a numeric literal text, or null.
+// INT, LNG or DBL of a numeric literal text, or null. A text that is not one
+// whole number ("2.0.0", "1e999") prints the symbol-access error line.
 Entity* evaluate_numeric_literal(DTS* frame, const std::string& text);
 
 // A constant numeric expression folded as INT, LNG or DBL; null after a
@@ -30,8 +31,9 @@ Entity* evaluate_literal(DTS* frame, const std::string& text);
 // Each argument text evaluated in `frame`, in order (null results kept).
 std::vector<Entity*> evaluate_arguments(DTS* frame, const std::vector<std::string>& texts);
 
-// Whether a text has the form of a numeric literal (digits and '.', an
-// optional leading sign, an optional l/L suffix after digits).
+// Whether a text has the form of a numeric literal: an optional leading
+// sign, then a digit or '.', then digits, '.', 'e'/'E' (a sign may follow
+// one), or an l/L suffix after digits without point or exponent.
 bool is_numeric_literal_text(const std::string& text);
 
 // The cast `name` ("I", "L", "D", "B", "C" or "S") of one argument; `applies`

@@ -271,15 +271,6 @@ bool is_csg_character(char op) {
   return op == '!' || op == '-' || op == '%' || op == '&' || op == '^' || op == '+' || op == '|';
 }
 
-// The union of two meshes, or in the UNION mesh mode their polygons merged
-// without a boolean.
-MSH union_or_merge(const MSH& a, const MSH& b) {
-  if (mesh_mode == MESH_MODE_UNION) return MSH::merge({const_cast<MSH*>(&a), const_cast<MSH*>(&b)});
-  MSH result;
-  IBSP::UNION(result, a, b, 0);
-  return result;
-}
-
 }  // namespace
 
 std::string entity_debug_text(const Entity& entity) {
@@ -298,7 +289,7 @@ MSH* apply_csg_operator(DTS* frame, const MSH& a, char op, const MSH& b) {
     UTIL::print_error(UTIL::concat(T::unrecognised_csg, std::string(1, op), "'"));
     return nullptr;
   }
-  if (op == '+' || op == '|') return store_mesh(frame, union_or_merge(a, b));
+  if (op == '+' || op == '|') return store_mesh(frame, ENTRY::union_or_merge(a, b));
   if (mesh_mode == MESH_MODE_UNION) return store_mesh(frame, MSH::duplicate(a));
   MSH result;
   if (op == '!' || op == '-') {
@@ -328,14 +319,6 @@ MSH* apply_csg_operator_batch(DTS* frame, const MSH& a, char op, const std::vect
   if (!is_csg_character(op)) {
     UTIL::print_error(UTIL::concat(T::unrecognised_csg, std::string(1, op), "'"));
     return nullptr;
-  }
-  if (mesh_mode == MESH_MODE_UNION) {
-    if (op != '+' && op != '|') return store_mesh(frame, MSH::duplicate(a));
-    std::vector<MSH*> all;
-    all.reserve(list.size() + 1);
-    all.push_back(const_cast<MSH*>(&a));
-    for (const MSH& m : list) all.push_back(const_cast<MSH*>(&m));
-    return store_mesh(frame, MSH::merge(all));
   }
   MSH result;
   if (!ENTRY::apply_csg_batch(op, result, a, list)) return nullptr;

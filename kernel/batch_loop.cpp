@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <new>
 #include <sstream>
 
 #include "core/util.h"
+#include "csg/work_state.h"
 #include "frontend/validation.h"
 #include "interpreter/evaluation.h"
 #include "kernel/assembly_stages.h"
@@ -82,7 +84,12 @@ bool build_script(const RunOptions& options, const std::string& word, std::size_
     const std::int64_t open_start = clock_microseconds();
     const std::string text = UTIL::read_text_file(path);
     const std::int64_t open_ms = elapsed_ms(open_start, clock_microseconds());
-    const ScriptSections sections = PARSE::validate_script(text, false);
+    ScriptSections sections = PARSE::validate_script(text, false);
+    // The statement lists are checked and not needed again (the evaluation
+    // splits the text itself): freed, so a long script is not held twice more.
+    for (const std::size_t listed : {PARSE::SECTION_OPERATIONS, PARSE::SECTION_FUNCTIONS}) {
+        if (listed < sections.size()) std::vector<std::string>().swap(sections[listed]);
+    }
     static const std::vector<std::string> kNoBucket;
     const auto bucket = [&](std::size_t i) -> const std::vector<std::string>& {
         return i < sections.size() ? sections[i] : kNoBucket;
@@ -124,7 +131,7 @@ bool build_script(const RunOptions& options, const std::string& word, std::size_
         built = evaluate_parallel_elements(sections, options, parallel_build);
     } else {
         holder = assemble_mesh(text);
-        MSH::assign(result, holder.mesh);
+        result = std::move(holder.mesh);
         built = has_content(result);
         for (const MSH& part : holder.parts) built = built || has_content(part);
     }
@@ -257,9 +264,20 @@ int run_batch(const std::vector<std::string>& words) {
     mesh_mode = MESH_MODE_OPTIMAL;
     const RunOptions options = read_option_words(words);
     if (!report_options(options)) return -1;
+    begin_output_run();
     int errors = 0;
     for (std::size_t i = 0; i < options.scripts.size(); ++i) {
-        if (!build_script(options, options.scripts[i], i)) ++errors;
+        bool built = false;
+        try {
+            built = build_script(options, options.scripts[i], i);
+        } catch (const std::bad_alloc&) {
+            // The library's allocation failure (a script asking for more than
+            // the machine gives): unwinding has freed the script's store; the
+            // engine's own pools go too, and the run goes on with the next script.
+            CSG::release_engine_state();
+            print_line(TEXT::out_of_memory);
+        }
+        if (!built) ++errors;
     }
     return errors;
 }

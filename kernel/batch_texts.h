@@ -68,4 +68,10 @@ inline constexpr std::string_view mmv_ssv_exclusive = "%    > MMV and SSV are mu
 // Output files that could not be written (the script then counts as failed).
 inline constexpr std::string_view write_failed = "could not write file '";
 
+// A file of this run replaced by a later script of the same run (the write happens).
+inline constexpr std::string_view replaced_file = "%    > WARNING : replacing a file written earlier in this run : '";
+
+// An allocation failed while the script was evaluated or written (the script fails, the run goes on).
+inline constexpr std::string_view out_of_memory = "%    ERROR - OUT OF MEMORY: SKIPPING";
+
 }  // namespace DRIVER::TEXT

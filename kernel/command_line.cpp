@@ -1,16 +1,15 @@
 #include "kernel/command_line.h"
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 
 #include "core/util.h"
 #include "frontend/statement_kind.h"
 #include "frontend/validation.h"
+#include "kernel/common/command_words.h"
 #include "kernel/console_texts.h"
 #include "interop/command_forms.h"
 #include "interop/handoff_export.h"
@@ -20,24 +19,10 @@ namespace DRIVER {
 
 namespace {
 
-template <std::size_t N>
-bool is_one_of(const std::string& key, const std::array<std::string_view, N>& words) {
-    for (std::string_view word : words)
-        if (key == word) return true;
-    return false;
-}
+using WORDS::is_one_of;
 
-constexpr std::array<std::string_view, 14> kHelpWords = {
-    "-H", "--H", "-HELP", "--HELP", "-MAN", "--MAN", "-MANUAL", "--MANUAL",
-    "-OPTIONS", "--OPTIONS", "-USE", "--USE", "-USAGE", "--USAGE",
-};
-constexpr std::array<std::string_view, 6> kVersionWords = {"-ABOUT", "--ABOUT", "-VERSION", "--VERSION", "-INFO", "--INFO"};
-constexpr std::array<std::string_view, 2> kTestWords = {"-TEST", "--TEST"};
-constexpr std::array<std::string_view, 2> kTypesWords = {"-TYPES", "--TYPES"};
-constexpr std::array<std::string_view, 2> kSymbolsWords = {"-SYMBOLS", "--SYMBOLS"};
 constexpr std::array<std::string_view, 2> kExportWords = {"-EXPORT", "--EXPORT"};
 constexpr std::array<std::string_view, 6> kInteropWords = {"-I", "--I", "-INTEROP", "--INTEROP", "-PARALLEL", "--PARALLEL"};
-constexpr std::array<std::string_view, 2> kPluginWords = {"-PLUGIN", "--PLUGIN"};
 
 void print_title_form() {
     print_title();
@@ -56,20 +41,15 @@ bool exists_but_unreadable(const std::string& path) {
 
 bool run_single_word(const std::string& word) {
     const std::string key = UTIL::to_upper(word);
-    if (is_one_of(key, kHelpWords)) return print_help(), true;
-    if (is_one_of(key, kVersionWords)) return print_version(), true;
-    if (is_one_of(key, kTestWords)) return run_test_command(), true;
-    if (is_one_of(key, kTypesWords)) return print_types(), true;
-    if (is_one_of(key, kSymbolsWords)) return print_symbols(), true;
+    if (is_one_of(key, WORDS::help)) return print_help(), true;
+    if (is_one_of(key, WORDS::version)) return print_version(), true;
+    if (is_one_of(key, WORDS::test)) return run_test_command(), true;
+    if (is_one_of(key, WORDS::types)) return print_types(), true;
+    if (is_one_of(key, WORDS::symbols)) return print_symbols(), true;
     if (UTIL::file_exists(word) || exists_but_unreadable(word)) return list_script_statements(word);
     print_line(TEXT::unsupported_option);
     print_separator();
     return false;
-}
-
-std::int64_t clock_microseconds() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -93,7 +73,7 @@ bool run_command_line(int argc, const char* const* argv) {
     const std::string key = UTIL::to_upper(words.front());
     if (n == 3 && is_one_of(key, kExportWords)) return INTEROP::export_from_handoff_file(words[1]).empty();
     if (n >= 4 && n <= 6 && is_one_of(key, kInteropWords)) return INTEROP::run_interop_command(words);
-    if (n == 4 && is_one_of(key, kPluginWords)) return INTEROP::run_plugin_command(words);
+    if (n == 4 && is_one_of(key, WORDS::plugin)) return INTEROP::run_plugin_command(words);
     return run_timed(words);
 }
 
@@ -119,27 +99,6 @@ bool list_script_statements(const std::string& path) {
     return sections.size() > PARSE::SECTION_ERRORS && sections[PARSE::SECTION_ERRORS].empty();
 }
 
-bool run_timed(const std::vector<std::string>& words) {
-    const std::int64_t start = clock_microseconds();
-    const int errors = run_batch(words);
-    const std::int64_t stop = clock_microseconds();
-    const std::int64_t elapsed_us = stop > start ? stop - start : 0;  // the wall clock may step back
-    const std::int64_t ns = elapsed_us * 1000;
-    const double seconds = static_cast<double>(ns) / 1e9;
-    const std::int64_t ms = ns / 1000000;
-    std::ostringstream time_text;
-    time_text << seconds << TEXT::seconds_open << ms << TEXT::milliseconds_close;
-
-    print_separator();
-    if (errors == 0) {
-        print_line(UTIL::concat(TEXT::total_time, time_text.str()));
-        print_separator();
-    } else if (errors > 0) {
-        print_line(UTIL::concat(std::to_string(errors), TEXT::errors_during_run));
-        print_line(UTIL::concat(TEXT::partial_time, time_text.str()));
-        print_separator();
-    }
-    return errors == 0;
-}
+bool run_timed(const std::vector<std::string>& words) { return run_timed(words, run_batch); }
 
 }  // namespace DRIVER

@@ -4,24 +4,6 @@
 
 namespace DRIVER {
 
-void print_line(std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-void print_separator() { print_line(TEXT::separator); }
-
-std::string box_line(std::string_view text) {
-    std::string line = "%  ";
-    line += text;
-    if (line.size() < TEXT::line_width - 1) line.append(TEXT::line_width - 1 - line.size(), ' ');
-    line += '%';
-    return line;
-}
-
-void print_box(std::string_view text) { print_line(box_line(text)); }
-
 void print_title() {
     std::string line(TEXT::title_head);
     line += std::to_string(sizeof(void*) * 8);
@@ -33,12 +15,7 @@ void print_help() {
     for (std::string_view line : TEXT::help_lines) print_line(line);
 }
 
-void print_version() {
-    print_title();
-    print_box(TEXT::build_version);
-    print_box(TEXT::build_date);
-    print_separator();
-}
+void print_version() { print_version(print_title); }
 
 void run_test_command() { print_separator(); }
 

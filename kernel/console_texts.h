@@ -6,10 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/common/console_lines.h"
+#include "kernel/common/timed_run.h"
+
 namespace DRIVER::TEXT {
 
-inline constexpr std::size_t line_width = 50;
-inline constexpr std::string_view separator = "--------------------------------------------------";
 inline constexpr std::string_view banner_text = "KETH";
 
 // Title: "%  Keth-Forge Kernel V0 : " + pointer width in bits + "-bit Mac-OSX         %".
@@ -25,28 +26,14 @@ inline constexpr std::array<std::string_view, 3> product_lines = {
 inline constexpr std::string_view options_hint = "%  For Options Enter: ./keth -help               %";
 inline constexpr std::string_view unsupported_option = "%  ERROR - UNSUPPORTED-COMMAND-LINE-OPTION       %";
 
-// Version lines (box texts).
-inline constexpr std::string_view build_version = "  > Build-Version: 0.2.5";
-inline constexpr std::string_view build_date = "  > Build-Date: 2024-02-25";
-
 // Single-script listing.
 inline constexpr std::string_view listing_indent = "   ";
 inline constexpr std::string_view listing_item = ">> ";
 inline constexpr std::string_view listing_tag_bar = " | ";
 
-// Closing lines of a timed run.
-inline constexpr std::string_view total_time = "TOTAL-EXECUTION-TIME : ";
-inline constexpr std::string_view errors_during_run = " ERROR(s) DURING EXECUTION - TERMINATING";
-inline constexpr std::string_view partial_time = "PARTIAL-EXECUTION-TIME : ";
-inline constexpr std::string_view seconds_open = " seconds (";
-inline constexpr std::string_view milliseconds_close = " ms)";
-
 // The batch loop's report for a run without script paths.
 inline constexpr std::string_view no_input = "%  NULL - NO INPUT";
 inline constexpr std::string_view nothing_to_do = "%    > nothing to do - returning.";
-
-// A command form whose subsystem is not part of this build.
-inline constexpr std::string_view unimplemented_feature = "*** UNIMPLEMENTED-FEATURE : ";
 
 // The 85 lines of the help text (help_text_generated.cpp).
 extern const std::array<std::string_view, 85> help_lines;
@@ -54,14 +41,6 @@ extern const std::array<std::string_view, 85> help_lines;
 }  // namespace DRIVER::TEXT
 
 namespace DRIVER {
-
-// Writes one line with its newline to standard output and flushes.
-void print_line(std::string_view line);
-// The separator line: 50 '-'.
-void print_separator();
-// "%  " + text, blanks up to 49 columns, "%" (text of at most 45 characters).
-std::string box_line(std::string_view text);
-void print_box(std::string_view text);
 
 // The title box line with the build's pointer width.
 void print_title();

@@ -1,6 +1,8 @@
 #include "kernel/output_files.h"
 
-#include <fstream>
+#include <filesystem>
+#include <set>
+#include <system_error>
 
 #include "core/util.h"
 #include "export/amf_writer.h"
@@ -10,10 +12,13 @@
 #include "export/gts_writer.h"
 #include "export/json_writer.h"
 #include "export/obj_off_writer.h"
+#include "export/output_file.h"
 #include "export/ply_stl_writer.h"
 #include "export/rib_writer.h"
 #include "export/threemf_writer.h"
 #include "export/usd_writer.h"
+#include "export/webgl/page_writer.h"
+#include "export/webgl/viewer_texts.h"
 #include "kernel/batch_texts.h"
 #include "kernel/console_texts.h"
 #include "kernel/pending_stages.h"
@@ -50,11 +55,31 @@ ElementLists element_lists(const RunOptions& options, const ElementMap& elements
     return lists;
 }
 
+// The files written so far in this run, by normalised absolute path: two
+// scripts of one name sent to one directory write the same files.
+std::set<std::string>& files_of_run() {
+    static std::set<std::string> files;
+    return files;
+}
+
+std::string run_file_key(const std::string& path) {
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    return (absolute.empty() ? std::filesystem::path(path) : absolute).lexically_normal().string();
+}
+
 // Collects the outcome of each writer call.
 class FileLog {
 public:
     void record(const std::string& path, const EXPORT::WriteResult& result) {
-        if (result.written || is_unimplemented(result)) return;
+        if (result.written) {
+            // Reported once the file is replaced; the earlier script's file is gone.
+            if (!files_of_run().insert(run_file_key(path)).second) {
+                print_line(UTIL::concat(TEXT::replaced_file, path, TEXT::quote_close));
+            }
+            return;
+        }
+        if (is_unimplemented(result)) return;
         UTIL::print_error(UTIL::concat(TEXT::write_failed, path, "'"));
         failed_.push_back(path);
     }
@@ -89,12 +114,14 @@ EXPORT::WriteResult write_viewer_page(const std::string& path, const std::string
     std::vector<std::int32_t> indices;
     EXPORT::weld_by_text_key(mesh.C, palette, indices);
     EXPORT::WriteResult result =
-        EXPORT::write_webgl_page(path, title, page.V, mesh.I, mesh.T, mesh.D, mesh.N, palette, indices, mesh, compact);
+        EXPORT::write_webgl_page(path, title, page.V, mesh.I, mesh.T, mesh.D, mesh.N, palette, indices, compact);
     MSH::destroy(page);
     return result;
 }
 
 }  // namespace
+
+void begin_output_run() { files_of_run().clear(); }
 
 std::string output_mesh_name(const std::string& script_path) {
     return without_extension(UTIL::base_name(script_path));
@@ -112,18 +139,17 @@ bool write_explorer_page(const std::string& path, const std::string& title, cons
                                 triangles.C.size() == 4 * (triangles.N.size() / static_cast<std::size_t>(triangles.D));
     MSH::destroy(page);
     if (!one_per_vertex) return true;  // nothing to show: no page, no failure
-    if (viewer_script_text.empty()) report_unimplemented("viewer_script_text");
     const std::string text = UTIL::concat(
         "<!DOCTYPE html>\n<html lang=\"en-GB\">\n<head>\n<title>", title,
-        "</title>\n<meta charset=\"utf-8\">\n<style>\n", viewer_style_text,
+        "</title>\n<meta charset=\"utf-8\">\n<style>\n", viewer_style_sheet,
         "</style>\n</head>\n<body oncontextmenu=\"event.preventDefault(); return false;\" "
         "style=\"font-family:arial\">\n",
-        "<script>\n", viewer_script_text, "</script>\n<script>\n", "</script>\n", "</body>\n</html>\n");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    out.close();
-    return !out.fail();
+        "<script>\n", viewer_matrix_script, "</script>\n<script>\n", "</script>\n", "</body>\n</html>\n");
+    // Through the writers' output file: a temporary file renamed over the name.
+    EXPORT::OutputFile out;
+    if (!out.open(path, "wb")) return false;
+    out.put(text);
+    return out.close().written;
 }
 
 std::vector<std::string> write_mesh_files(const std::string& script_path, const RunOptions& options,

@@ -33,6 +33,10 @@ std::string output_stem(const std::string& script_path, const std::string& outpu
 std::vector<std::string> write_mesh_files(const std::string& script_path, const RunOptions& options,
                                           const MSH& polygons, const MSH& triangles, const ElementMap& elements);
 
+// Forgets the files written so far: a new run starts (see write_mesh_files,
+// which warns before replacing a file written earlier in the same run).
+void begin_output_run();
+
 // The explorer page of a mesh with one normal and one colour per vertex;
 // true when the page was written.
 bool write_explorer_page(const std::string& path, const std::string& title, const MSH& triangles);

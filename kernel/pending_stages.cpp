@@ -42,16 +42,3 @@ void restore_planar_set_work_buffers() {
 namespace POST {
 
 }  // namespace POST
-
-namespace EXPORT {
-
-WriteResult write_webgl_page(const std::string& path, const std::string&, const std::vector<double>&,
-                             const std::vector<std::int32_t>&, std::int32_t, std::int32_t, const std::vector<double>&,
-                             const std::vector<double>&, const std::vector<std::int32_t>&, const MSH&, bool) {
-    return DRIVER::unimplemented_writer("EXPORT::write_webgl_page", path);
-}
-
-}  // namespace EXPORT
-
-const std::string viewer_script_text;
-const std::string viewer_style_text;

@@ -1,6 +1,5 @@
 // Entry points of stages that other parts of the system provide and that are
-// not in this build yet: mesh post-processing, the writers of the remaining
-// mesh formats and of the viewer page. Until a stage lands each stand-in prints
+// not in this build yet. Until a stage lands each stand-in prints
 // "*** UNIMPLEMENTED-FEATURE : " with its name when it would act, and the run
 // goes on. When a stage lands, its owner deletes its stand-in here (and the
 // declaration, including the stage's own header instead).
@@ -36,16 +35,3 @@ namespace POST {
 
 
 }  // namespace POST
-
-namespace EXPORT {
-
-WriteResult write_webgl_page(const std::string& path, const std::string& title, const std::vector<double>& positions,
-                             const std::vector<std::int32_t>& faces, std::int32_t T, std::int32_t D,
-                             const std::vector<double>& normals, const std::vector<double>& palette,
-                             const std::vector<std::int32_t>& colour_indices, const MSH& mesh, bool compact);
-
-}  // namespace EXPORT
-
-// The viewer page's script and style sheet (empty until the viewer lands).
-extern const std::string viewer_script_text;
-extern const std::string viewer_style_text;

@@ -14,7 +14,10 @@
 #include "kernel/post_stage_texts.h"
 #include "post/corner_split.h"
 #include "post/merge_vertices.h"
+#include "post/axis_aligned_quads.h"
+#include "post/half_edge_mesh.h"
 #include "post/mesh_data.h"
+#include "post/region_subdivision.h"
 #include "post/resolve_t_junctions.h"
 #include "primitives/prim.h"
 
@@ -22,28 +25,15 @@ namespace DRIVER {
 
 namespace {
 
-// ---- Subdivision functions of post/ (not in this build yet) -------------
-// The #OQ, #OSDS, #QSDS and #TSDS rows reach the post-processing functions
-// they need only through this section. While `subdivision_wired` is false
-// each of those rows makes its own checks (count, quad test, budget), then
-// prints the missing-feature line (subdivision_available) and leaves the
-// pair. To wire them: replace each body below by the call named in its
-// comment and set `subdivision_wired` to true.
-constexpr bool subdivision_wired = false;
+// ---- Subdivision steps ----------------------------------------------------
 
-bool subdivision_available(std::string_view function, const std::string& directive) {
-    if (subdivision_wired) return true;
-    report_unimplemented(UTIL::concat(function, " '", directive, "'"));
-    return false;
-}
-
-void match_normals(MSH&, MSH&) {}                               // POST::match_normals(A, B)
-bool apply_oq(MSH&, MeshPair&) { return false; }                // POST::apply_oq(A, result)
-bool apply_osds(MSH&, std::int32_t, MeshPair&) { return false; }  // POST::apply_osds(A, c, result)
-MeshData catmull_clark_subdivide(const MeshData& u) { return MeshData::copy(u); }  // POST::catmull_clark_subdivide(u)
-void quad_vertex_normals(MeshData&) {}                          // MeshData::quad_vertex_normals(u)
-std::vector<MeshData> split_by_operand(const MeshData& u) {     // MeshData::split_by_face_tag(u, u.O)
-    return {MeshData::copy(u)};
+// The faces grouped by operand number; a record without operand numbers (or
+// one the split cannot read) stays whole.
+std::vector<MeshData> split_by_operand(const MeshData& u) {
+    std::vector<MeshData> parts;
+    MeshData::split_by_face_tag(parts, u, u.O);
+    if (parts.empty()) parts.push_back(MeshData::copy(u));
+    return parts;
 }
 
 // ---- helpers --------------------------------------------------------------
@@ -127,13 +117,17 @@ void paint_from_palette(MeshData& u, const std::vector<std::int32_t>& face_palet
 
 // c Catmull-Clark steps, each followed by the quad normals, then the faces
 // grouped by operand (vertices shared between operands are doubled).
-MeshData subdivide_and_group(const MeshData& start, std::int32_t steps) {
+// A refused step gives false.
+bool subdivide_and_group(const MeshData& start, std::int32_t steps, MeshData& grouped) {
     MeshData u = MeshData::copy(start);
     for (std::int32_t k = 0; k < steps; ++k) {
-        u = catmull_clark_subdivide(u);
-        quad_vertex_normals(u);
+        MeshData next;
+        if (!POST::catmull_clark_subdivide(next, u)) return false;
+        u = std::move(next);
+        MeshData::quad_vertex_normals(u);
     }
-    return MeshData::merge(split_by_operand(u));
+    grouped = MeshData::merge(split_by_operand(u));
+    return true;
 }
 
 // From a count-prefixed record `source` of faces of `size` corners: its bare
@@ -145,7 +139,11 @@ void subdivide_into_pair(const MeshData& source, std::int32_t size, std::int32_t
     start.faces = bare_corners(source.faces);
     start.face_size = size;
     MeshData::weld_vertices(start);
-    MeshData u = subdivide_and_group(start, steps);
+    MeshData u;
+    if (!subdivide_and_group(start, steps, u)) {
+        print_line(failure);
+        return;
+    }
     paint_from_palette(u, first_corner_palette(source), source.palette);
     MeshPair result;
     if (!MeshData::to_mesh(u, result) || result.size() < 2) {
@@ -173,12 +171,13 @@ void quad_rebuild_row(const std::string& directive, bool osds, MSH& polygons, MS
         print_line(failure);
         return;
     }
-    if (!subdivision_available(osds ? "POST::apply_osds" : "POST::apply_oq", directive)) return;
     MeshPair result(2);
     bool done = false;
-    const auto rebuild = [&](MSH& mesh) { return osds ? apply_osds(mesh, steps, result) : apply_oq(mesh, result); };
+    const auto rebuild = [&](MSH& mesh) {
+        return osds ? POST::apply_osds(mesh, steps, result) : POST::apply_oq(mesh, result);
+    };
     if (is_split_corner_form(polygons)) {
-        match_normals(polygons, triangles);
+        POST::match_normals(polygons, triangles);
         done = rebuild(polygons);
     } else {
         MSH a = MSH::duplicate(polygons);
@@ -203,8 +202,7 @@ void qsds_row(const std::string& directive, MSH& polygons, MSH& triangles) {
         print_line(TEXT::qsds_failure);
         return;
     }
-    if (!subdivision_available("POST::catmull_clark_subdivide", directive)) return;
-    match_normals(polygons, triangles);
+    POST::match_normals(polygons, triangles);
     subdivide_into_pair(MeshData::from_mesh(count_prefixed_copy(polygons)), 4, steps, TEXT::qsds_failure, polygons,
                         triangles);
 }
@@ -223,8 +221,7 @@ void tsds_row(const std::string& directive, MSH& polygons, MSH& triangles) {
         print_line(TEXT::tsds_failure);
         return;
     }
-    if (!subdivision_available("POST::catmull_clark_subdivide", directive)) return;
-    match_normals(polygons, triangles);
+    POST::match_normals(polygons, triangles);
     const std::int32_t d = polygons.D;
 
     std::vector<double> palette;

@@ -83,7 +83,14 @@ void MeshData::destroy(MeshData& value) {
 }
 
 MeshData MeshData::from_mesh(const MSH& mesh) {
-    const std::size_t n = mesh.I.empty() || mesh.I[0] < 0 ? 0 : static_cast<std::size_t>(mesh.I[0]);
+    // A mesh of triangles or quads (the evaluated mesh in BASIC and UNION
+    // modes) has no leading count: its first entry is a vertex index.
+    std::size_t n = 0;
+    if (mesh.T == 3 || mesh.T == 4) {
+        n = mesh.I.size() / static_cast<std::size_t>(mesh.T);
+    } else if (!mesh.I.empty() && mesh.I[0] > 0) {
+        n = static_cast<std::size_t>(mesh.I[0]);
+    }
     MeshData data(mesh.V, mesh.I, mesh.T, mesh.D);
     data.normals = mesh.N;
     data.colours = mesh.C;

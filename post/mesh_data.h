@@ -56,7 +56,8 @@ struct MeshData {
     // Releases every list.
     static void destroy(MeshData& value);
 
-    // The record of a count-prefixed polygon mesh with its colour palette;
+    // The record of a mesh with its colour palette; the face count is read by
+    // the mesh's layout (T 3 or 4: entries / T; otherwise the leading count);
     // per-face lists of other lengths than the face count are replaced by
     // zeros (O, G, K) or by 0, 1, ... (F); source_face is 0, 1, ....
     static MeshData from_mesh(const MSH& mesh);
@@ -74,4 +75,23 @@ struct MeshData {
     // lowest-numbered vertex of each group survives, survivors keep their
     // order, faces are renumbered and none is removed. Returns data.
     static MeshData& weld_vertices(MeshData& data);
+
+    // ---- quad normals and splitting by face tag (mesh_data_faces.cpp) ----
+
+    // Smooth unit vertex normals of a quad record (face size 4, stride 3): the
+    // sum of the unit normals of the quads at each vertex, taken at their first
+    // three corners; normals are first sized to 3 values a vertex. Any other
+    // record is left untouched; a quad naming a vertex outside the positions
+    // adds nothing. Returns data.
+    static MeshData& quad_vertex_normals(MeshData& data);
+
+    // One part per distinct value of `tags` (one entry a face), in order of
+    // first occurrence, each holding that value's faces in order and only the
+    // vertices they use (ascending, renumbered from 0). One distinct value: a
+    // copy without palette, vertices kept. Empty result for empty tags, for
+    // several values on a record whose face size is neither 4 nor 0, or for a
+    // malformed record (tags not one a face, a face list running past itself
+    // or naming a vertex outside the positions).
+    static void split_by_face_tag(std::vector<MeshData>& result, const MeshData& data,
+                                  const std::vector<std::int32_t>& tags);
 };

@@ -23,7 +23,7 @@
 // Start-up globals that are NOT defined here: each is defined next to the code
 // that owns its record type, with the initial state stated for it, by the
 // developer of that subsystem:
-//   step 4   viewer_script_text, viewer_style_text, viewer_shader_setup_text (web viewer, export/webgl)
+//   step 4   viewer_matrix_script, viewer_style_sheet, viewer_shader_setup_script (web viewer, export/webgl)
 //   step 5   hull_node_pools (five pointer registries, member operations, builtins/members);
 //            tessellator_pools (eight pointer registries, post-processing, post/)
 //   step 7   clip_queue, clip_scratch_lists, polygon_id_table, node_pool_blocks,

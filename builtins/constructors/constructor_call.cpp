@@ -121,7 +121,8 @@ Entity* store_result(DTS* scope, KeywordId id, MSH& mesh, const SHP& shape) {
     if (store == nullptr) return nullptr;
     if (!mesh.V.empty()) {
         mesh.convex = convex_flag_of(id);
-        store->meshes.push_back(MSH::copy(mesh));
+        // Moved into the store: the caller's records are not read again.
+        store->meshes.push_back(std::move(mesh));
         return CORE::make_entity(scope, ET::MSH, &store->meshes.back());
     }
     if (!shape.V.empty()) {

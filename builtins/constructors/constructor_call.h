@@ -87,10 +87,10 @@ CaseOutcome run_forms(const ConstructorCall& call, std::span<const CaseForm> for
 // any other id.
 CaseOutcome run_plain_solid_case(ConstructorCall& call);
 
-// Stores a copy of the result in the root frame's store and returns a new
-// entity for it: the MSH when it has coordinates (convex flag from the
-// keyword), else the SHP when it has points; null when both are empty or the
-// frame reaches no store.
+// Stores the result in the root frame's store and returns a new entity for
+// it: the MSH (moved in, convex flag from the keyword) when it has
+// coordinates, else a copy of the SHP when it has points; null when both are
+// empty or the frame reaches no store.
 Entity* store_result(DTS* scope, KeywordId id, MSH& mesh, const SHP& shape);
 
 // Post-steps on a result mesh (three coordinates per vertex).

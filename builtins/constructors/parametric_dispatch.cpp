@@ -2,6 +2,9 @@
 // arguments, classify the arguments, run the keyword's case and turn its
 // result into an entity of the root frame's store.
 
+#include <algorithm>
+#include <cmath>
+
 #include "builtins/constructors/constructor_call.h"
 #include "builtins/constructors/constructor_texts.h"
 #include "builtins/constructors/constructors.h"
@@ -21,6 +24,10 @@ bool keeps_array_arguments(KeywordId id) {
 // Ids 164 to 167 (RAIL-XYZ, ORAIL-XYZ, SWEEP, GC) and the not-a-keyword id
 // have no case and always fail.
 constexpr KeywordId last_constructor_with_case = 163;
+
+bool all_finite(const std::vector<double>& values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
 
 Entity* fail(KeywordId id) {
     UTIL::print_error(UTIL::concat(CTOR_TEXT::parametric_failure_prefix, KW::keyword_display_name(id),
@@ -49,7 +56,17 @@ Entity* instantiate(DTS* scope, const std::string& name, const std::vector<Entit
 
     ConstructorCall call{scope, id, name, arguments, ArgumentClasses::classify(arguments), result_mesh, result_shape};
     if (id > last_constructor_with_case) return fail(id);
+    // A non-finite size or position (an overflowed or NaN value) builds
+    // nothing: the call fails as one whose result is empty.
+    if (!all_finite(call.args.d)) {
+        CORE::report_empty_primitive(scope, id, name, arguments);
+        return fail(id);
+    }
     if (run_case(call) != CaseOutcome::built) return fail(id);
+    if (!all_finite(result_mesh.V) || !all_finite(result_shape.V)) {
+        result_mesh.V.clear();
+        result_shape.V.clear();
+    }
 
     if (Entity* entity = store_result(scope, id, result_mesh, result_shape)) return entity;
     if (result_mesh.V.empty() && result_shape.V.empty()) {

@@ -4,6 +4,7 @@
 #include "builtins/constructors/constructor_call.h"
 #include "builtins/constructors/constructor_texts.h"
 #include "builtins/constructors/constructors.h"
+#include "builtins/constructors/shape_defaults.h"
 #include "core/util.h"
 #include "primitives/prim.h"
 #include "vocabulary/keyword_tables.h"
@@ -12,14 +13,16 @@ namespace PRIM {
 namespace {
 
 // Builds the default value of the id into mesh (solids) or shape (2-D).
-// Rows whose generators are not part of the system yet build nothing, so
-// the dispatch reports them through its failure line:
-//   0-46     the 2-D shapes, glyphs and text outlines
+// The 2-D shapes (0-21, 23-29, 37-46) and the toroid, revolution and rail
+// sweeps (149-157) are built by build_shape_default. Rows whose generators
+// are not part of the system yet build nothing, so the dispatch reports
+// them through its failure line:
+//   22, 30-36 POLYGON, the glyph and text outlines, LINE
 //   80-107   the bevelled and rounded solids
 //   111-144  the subdivided, bevelled/rounded polar and geodesic solids
-//   145-163  the extrusions, toroid, revolutions, rails and 3-D text
+//   145-148, 158-163  the extrusions and 3-D text
 //   164-167  RAIL-XYZ, ORAIL-XYZ, SWEEP, GC: no zero-argument form at all
-void build_default(KeywordId id, MSH& mesh, SHP& /*shape*/) {
+void build_default(KeywordId id, MSH& mesh, SHP& shape) {
     MSH out;
     switch (id) {
     case 47:  // CUBE
@@ -66,6 +69,7 @@ void build_default(KeywordId id, MSH& mesh, SHP& /*shape*/) {
     case 109: make_manifold_octant_cube(out); break;
     case 110: make_subdivided_cube(out, 4, 4, 4, -0.5, -0.5, -0.5, 1, 1, 1); break;
     default:
+        build_shape_default(id, mesh, shape);
         return;
     }
     MSH::assign(mesh, out);

@@ -205,6 +205,80 @@ void rotate_mesh(const Call& c, MSH& m) {
     }
 }
 
+// Reverses the faces as a reflection does: a view's faces are its host's,
+// so those it selects are reversed, not the view.
+void reverse_faces(MSH& m) {
+    if (m.host != nullptr) {
+        MSH_TFORM::flip_selected_faces(*m.host, m.K);
+    } else {
+        MSH::flip(m);
+    }
+}
+
+// Spatial components (at most three) of the vertices a change reaches.
+std::int32_t spatial_components(const MSH& m) {
+    const std::int32_t D = m.host != nullptr ? view_mode(m) : m.D;
+    return std::clamp<std::int32_t>(D, 0, 3);
+}
+
+// Whether the scale turns the mesh inside out: an odd number of negative
+// factors among its spatial axes (a zero factor flattens it; no reversal).
+bool scale_mirrors(const Call& c, const MSH& m) {
+    double f[3] = {1.0, 1.0, 1.0};
+    if (c.n == 1 && c.axis >= 1 && c.axis <= 3) {
+        f[c.axis - 1] = c.values[0];
+    } else if (c.n == 1 && (c.axis == 0 || c.axis >= 10)) {
+        f[0] = f[1] = f[2] = c.values[0];
+    } else if (c.n == 1) {
+        for (int letter : axis_letters(c.axis)) f[letter] = c.values[0];
+    } else {
+        map_axes(c, 1.0, f);
+    }
+    int negative = 0;
+    for (std::int32_t k = 0; k < spatial_components(m); ++k) {
+        if (f[k] == 0.0) return false;
+        if (f[k] < 0.0) ++negative;
+    }
+    return negative % 2 == 1;
+}
+
+double determinant3(double a, double b, double c, double d, double e, double f, double g, double h, double i) {
+    return a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+}
+
+// Whether the matrix turns the mesh inside out: a negative determinant (for
+// the 16-value form the 4x4 determinant, whose sign is the sign of the
+// Jacobian of x -> (Ax + t) / w wherever w is not 0).
+bool matrix_mirrors(const Call& c, const MSH& m) {
+    if (m.D < 3) return false;
+    const std::vector<double>& a = c.values;
+    if (c.n == 9) return determinant3(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]) < 0.0;
+    // Laplace expansion along the last row.
+    const double d = -a[12] * determinant3(a[1], a[2], a[3], a[5], a[6], a[7], a[9], a[10], a[11]) +
+                     a[13] * determinant3(a[0], a[2], a[3], a[4], a[6], a[7], a[8], a[10], a[11]) -
+                     a[14] * determinant3(a[0], a[1], a[3], a[4], a[5], a[7], a[8], a[9], a[11]) +
+                     a[15] * determinant3(a[0], a[1], a[2], a[4], a[5], a[6], a[8], a[9], a[10]);
+    return d < 0.0;
+}
+
+// Whether a resize to a negative size turns the mesh inside out: it does
+// when the mesh has an extent along the axis to scale (else nothing moves).
+bool resize_mirrors(const Call& c, MSH& m, int axis) {
+    if (!(c.values[0] < 0.0)) return false;
+    OBJ measured;
+    std::int32_t D = 0;
+    if (m.host != nullptr) {
+        if (!MSH_TFORM::selected_bounds(m, measured, D)) return false;
+    } else {
+        if (m.D < 1 || m.V.empty()) return false;
+        OBJ::compute_bounds(m.V, m.D, measured);
+        D = m.D;
+    }
+    if (axis >= D) return false;
+    const double extent = measured.bounds[static_cast<std::size_t>(4 * D + axis)];
+    return extent != 0.0 && std::isfinite(extent) && std::isfinite(c.values[0] / extent);
+}
+
 void invert_mesh(const Call& c, MSH& m) {
     bool flips = true;
     if (c.axis >= 1 && c.axis <= 3) {
@@ -230,13 +304,7 @@ void invert_mesh(const Call& c, MSH& m) {
     } else {
         for (double& x : m.V) x = -x;
     }
-    if (!flips) return;
-    // A view's faces are its host's: reverse those it selects, not the view.
-    if (m.host != nullptr) {
-        MSH_TFORM::flip_selected_faces(*m.host, m.K);
-    } else {
-        MSH::flip(m);
-    }
+    if (flips) reverse_faces(m);
 }
 
 void matrix_mesh(const Call& c, MSH& m) {
@@ -414,6 +482,14 @@ int resize_axis(KeywordId id) { return id == OP_W ? 0 : id == OP_H ? 1 : 2; }
 }  // namespace
 
 void mesh_geometry(const Call& c, MSH& m) {
+    // A scale, matrix or resize with a negative determinant mirrors the mesh:
+    // its faces are reversed as a reflection's are, so it stays outward.
+    bool mirrors = false;
+    if (c.id == OP_S) mirrors = scale_mirrors(c, m);
+    if (c.id == OP_MM) mirrors = matrix_mirrors(c, m);
+    if (c.id == OP_W || c.id == OP_H || c.id == OP_D) {
+        mirrors = resize_mirrors(c, m, resize_axis(c.id)) && spatial_components(m) % 2 == 1;
+    }
     bool flags[3];
     switch (c.id) {
         case OP_T: translate_mesh(c, m); break;
@@ -439,6 +515,7 @@ void mesh_geometry(const Call& c, MSH& m) {
         case OP_Q: quaternion_rotate(m, c.values[0], c.values[1], c.values[2], c.values[3]); break;
         default: break;
     }
+    if (mirrors) reverse_faces(m);
 }
 
 void shape_geometry(const Call& c, SHP& s) {
@@ -504,6 +581,8 @@ void mesh_group(const Call& c, const std::vector<Entity*>& members) {
         } else {
             for (double& x : m->V) x *= f;
         }
+        // A negative factor mirrors the member when an odd number of its axes turn.
+        if (f < 0.0 && spatial_components(*m) % 2 == 1) reverse_faces(*m);
     }
 }
 

@@ -3,6 +3,7 @@
 // target type (mesh, outline, array) accepts or refuses a form.
 #include "builtins/utilities/transform_grammar.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "builtins/utilities/transform_operations.h"
@@ -304,15 +305,19 @@ void dispatch(DTS* frame, Entity* target, const std::string& word, const std::ve
     c.angle = KW::angle_specifier_code(word);
     c.n = args.size();
     c.values.assign(c.n, 0.0);
+    bool finite = true;
     for (std::size_t k = 0; k < c.n; ++k) {
         if (is_number(args[k])) {
             c.values[k] = number_of(*args[k]);
+            finite = finite && std::isfinite(c.values[k]);
         } else {
             c.all_numeric = false;
         }
     }
     bool handled = false;
-    if (c.id != KEYWORD_NONE && target->value != nullptr) {
+    // A non-finite argument (an overflowed or NaN value) would spread over
+    // every vertex: the call is refused and the target stays as it is.
+    if (finite && c.id != KEYWORD_NONE && target->value != nullptr) {
         if (target->type == ET::MSH) {
             handled = apply_to_mesh(c, *static_cast<MSH*>(target->value));
         } else if (target->type == ET::SHP) {

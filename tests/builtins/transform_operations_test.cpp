@@ -526,3 +526,78 @@ TEST_F(FragmentViews, ColourAlphaAndGroupsGoThroughTheHost) {
 }
 
 }  // namespace
+
+namespace {
+
+// A negative determinant mirrors the mesh: its faces are reversed as a
+// reflection's are, so closed meshes stay outward; a positive one (two
+// negative factors, a rotation) and a flattening leave the faces as they are.
+TEST_F(TransformOperations, MirroringScalesMatricesAndResizesKeepMeshesFacingOutwards) {
+    struct Row {
+        std::string word;
+        std::vector<double> args;
+        double volume;
+        bool reversed;
+    };
+    const std::vector<Row> rows = {
+        {"S", {-1}, 1, true},
+        {"SX", {-2}, 2, true},
+        {"S", {-1, 1, 1}, 1, true},
+        {"S", {1, -1, -1}, 1, false},
+        {"SXY", {-1}, 1, false},
+        {"SXYZ", {-1}, 1, true},
+        {"S", {0}, 0, false},
+        {"MM", {-1, 0, 0, 0, 1, 0, 0, 0, 1}, 1, true},
+        {"MM", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1}, 1, true},
+        {"MM", {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 1, false},
+        {"W", {-2}, 8, true},
+        {"D", {3}, 27, false},
+    };
+    for (const Row& r : rows) {
+        Entity* m = wrap(cube());
+        const std::vector<std::int32_t> before = mesh(m).I;
+        apply(m, r.word, doubles(r.args));
+        EXPECT_NEAR(signed_volume(mesh(m)), r.volume, 1e-12) << r.word;
+        EXPECT_EQ(mesh(m).I != before, r.reversed) << r.word;
+    }
+}
+
+TEST_F(TransformOperations, MirroringGroupResizeReversesEveryMember) {
+    Entity* a = wrap(cube());
+    Entity* b = wrap(cube(3, 0, 0));
+    apply(generic_array({a, b}), "W", doubles({-8}));
+    EXPECT_NEAR(signed_volume(mesh(a)), 8.0, 1e-12);
+    EXPECT_NEAR(signed_volume(mesh(b)), 8.0, 1e-12);
+}
+
+// A non-finite argument is refused with the failure line; the mesh stays as it was.
+TEST_F(TransformOperations, NonFiniteArgumentsAreRefusedAndTheTargetKept) {
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    const std::vector<std::pair<std::string, std::vector<double>>> calls = {
+        {"TX", {nan}}, {"S", {inf}}, {"RZ", {nan}}, {"S", {1, nan, 1}}, {"W", {-inf}}, {"RGB", {nan, 0, 0}},
+        {"MM", {1, 0, 0, 0, 1, 0, 0, 0, inf}},
+    };
+    for (const auto& [word, args] : calls) {
+        Entity* m = wrap(cube());
+        MSH::set_colour(mesh(m), 0.5, 0.5, 0.5, 1.0);
+        const MSH before = MSH::copy(mesh(m));
+        const std::vector<Entity*> arguments = doubles(args);
+        const std::vector<std::string> lines =
+            console_lines([&] { TFORM::apply_transform_grammar(&root, m, word, arguments); });
+        ASSERT_EQ(lines.size(), 1u) << word;
+        EXPECT_TRUE(lines[0].starts_with("%    > ERROR : [ FAILED TO APPLY TRANSFORM-GRAMMAR OPERATION ")) << lines[0];
+        EXPECT_EQ(mesh(m).V, before.V) << word;
+        EXPECT_EQ(mesh(m).I, before.I) << word;
+        EXPECT_EQ(mesh(m).C, before.C) << word;
+    }
+}
+
+TEST_F(FragmentViews, MirroringScaleReversesTheSelectedHostFacesOnly) {
+    apply(view, "SX", doubles({-1}));
+    expect_first_cube_unchanged("SX");
+    EXPECT_DOUBLE_EQ(signed_volume(mesh(host), 2), 1.0);
+    EXPECT_DOUBLE_EQ(signed_volume(mesh(host), 1), 1.0);
+}
+
+}  // namespace

@@ -52,6 +52,14 @@ TEST(ExpressionSyntax, Tokenise) {
         {"-", {"0", "-"}},
         {"", {}},
         {"+", {"+"}},
+        // The sign of an exponent belongs to its number; elsewhere an 'e' is a name.
+        {"1.0e-1*2", {"1.0e-1", "*", "2"}},
+        {"2E+3-1e2", {"2E+3", "-", "1e2"}},
+        {"-2.5E+2", {"0", "-", "2.5E+2"}},
+        {"e-1", {"e", "-", "1"}},
+        {"a.e-1", {"a.e", "-", "1"}},
+        {"x2e-1", {"x2e", "-", "1"}},
+        {"1e-x", {"1e", "-", "x"}},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(PARSE::tokenise_expression(text), expected) << text;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/literal_tokens.h"
+#include "frontend/number_text.h"
 
 namespace {
 
@@ -86,8 +87,28 @@ TEST(ConstantExpressions, DoubleTestAndFold) {
         ASSERT_TRUE(PARSE::is_double_expression(text)) << text;
         EXPECT_DOUBLE_EQ(PARSE::evaluate_double_expression(text), value) << text;
     }
-    for (const char* text : {"6/0.0", "7.5/0.0", "1%2", "1&2", ".", "e", "1+.", "1e999", "abc"})
+    for (const char* text : {"6/0.0", "7.5/0.0", "1%2", "1&2", ".", "e", "1+.", "1e999", "abc", "2.0.0", "2.0.0*2",
+                             "1..2+1", "1e5e5"})
         EXPECT_FALSE(PARSE::is_double_expression(text)) << text;
+}
+
+TEST(NumberText, WholeDecimalNumbersOnly) {
+    const std::pair<const char*, double> numbers[] = {
+        {"2.5e2", 250.0}, {"1.0e-1", 0.1}, {"1E3", 1000.0}, {"-2.5E+2", -250.0}, {".5e1", 5.0},
+        {"+7", 7.0},      {"5.", 5.0},     {"1.0e308", 1.0e308},
+    };
+    for (const auto& [text, value] : numbers) {
+        ASSERT_TRUE(PARSE::NUMBER::to_double_whole(text).has_value()) << text;
+        EXPECT_EQ(*PARSE::NUMBER::to_double_whole(text), value) << text;
+    }
+    for (const char* text : {"2.0.0", "2.0f", "1e999", "-1e999", "", ".", "e5", "1e", "1e+", "1..2", "nan", "inf",
+                             "0x10", " 1", "1 "})
+        EXPECT_FALSE(PARSE::NUMBER::to_double_whole(text).has_value()) << text;
+    // The leading number of a longer text: an exponent only with its digits.
+    const std::pair<const char*, std::size_t> prefixes[] = {
+        {"2.0.0", 3}, {"2.0f", 3}, {"1e+", 1}, {"1.5e-3x", 6}, {"-.5", 3}, {"x1", 0}, {"-", 0}, {".", 0},
+    };
+    for (const auto& [text, length] : prefixes) EXPECT_EQ(PARSE::NUMBER::decimal_number_length(text), length) << text;
 }
 
 TEST(LiteralWords, LongBooleanAndTypeLetters) {

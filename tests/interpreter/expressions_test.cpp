@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -35,7 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Numeric literals.
         ValueCase{"42", "42"}, ValueCase{"-7", "-7"}, ValueCase{"+7", "7"}, ValueCase{"5L", "5L"},
         ValueCase{"-5l", "-5L"}, ValueCase{"1.5", "1.5"}, ValueCase{"2.", "2.0"}, ValueCase{".25", "0.25"},
-        ValueCase{"1..2", "1.0"},  // the longest leading number
+        ValueCase{"1..2", "null"},  // not one number: refused, never read in part
+        // Exponent forms are one number; a text that is not one number is null.
+        ValueCase{"2.5e2", "250.0"}, ValueCase{"-2.5E+2", "-250.0"}, ValueCase{"1.0e-1", "0.1"},
+        ValueCase{"1E3", "1000.0"}, ValueCase{".5e1", "5.0"}, ValueCase{"1.0e-1 * 20", "2.0"},
+        ValueCase{"2.0.0", "null"}, ValueCase{"2.0f", "null"}, ValueCase{"1e999", "null"},
         ValueCase{"2147483648", "null"},  // beyond the INT range: refused
         ValueCase{"99999999999999999999L", "null"},
         // Constant folds, strictly from left to right.
@@ -201,10 +206,11 @@ TEST(ArgumentLists, EmptyListsGiveNoArgumentsAndNullsStay) {
 }
 
 TEST(NumericLiteralText, RecognisesTheLiteralForms) {
-  for (const char* yes : {"1", "-1", "+1", "1.5", ".", "1..2", "5L", "5l", "-5L"}) {
+  // Texts shaped as numbers (the evaluation then refuses a malformed one).
+  for (const char* yes : {"1", "-1", "+1", "1.5", ".", "1..2", "5L", "5l", "-5L", "1e5", "2.5E-3", ".5e1"}) {
     EXPECT_TRUE(CORE::is_numeric_literal_text(yes)) << yes;
   }
-  for (const char* no : {"", "-", "+", "1.5L", "L", "1e5", "1 2", "a1", "5LL"}) {
+  for (const char* no : {"", "-", "+", "1.5L", "L", "1 2", "a1", "5LL", "e5", "E", "1e5L", "2.0f"}) {
     EXPECT_FALSE(CORE::is_numeric_literal_text(no)) << no;
   }
 }
@@ -217,6 +223,19 @@ TEST(NestingLimit, DeepParenthesesYieldNullWithoutExhaustingTheStack) {
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_EQ(v, nullptr);
   EXPECT_NE(printed.find("UNABLE TO RESOLVE FUNCTION-INVOCATION"), std::string::npos);
+  // Far deeper texts fail the same way, with one error line: the cap is
+  // checked before the levels below it are built.
+  for (const std::string open : {"(", "D(", "{"}) {
+    std::string deeper;
+    for (int i = 0; i < 100000; ++i) deeper += open;
+    deeper += "1";
+    deeper.append(100000, open == "{" ? '}' : ')');
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(CORE::evaluate_expression(run.frame(), deeper), nullptr) << open;
+    const std::string lines = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << open;
+    EXPECT_TRUE(lines.starts_with("%    > ERROR : [ UNABLE TO RESOLVE FUNCTION-INVOCATION : '" + open)) << open;
+  }
   // A nesting within the limit still evaluates.
   const std::string fine = std::string(100, '(') + "1" + std::string(100, ')');
   Entity* ok = CORE::evaluate_expression(run.frame(), fine);

@@ -130,7 +130,9 @@ TEST(DriverCommandLine, ScriptPathCompletion) {
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(masked(run.output), kBanner + "%  args: { STL };\n%  scripts: 5\n" + kSeparator +
                                       "%  SCRIPT - 1 of 5 : part.keth\n%    DONE: <time>\n"
-                                      "%  SCRIPT - 2 of 5 : part.keth\n%    DONE: <time>\n"
+                                      "%  SCRIPT - 2 of 5 : part.keth\n"
+                                      "%    > WARNING : replacing a file written earlier in this run : 'part.stl'\n"
+                                      "%    DONE: <time>\n"
                                       "%  SCRIPT - 3 of 5 : upper.KETH\n%    DONE: <time>\n"
                                       "%  SCRIPT - 4 of 5 : .keth.keth\n%    DONE: <time>\n"
                                       "%  SCRIPT - 5 of 5 : upper.keth\n%    ERROR: file not found - skipping\n" +

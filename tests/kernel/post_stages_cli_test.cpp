@@ -71,6 +71,42 @@ TEST(PostStagesCli, DirectivesChangeTheWrittenMeshes) {
     }
 }
 
+// The quad rebuilds and subdivision directives: closed, outward quad meshes
+// whose volume shrinks below the model's (subdivision) or keeps it (#OQ).
+TEST(PostStagesCli, QuadRebuildsAndSubdivisionsWriteClosedQuads) {
+    struct Case {
+        std::string fixture;
+        std::size_t quads;
+        double min_volume;
+        double max_volume;
+    };
+    const std::vector<Case> cases = {
+        {"oq_two_cubes.keth", 10, 2.0 - 1e-12, 2.0 + 1e-12},
+        {"osds_two_cubes.keth", 40, 0.5, 2.0 - 1e-3},
+        {"qsds_mcube.keth", 24, 0.25, 1.0 - 1e-3},
+        {"tsds_cube.keth", 36, 0.25, 1.0 - 1e-3},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        const std::string script = dir.copy_fixture(c.fixture);
+        const auto run = TESTSUPPORT::run_keth({"-obj", "-p", "-t", script});
+        EXPECT_EQ(run.exit_status, 0) << c.fixture << run.output;
+        EXPECT_EQ(run.output.find("UNIMPLEMENTED-FEATURE"), std::string::npos) << c.fixture << run.output;
+        EXPECT_EQ(run.output.find("-FAILURE!"), std::string::npos) << c.fixture << run.output;
+        const std::string stem = script.substr(0, script.size() - 5);
+        const auto polygons = TESTSUPPORT::read_obj_file(stem + "_NGON.obj");
+        EXPECT_EQ(polygons.faces.size(), c.quads) << c.fixture;
+        EXPECT_TRUE(std::all_of(polygons.faces.begin(), polygons.faces.end(),
+                                [](const std::vector<std::int32_t>& f) { return f.size() == 4; }))
+            << c.fixture;
+        // The rebuilt meshes carry a vertex per quad corner: closed by position.
+        EXPECT_TRUE(TESTSUPPORT::closed_and_oriented(TESTSUPPORT::faces_by_position(polygons))) << c.fixture;
+        const double volume = signed_volume(polygons);
+        EXPECT_GT(volume, c.min_volume) << c.fixture;
+        EXPECT_LT(volume, c.max_volume) << c.fixture;
+    }
+}
+
 TEST(PostStagesCli, QsdsBeyondTheBudgetFailsAtOnce) {
     ScratchDir dir;
     const auto run = TESTSUPPORT::run_keth({"-no_op", "-obj", "-p", dir.copy_fixture("qsds_too_many.keth")});
@@ -184,7 +220,8 @@ TEST(PostStagesCli, ShippedExamplesBuild) {
     ScratchDir dir;
     const std::string examples = std::string(KETH_SOURCE_DIR) + "/examples/";
     const auto run = TESTSUPPORT::run_keth({"-obj", "-p", "-mod", "-ccpp", "-d", dir.path() + "/",
-                                            examples + "finishing.keth", examples + "parallel_rack.keth"});
+                                            examples + "finishing.keth", examples + "parallel_rack.keth",
+                                            examples + "subdivision.keth"});
     EXPECT_EQ(run.exit_status, 0) << run.output;
 
     const auto finished = TESTSUPPORT::read_obj_file(dir.path() + "/finishing_NGON.obj");
@@ -195,6 +232,11 @@ TEST(PostStagesCli, ShippedExamplesBuild) {
     const auto rack = TESTSUPPORT::read_obj_file(dir.path() + "/parallel_rack_NGON.obj");
     EXPECT_EQ(rack.faces.size(), 18u);
     EXPECT_NEAR(signed_volume(rack), 2 * 4 * 0.25 * 0.25 + 0.25 * 2 * 1, 1e-12);
+
+    // Two subdivision steps of the ten quads of the block.
+    const auto rounded = TESTSUPPORT::read_obj_file(dir.path() + "/subdivision_NGON.obj");
+    EXPECT_EQ(rounded.faces.size(), 160u);
+    EXPECT_TRUE(TESTSUPPORT::closed_and_oriented(TESTSUPPORT::faces_by_position(rounded)));
 }
 
 }  // namespace

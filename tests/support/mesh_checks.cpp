@@ -1,6 +1,7 @@
 #include "support/mesh_checks.h"
 
 #include <map>
+#include <string>
 #include <utility>
 
 namespace TESTSUPPORT {
@@ -31,6 +32,24 @@ bool closed_and_oriented(const std::vector<std::vector<std::int32_t>>& faces) {
         if (count != 1 || reverse == edges.end() || reverse->second != 1) return false;
     }
     return !edges.empty();
+}
+
+std::vector<std::vector<std::int32_t>> faces_by_position(const ObjFile& obj) {
+    std::map<std::string, std::int32_t> number;
+    std::vector<std::int32_t> renumbered;
+    renumbered.reserve(obj.point_texts.size());
+    for (const std::string& text : obj.point_texts) {
+        renumbered.push_back(number.try_emplace(text, static_cast<std::int32_t>(number.size())).first->second);
+    }
+    std::vector<std::vector<std::int32_t>> faces = obj.faces;
+    for (auto& face : faces) {
+        for (std::int32_t& corner : face) {
+            if (corner >= 0 && static_cast<std::size_t>(corner) < renumbered.size()) {
+                corner = renumbered[static_cast<std::size_t>(corner)];
+            }
+        }
+    }
+    return faces;
 }
 
 std::vector<std::vector<std::int32_t>> triangle_faces(const std::vector<std::int32_t>& indices) {

@@ -17,6 +17,11 @@ double signed_volume(const ObjFile& obj);
 // Every directed edge is matched by its reverse exactly once (and there is one).
 bool closed_and_oriented(const std::vector<std::vector<std::int32_t>>& faces);
 
+// The faces of a written mesh with every corner renumbered by its written
+// position, so that corners at one point share one number (for meshes that
+// carry a vertex per face corner).
+std::vector<std::vector<std::int32_t>> faces_by_position(const ObjFile& obj);
+
 // The faces of a flat triangle list.
 std::vector<std::vector<std::int32_t>> triangle_faces(const std::vector<std::int32_t>& indices);
 

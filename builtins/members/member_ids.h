@@ -1,0 +1,73 @@
+// Keyword ids of the post-fix members, named once. The vocabulary numbers its
+// keywords without an enumeration; the member dispatcher, its table and the
+// member cases refer to the ids through these names.
+#pragma once
+
+#include "vocabulary/keyword.h"
+
+namespace MEMBER_ID {
+
+// Extrusions, revolutions and rails of outlines.
+inline constexpr KeywordId first_extrusion = 145;  // EXTRSUION-XYZ
+inline constexpr KeywordId last_extrusion = 157;   // O-RAIL-YZ
+
+inline constexpr KeywordId duplicate = 180;  // DUO
+
+// Repeats and instancing, four modes (auto, fast, union, vector) per family.
+inline constexpr KeywordId first_linear = 181;
+inline constexpr KeywordId last_linear = 184;
+inline constexpr KeywordId first_ring = 185;
+inline constexpr KeywordId last_ring = 188;
+inline constexpr KeywordId first_grid = 189;
+inline constexpr KeywordId last_grid = 192;
+inline constexpr KeywordId first_general = 193;
+inline constexpr KeywordId last_general = 196;
+inline constexpr KeywordId first_spiral = 197;
+inline constexpr KeywordId last_spiral = 200;
+inline constexpr KeywordId first_butterfly = 201;
+inline constexpr KeywordId last_butterfly = 204;
+
+// Booleans.
+inline constexpr KeywordId boolean_union = 210;
+inline constexpr KeywordId boolean_difference = 211;
+inline constexpr KeywordId boolean_intersect = 212;
+inline constexpr KeywordId boolean_xor = 213;
+inline constexpr KeywordId boolean_complement = 214;
+inline constexpr KeywordId boolean_chain = 215;
+
+// Measures.
+inline constexpr KeywordId first_coordinate_measure = 216;  // MIN
+inline constexpr KeywordId last_coordinate_measure = 220;   // SPN
+inline constexpr KeywordId area = 221;
+inline constexpr KeywordId volume = 222;
+inline constexpr KeywordId perimeter = 223;
+
+// Mesh operators.
+inline constexpr KeywordId convex_hull = 224;
+inline constexpr KeywordId gouraud_convex_hull = 225;
+inline constexpr KeywordId taper = 226;
+inline constexpr KeywordId twist = 227;
+inline constexpr KeywordId shear = 228;
+inline constexpr KeywordId bevel = 229;
+inline constexpr KeywordId round = 230;
+inline constexpr KeywordId merge_manifold_vertex = 231;
+inline constexpr KeywordId strip_shared_vertex = 232;
+inline constexpr KeywordId non_manifold_merge = 233;
+inline constexpr KeywordId tesselate = 234;
+inline constexpr KeywordId split_push = 235;
+inline constexpr KeywordId straight_line_skeleton = 236;
+inline constexpr KeywordId dice = 237;
+inline constexpr KeywordId slice = 238;
+inline constexpr KeywordId binary_cut = 239;
+
+// Introspection.
+inline constexpr KeywordId print = 240;
+inline constexpr KeywordId size_of = 241;
+inline constexpr KeywordId type_of = 242;
+inline constexpr KeywordId to_string = 243;
+
+// Comparisons.
+inline constexpr KeywordId first_comparison = 257;  // LT
+inline constexpr KeywordId last_comparison = 260;   // GEQ
+
+}  // namespace MEMBER_ID

@@ -1,0 +1,33 @@
+// Fixed console texts of the post-fix members, the batch booleans and the
+// path join.
+#pragma once
+
+#include <string_view>
+
+namespace MEMBER_TEXT {
+
+// Last line of every refused or failed member call: prefix + display name + suffix.
+inline constexpr std::string_view failed_prefix = "FAILED TO RESOLVE FUNCTION INVOCATION ";
+inline constexpr std::string_view failed_suffix = " -> NULL-RETURN";
+
+// Features named by the notices of the member table.
+inline constexpr std::string_view array_duplicate = "ARY.DUO SUPPORT IS IN DEVELOPMENT";
+inline constexpr std::string_view instancing_2d = "2D-INSTANCING IS NOT CURRENTLY SUPPORTED";
+inline constexpr std::string_view booleans_2d = "2D-BOOLEAN-LOGIC IS NOT CURRENTLY SUPPORTED";
+
+// The user line of PRINT: open + text + close, then a newline.
+inline constexpr std::string_view user_message_open = "%    > USER : [ \"";
+inline constexpr std::string_view user_message_close = "\" ]";
+
+// Expected signatures quoted by the invalid-arguments report.
+inline constexpr std::string_view sig_none = "NONE";
+inline constexpr std::string_view sig_meshes = "1+ MSH";
+inline constexpr std::string_view sig_chain_characters = "1+ CHR + 1+ MSH";
+inline constexpr std::string_view sig_chain_string = "1 STR + 1+ MSH";
+
+// The end-point test of the path join: open + dx + "," + dy + mid + distance + close.
+inline constexpr std::string_view join_test_open = "INTERSECT-TEST:DXY[";
+inline constexpr std::string_view join_test_mid = "]->|";
+inline constexpr std::string_view join_test_close = "|";
+
+}  // namespace MEMBER_TEXT

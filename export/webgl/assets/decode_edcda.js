@@ -1,0 +1,1 @@
+function EDCDA(ucx,ucy,ucz,udx,udy,udz,ic,idx,idy,idz){var ufx=F32A(udx),ufy=F32A(udy),ufz=F32A(udz),iix=(ucx<=256)?UI8A(idx):UI16A(idx),iiy=(ucy<=256)?UI8A(idy):UI16A(idy),iiz=(ucz<=256)?UI8A(idz):UI16A(idz),i,k=0,r=F32A(ic*3);for(i=0;i<ic;i++){r[k++]=ufx[iix[i]];r[k++]=ufy[iiy[i]];r[k++]=ufz[iiz[i]];}return r;}

@@ -1,0 +1,1 @@
+function KDCDA(uc,ud,ic,id,kc,kd){var uf=new Float32Array(ud);var ii;var ii=(uc<=256)?UI8A(id):UI16A(id);var ki=(ic<=256)?UI8A(kd):UI16A(kd);var i,r=F32A(kc*3);for(i=0;i<kc;i++){r[i*3+0]=uf[ii[ki[i]*3+0]];r[i*3+1]=uf[ii[ki[i]*3+1]];r[i*3+2]=uf[ii[ki[i]*3+2]];}return r;}

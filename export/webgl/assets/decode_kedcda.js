@@ -1,0 +1,1 @@
+function KEDCDA(ucx,ucy,ucz,udx,udy,udz,ic,idx,idy,idz,kc,kd){var ufx=F32A(udx),ufy=F32A(udy),ufz=F32A(udz),iix=(ucx<=256)?UI8A(idx):UI16A(idx),iiy=(ucy<=256)?UI8A(idy):UI16A(idy),iiz=(ucz<=256)?UI8A(idz):UI16A(idz),ki=(ic<=256)?UI8A(kd):UI16A(kd),i,k=0,r=F32A(kc*3);for(i=0;i<kc;i++){r[k++]=ufx[iix[ki[i]]];r[k++]=ufy[iiy[ki[i]]];r[k++]=ufz[iiz[ki[i]]];}return r;}

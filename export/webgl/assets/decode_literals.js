@@ -1,0 +1,1 @@
+function C(s){return s.join('');}function I(s){var i,slen=s.length-1,r;r=new Array(slen*2);for(i=0;i<slen;i++){r[i*2+0]=s[0];r[i*2+1]=s[1+i];}return r.join('');}function R(c,n){var i,r=new Array(n);for(i=0;i<n;i++)r[i]=c;return r.join('');}const n0='0123456789';const az='abcdefghijklmnopqrstuvwxyz';const AZ='ABCDEFGHIJKLMNOPQRSTUVWXYZ';const aZ=az+AZ;

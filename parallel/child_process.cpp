@@ -1,0 +1,163 @@
+#include "parallel/child_process.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "parallel/driver_globals.h"
+
+namespace PAR {
+
+namespace {
+
+// The argument vector of a child, laid out before fork: the child only reads
+// it, so nothing is allocated between fork and exec.
+class ArgumentVector {
+public:
+    ArgumentVector(const std::string& program, const std::vector<std::string>& arguments) {
+        words_.reserve(arguments.size() + 1);
+        words_.push_back(program);
+        words_.insert(words_.end(), arguments.begin(), arguments.end());
+        pointers_.reserve(words_.size() + 1);
+        for (std::string& word : words_) pointers_.push_back(word.data());
+        pointers_.push_back(nullptr);
+    }
+    const char* path() const { return words_.front().c_str(); }
+    char* const* argv() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<char*> pointers_;
+};
+
+// Waits for the child by its id, through interrupted calls; its exit status
+// or no_exit_status.
+int wait_for(pid_t pid) {
+    int status = 0;
+    pid_t got = -1;
+    do {
+        got = waitpid(pid, &status, 0);
+    } while (got < 0 && errno == EINTR);
+    if (got != pid || !WIFEXITED(status)) return no_exit_status;
+    return WEXITSTATUS(status);
+}
+
+// On Linux the descriptor is released even when close reports EINTR, so it
+// is never closed twice.
+void close_descriptor(int fd) { (void)close(fd); }
+
+bool forward(const std::vector<std::string>& arguments) { return run_child(kernel_path, arguments, false) == 0; }
+
+// Capture texts beyond one huge page ask for huge pages: first touching tens
+// of megabytes in small pages can cost more than reading them.
+constexpr std::size_t huge_page_size = std::size_t{2} << 20;
+constexpr std::size_t huge_text_capacity = 2 * huge_page_size;
+constexpr std::size_t capture_buffer_size = 65536;
+
+void advise_huge_pages(std::string& text) {
+    const auto first = reinterpret_cast<std::uintptr_t>(text.data());
+    const std::uintptr_t start = (first + huge_page_size - 1) & ~std::uintptr_t{huge_page_size - 1};
+    const std::uintptr_t end = (first + text.capacity()) & ~std::uintptr_t{huge_page_size - 1};
+    // Only a hint: the text works the same when it is refused.
+    if (end > start) (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+// Appends `size` bytes; a large text doubles its capacity into huge pages.
+void append_bytes(std::string& text, const char* bytes, std::size_t size) {
+    const std::size_t needed = text.size() + size;
+    if (needed > text.capacity() && needed >= huge_page_size) {
+        std::string larger;
+        larger.reserve(std::max({text.capacity() * 2, needed, huge_text_capacity}));
+        advise_huge_pages(larger);
+        larger.append(text);
+        text.swap(larger);
+    }
+    text.append(bytes, size);
+}
+
+// Status of a child whose program could not be started.
+constexpr int exec_failure_status = 127;
+
+// Starts the child and waits for it; false when no child could be created.
+bool start_and_wait(const std::string& program, const std::vector<std::string>& arguments, bool search_path,
+                    int& status) {
+    ArgumentVector vector(program, arguments);
+    std::fflush(stdout);  // the driver's lines come before the child's
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        if (search_path)
+            execvp(vector.path(), vector.argv());
+        else
+            execv(vector.path(), vector.argv());
+        _exit(exec_failure_status);
+    }
+    status = wait_for(pid);
+    return true;
+}
+
+}  // namespace
+
+int run_child(const std::string& program, const std::vector<std::string>& arguments, bool search_path) {
+    int status = no_exit_status;
+    return start_and_wait(program, arguments, search_path, status) ? status : no_exit_status;
+}
+
+bool spawn(const std::string& program, const std::vector<std::string>& arguments, bool search_path) {
+    int status = no_exit_status;
+    return start_and_wait(program, arguments, search_path, status);
+}
+
+std::string run_and_capture(const std::string& program, const std::vector<std::string>& arguments) {
+    ArgumentVector vector(program, arguments);
+    // Both ends close on exec, so a child started meanwhile by another thread
+    // never keeps this pipe's write end open (its end of file would wait).
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return {};
+    const int read_end = ends[0];
+    const int write_end = ends[1];
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close_descriptor(read_end);
+        close_descriptor(write_end);
+        return {};
+    }
+    if (pid == 0) {
+        close(read_end);
+        if (dup2(write_end, STDOUT_FILENO) < 0 || dup2(write_end, STDERR_FILENO) < 0) _exit(exec_failure_status);
+        // dup2 onto itself keeps close-on-exec: clear it on both targets.
+        fcntl(STDOUT_FILENO, F_SETFD, 0);
+        fcntl(STDERR_FILENO, F_SETFD, 0);
+        execv(vector.path(), vector.argv());
+        _exit(exec_failure_status);
+    }
+    close_descriptor(write_end);
+
+    std::string text;
+    std::array<char, capture_buffer_size> buffer{};
+    for (;;) {
+        const ssize_t got = read(read_end, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        append_bytes(text, buffer.data(), static_cast<std::size_t>(got));
+    }
+    (void)wait_for(pid);
+    close_descriptor(read_end);
+    return text;
+}
+
+bool forward_test() { return forward({"-test"}); }
+bool forward_types() { return forward({"-types"}); }
+bool forward_symbols() { return forward({"-symbols"}); }
+bool forward_script(const std::string& path) { return forward({path}); }
+bool forward_interop(const std::vector<std::string>& arguments) { return forward(arguments); }
+
+}  // namespace PAR

@@ -1,0 +1,31 @@
+#pragma once
+// Fixed console texts of the 2-D generators, the sweeps and the ear
+// clipping: bare lines on standard output, the system's own, byte for byte.
+
+#include <string_view>
+
+namespace SHAPE_TEXT {
+
+// A smooth curve whose control polygon has no length.
+inline constexpr std::string_view curve_failure =
+    "!!! CRITICAL-INTERNAL-ERROR-IN-CURVE-SHAPE-GENERATION !!! -> RETURNING NULL";
+
+// A clipped triangle with two or more outline points on its edges.
+inline constexpr std::string_view ear_clipping_multiple_case =
+    "TODO: GEOM::internal_2D::_manually_resolve_ear_clipping_tesselation_t_junctions(...) : "
+    "MULTIPLE-CASE-HANDLING IS UNIMPLEMENTED!";
+
+// Sweep variants for profiles or rails with contours.
+inline constexpr std::string_view complex_rail =
+    "TODO : GC::internal_GC::ConstrainedComplexRail(...) FUNCTION IS UNIMPLEMENTED!";
+inline constexpr std::string_view complex_parallax_rail =
+    "TODO : GC::internal_GC::ConstrainedParallaxComplexRail(...) FUNCTION IS UNIMPLEMENTED!";
+inline constexpr std::string_view complex_revolution =
+    "TODO : GC::internal_GC::ComplexRevolution(...) FUNCTION IS UNIMPLEMENTED!";
+inline constexpr std::string_view complex_toroid =
+    "TODO : GC::internal_GC::ComplexToroid(...) FUNCTION IS UNIMPLEMENTED!";
+
+// Trace of the sweep along a rail of 3-D points; followed by the rail's dimension.
+inline constexpr std::string_view parallax_rail_trace = "GC::internal_GC::ConstrainedParallaxSimplexRail(...) : R";
+
+}  // namespace SHAPE_TEXT

@@ -1,0 +1,125 @@
+// Member calls in scripts run by the built keth: the solids written for the
+// member fixtures and the shipped example, the UNION mesh mode (-no_bo), and
+// the console lines of the duplication and introspection members.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "csg/csg_fixtures.h"
+#include "members_support.h"
+#include "support/obj_file.h"
+#include "support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using members_test::masked;
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (fs::temp_directory_path() / "keth_members_XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string fixture(const std::string& name) { return std::string(KETH_FIXTURES) + "/members/" + name + ".keth"; }
+
+// The polygon mesh of an OBJ file as a count-prefixed MSH.
+MSH mesh_of_file(const std::string& path) {
+    const TESTSUPPORT::ObjFile obj = TESTSUPPORT::read_obj_file(path);
+    std::vector<std::int32_t> I = {static_cast<std::int32_t>(obj.faces.size())};
+    for (const auto& f : obj.faces) I.push_back(static_cast<std::int32_t>(f.size()));
+    for (const auto& f : obj.faces) I.insert(I.end(), f.begin(), f.end());
+    return MSH::init(obj.coordinates, I, 0, 3);
+}
+
+// Runs keth with the options on the script, writing into the directory; the
+// polygon mesh it wrote.
+MSH run_and_read(const std::vector<std::string>& options, const std::string& script, const ScratchDir& dir,
+                 std::string* output = nullptr) {
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"-obj", "-p", "-d", dir.path(), script});
+    const auto run = TESTSUPPORT::run_keth(args);
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    if (output != nullptr) *output = run.output;
+    const std::string written = dir.path() + "/" + fs::path(script).stem().string() + "_NGON.obj";
+    EXPECT_TRUE(fs::exists(written)) << run.output;
+    return mesh_of_file(written);
+}
+
+double box_volume(double x, double y, double z) { return x * y * z; }
+
+TEST(MemberScripts, FixtureSolidsAreClosedWithTheExpectedVolumes) {
+    // A = [0,2]^3, B = [1.1,3.1]x[0.3,1.7]x[0.2,2.4], D = [0.5,1.6]x[1.2,3.3]x[1.3,2.9].
+    const double va = 8, vb = box_volume(2, 1.4, 2.2), vd = box_volume(1.1, 2.1, 1.6);
+    const double vab = box_volume(0.9, 1.4, 1.8), vad = box_volume(1.1, 0.8, 0.7);
+    const double vbd = box_volume(0.5, 0.5, 1.1), vabd = box_volume(0.5, 0.5, 0.7);
+    const struct {
+        const char* name;
+        double volume;
+    } cases[] = {
+        {"union_cubes", 2 - 0.125},
+        {"array_union", va + vb + vd - vab - vad - vbd + vabd},
+        {"nested_difference", va - vab - vad + vabd},
+        {"chain", va + vb - vab - (vad + vbd - vabd)},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        std::string output;
+        const MSH solid = run_and_read({"-no_op"}, fixture(c.name), dir, &output);
+        EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
+        EXPECT_EQ(CSGTEST::closed_and_oriented(solid), "") << c.name;
+        EXPECT_NEAR(CSGTEST::volume(solid), c.volume, 1e-9) << c.name;
+    }
+}
+
+TEST(MemberScripts, UnionModeMergesTheCubesUnclipped) {
+    ScratchDir dir;
+    const MSH merged = run_and_read({"-no_bo"}, fixture("union_cubes"), dir);
+    EXPECT_EQ(MSH::vertex_count(merged), 16);
+    EXPECT_EQ(MSH::face_count(merged), 12);
+}
+
+TEST(MemberScripts, IntrospectionTranscript) {
+    ScratchDir dir;
+    std::string output;
+    run_and_read({"-no_op"}, fixture("introspection"), dir, &output);
+    const std::string lines =
+        "%    > ERROR : [ INVALID-ARGUMENTS TO DUO FUNCTION INVOCATION -> EXPECTED: (NONE) -> SUPPLIED: (I) -> DUO(1) ]\n"
+        "%    > ERROR : [ FAILED TO RESOLVE FUNCTION INVOCATION DUO -> NULL-RETURN ]\n"
+        "%    > ERROR : [ MSH TYPE DOES NOT SUPPORT PERIMETER OPERATION -> PERIMETER() ]\n"
+        "%    > ERROR : [ FAILED TO RESOLVE FUNCTION INVOCATION PERIMETER -> NULL-RETURN ]\n"
+        "%    > USER : [ \"0x?\" ]\n"
+        "%    > ERROR : [ INVALID-ARGUMENTS TO CSG : BOOLEAN FUNCTION INVOCATION -> EXPECTED: (1+ CHR + 1+ MSH) OR "
+        "(1 STR + 1+ MSH) -> SUPPLIED: (S,A) -> CSG(\"+-\",{0x?}) ]\n"
+        "%    > ERROR : [ FAILED TO RESOLVE FUNCTION INVOCATION CSG : BOOLEAN -> NULL-RETURN ]\n"
+        "%    DONE: ";
+    EXPECT_NE(masked(output).find(lines), std::string::npos) << output;
+}
+
+TEST(MemberScripts, ShippedExampleBuildsTheSlottedPlate) {
+    ScratchDir dir;
+    std::string output;
+    const std::string example = std::string(KETH_SOURCE_DIR) + "/examples/members.keth";
+    const MSH model = run_and_read({"-no_op"}, example, dir, &output);
+    EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
+    EXPECT_NE(masked(output).find("%    > USER : [ \"0x?\" ]\n"), std::string::npos) << output;
+    EXPECT_EQ(CSGTEST::closed_and_oriented(model), "");
+    // Plate 6 x 2 x 1, three slots of 1 x 1 x 0.7 removed, a 0.6 x 0.6 x 3 post added.
+    EXPECT_NEAR(CSGTEST::volume(model), 12 - 3 * 0.7 + 0.36 * 3, 1e-9);
+}
+
+}  // namespace
