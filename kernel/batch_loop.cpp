@@ -85,11 +85,6 @@ bool build_script(const RunOptions& options, const std::string& word, std::size_
     const std::string text = UTIL::read_text_file(path);
     const std::int64_t open_ms = elapsed_ms(open_start, clock_microseconds());
     ScriptSections sections = PARSE::validate_script(text, false);
-    // The statement lists are checked and not needed again (the evaluation
-    // splits the text itself): freed, so a long script is not held twice more.
-    for (const std::size_t listed : {PARSE::SECTION_OPERATIONS, PARSE::SECTION_FUNCTIONS}) {
-        if (listed < sections.size()) std::vector<std::string>().swap(sections[listed]);
-    }
     static const std::vector<std::string> kNoBucket;
     const auto bucket = [&](std::size_t i) -> const std::vector<std::string>& {
         return i < sections.size() ? sections[i] : kNoBucket;
@@ -119,6 +114,12 @@ bool build_script(const RunOptions& options, const std::string& word, std::size_
         print_line(TEXT::parallel_note_kethp);
         print_line(TEXT::parallel_note_sequential);
         if (!decompose_parallel_script(sections, options, parallel_build)) has_errors = true;
+    }
+    // The statement lists are checked, and a parallel script decomposed from
+    // them; they are not needed again (the evaluation splits the text
+    // itself): freed, so a long script is not held twice more.
+    for (const std::size_t listed : {PARSE::SECTION_OPERATIONS, PARSE::SECTION_FUNCTIONS}) {
+        if (listed < sections.size()) std::vector<std::string>().swap(sections[listed]);
     }
 
     EvaluationResult holder;
