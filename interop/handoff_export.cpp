@@ -17,6 +17,7 @@
 #include "export/json_writer.h"
 #include "export/obj_off_writer.h"
 #include "export/ply_stl_writer.h"
+#include "export/webgl/page_writer.h"
 #include "export/threemf_writer.h"
 #include "interop/interop_texts.h"
 #include "kernel/batch_texts.h"
@@ -149,6 +150,30 @@ public:
 private:
     std::string first_failure_;
 };
+
+// The viewer page of the merged mesh: centred, scaled to unit size along its
+// largest extent, with the merged colours and triangle-mesh normals whatever
+// the option text says of colours and normals.
+EXPORT::WriteResult write_page(const std::string& path, const ExportHandoff& h, bool compress) {
+    MSH page = MSH::init(h.coordinates, h.triangles, 3, 3);
+    MSH::centre(page, true, true, true);
+    OBJ::compute_bounds(page.V, page.D, page);
+    const double x = page.bounds.size() >= 15 ? page.bounds[12] : 0.0;
+    const double y = page.bounds.size() >= 15 ? page.bounds[13] : 0.0;
+    const double z = page.bounds.size() >= 15 ? page.bounds[14] : 0.0;
+    if (x >= y && x >= z) {
+        MSH::fit_size_x(page, 1.0);
+    } else if (y >= x && y >= z) {
+        MSH::fit_size_y(page, 1.0);
+    } else {
+        MSH::fit_size_z(page, 1.0);
+    }
+    std::vector<double> palette;
+    std::vector<std::int32_t> colour_map;
+    EXPORT::weld_by_text_key(h.colours, palette, colour_map);
+    return EXPORT::write_webgl_page(path, h.script_name + ".keth", page.V, h.triangles, 3, 3, h.triangle_normals,
+                                    palette, colour_map, compress);
+}
 
 std::string fail(std::string message) {
     print_line(message);
@@ -296,7 +321,7 @@ std::string export_from_handoff_file(const std::string& path) {
         return EXPORT::write_3mf_model(f, V, h.triangles, distinct, colour_numbers);
     });
     if (has("AMF")) write(".amf", [&](const std::string& f) { return EXPORT::write_amf(f, V, h.triangles, colours); });
-    if (has("WGL")) print_line(UTIL::concat(DRIVER::TEXT::unimplemented_feature, "WGL"));
+    if (has("WGL")) write(".html", [&](const std::string& f) { return write_page(f, h, has("COMPRESS")); });
 
     if (!outcome.first_failure().empty()) return outcome.first_failure();
     print_line(TEXT::export_done);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -58,6 +60,7 @@ TEST(HandoffExport, OptionTokensSelectTheFiles) {
           "part_NGON.json", "part_TESS.json"}},
         {"GTS DAE 3MF AMF C", {"part.gts", "part.dae", "part.3mf", "part.amf"}},
         {"T OBJS STLX", {}},
+        {"WGL COMPRESS", {"part.html"}},
     };
     for (const TokenCase& c : cases) {
         TESTSUPPORT::ScratchDir dir("keth_export");
@@ -179,6 +182,50 @@ TEST(HandoffExport, ScriptNameWithASeparatorIsRefused) {
     const std::string bytes = HANDOFF::handoff_bytes({HANDOFF::box("a", 1, 1, 1)}, "STL", "../part", "");
     INTEROP::ExportHandoff parsed;
     EXPECT_FALSE(INTEROP::parse_handoff(bytes, parsed));
+}
+
+// The bytes of a standard base64 text.
+std::vector<std::uint8_t> from_base64(const std::string& text) {
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::vector<std::uint8_t> out;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (char c : text) {
+        const std::size_t value = alphabet.find(c);
+        if (value == std::string::npos) break;
+        bits = (bits << 6) | static_cast<std::uint32_t>(value);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out.push_back(static_cast<std::uint8_t>(bits >> count));
+        }
+    }
+    return out;
+}
+
+TEST(HandoffExport, ViewerPageOfTheMergedMeshIsCentredAndScaledToUnitSize) {
+    TESTSUPPORT::ScratchDir dir("keth_export");
+    const std::string handoff = dir.file("handoff.bin");
+    HANDOFF::Element box = HANDOFF::box("a", 4, 2, 1);
+    for (int v = 0; v < 8; ++v) box.colours.insert(box.colours.end(), {v < 4 ? 1.0 : 0.0, 0.0, 0.0, 1.0});
+    HANDOFF::write(handoff, HANDOFF::handoff_bytes({box}, "WGL", "part", dir.path() + "/"));
+    const auto run = TESTSUPPORT::run_keth({"-export", handoff, "x"});
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    const std::string page = read_file(dir.file("part.html"));
+    EXPECT_NE(page.find("<title>part.keth</title>"), std::string::npos);
+    // Colours travel without " C ": two palette entries.
+    EXPECT_NE(page.find("E_CP=[1,0,0,1,0,0,0,1]"), std::string::npos);
+    const std::string head = "E_V=[B642AB(\"";
+    const std::size_t at = page.find(head);
+    ASSERT_NE(at, std::string::npos);
+    const auto bytes = from_base64(page.substr(at + head.size(), page.find('"', at + head.size()) - at - head.size()));
+    ASSERT_EQ(bytes.size(), 8u * 3 * 4);
+    std::vector<float> V(24);
+    std::memcpy(V.data(), bytes.data(), bytes.size());
+    const float half[3] = {0.5f, 0.25f, 0.125f};  // 4 x 2 x 1 scaled by 0.25 about the centre
+    for (int v = 0; v < 8; ++v) {
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(std::abs(V[3 * v + k]), half[k]) << v << " " << k;
+    }
 }
 
 }  // namespace
