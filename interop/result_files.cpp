@@ -38,10 +38,9 @@ std::vector<std::uint16_t> low_16_bits(const std::vector<std::int32_t>& indices)
 
 std::int64_t vertex_count(const MSH& mesh) { return mesh.D > 0 ? static_cast<std::int64_t>(mesh.V.size()) / mesh.D : 0; }
 
-// The face list in the count-prefixed form: faces of fixed size 3 or 4 get
-// their count and sizes in front.
+// The face list of a fixed face size 3 or 4 in the count-prefixed form: the
+// count and the sizes in front.
 std::vector<std::int32_t> count_prefixed_faces(const MSH& mesh) {
-    if (mesh.T != 3 && mesh.T != 4) return mesh.I;
     const std::size_t faces = mesh.I.size() / static_cast<std::size_t>(mesh.T);
     std::vector<std::int32_t> out;
     out.reserve(1 + faces + faces * static_cast<std::size_t>(mesh.T));
@@ -104,7 +103,9 @@ std::vector<float> face_normals(const MSH& mesh, const std::vector<std::int32_t>
     return out;
 }
 
-std::vector<std::int32_t> run_list(const std::vector<std::int32_t>& triangles) {
+// The head of the triangle run list: the run count and the run lengths (the
+// triangle list itself follows them in the file).
+std::vector<std::int32_t> run_list_head(const std::vector<std::int32_t>& triangles) {
     const auto m = static_cast<std::int64_t>(triangles.size());
     std::vector<std::int32_t> out;
     if (m <= kRunLength) {
@@ -116,7 +117,6 @@ std::vector<std::int32_t> run_list(const std::vector<std::int32_t>& triangles) {
             out.push_back(static_cast<std::int32_t>(std::min(kRunLength, m - r * kRunLength)));
         }
     }
-    out.insert(out.end(), triangles.begin(), triangles.end());
     return out;
 }
 
@@ -160,7 +160,9 @@ bool is_present(const MSH& polygons, const MSH& triangles) {
 void write_entry(std::FILE* file, const MSH& P, const MSH& T, std::int32_t mode, const std::string& text) {
     const std::int64_t nv = vertex_count(P);
     const bool wide = nv >= kSixteenBitVertices;
-    const std::vector<std::int32_t> faces = count_prefixed_faces(P);
+    std::vector<std::int32_t> converted;
+    if (P.T == 3 || P.T == 4) converted = count_prefixed_faces(P);
+    const std::vector<std::int32_t>& faces = P.T == 3 || P.T == 4 ? converted : P.I;
 
     std::vector<double> palette;
     std::vector<std::int32_t> palette_wide;
@@ -190,7 +192,7 @@ void write_entry(std::FILE* file, const MSH& P, const MSH& T, std::int32_t mode,
     std::vector<std::int32_t> runs;
     std::vector<float> normals;
     if (nv != corner_count(faces)) {
-        runs = run_list(T.I);
+        runs = run_list_head(T.I);
         normals = face_normals(P, T.I);
     }
 
@@ -221,7 +223,7 @@ void write_entry(std::FILE* file, const MSH& P, const MSH& T, std::int32_t mode,
     put_chunk_words(header, 26, boundary_edge_chunks);
     if (!runs.empty()) {
         header[29] = runs.front();
-        header[30] = size_of(runs);
+        header[30] = size_of(runs) + size_of(T.I);
         header[31] = size_of(normals);
     }
     header[32] = mode;
@@ -264,7 +266,10 @@ void write_entry(std::FILE* file, const MSH& P, const MSH& T, std::int32_t mode,
     write_chunks(file, polygon_edge_chunks);
     write_chunks(file, triangle_edge_chunks);
     write_chunks(file, boundary_edge_chunks);
-    write_array(file, runs);
+    if (!runs.empty()) {
+        write_array(file, runs);
+        write_array(file, T.I);
+    }
     write_array(file, normals);
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), file);
     if (!P.strings.empty()) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -243,15 +244,16 @@ TEST(KethCommandForms, SelectedByFirstWordAndWordCount) {
         {{"-export", "missing-handoff.bin", "x"}, true, 1},
         {{"--EXPORT", "missing-handoff.bin", "x"}, true, 1},
         {{"-export", "handoff.txt"}, false, 1},
-        {{"-I", "-P", "missing.keth", "/dev/null"}, true, 0},
+        {{"-I", "-P", "missing.keth", "out.txt"}, true, 0},
         {{"--parallel", "-c", "in", "out", "2"}, true, 1},
         {{"-interop", "-a", "in", "out", "-CCPP", "f"}, true, 1},
         {{"-I", "-P", "in.keth"}, false, 1},
-        {{"-plugin", "-p", "missing.keth", "/dev/null"}, true, 0},
+        {{"-plugin", "-p", "missing.keth", "out.txt"}, true, 0},
         {{"-plugin", "-p", "in", "out", "x"}, false, 1},
     };
     for (const auto& c : cases) {
-        const auto run = TESTSUPPORT::run_keth(c.words);
+        const TESTSUPPORT::ScratchDir dir("keth_forms");
+        const auto run = TESTSUPPORT::run_keth(c.words, dir.path());
         EXPECT_EQ(run.exit_status, c.exit_status) << c.words[0] << " " << c.words.size() << "\n" << run.output;
         const bool general = run.output.find("%  args: {") != std::string::npos;
         EXPECT_EQ(!general, c.command_form) << c.words[0] << " " << c.words.size() << "\n" << run.output;
