@@ -40,3 +40,56 @@ namespace INTEROP {
 inline void print_line(std::string_view line) { std::cout << line << '\n' << std::flush; }
 
 }  // namespace INTEROP
+
+namespace INTEROP::TEXT {
+
+// Command forms.
+inline constexpr std::string_view interop_parse_label = "interop_parse...";
+inline constexpr std::string_view plugin_parse_label = "plugin_parse...";
+inline constexpr std::string_view parallel_assemble_label = "parallel_assemble...";
+inline constexpr std::string_view interop_assemble_label = "interop_assemble...";
+inline constexpr std::string_view plugin_assemble_label = "plugin_assemble...";
+inline constexpr std::string_view invalid_interop_command = "ERROR : INVALID INTEROP COMMAND !!!";
+inline constexpr std::string_view invalid_plugin_command = "ERROR : INVALID PLUGIN COMMAND !!!";
+
+// Tagged parse output.
+inline constexpr std::string_view parse_done = "PARSE : DONE";
+inline constexpr std::string_view batch_parse_done = "BATCH-PARSE : DONE";
+inline constexpr std::string_view scripts_count = "SCRIPTS : ";
+inline constexpr std::string_view source_open = "<SOURCE>";
+inline constexpr std::string_view source_close = "</SOURCE>\n";
+inline constexpr std::string_view block_break = "<BREAK>\n";
+
+// Element assembly.
+inline constexpr std::string_view elements_count = "ELEMENTS : ";
+inline constexpr std::string_view element_source_open = "ELEMSRC[";
+inline constexpr std::string_view element_source_middle = "] { ";
+inline constexpr std::string_view element_source_close = " };";
+inline constexpr std::string_view null_after_assembly = "RETURN-IS-NULL [ POST-ASSEMBLY ]";
+inline constexpr std::string_view null_after_optimisation = "RETURN-IS-NULL [ POST-OPTIMISATION ]";
+inline constexpr std::string_view mode_union = "MODE:UNION\n";
+inline constexpr std::string_view mode_basic = "MODE:BASIC\n";
+inline constexpr std::string_view mode_optimal = "MODE:OPTIMAL\n";
+inline constexpr std::string_view element_failed = "ASSEMBLE:\nERROR {\n\xE2\x86\x92 see error-log for details\n};";
+inline constexpr std::string_view done_open = "ASSEMBLE:\nDONE (";
+inline constexpr std::string_view done_ms_open = " ms) {\n";
+inline constexpr std::string_view arrow_assemble = "\xE2\x86\x92 assemble: ";
+inline constexpr std::string_view arrow_optimise = "\xE2\x86\x92 optimise: ";
+inline constexpr std::string_view arrow_interop = "\xE2\x86\x92 interop: ";
+inline constexpr std::string_view ms_percent_open = " ms (";
+inline constexpr std::string_view percent_close = "%)\n";
+inline constexpr std::string_view block_close = "};";
+inline constexpr std::string_view stage_label = "MVO";
+inline constexpr std::string_view user_stage_label = "USR";
+
+// Export from a hand-off file.
+inline constexpr std::string_view export_done = "DONE.";
+inline constexpr std::string_view open_export_failed_open = "Failed to open export input: '";
+inline constexpr std::string_view malformed_export_open = "Malformed export input: '";
+inline constexpr std::string_view export_input_close = "'.";
+inline constexpr std::string_view reading_handoff = "READING-INTERCHANGE-DATA...";
+inline constexpr std::string_view writing_files = "WRITING-INTERCHANGE-FILES...";
+inline constexpr std::string_view out_file_open = "OUT-FILE-NAME:['";
+inline constexpr std::string_view out_file_close = "'];";
+
+}  // namespace INTEROP::TEXT

@@ -123,6 +123,12 @@ bool build_script(const RunOptions& options, const std::string& word, std::size_
         print_line(TEXT::parallel_note_sequential);
         if (!decompose_parallel_script(sections, options, parallel_build)) has_errors = true;
     }
+    // The statement lists are checked, and a parallel script decomposed from
+    // them; they are not needed again (the evaluation splits the text
+    // itself): freed, so a long script is not held twice more.
+    for (const std::size_t listed : {PARSE::SECTION_OPERATIONS, PARSE::SECTION_FUNCTIONS}) {
+        if (listed < sections.size()) std::vector<std::string>().swap(sections[listed]);
+    }
 
     EvaluationResult holder;
     MSH result = MSH::init({}, {}, -1, -1);

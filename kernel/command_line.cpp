@@ -11,7 +11,8 @@
 #include "frontend/validation.h"
 #include "kernel/common/command_words.h"
 #include "kernel/console_texts.h"
-#include "kernel/interop_stub.h"
+#include "interop/command_forms.h"
+#include "interop/handoff_export.h"
 #include "vocabulary/globals.h"
 
 namespace DRIVER {

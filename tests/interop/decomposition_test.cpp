@@ -136,4 +136,48 @@ TEST(Decomposition, FatalFindingsGiveNoEntries) {
     }
 }
 
+TEST(Decomposition, LiteralsFallbacksAndOrderOfFindings) {
+    struct Case {
+        std::vector<std::string> directives;
+        std::string ret;
+        std::vector<std::string> sources;  // element sources, in order
+        std::string printed;
+    };
+    const std::vector<Case> cases = {
+        // A comma inside a literal at depth 0 splits all the same.
+        {kDefinitions,
+         "RETURN { KETH(wheel) \"a, KETH(axle)\" }",
+         {"w = CUBE(1.0); RETURN w;", "a = CUBE(2.0); RETURN a;"},
+         ""},
+        // An empty definition body falls back to the inline block.
+        {{"#KETH(hub) { }"}, "RETURN { KETH(hub) { h = CUBE(1.0); RETURN h; } }", {"h = CUBE(1.0); RETURN h;"}, ""},
+        // A "{" as the definition's last character gives empty content: the inline block serves.
+        {{"#KETH(hub) {"}, "RETURN { KETH(hub) { RETURN CUBE(3.0); } }", {"RETURN CUBE(3.0);"}, ""},
+        // The keyword of the single operation is not checked.
+        {kDefinitions, "x = { KETH(axle) }", {"a = CUBE(2.0); RETURN a;"}, ""},
+        // An unresolved invocation between two resolved ones is left out.
+        {kDefinitions,
+         "RETURN { KETH(wheel), KETH(none), KETH(axle) }",
+         {"w = CUBE(1.0); RETURN w;", "a = CUBE(2.0); RETURN a;"},
+         "%    > ERROR-IN-PARALLEL-ASSEMBLY : UNABLE TO RESOLVE SUB-ELEMENT SOURCE-DEFINITION : [none]\n"},
+        // An invocation error wins over a malformed prefix.
+        {{"#GLOBAL_PREFIX a = 1", "#KETH(wheel) { RETURN CUBE(1.0); }"},
+         "RETURN { KETH(wheel), wheel) }",
+         {},
+         "%    > ERROR-IN-PARALLEL-ASSEMBLY : MALFORMED SUB-ELEMENT INVOCATIVE-REFERENCE IN RETURN!\n"},
+    };
+    for (const Case& c : cases) {
+        std::string printed;
+        const Entries entries = decompose(sections_of(c.directives, {c.ret}), false, printed);
+        std::vector<std::string> sources;
+        for (const auto& entry : entries) {
+            const std::string& script = entry.at(1);
+            const std::size_t from = script.find("// LOCAL\n") + 9;
+            sources.push_back(script.substr(from, script.find("\n// GLOBAL-SUFFIX") - from));
+        }
+        EXPECT_EQ(sources, c.sources) << c.ret;
+        EXPECT_EQ(printed, c.printed) << c.ret;
+    }
+}
+
 }  // namespace

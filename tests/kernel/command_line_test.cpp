@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -236,24 +237,26 @@ TEST(KethGeneralForm, NoScriptPathReportsNoInputAndFails) {
 TEST(KethCommandForms, SelectedByFirstWordAndWordCount) {
     struct FormCase {
         std::vector<std::string> words;
-        bool command_form;  // true: the interop subsystem's entry is called
+        bool command_form;  // true: a command form runs instead of the general form
+        int exit_status;
     };
     const FormCase cases[] = {
-        {{"-export", "handoff.txt", "x"}, true},
-        {{"--EXPORT", "handoff.txt", "x"}, true},
-        {{"-export", "handoff.txt"}, false},
-        {{"-I", "-P", "in.keth", "out.txt"}, true},
-        {{"--parallel", "-c", "in", "out", "2"}, true},
-        {{"-interop", "-a", "in", "out", "-CCPP", "f"}, true},
-        {{"-I", "-P", "in.keth"}, false},
-        {{"-plugin", "-p", "in", "out"}, true},
-        {{"-plugin", "-p", "in", "out", "x"}, false},
+        {{"-export", "missing-handoff.bin", "x"}, true, 1},
+        {{"--EXPORT", "missing-handoff.bin", "x"}, true, 1},
+        {{"-export", "handoff.txt"}, false, 1},
+        {{"-I", "-P", "missing.keth", "out.txt"}, true, 0},
+        {{"--parallel", "-c", "in", "out", "2"}, true, 1},
+        {{"-interop", "-a", "in", "out", "-CCPP", "f"}, true, 1},
+        {{"-I", "-P", "in.keth"}, false, 1},
+        {{"-plugin", "-p", "missing.keth", "out.txt"}, true, 0},
+        {{"-plugin", "-p", "in", "out", "x"}, false, 1},
     };
     for (const auto& c : cases) {
-        const auto run = TESTSUPPORT::run_keth(c.words);
-        EXPECT_EQ(run.exit_status, 1) << c.words[0] << " " << c.words.size();
-        const bool unimplemented = run.output.find("*** UNIMPLEMENTED-FEATURE : ") != std::string::npos;
-        EXPECT_EQ(unimplemented, c.command_form) << c.words[0] << " " << c.words.size() << "\n" << run.output;
+        const TESTSUPPORT::ScratchDir dir("keth_forms");
+        const auto run = TESTSUPPORT::run_keth(c.words, dir.path());
+        EXPECT_EQ(run.exit_status, c.exit_status) << c.words[0] << " " << c.words.size() << "\n" << run.output;
+        const bool general = run.output.find("%  args: {") != std::string::npos;
+        EXPECT_EQ(!general, c.command_form) << c.words[0] << " " << c.words.size() << "\n" << run.output;
     }
 }
 

@@ -1,0 +1,24 @@
+// libFuzzer target: arbitrary bytes as the two files other processes hand
+// to the kernel: an export hand-off file (read and checked, never written
+// from) and an element source file (split into its count and element texts).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "interop/element_source.h"
+#include "interop/handoff_export.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) return 0;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    INTEROP::ExportHandoff handoff;
+    (void)INTEROP::parse_handoff(bytes, handoff);
+    const INTEROP::ElementSource source = INTEROP::read_element_source(bytes);
+    for (std::size_t k = 0; k <= source.count + 1; ++k) (void)INTEROP::element_text(source, k);
+    return 0;
+}
