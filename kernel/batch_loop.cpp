@@ -90,14 +90,6 @@ bool build_script(const RunOptions& options, const std::string& word, std::size_
         return i < sections.size() ? sections[i] : kNoBucket;
     };
     const std::vector<std::string>& directives = bucket(PARSE::SECTION_DIRECTIVES);
-    // The statement lists of a plain script are checked and not needed again
-    // (its evaluation splits the text itself): freed, so a long script is not
-    // held twice more. A parallel script is decomposed from them.
-    if (!is_parallel(directives)) {
-        for (const std::size_t listed : {PARSE::SECTION_OPERATIONS, PARSE::SECTION_FUNCTIONS}) {
-            if (listed < sections.size()) std::vector<std::string>().swap(sections[listed]);
-        }
-    }
     bool has_errors = !bucket(PARSE::SECTION_ERRORS).empty();
 
     if (verbose) {
