@@ -145,6 +145,59 @@ struct MSH : OBJ {
     static MSH& clip_by_y_plane(MSH& out, const MSH& mesh, char side, double c);
     static MSH& clip_by_z_plane(MSH& out, const MSH& mesh, char side, double c);
 
+    // ---- measures (msh_measures.cpp) ----
+
+    // Total area of the faces (triangles of the quad split or the polygon fans);
+    // 0 for an empty mesh, a dimension other than 3 or an unknown topology.
+    static double surface_area(const MSH& mesh);
+
+    // |sum over triangles of area x signed plane distance| / 3; 0 where surface_area is.
+    static double volume(const MSH& mesh);
+
+    // ---- vertex selection (msh_selection.cpp) ----
+
+    // The stand-alone mesh of the faces whose vertices all pass the threshold test
+    // on the axes: direction < 0 keeps coordinates below the threshold, else above;
+    // inclusive admits equality; a NaN coordinate never passes.
+    static MSH select_by_threshold(const MSH& mesh, std::int32_t axis, std::int32_t inclusive,
+                                   std::int32_t direction, double value);
+    static MSH select_by_threshold_2(const MSH& mesh, std::int32_t axis1, std::int32_t axis2,
+                                     std::int32_t inclusive, std::int32_t direction, double value1,
+                                     double value2);
+    static MSH select_by_threshold_3(const MSH& mesh, std::int32_t axis1, std::int32_t axis2,
+                                     std::int32_t axis3, std::int32_t inclusive, double value1,
+                                     double value2, double value3, std::int32_t direction);
+
+    // The selected vertices (renumbered in order) and the faces whose vertices are
+    // all selected, with colours, normals and per-face lists O, G, K, F carried.
+    static MSH subset_by_vertex_mask(const MSH& mesh, const std::vector<bool>& mask);
+
+    // ---- deformers (msh_deform.cpp) ----
+    // t runs from 0 at the lowest to 1 at the highest coordinate on the axis; only V
+    // changes, and a mesh of dimension below 3 or without extent is left alone.
+
+    static MSH& taper_uniform_z(MSH& mesh, double a, double b);
+    static MSH& taper_uniform_y(MSH& mesh, double a, double b);
+    static MSH& taper_uniform_x(MSH& mesh, double a, double b);
+    static MSH& taper_z(MSH& mesh, double a, double b, double c, double d);
+    static MSH& taper_y(MSH& mesh, double a, double b, double c, double d);
+    static MSH& taper_x(MSH& mesh, double a, double b, double c, double d);
+    static MSH& shear_z(MSH& mesh, double a, double b, double c, double d);
+    static MSH& shear_y(MSH& mesh, double a, double b, double c, double d);
+    static MSH& shear_x(MSH& mesh, double a, double b, double c, double d);
+    static MSH& twist_z(MSH& mesh, double a, double b);  // turns, 1 = a full turn
+    static MSH& twist_y(MSH& mesh, double a, double b);
+    static MSH& twist_x(MSH& mesh, double a, double b);
+
+    // ---- per-face tag rewrites (msh_tags.cpp) ----
+
+    // F numbers each distinct (O, F) pair in first-occurrence order; O and G become zeros.
+    static MSH& merge_operand_tags(MSH& mesh);
+
+    // With O and F present, G becomes F; otherwise missing O become zeros and missing
+    // G and F the face numbers.
+    static MSH& group_faces_by_tag(MSH& mesh);
+
     // ---- pair contents and corners (msh_attributes.cpp) ----
 
     // Replaces the target polygon mesh's V, N, C, bounds, I, O, G, K and F and the

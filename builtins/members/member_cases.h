@@ -36,4 +36,22 @@ MemberOutcome butterfly_mesh(const MemberCall& call);
 // ---- extrusions of a closed shape (extrusion_members.cpp) ----
 MemberOutcome extrude_shape(const MemberCall& call);
 
+// ---- measures (measure_members.cpp) ----
+MemberOutcome mesh_coordinate_measure(const MemberCall& call);   // MIN, MAX, AVG, MID, SPN
+MemberOutcome shape_coordinate_measure(const MemberCall& call);
+MemberOutcome mesh_area_or_volume(const MemberCall& call);
+MemberOutcome shape_area_pending(const MemberCall& call);        // AREA and PERIMETER of a shape
+
+// ---- threshold selection (selection_members.cpp) ----
+MemberOutcome mesh_threshold_selection(const MemberCall& call);  // LT, LEQ, GT, GEQ
+
+// ---- deformers (deformer_members.cpp) ----
+MemberOutcome mesh_deformer(const MemberCall& call);             // TAPER, TWIST, SHEAR
+
+// ---- mesh operators (mesh_operator_members.cpp) ----
+MemberOutcome mesh_tag_operator(const MemberCall& call);         // BEVEL, ROUND, MMV, SSV
+MemberOutcome mesh_tesselate(const MemberCall& call);
+MemberOutcome mesh_merge(const MemberCall& call);                // NMM on a mesh
+MemberOutcome array_merge(const MemberCall& call);               // NMM on an array
+
 }  // namespace MEMBERS

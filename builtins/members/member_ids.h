@@ -37,6 +37,11 @@ inline constexpr KeywordId boolean_chain = 215;
 
 // Measures.
 inline constexpr KeywordId first_coordinate_measure = 216;  // MIN
+inline constexpr KeywordId minimum = 216;
+inline constexpr KeywordId maximum = 217;
+inline constexpr KeywordId average = 218;
+inline constexpr KeywordId middle = 219;
+inline constexpr KeywordId span = 220;
 inline constexpr KeywordId last_coordinate_measure = 220;   // SPN
 inline constexpr KeywordId area = 221;
 inline constexpr KeywordId volume = 222;
@@ -68,6 +73,10 @@ inline constexpr KeywordId to_string = 243;
 
 // Comparisons.
 inline constexpr KeywordId first_comparison = 257;  // LT
+inline constexpr KeywordId less_than = 257;
+inline constexpr KeywordId less_or_equal = 258;
+inline constexpr KeywordId greater_than = 259;
+inline constexpr KeywordId greater_or_equal = 260;
 inline constexpr KeywordId last_comparison = 260;   // GEQ
 
 }  // namespace MEMBER_ID

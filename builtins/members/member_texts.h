@@ -27,6 +27,22 @@ inline constexpr std::string_view sig_chain_string = "1 STR + 1+ MSH";
 inline constexpr std::string_view sig_free_extrusion = "9|12 DBLs";
 inline constexpr std::string_view sig_axis_extrusion = "0|1|2 DBLs";
 
+// Notices of the measures and mesh operators still in development.
+inline constexpr std::string_view measures_2d = "2D-MEASURES ARE PENDING";
+inline constexpr std::string_view bevel_pending = "MSH.BEVEL SUPPORT IS IN DEVELOPMENT";
+inline constexpr std::string_view round_pending = "MSH.ROUND SUPPORT IS IN DEVELOPMENT";
+
+// Expected signatures of the selections and deformers.
+inline constexpr std::string_view sig_thresholds = "1|2|3 DBLs";
+inline constexpr std::string_view sig_taper = "2|4 DBLs";
+inline constexpr std::string_view sig_two_numbers = "2 DBLs";
+inline constexpr std::string_view sig_four_numbers = "4 DBLs";
+
+// Plain output lines of the array merge.
+inline constexpr std::string_view concatenating_arrays = "*** CONCATENATING-TYPESAFE-ARRAYS ***";
+inline constexpr std::string_view all_doubles = "*** ALL-DOUBLES ***";
+inline constexpr std::string_view all_arrays = "*** ALL-ARRAYS ***";
+
 // The end-point test of the path join: open + dx + "," + dy + mid + distance + close.
 inline constexpr std::string_view join_test_open = "INTERSECT-TEST:DXY[";
 inline constexpr std::string_view join_test_mid = "]->|";
