@@ -22,4 +22,8 @@ MemberOutcome array_boolean(const MemberCall& call);     // forwarded to the fir
 MemberOutcome array_complement(const MemberCall& call);
 MemberOutcome array_chain(const MemberCall& call);
 
+// ---- convex hulls (hull_members.cpp) ----
+MemberOutcome mesh_convex_hull(const MemberCall& call);   // CH, GCH and their axis endings
+MemberOutcome shape_convex_hull(const MemberCall& call);
+
 }  // namespace MEMBERS

@@ -47,7 +47,7 @@ std::vector<MemberRow> build_table() {
         row(ID::area, ID::area,                              later(),              later(),            failure()),
         row(ID::volume, ID::volume,                          later(),              unsupported(),      unsupported()),
         row(ID::perimeter, ID::perimeter,                    unsupported(),        later(),            failure()),
-        row(ID::convex_hull, ID::gouraud_convex_hull,        later(),              later(),            failure()),
+        row(ID::convex_hull, ID::gouraud_convex_hull,        run(mesh_convex_hull), run(shape_convex_hull),            failure()),
         row(ID::taper, ID::taper,                            later(),              failure(),          failure()),
         row(ID::twist, ID::twist,                            later(),              unsupported(),      unsupported()),
         row(ID::shear, ID::shear,                            later(),              failure(),          failure()),
