@@ -2,8 +2,7 @@
 // the refusals and their console lines, the serial number drawn per call, the
 // hull outline of shapes, and hulls built by scripts run through keth.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,10 +11,9 @@
 #include "members_support.h"
 #include "support/obj_file.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using members_test::Bench;
 using members_test::error_line;
@@ -159,26 +157,21 @@ TEST(HullMembers, ShapeOutlines) {
 
 // ---- scripts through keth ----
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "keth_hulls_XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
+using TESTSUPPORT::ScratchDir;
 
-private:
-    std::string path_;
-};
+// The polygon mesh of a written OBJ file.
+MSH mesh_of_file(const std::string& path) {
+    const TESTSUPPORT::ObjFile obj = TESTSUPPORT::read_obj_file(path);
+    std::vector<std::int32_t> I = {static_cast<std::int32_t>(obj.faces.size())};
+    for (const auto& face : obj.faces) I.push_back(static_cast<std::int32_t>(face.size()));
+    for (const auto& face : obj.faces) I.insert(I.end(), face.begin(), face.end());
+    return MSH::init(obj.coordinates, I, 0, 3);
+}
 
 // Runs `RETURN expression;` (after the given statements) and reads the mesh written.
 MSH run_expression(const std::string& statements, const std::string& expression, std::string* output = nullptr) {
-    ScratchDir dir;
-    const std::string script = dir.path() + "/hull.keth";
+    ScratchDir dir("keth_hulls");
+    const std::string script = dir.file("hull.keth");
     {
         std::FILE* f = std::fopen(script.c_str(), "w");
         if (f == nullptr) return MSH{};
@@ -189,11 +182,7 @@ MSH run_expression(const std::string& statements, const std::string& expression,
     const auto run = TESTSUPPORT::run_keth({"-no_op", "-obj", "-p", "-d", dir.path(), script});
     EXPECT_EQ(run.exit_status, 0) << run.output;
     if (output != nullptr) *output = run.output;
-    const TESTSUPPORT::ObjFile obj = TESTSUPPORT::read_obj_file(dir.path() + "/hull_NGON.obj");
-    std::vector<std::int32_t> I = {static_cast<std::int32_t>(obj.faces.size())};
-    for (const auto& face : obj.faces) I.push_back(static_cast<std::int32_t>(face.size()));
-    for (const auto& face : obj.faces) I.insert(I.end(), face.begin(), face.end());
-    return MSH::init(obj.coordinates, I, 0, 3);
+    return mesh_of_file(dir.file("hull_NGON.obj"));
 }
 
 TEST(HullScripts, HullsOfSolids) {
@@ -213,16 +202,12 @@ TEST(HullScripts, HullsOfSolids) {
 }
 
 TEST(HullScripts, ShippedExample) {
-    ScratchDir dir;
+    ScratchDir dir("keth_hulls");
     const std::string example = std::string(KETH_SOURCE_DIR) + "/examples/hulls.keth";
     const auto run = TESTSUPPORT::run_keth({"-no_op", "-obj", "-p", "-d", dir.path(), example});
     EXPECT_EQ(run.exit_status, 0) << run.output;
     EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
-    const TESTSUPPORT::ObjFile obj = TESTSUPPORT::read_obj_file(dir.path() + "/hulls_NGON.obj");
-    std::vector<std::int32_t> I = {static_cast<std::int32_t>(obj.faces.size())};
-    for (const auto& face : obj.faces) I.push_back(static_cast<std::int32_t>(face.size()));
-    for (const auto& face : obj.faces) I.insert(I.end(), face.begin(), face.end());
-    const MSH model = MSH::init(obj.coordinates, I, 0, 3);
+    const MSH model = mesh_of_file(dir.file("hulls_NGON.obj"));
     EXPECT_EQ(CSGTEST::closed_and_oriented(model), "");
     // The hull of a 2 x 2 x 2 block and a ball of radius 1 lifted 3 above it.
     EXPECT_GT(CSGTEST::volume(model), 8.0);
