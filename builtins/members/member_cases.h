@@ -54,4 +54,8 @@ MemberOutcome mesh_tesselate(const MemberCall& call);
 MemberOutcome mesh_merge(const MemberCall& call);                // NMM on a mesh
 MemberOutcome array_merge(const MemberCall& call);               // NMM on an array
 
+// ---- convex hulls (hull_members.cpp) ----
+MemberOutcome mesh_convex_hull(const MemberCall& call);   // CH, GCH and their axis endings
+MemberOutcome shape_convex_hull(const MemberCall& call);
+
 }  // namespace MEMBERS

@@ -47,7 +47,7 @@ std::vector<MemberRow> build_table() {
         row(ID::area, ID::area,                              run(mesh_area_or_volume), run(shape_area_pending), failure()),
         row(ID::volume, ID::volume,                          run(mesh_area_or_volume), unsupported(),  unsupported()),
         row(ID::perimeter, ID::perimeter,                    unsupported(),        run(shape_area_pending), failure()),
-        row(ID::convex_hull, ID::gouraud_convex_hull,        later(),              later(),            failure()),
+        row(ID::convex_hull, ID::gouraud_convex_hull,        run(mesh_convex_hull), run(shape_convex_hull), failure()),
         row(ID::taper, ID::taper,                            run(mesh_deformer),   failure(),          failure()),
         row(ID::twist, ID::twist,                            run(mesh_deformer),   unsupported(),      unsupported()),
         row(ID::shear, ID::shear,                            run(mesh_deformer),   failure(),          failure()),

@@ -1,0 +1,90 @@
+// CH and GCH: the convex hull of a mesh (three-dimensional, or a prism over
+// the hull of a projection onto a coordinate plane) and the hull outline of a
+// shape. CH gives faceted results, GCH smooth ones.
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "builtins/members/convex_hull_3d.h"
+#include "builtins/members/member_cases.h"
+#include "builtins/members/member_ids.h"
+#include "builtins/members/member_texts.h"
+#include "interpreter/diagnostics.h"
+#include "shapes/geom_2d.h"
+#include "vocabulary/entity_types.h"
+
+namespace MEMBERS {
+
+namespace {
+
+namespace ID = MEMBER_ID;
+namespace TX = MEMBER_TEXT;
+
+bool smooth_member(const MemberCall& call) { return call.keyword_id == ID::gouraud_convex_hull; }
+
+}  // namespace
+
+MemberOutcome mesh_convex_hull(const MemberCall& call) {
+    const MSH& mesh = *static_cast<const MSH*>(call.target->value);
+    if (mesh.V.empty()) return member_result(call.target);
+    if (call.argument_count != 0) {
+        report_invalid(call, {TX::sig_none});
+        return member_failure();
+    }
+    // The result draws a serial number of its own before the operation's mesh
+    // (with its own number) is assigned over it.
+    MSH result;
+    const bool smooth = smooth_member(call);
+    switch (call.axis_code) {
+        case 1:
+        case 2:
+        case 3:
+            CORE::report_invalid_axis_specifier(call.scope, call.keyword_id, call.word, call.arguments,
+                                                call.axis_code, ET::MSH);
+            return member_failure();
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+            // The hull prisms of the two-axis endings wait for the simplex
+            // extrusion; until it lands they end in the failure line.
+            return member_failure();
+        default: result = GEOM::convex_hull_mesh(mesh, smooth); break;
+    }
+    return member_result(register_mesh(call, std::move(result)));
+}
+
+MemberOutcome shape_convex_hull(const MemberCall& call) {
+    const SHP& shape = *static_cast<const SHP*>(call.target->value);
+    if (shape.V.empty()) {
+        CORE::report_empty_input_target(call.scope, call.keyword_id, call.word, call.arguments, ET::SHP);
+        return member_failure();
+    }
+    const std::size_t count = shape.D > 0 ? shape.V.size() / static_cast<std::size_t>(shape.D) : 0;
+    if (count < 3) {
+        CORE::report_insufficient_vertices(call.scope, call.keyword_id, call.word, call.arguments, 3);
+        return member_failure();
+    }
+    if (call.argument_count != 0) {
+        report_invalid(call, {TX::sig_none});
+        return member_failure();
+    }
+    return member_result(register_shape(call, SHP::convex_hull(shape, smooth_member(call))));
+}
+
+}  // namespace MEMBERS
+
+SHP SHP::convex_hull(const SHP& shape, bool smooth) {
+    std::vector<double> outline;
+    GEOM::internal_2D::convex_hull(outline, shape.V, shape.D);
+    const std::size_t n = outline.size() / 2;
+    SHP result = SHP::init(std::move(outline), 2, 1, 1);
+    if (!smooth) {
+        result.G.resize(n);
+        for (std::size_t k = 0; k < n; ++k) result.G[k] = static_cast<std::int32_t>(k);
+    }
+    return result;
+}
