@@ -278,22 +278,20 @@ TEST(HullScripts, HullsOfSolids) {
 }
 
 TEST(HullScripts, PrismOfASphere) {
-    // The sphere's widest ring seen along y is the 32-gon of radius 1.
-    std::string output;
-    const MSH flat = run_expression("", "SPHERE(2.0, 32, 16).CH_XZ()", &output);
-    EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
-    EXPECT_EQ(MSH::vertex_count(flat), 192);
-    EXPECT_EQ(MSH::face_count(flat), 34);
-    EXPECT_EQ(CSGTEST::closed_and_oriented(flat), "");
-    EXPECT_NEAR(CSGTEST::volume(flat), 6.2428903, 1e-6);
-    for (std::size_t i = 1; i < flat.V.size(); i += 3) EXPECT_NEAR(std::abs(flat.V[i]), 1.0, 1e-6);
-
-    const MSH smooth = run_expression("", "SPHERE(2.0, 32, 16).GCH_XZ()", &output);
-    EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
-    EXPECT_EQ(MSH::vertex_count(smooth), 128);
-    EXPECT_EQ(MSH::face_count(smooth), 34);
-    EXPECT_EQ(CSGTEST::closed_and_oriented(smooth), "");
-    EXPECT_NEAR(CSGTEST::volume(smooth), 6.2428903, 1e-6);
+    // The sphere's widest ring seen along y is the 32-gon of radius 1; CH
+    // gives every side its own vertices, GCH shares them.
+    for (const auto& [expression, vertices] : {std::pair{"SPHERE(2.0, 32, 16).CH_XZ()", 192},
+                                               std::pair{"SPHERE(2.0, 32, 16).GCH_XZ()", 128}}) {
+        SCOPED_TRACE(expression);
+        std::string output;
+        const MSH prism = run_expression("", expression, &output);
+        EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
+        EXPECT_EQ(MSH::vertex_count(prism), vertices);
+        EXPECT_EQ(MSH::face_count(prism), 34);
+        EXPECT_EQ(CSGTEST::closed_and_oriented(prism), "");
+        EXPECT_NEAR(CSGTEST::volume(prism), 6.2428903, 1e-6);
+        for (std::size_t i = 1; i < prism.V.size(); i += 3) EXPECT_NEAR(std::abs(prism.V[i]), 1.0, 1e-6);
+    }
 }
 
 TEST(HullScripts, ShippedExample) {
