@@ -134,6 +134,17 @@ struct MSH : OBJ {
     static MSH from_shape(const SHP& shape, std::int32_t topology, char axis_a, char axis_b);
     static MSH& orient_to_direction(MSH& mesh, double dx, double dy, double dz, double l);  // +y towards (dx, dy, dz); msh_orient.cpp
 
+    // ---- hull prisms (builtins/members/hull_members.cpp) ----
+
+    // The convex hull of the vertices projected onto a coordinate plane,
+    // extruded between the smallest and largest coordinate along the third
+    // axis: z over (x, y), y over (x, z), x over (z, y). smooth shares the side
+    // vertices. Empty MSH for fewer than three vertices, a dimension below 3
+    // or a projected hull of fewer than three corners.
+    static MSH hull_prism_z(const MSH& mesh, bool smooth);
+    static MSH hull_prism_y(const MSH& mesh, bool smooth);
+    static MSH hull_prism_x(const MSH& mesh, bool smooth);
+
     // ---- plane clips (shapes/plane_clips.cpp) ----
 
     // The part of the mesh on one side of a plane, the cut closed by a cap:

@@ -11,6 +11,7 @@
 #include "builtins/members/member_ids.h"
 #include "builtins/members/member_texts.h"
 #include "interpreter/diagnostics.h"
+#include "shapes/extrusions.h"
 #include "shapes/geom_2d.h"
 #include "vocabulary/entity_types.h"
 
@@ -44,14 +45,11 @@ MemberOutcome mesh_convex_hull(const MemberCall& call) {
                                                 call.axis_code, ET::MSH);
             return member_failure();
         case 4:
+        case 6: result = MSH::hull_prism_z(mesh, smooth); break;
         case 5:
-        case 6:
+        case 8: result = MSH::hull_prism_y(mesh, smooth); break;
         case 7:
-        case 8:
-        case 9:
-            // The hull prisms of the two-axis endings wait for the simplex
-            // extrusion; until it lands they end in the failure line.
-            return member_failure();
+        case 9: result = MSH::hull_prism_x(mesh, smooth); break;
         default: result = GEOM::convex_hull_mesh(mesh, smooth); break;
     }
     return member_result(register_mesh(call, std::move(result)));
@@ -76,6 +74,67 @@ MemberOutcome shape_convex_hull(const MemberCall& call) {
 }
 
 }  // namespace MEMBERS
+
+namespace {
+
+// Smallest and largest value of one coordinate over every vertex.
+std::pair<double, double> coordinate_range(const MSH& mesh, std::size_t axis) {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();
+    const std::size_t stride = static_cast<std::size_t>(mesh.D);
+    for (std::size_t i = axis; i < mesh.V.size(); i += stride) {
+        if (mesh.V[i] < low) low = mesh.V[i];
+        if (mesh.V[i] > high) high = mesh.V[i];
+    }
+    return {low, high};
+}
+
+// One coordinate of every vertex.
+std::vector<double> coordinate_list(const MSH& mesh, std::size_t axis) {
+    std::vector<double> values;
+    const std::size_t stride = static_cast<std::size_t>(mesh.D);
+    values.reserve(mesh.V.size() / stride);
+    for (std::size_t i = axis; i < mesh.V.size(); i += stride) values.push_back(mesh.V[i]);
+    return values;
+}
+
+// Prisms need three-dimensional vertices, at least three of them.
+bool prism_input(const MSH& mesh) { return !mesh.V.empty() && mesh.D > 2 && mesh.V.size() / static_cast<std::size_t>(mesh.D) > 2; }
+
+// The outline extruded along the frame; a hull of fewer than three corners
+// (every projected vertex on one line) gives the empty MSH.
+MSH extrude_outline(const std::vector<double>& outline, bool smooth, const GC::ExtrusionFrame& frame) {
+    MSH out;
+    if (outline.size() / 2 < 3) return out;
+    GC::internal_GC::SimplexExtrusion(out, outline, 2, smooth, true, frame);
+    return out;
+}
+
+}  // namespace
+
+MSH MSH::hull_prism_z(const MSH& mesh, bool smooth) {
+    if (!prism_input(mesh)) return MSH{};
+    std::vector<double> outline;
+    GEOM::internal_2D::convex_hull(outline, mesh.V, mesh.D);
+    const auto [low, high] = coordinate_range(mesh, 2);
+    return extrude_outline(outline, smooth, {0, 0, low, 0, 0, high, 1, 0, 0, 0, 1, 0});
+}
+
+MSH MSH::hull_prism_y(const MSH& mesh, bool smooth) {
+    if (!prism_input(mesh)) return MSH{};
+    std::vector<double> outline;
+    GEOM::internal_2D::monotone_chain_hull(outline, coordinate_list(mesh, 0), coordinate_list(mesh, 2));
+    const auto [low, high] = coordinate_range(mesh, 1);
+    return extrude_outline(outline, smooth, {0, low, 0, 0, high, 0, 1, 0, 0, 0, 0, 1});
+}
+
+MSH MSH::hull_prism_x(const MSH& mesh, bool smooth) {
+    if (!prism_input(mesh)) return MSH{};
+    std::vector<double> outline;
+    GEOM::internal_2D::monotone_chain_hull(outline, coordinate_list(mesh, 2), coordinate_list(mesh, 1));
+    const auto [low, high] = coordinate_range(mesh, 0);
+    return extrude_outline(outline, smooth, {low, 0, 0, high, 0, 0, 0, 0, 1, 0, 1, 0});
+}
 
 SHP SHP::convex_hull(const SHP& shape, bool smooth) {
     std::vector<double> outline;

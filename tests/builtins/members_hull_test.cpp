@@ -2,9 +2,12 @@
 // the refusals and their console lines, the serial number drawn per call, the
 // hull outline of shapes, and hulls built by scripts run through keth.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "csg/csg_fixtures.h"
@@ -155,6 +158,79 @@ TEST(HullMembers, ShapeOutlines) {
     }
 }
 
+// Every vertex of the mesh, as (x, y, z) triples in a sorted list.
+std::vector<std::vector<double>> sorted_points(const MSH& mesh) {
+    std::vector<std::vector<double>> points;
+    for (std::size_t i = 0; i + 2 < mesh.V.size(); i += 3) points.push_back({mesh.V[i], mesh.V[i + 1], mesh.V[i + 2]});
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
+}
+
+TEST(HullMembers, PrismsOverProjectedHulls) {
+    Bench b;
+    Entity* cube = b.mesh(unit_cube());
+    std::string printed;
+    const MSH& flat = mesh_of(b.call(cube, "CH-XY", {}, &printed));
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(MSH::face_count(flat), 6);
+    EXPECT_EQ(MSH::vertex_count(flat), 24);
+    EXPECT_EQ(flat.G, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_NEAR(CSGTEST::volume(flat), 1.0, 1e-12);
+    EXPECT_EQ(CSGTEST::closed_and_oriented(flat), "");
+    EXPECT_EQ(sorted_points(flat), sorted_points(unit_cube()));
+
+    const MSH& smooth = mesh_of(b.call(cube, "GCH-XY"));
+    EXPECT_EQ(MSH::face_count(smooth), 6);
+    EXPECT_EQ(MSH::vertex_count(smooth), 16);
+    EXPECT_EQ(smooth.G, (std::vector<std::int32_t>{0, 1, 1, 1, 1, 2}));
+    EXPECT_EQ(CSGTEST::closed_and_oriented(smooth), "");
+
+    // The order of the two letters does not matter.
+    for (const auto& [word, same] : {std::pair{"CH-YX", &flat}, std::pair{"G-CH-YX", &smooth}}) {
+        const MSH& r = mesh_of(b.call(cube, word, {}, &printed));
+        EXPECT_EQ(printed, "") << word;
+        EXPECT_EQ(r.V, same->V) << word;
+        EXPECT_EQ(r.I, same->I) << word;
+        EXPECT_EQ(r.G, same->G) << word;
+    }
+
+    // The tetrahedron (0,0,0), (1,0,0), (0,1,0), (0,0,1) seen along each axis
+    // is the right triangle with unit legs, extruded over the unit extent.
+    Entity* tetra = b.mesh(MSH::init({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 2, 1, 0, 1, 3, 1, 2, 3, 0, 3, 2}, 3, 3));
+    const std::vector<std::vector<double>> prism_y = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 1, 1}, {1, 0, 0}, {1, 1, 0}};
+    const std::vector<std::vector<double>> prism_x = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {1, 0, 1}, {1, 1, 0}};
+    const std::vector<std::vector<double>> prism_z = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 1, 1}, {1, 0, 0}, {1, 0, 1}};
+    const struct {
+        const char* word;
+        const std::vector<std::vector<double>>* corners;
+    } cases[] = {{"CH-XZ", &prism_y}, {"CH-ZX", &prism_y}, {"CH-YZ", &prism_x},
+                 {"CH-ZY", &prism_x}, {"CH-XY", &prism_z}, {"GCH-XZ", &prism_y}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        const MSH& r = mesh_of(b.call(tetra, c.word, {}, &printed));
+        EXPECT_EQ(printed, "");
+        EXPECT_EQ(MSH::face_count(r), 5);
+        EXPECT_EQ(MSH::vertex_count(r), c.word[0] == 'G' ? 12 : 18);
+        EXPECT_EQ(sorted_points(r), *c.corners);
+        EXPECT_NEAR(CSGTEST::volume(r), 0.5, 1e-12);
+        EXPECT_EQ(CSGTEST::closed_and_oriented(r), "");
+    }
+
+    // Two vertices, or vertices whose projection lies on one line: silently a
+    // new entity holding an empty mesh.
+    Entity* two = b.mesh(MSH::init({0, 0, 0, 1, 1, 1}, {}, 0, 3));
+    Entity* vertical = b.mesh(MSH::init({0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1}, {1, 4, 0, 1, 2, 3}, 0, 3));
+    for (const auto& [target, word] : {std::pair{two, "CH-XY"}, std::pair{vertical, "CH-XY"}, std::pair{vertical, "GCH-YX"}}) {
+        Entity* r = b.call(target, word, {}, &printed);
+        EXPECT_EQ(printed, "") << word;
+        ASSERT_NE(r, nullptr) << word;
+        EXPECT_NE(r, target);
+        EXPECT_TRUE(mesh_of(r).V.empty()) << word;
+        EXPECT_TRUE(mesh_of(r).I.empty()) << word;
+    }
+}
+
 // ---- scripts through keth ----
 
 using TESTSUPPORT::ScratchDir;
@@ -199,6 +275,23 @@ TEST(HullScripts, HullsOfSolids) {
     EXPECT_EQ(CSGTEST::closed_and_oriented(pair), "");
     EXPECT_NEAR(CSGTEST::volume(pair), 4.0, 1e-12);
     EXPECT_EQ(MSH::face_count(pair), 6);
+}
+
+TEST(HullScripts, PrismOfASphere) {
+    // The sphere's widest ring seen along y is the 32-gon of radius 1; CH
+    // gives every side its own vertices, GCH shares them.
+    for (const auto& [expression, vertices] : {std::pair{"SPHERE(2.0, 32, 16).CH_XZ()", 192},
+                                               std::pair{"SPHERE(2.0, 32, 16).GCH_XZ()", 128}}) {
+        SCOPED_TRACE(expression);
+        std::string output;
+        const MSH prism = run_expression("", expression, &output);
+        EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
+        EXPECT_EQ(MSH::vertex_count(prism), vertices);
+        EXPECT_EQ(MSH::face_count(prism), 34);
+        EXPECT_EQ(CSGTEST::closed_and_oriented(prism), "");
+        EXPECT_NEAR(CSGTEST::volume(prism), 6.2428903, 1e-6);
+        for (std::size_t i = 1; i < prism.V.size(); i += 3) EXPECT_NEAR(std::abs(prism.V[i]), 1.0, 1e-6);
+    }
 }
 
 TEST(HullScripts, ShippedExample) {
