@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <regex>
 
 #include "builtins/constructors/constructors.h"
@@ -361,6 +362,27 @@ TEST_F(ShapeConstructors, PointListDetails) {
     const SHP& grouped = outline("O-RAIL-2D", {D(-0.025), D(0.025), open_path()});
     EXPECT_EQ(grouped.V.size(), 12u);
     EXPECT_EQ(grouped.G.size(), 6u);
+}
+
+// Point arrays holding an overflowed coordinate build nothing (the array
+// values are not checked by the dispatch; the result is).
+TEST_F(ShapeConstructors, NonFinitePointArraysBuildNothing) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto points = [&] { return double_array({0, 0, inf, 0, inf, inf, 0, 1}); };
+    const std::vector<std::pair<std::string, std::vector<Entity*>>> cases = {
+        {"POLYGON", {points()}},
+        {"R-POLYGON", {D(0.1), I(4), points()}},
+        {"CURVE-2D", {I(8), points()}},
+        {"O-RAIL-2D", {D(-0.1), D(0.1), points()}},
+        {"RAIL-XY", {closed_square(), I(2), I(0), points()}},
+        {"O-RAIL-YZ", {closed_square(), I(3), I(0), double_array({0, 0, 0, inf, 0, 1})}},
+    };
+    for (const auto& [name, args] : cases) {
+        std::vector<std::string> lines;
+        EXPECT_EQ(call(name, args, &lines), nullptr) << name;
+        ASSERT_GE(lines.size(), 2u) << name;
+        EXPECT_NE(lines[lines.size() - 2].find("EMPTY-PRIMITIVE FOR " + name), std::string::npos) << name;
+    }
 }
 
 // The shape and sweep keywords written bare: every one builds its default,
