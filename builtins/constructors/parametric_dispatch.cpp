@@ -41,6 +41,8 @@ CaseOutcome run_case(ConstructorCall& call) {
     if (const CaseOutcome outcome = run_bevelled_solid_case(call); outcome != CaseOutcome::no_case) return outcome;
     const CaseOutcome plain = run_plain_solid_case(call);
     if (plain != CaseOutcome::no_case) return plain;
+    if (const CaseOutcome shape = run_shape_case(call); shape != CaseOutcome::no_case) return shape;
+    if (const CaseOutcome sweep = run_sweep_case(call); sweep != CaseOutcome::no_case) return sweep;
     return run_extrusion_case(call);
 }
 
