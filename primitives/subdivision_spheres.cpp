@@ -1,13 +1,12 @@
 // Spheres of radius 0.5 made by subdividing the triangles of a polyhedron:
 // recursive midpoint subdivision (icosphere, octasphere, tetrasphere) and
 // geodesic subdivision of a chosen frequency (geosphere). Edges are matched
-// through a hash table keyed on their two vertices, so each level costs time
-// in proportion to its triangles.
+// through a map from vertex pairs grouped by their lower vertex, so each level
+// costs time in proportion to its triangles.
 
 #include <algorithm>
 #include <cmath>
 #include <iostream>
-#include <limits>
 
 #include "primitives/generator_support.h"
 #include "primitives/prim.h"
@@ -19,46 +18,39 @@ namespace {
 // Printed when a triangle's edge has no recorded points (an open base).
 constexpr const char* missing_edge_line = "CRITICAL-ERROR!";
 
-// Open-addressing table from a directed edge (a, b) to a vertex index.
-class EdgeIndex {
+// Map from a vertex pair (a, b), a < b, to a vertex index. The pairs are
+// grouped by their lower vertex (counted, then placed), so that a look-up
+// scans the few pairs of one vertex, near the pairs of its neighbours.
+class VertexPairMap {
 public:
-    explicit EdgeIndex(std::size_t expected) {
-        std::size_t capacity = 16;
-        while (capacity < 2 * expected + 2) capacity *= 2;
-        keys_.assign(capacity, empty_key);
-        values_.assign(capacity, -1);
-        mask_ = capacity - 1;
-    }
-
-    void insert(std::int32_t a, std::int32_t b, std::int32_t value) {
-        const std::uint64_t key = make_key(a, b);
-        std::size_t at = slot(key);
-        while (keys_[at] != empty_key && keys_[at] != key) at = (at + 1) & mask_;
-        keys_[at] = key;
-        values_[at] = value;
-    }
-
-    // The value of (a, b), or -1 when the edge was never inserted.
-    std::int32_t find(std::int32_t a, std::int32_t b) const {
-        const std::uint64_t key = make_key(a, b);
-        for (std::size_t at = slot(key);; at = (at + 1) & mask_) {
-            if (keys_[at] == key) return values_[at];
-            if (keys_[at] == empty_key) return -1;
+    // triples: a, b, value for every pair; a lies below vertex_count.
+    VertexPairMap(std::size_t vertex_count, const std::vector<std::int32_t>& triples)
+        : first_(vertex_count + 1, 0), entries_(triples.size() / 3 * 2) {
+        for (std::size_t t = 0; t + 2 < triples.size(); t += 3) ++first_[static_cast<std::size_t>(triples[t]) + 1];
+        for (std::size_t v = 0; v < vertex_count; ++v) first_[v + 1] += first_[v];
+        std::vector<std::int32_t> next(first_.begin(), first_.end() - 1);
+        for (std::size_t t = 0; t + 2 < triples.size(); t += 3) {
+            const auto at = static_cast<std::size_t>(next[static_cast<std::size_t>(triples[t])]++);
+            entries_[2 * at] = triples[t + 1];
+            entries_[2 * at + 1] = triples[t + 2];
         }
     }
 
-private:
-    static constexpr std::uint64_t empty_key = std::numeric_limits<std::uint64_t>::max();
-    static std::uint64_t make_key(std::int32_t a, std::int32_t b) {
-        return (std::uint64_t{static_cast<std::uint32_t>(a)} << 32) | static_cast<std::uint32_t>(b);
-    }
-    std::size_t slot(std::uint64_t key) const {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & mask_;
+    // The value of the pair of x and y (either order), or -1 when there is none.
+    std::int32_t find(std::int32_t x, std::int32_t y) const {
+        const std::int32_t a = std::min(x, y);
+        const std::int32_t b = std::max(x, y);
+        if (a < 0 || static_cast<std::size_t>(a) + 1 >= first_.size()) return -1;
+        const auto end = static_cast<std::size_t>(first_[static_cast<std::size_t>(a) + 1]);
+        for (auto k = static_cast<std::size_t>(first_[static_cast<std::size_t>(a)]); k < end; ++k) {
+            if (entries_[2 * k] == b) return entries_[2 * k + 1];
+        }
+        return -1;
     }
 
-    std::vector<std::uint64_t> keys_;
-    std::vector<std::int32_t> values_;
-    std::size_t mask_ = 0;
+private:
+    std::vector<std::int32_t> first_;    // per lower vertex: its first pair
+    std::vector<std::int32_t> entries_;  // per pair: the upper vertex and the value
 };
 
 // Scales vertices first .. end-1 onto the sphere of radius 0.5.
@@ -128,13 +120,13 @@ MSH& subdivide_onto_sphere(MSH& out, std::int32_t level, const std::vector<doubl
     std::vector<std::int32_t> next;
     for (std::int32_t l = 0; l < level; ++l) {
         const std::size_t level_start = V.size() / 3;
-        EdgeIndex midpoints(T.size());
-        const auto add_midpoint = [&V, &midpoints](std::int32_t a, std::int32_t b) {
+        std::vector<std::int32_t> created;  // a, b, midpoint of every edge
+        created.reserve(T.size() / 2 * 3);
+        const auto add_midpoint = [&V](std::int32_t a, std::int32_t b) {
             const auto index = static_cast<std::int32_t>(V.size() / 3);
             const std::size_t pa = 3 * static_cast<std::size_t>(a);
             const std::size_t pb = 3 * static_cast<std::size_t>(b);
             for (std::size_t k = 0; k < 3; ++k) V.push_back((V[pb + k] - V[pa + k]) * 0.5 + V[pa + k]);
-            midpoints.insert(a, b, index);
             return index;
         };
         // Each edge gets its vertex where it runs from the lower number up.
@@ -142,16 +134,24 @@ MSH& subdivide_onto_sphere(MSH& out, std::int32_t level, const std::vector<doubl
             for (std::size_t c = 0; c < 3; ++c) {
                 const std::int32_t a = T[t + c];
                 const std::int32_t b = T[t + (c + 1) % 3];
-                if (a < b) add_midpoint(a, b);
+                if (a < b) created.insert(created.end(), {a, b, add_midpoint(a, b)});
             }
         }
+        const VertexPairMap midpoints(level_start, created);
         const auto midpoint = [&](std::int32_t a, std::int32_t b) {
-            const std::int32_t found = a < b ? midpoints.find(a, b) : midpoints.find(b, a);
+            const std::int32_t found = midpoints.find(a, b);
             // An edge without its partner (an open base) gets a vertex of its own.
             return found >= 0 ? found : add_midpoint(std::min(a, b), std::max(a, b));
         };
+        // The last level is written straight into the counted list.
+        const bool last = l + 1 == level;
+        const std::size_t children = T.size() / 3 * 4;
         next.clear();
-        next.reserve(T.size() * 4);
+        next.reserve(T.size() * 4 + (last ? 1 + children : 0));
+        if (last) {
+            next.push_back(static_cast<std::int32_t>(children));
+            next.insert(next.end(), children, 3);
+        }
         for (std::size_t t = 0; t + 2 < T.size(); t += 3) {
             const std::int32_t a = T[t];
             const std::int32_t b = T[t + 1];
@@ -165,7 +165,7 @@ MSH& subdivide_onto_sphere(MSH& out, std::int32_t level, const std::vector<doubl
         if (!project_once) project(V, level_start, V.size() / 3);
     }
     if (project_once) project(V, 0, V.size() / 3);
-    detail::make_counted_mesh(out, std::move(V), counted_triangles(T));
+    detail::make_counted_mesh(out, std::move(V), std::move(T));
     return out;
 }
 
@@ -278,13 +278,13 @@ MSH& make_geosphere(MSH& out, std::int32_t letter, std::int32_t level, std::uint
 
     // Edge points, L - 1 per edge, from the lower-numbered end.
     const double step = 1 / static_cast<double>(L);
-    EdgeIndex edge_points(T.size());
+    std::vector<std::int32_t> created;  // a, b, first point of every edge
     for (std::size_t t = 0; t + 2 < T.size(); t += 3) {
         for (std::size_t c = 0; c < 3; ++c) {
             const std::int32_t a = T[t + c];
             const std::int32_t b = T[t + (c + 1) % 3];
             if (a >= b || L < 2) continue;
-            edge_points.insert(a, b, static_cast<std::int32_t>(V.size() / 3));
+            created.insert(created.end(), {a, b, static_cast<std::int32_t>(V.size() / 3)});
             const std::size_t pa = 3 * static_cast<std::size_t>(a);
             const std::size_t pb = 3 * static_cast<std::size_t>(b);
             for (std::int64_t k = 1; k < L; ++k) {
@@ -293,6 +293,7 @@ MSH& make_geosphere(MSH& out, std::int32_t letter, std::int32_t level, std::uint
             }
         }
     }
+    const VertexPairMap edge_points(static_cast<std::size_t>(base_vertices), created);
     // Interior points, row by row from the edge a-b towards c.
     const std::int64_t interior_per_triangle = L >= 3 ? (L - 1) * (L - 2) / 2 : 0;
     const auto first_interior = static_cast<std::int32_t>(V.size() / 3);
@@ -316,10 +317,15 @@ MSH& make_geosphere(MSH& out, std::int32_t letter, std::int32_t level, std::uint
         }
     }
 
+    // The counted list is filled in place: the header, then the corners.
     std::vector<std::int32_t> faces;
-    faces.reserve(static_cast<std::size_t>(3 * face_total));
+    faces.reserve(static_cast<std::size_t>(1 + 4 * face_total));
+    faces.push_back(static_cast<std::int32_t>(face_total));
+    faces.insert(faces.end(), static_cast<std::size_t>(face_total), 3);
+    const std::size_t corners_start = faces.size();
+    // Groups are kept only when the result carries them.
     std::vector<std::int32_t> face_groups;
-    face_groups.reserve(static_cast<std::size_t>(face_total));
+    if (!shared) face_groups.reserve(static_cast<std::size_t>(face_total));
     const auto interior_base = [&](std::size_t triangle) {
         return static_cast<std::int64_t>(first_interior) + static_cast<std::int64_t>(triangle) * interior_per_triangle;
     };
@@ -346,17 +352,14 @@ MSH& make_geosphere(MSH& out, std::int32_t letter, std::int32_t level, std::uint
     const auto lattice_of = [&](std::size_t triangle) {
         const std::size_t t = 3 * triangle;
         Lattice p{T[t], T[t + 1], T[t + 2], -1, -1, -1, interior_base(triangle), L};
-        const auto record = [&edge_points](std::int32_t x, std::int32_t y) {
-            return x < y ? edge_points.find(x, y) : edge_points.find(y, x);
-        };
-        p.ab = record(p.a, p.b);
-        p.bc = record(p.b, p.c);
-        p.ca = record(p.c, p.a);
+        p.ab = edge_points.find(p.a, p.b);
+        p.bc = edge_points.find(p.b, p.c);
+        p.ca = edge_points.find(p.c, p.a);
         return p;
     };
     const auto emit = [&](std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t group) {
         faces.insert(faces.end(), {x, y, z});
-        face_groups.push_back(group);
+        if (!shared) face_groups.push_back(group);
     };
     const std::size_t triangles_in = T.size() / 3;
     const auto group_of = [&groups](std::size_t triangle) {
@@ -420,8 +423,13 @@ MSH& make_geosphere(MSH& out, std::int32_t letter, std::int32_t level, std::uint
     }
 
     if (project_flag) project(V, 0, V.size() / 3);
-    const auto face_count = static_cast<std::int32_t>(faces.size() / 3);
-    detail::make_counted_mesh(out, std::move(V), counted_triangles(faces));
+    const auto face_count = static_cast<std::int32_t>((faces.size() - corners_start) / 3);
+    if (face_count != face_total) {
+        // Triangles were skipped for a missing edge: the header is rewritten.
+        faces = counted_triangles(std::vector<std::int32_t>(faces.begin() + static_cast<std::ptrdiff_t>(corners_start),
+                                                            faces.end()));
+    }
+    detail::make_counted_mesh(out, std::move(V), std::move(faces));
     if (!shared) {
         out.G = std::move(face_groups);
         out.F = detail::sequential_groups(face_count);
