@@ -110,6 +110,14 @@ CaseOutcome run_bevelled_solid_case(ConstructorCall& call);
 // into out; false for any other id.
 bool build_bevelled_solid_default(KeywordId id, MSH& out);
 
+// The cases of the subdivided solids, boxes and spheres (ids 111 to 116 and
+// 123 to 144); no_case for any other id.
+CaseOutcome run_subdivided_case(ConstructorCall& call);
+
+// The default solid of a bare subdivided keyword (the same ids) into out;
+// false for any other id.
+bool build_subdivided_default(KeywordId id, MSH& out);
+
 // Stores the result in the root frame's store and returns a new entity for
 // it: the MSH (moved in, convex flag from the keyword) when it has
 // coordinates, else a copy of the SHP when it has points; null when both are

@@ -39,6 +39,7 @@ Entity* fail(KeywordId id) {
 // the id answers no_case.
 CaseOutcome run_case(ConstructorCall& call) {
     if (const CaseOutcome outcome = run_bevelled_solid_case(call); outcome != CaseOutcome::no_case) return outcome;
+    if (const CaseOutcome outcome = run_subdivided_case(call); outcome != CaseOutcome::no_case) return outcome;
     const CaseOutcome plain = run_plain_solid_case(call);
     if (plain != CaseOutcome::no_case) return plain;
     if (const CaseOutcome shape = run_shape_case(call); shape != CaseOutcome::no_case) return shape;
