@@ -362,7 +362,11 @@ std::int64_t announced_body(const Header& h) {
         if (k != H_R && k != H_MODE && h[k] < 0) return -1;
     }
     if (h[H_KEYS] != h[H_KEY_LENGTHS] || h[H_KEYS] != h[H_MV] || h[H_V] != h[H_VN_LENGTHS]) return -1;
-    if ((h[H_3D] == 0) != (h[H_3D_BYTES] == 0) || (h[H_2D] == 0) != (h[H_2D_BYTES] == 0)) return -1;
+    // Every mesh and outline needs at least its count record inside its block.
+    if ((h[H_3D] == 0) != (h[H_3D_BYTES] == 0) || (h[H_2D] == 0) != (h[H_2D_BYTES] == 0) ||
+        4 * mesh_record_words * h[H_3D] > h[H_3D_BYTES] || 4 * outline_record_words * h[H_2D] > h[H_2D_BYTES]) {
+        return -1;
+    }
     std::int64_t n = 4 * h[H_I] + 8 * h[H_L] + 8 * h[H_D] + h[H_B] + h[H_C];
     n += h[H_S_CHARS] + 4 * h[H_S];
     n += h[H_3D_BYTES] + h[H_2D_BYTES];
