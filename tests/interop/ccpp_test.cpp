@@ -95,6 +95,29 @@ TEST(CcppText, DefaultRecordAndValueSections) {
     }
 }
 
+TEST(CcppText, PostRecordExactly) {
+    CCPP post;
+    post.active = 1;
+    post.empty = 0;
+    post.mode = 0;
+    post.meshes.push_back(MSH::init({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, 3, 3));
+    post.entity_types = {1};
+    post.entity_depths = {0};
+    post.entity_values = {0};
+    post.variable_names = {"m"};
+    post.variable_entities = {0};
+    post.identifiers = {"", "top"};
+    post.result = 0;
+    EXPECT_EQ(CCPP::to_text(post),
+              "CCPP->[I[0],L[0],D[0],B[0],C[0],S[0],3D[1],2D[0],A[0],M[0],E[1],V[1],T[2],R[0]];\n"
+              "> I[]{};\n> L[]{};\n> D[]{};\n> B[]{};\n> C[]{};\n> S[]{};\n"
+              "> 3D[]{\n--> " + MSH::summary(post.meshes[0]) + ";\n};\n> 2D[]{;\n};\n"
+              "> AT[]{};\n> AD[]{};\n> AR[]{};\n> AP[]{};\n> A0[]{};\n> AK[]{};\n> AI[]{};\n"
+              "> MK[]{};\n> MV[]{};\n> ET[]{3D};\n> ED[]{0};\n> EI[]{0};\n> VN[]{m};\n> VI[]{0};\n> TI[]{,top};\n"
+              "> R[]{0};\n");
+    EXPECT_EQ(MSH::summary(post.meshes[0]).find('\n'), std::string::npos);
+}
+
 TEST(PrefixCompute, EmptyAndParameterOnlyPrefixes) {
     mesh_mode = MESH_MODE_BASIC;
     CCPP empty = INTEROP::compute_ccpp("");
