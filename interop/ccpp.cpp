@@ -109,6 +109,25 @@ bool CCPP::capture(DTS* frame, CCPP& r) {
             parameter_entities.push_back(present ? &set.values[static_cast<std::size_t>(p.value_index)] : nullptr);
         }
     }
+    // Every section is sized once from the store's counts (the parameters'
+    // values, the store's values, the values held in typesafe blocks).
+    const auto reserve = [&](auto& section, std::size_t values, std::int64_t block_total) {
+        section.reserve(parameter_entities.size() + values + static_cast<std::size_t>(std::max<std::int64_t>(block_total, 0)));
+    };
+    reserve(r.ints, store->ints.size(), store->int_total);
+    reserve(r.doubles, store->doubles.size(), store->double_total);
+    reserve(r.longs, store->longs.size(), store->long_total);
+    reserve(r.bools, store->bools.size(), store->bool_total);
+    reserve(r.chars, store->chars.size(), store->char_total);
+    reserve(r.strings, store->strings.size(), store->string_total);
+    r.outlines.reserve(store->shapes.size());
+    for (auto* list : {&r.array_types, &r.array_dimension_counts, &r.array_roots, &r.array_offsets, &r.array_counts}) {
+        list->reserve(store->arrays.size());
+    }
+    r.array_extents.reserve(store->arrays.size());
+    r.array_items.reserve(store->arrays.size());
+    r.map_keys.reserve(store->maps.size());
+    r.map_values.reserve(store->maps.size());
     const std::size_t entity_total = parameter_entities.size() + store->entities.size();
     r.entity_types.reserve(entity_total);
     r.entity_depths.reserve(entity_total);
@@ -208,6 +227,8 @@ bool CCPP::capture(DTS* frame, CCPP& r) {
     const auto entity_index = [&](const Entity* e) {
         return (e == nullptr || e->type == ET::UNDEFINED) ? none : index_of(index, e);
     };
+    r.variable_names.reserve(frame->variables.size());
+    r.variable_entities.reserve(frame->variables.size());
     for (const Variable& v : frame->variables) {
         r.variable_names.push_back(v.name);
         r.variable_entities.push_back(entity_index(v.value));

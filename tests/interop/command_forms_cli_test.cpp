@@ -404,3 +404,31 @@ TEST(InteropAssemble, EightElementsOnAPrefixMatchTheRunWithout) {
 }
 
 }  // namespace
+
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& word) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+}
+
+TEST(SharedPrefixExample, SameFilesWithThePrefixEvaluatedOnce) {
+    const std::string example = std::string(KETH_SOURCE_DIR) + "/examples/shared_prefix.keth";
+    InteropDir whole;
+    InteropDir restored;
+    const auto without = TESTSUPPORT::run_keth({"-obj", "-t", "-d", whole.path(), example});
+    const auto with = TESTSUPPORT::run_keth({"-obj", "-t", "-ccpp", "-d", restored.path(), example});
+    EXPECT_EQ(without.exit_status, 0);
+    EXPECT_EQ(with.exit_status, 0);
+    EXPECT_EQ(with.output.find("ERROR"), std::string::npos) << with.output;
+    // The prefix's map literal announces itself each time the prefix runs.
+    const std::string map_line = "!!! ASSOCIATIVE_MAP_INSTANTIATION_DETECTED";
+    EXPECT_EQ(occurrences(with.output, map_line), 1u) << with.output;
+    EXPECT_EQ(occurrences(without.output, map_line), 3u) << without.output;
+    const std::string mesh = read_file(whole.file("shared_prefix_TESS.obj"));
+    EXPECT_GT(occurrences(mesh, "\nv "), 100u);
+    EXPECT_EQ(read_file(restored.file("shared_prefix_TESS.obj")), mesh);
+}
+
+}  // namespace
