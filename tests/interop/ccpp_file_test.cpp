@@ -15,6 +15,7 @@
 #include "core/dts.h"
 #include "core/entity_cache.h"
 #include "core/parameter.h"
+#include "fresh_run.h"
 #include "interop/ccpp.h"
 #include "interop/prefix_compute.h"
 #include "interpreter/evaluation.h"
@@ -23,24 +24,7 @@
 
 namespace {
 
-// A fresh root frame as an evaluation makes it, for restoring into.
-struct FreshRun {
-    ParameterSet parameters;
-    DTS_EntityCache store;
-    DTS root;
-    FreshRun() {
-        ParameterSet::init(parameters, "");
-        DTS_EntityCache::init(store);
-        root.parameters = &parameters;
-        root.watermark = entity_serial_counter;
-        root.cache = &store;
-    }
-    ~FreshRun() {
-        DTS::destroy(&root);
-        DTS_EntityCache::destroy(store);
-        ParameterSet::destroy(parameters);
-    }
-};
+using TESTPREFIX::FreshRun;
 
 void expect_same_mesh(const MSH& a, const MSH& b) {
     EXPECT_EQ(a.V, b.V);

@@ -10,6 +10,7 @@
 #include "core/dts.h"
 #include "core/entity_cache.h"
 #include "core/parameter.h"
+#include "fresh_run.h"
 #include "interop/ccpp.h"
 #include "interop/prefix_compute.h"
 #include "interpreter/evaluation.h"
@@ -17,24 +18,7 @@
 
 namespace {
 
-// A fresh root frame as an evaluation makes it, for restoring into.
-struct FreshRun {
-    ParameterSet parameters;
-    DTS_EntityCache store;
-    DTS root;
-    explicit FreshRun(const std::string& text) {
-        ParameterSet::init(parameters, text);
-        DTS_EntityCache::init(store);
-        root.parameters = &parameters;
-        root.watermark = entity_serial_counter;
-        root.cache = &store;
-    }
-    ~FreshRun() {
-        DTS::destroy(&root);
-        DTS_EntityCache::destroy(store);
-        ParameterSet::destroy(parameters);
-    }
-};
+using TESTPREFIX::FreshRun;
 
 // Everything but the meshes (whose serial numbers differ after a copy into a store).
 void expect_same_sections(const CCPP& a, const CCPP& b) {
