@@ -341,12 +341,13 @@ bool CCPP::restore(DTS* frame, const CCPP& r) {
         }
     }
 
-    // A generic array of AK null elements; AI must hold one entry per element.
+    // A generic array of AK null elements; AI must name every one of them (so
+    // a damaged count cannot ask for more elements than the record holds).
     const auto rebuild_generic = [&](std::size_t a) -> ARY* {
         const std::optional<ET> element = element_type_of(a);
         const std::int32_t count = array_field(r.array_counts, a);
         if (!element || count < 0 || a >= r.array_items.size() ||
-            r.array_items[a].size() != static_cast<std::size_t>(count)) {
+            r.array_items[a].size() < static_cast<std::size_t>(count)) {
             return nullptr;
         }
         ARY* generic = CORE::make_generic_array(frame, std::vector<Entity*>(static_cast<std::size_t>(count), nullptr));

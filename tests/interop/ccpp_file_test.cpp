@@ -166,6 +166,8 @@ const RoundTrip kRoundTrips[] = {
     {"one registered identifier", "b = CUBE(0, 0, 0, 2, 2, 1); t = CUBE(0, 0, 1, 1, 1, 1).ID(\"top\"); m = b + t;",
      "p = m[\"top\"]; RETURN p;", ""},
     {"a returned mesh", "c = CUBE(0, 0, 0, 1, 1, 2); RETURN c;", "", ""},
+    {"a function defined between statements", "a = 2.0; DBL twice(DBL x) { RETURN x * 2.0; }; b = twice(a);",
+     "PRINT(TO_STRING(b)); PRINT(TO_STRING(twice(b))); RETURN CUBE(b);", "[ \"8.0\" ]"},
 };
 
 TEST(CcppFile, RoundTripsBehaveAsTheDirectEvaluation) {
