@@ -81,8 +81,11 @@ struct CCPP {
 
     // Rebuilds the record's values, entities, arrays, maps, variables, result
     // and (with at least two names) identifier registry into the root frame of
-    // a fresh evaluation. Indices outside their section restore as null. A view
-    // without its rebuilt root prints "CCPP-INVARIANT-VIOLATION!". Always true.
+    // a fresh evaluation. Indices outside their section (and array counts
+    // beyond the values the record holds) restore as null. A root that only
+    // views still reach (no entity names it) is rebuilt without an entity; a
+    // view whose root index is broken prints "CCPP-INVARIANT-VIOLATION!" and
+    // restores as null. Always true.
     static bool restore(DTS* frame, const CCPP& record);
 
     // The prefix file: a 112-byte header of 28 little-endian int32 counts
