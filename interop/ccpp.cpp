@@ -1,6 +1,7 @@
 #include "interop/ccpp.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "core/array.h"
@@ -108,6 +109,25 @@ bool CCPP::capture(DTS* frame, CCPP& r) {
             parameter_entities.push_back(present ? &set.values[static_cast<std::size_t>(p.value_index)] : nullptr);
         }
     }
+    // Every section is sized once from the store's counts (the parameters'
+    // values, the store's values, the values held in typesafe blocks).
+    const auto reserve = [&](auto& section, std::size_t values, std::int64_t block_total) {
+        section.reserve(parameter_entities.size() + values + static_cast<std::size_t>(std::max<std::int64_t>(block_total, 0)));
+    };
+    reserve(r.ints, store->ints.size(), store->int_total);
+    reserve(r.doubles, store->doubles.size(), store->double_total);
+    reserve(r.longs, store->longs.size(), store->long_total);
+    reserve(r.bools, store->bools.size(), store->bool_total);
+    reserve(r.chars, store->chars.size(), store->char_total);
+    reserve(r.strings, store->strings.size(), store->string_total);
+    r.outlines.reserve(store->shapes.size());
+    for (auto* list : {&r.array_types, &r.array_dimension_counts, &r.array_roots, &r.array_offsets, &r.array_counts}) {
+        list->reserve(store->arrays.size());
+    }
+    r.array_extents.reserve(store->arrays.size());
+    r.array_items.reserve(store->arrays.size());
+    r.map_keys.reserve(store->maps.size());
+    r.map_values.reserve(store->maps.size());
     const std::size_t entity_total = parameter_entities.size() + store->entities.size();
     r.entity_types.reserve(entity_total);
     r.entity_depths.reserve(entity_total);
@@ -207,6 +227,8 @@ bool CCPP::capture(DTS* frame, CCPP& r) {
     const auto entity_index = [&](const Entity* e) {
         return (e == nullptr || e->type == ET::UNDEFINED) ? none : index_of(index, e);
     };
+    r.variable_names.reserve(frame->variables.size());
+    r.variable_entities.reserve(frame->variables.size());
     for (const Variable& v : frame->variables) {
         r.variable_names.push_back(v.name);
         r.variable_entities.push_back(entity_index(v.value));
@@ -235,6 +257,31 @@ ARY* make_root_array(DTS* frame, ET type, std::int64_t n, const std::vector<std:
         case ET::STR: return CORE::make_typesafe_string_array(frame, n, extents);
         default: return nullptr;
     }
+}
+
+// Values of an element type's section; 0 for types without one.
+std::int64_t section_size(const CCPP& r, ET type) {
+    switch (type) {
+        case ET::INT: return static_cast<std::int64_t>(r.ints.size());
+        case ET::DBL: return static_cast<std::int64_t>(r.doubles.size());
+        case ET::LNG: return static_cast<std::int64_t>(r.longs.size());
+        case ET::BLN: return static_cast<std::int64_t>(r.bools.size());
+        case ET::CHR: return static_cast<std::int64_t>(r.chars.size());
+        case ET::STR: return static_cast<std::int64_t>(r.strings.size());
+        default: return 0;
+    }
+}
+
+// Whether a view's extents (none for one dimension) multiply to its count.
+// The running product is capped just above the count, so it cannot overflow
+// and still compares equal only when the true product does.
+bool extents_cover(const std::vector<std::int32_t>& extents, std::int64_t count) {
+    std::int64_t product = 1;
+    for (const std::int32_t extent : extents) {
+        if (extent < 0) return false;
+        product = std::min(product * extent, count + 1);
+    }
+    return extents.empty() || product == count;
 }
 
 // Fills a new root array's block from its section, from position start on.
@@ -276,6 +323,86 @@ bool CCPP::restore(DTS* frame, const CCPP& r) {
     const auto array_field = [](const std::vector<std::int32_t>& list, std::size_t a) {
         return a < list.size() ? list[a] : none;
     };
+    const auto extents_of = [&](std::size_t a) {
+        return a < r.array_extents.size() ? r.array_extents[a] : std::vector<std::int32_t>{};
+    };
+    const auto element_type_of = [&](std::size_t a) -> std::optional<ET> {
+        const std::int32_t code = r.array_types[a];
+        if (code < 0 || code > code_of(ET::UNDEFINED)) return std::nullopt;
+        return static_cast<ET>(code);
+    };
+    // Arrays that some entity of the record rebuilds; a root that none names
+    // lives on only through its views.
+    std::vector<bool> named_by_entity(r.array_types.size(), false);
+    for (std::size_t i = 0; i < entity_total; ++i) {
+        if (r.entity_types[i] == code_of(ET::ARY) && i < r.entity_values.size() &&
+            in_range(named_by_entity, r.entity_values[i])) {
+            named_by_entity[static_cast<std::size_t>(r.entity_values[i])] = true;
+        }
+    }
+
+    // A generic array of AK null elements; AI must name every one of them (so
+    // a damaged count cannot ask for more elements than the record holds).
+    const auto rebuild_generic = [&](std::size_t a) -> ARY* {
+        const std::optional<ET> element = element_type_of(a);
+        const std::int32_t count = array_field(r.array_counts, a);
+        if (!element || count < 0 || a >= r.array_items.size() ||
+            r.array_items[a].size() < static_cast<std::size_t>(count)) {
+            return nullptr;
+        }
+        ARY* generic = CORE::make_generic_array(frame, std::vector<Entity*>(static_cast<std::size_t>(count), nullptr));
+        if (generic != nullptr) generic->element_type = *element;
+        return generic;
+    };
+    // A root typesafe array filled from its element type's section; its values
+    // must lie inside the section.
+    const auto rebuild_root = [&](std::size_t a) -> ARY* {
+        const std::optional<ET> element = element_type_of(a);
+        const std::int32_t count = array_field(r.array_counts, a);
+        if (!element || count < 0 || a >= r.array_items.size() || r.array_items[a].size() != 1) return nullptr;
+        const std::int64_t start = r.array_items[a][0];
+        if (count > 0 && (start < 0 || start + count > section_size(r, *element))) return nullptr;
+        ARY* root = make_root_array(frame, *element, count, extents_of(a));
+        if (root == nullptr) return nullptr;
+        if (count > 0) fill_root_array(r, *root, start);
+        arrays[a] = root;
+        rebuilt_root[a] = true;
+        return root;
+    };
+    // A view sharing the block of its rebuilt root. A root that no entity
+    // rebuilds (its variable rebound while the view lived on) is rebuilt here,
+    // without an entity, as the store kept it.
+    const auto rebuild_view = [&](std::size_t a) -> ARY* {
+        const std::optional<ET> element = element_type_of(a);
+        const std::int32_t root = array_field(r.array_roots, a);
+        if (root >= 0 && static_cast<std::size_t>(root) < a && !rebuilt_root[static_cast<std::size_t>(root)] &&
+            !named_by_entity[static_cast<std::size_t>(root)] && array_field(r.array_offsets, static_cast<std::size_t>(root)) >= 0 &&
+            array_field(r.array_roots, static_cast<std::size_t>(root)) < 0) {
+            rebuild_root(static_cast<std::size_t>(root));
+        }
+        if (!element || static_cast<std::size_t>(root) >= a || !rebuilt_root[static_cast<std::size_t>(root)] ||
+            arrays[static_cast<std::size_t>(root)]->element_type != *element) {
+            INTEROP::print_line(INTEROP::TEXT::invariant_violation);
+            return nullptr;
+        }
+        const ARY& host = *arrays[static_cast<std::size_t>(root)];
+        const std::int64_t offset = array_field(r.array_offsets, a);
+        const std::int64_t count = array_field(r.array_counts, a);
+        const std::vector<std::int32_t> extents = extents_of(a);
+        if (count < 0 || offset + count > host.count || !extents_cover(extents, count)) return nullptr;
+        ARY view;
+        view.element_type = *element;
+        view.data = host.data;
+        view.count = static_cast<std::int32_t>(count);
+        view.offset = static_cast<std::int32_t>(offset);
+        view.typesafe = 1;
+        view.typed_block = 1;
+        view.dimensions = extents;
+        view.view = 1;
+        store->arrays.push_back(std::move(view));
+        arrays[a] = &store->arrays.back();
+        return arrays[a];
+    };
 
     for (std::size_t i = 0; i < entity_total; ++i) {
         const ET type = static_cast<ET>(r.entity_types[i]);
@@ -305,43 +432,19 @@ bool CCPP::restore(DTS* frame, const CCPP& r) {
             case ET::ARY: {
                 if (!in_range(r.array_types, v)) break;
                 const std::size_t a = static_cast<std::size_t>(v);
-                const ET element = static_cast<ET>(r.array_types[a]);
-                const std::int32_t count = std::max(array_field(r.array_counts, a), 0);
                 if (array_field(r.array_offsets, a) < 0) {
-                    ARY* generic = CORE::make_generic_array(frame, std::vector<Entity*>(static_cast<std::size_t>(count), nullptr));
+                    ARY* generic = rebuild_generic(a);
                     if (generic == nullptr) break;
-                    generic->element_type = element;
                     e = CORE::make_entity(frame, ET::ARY, generic);
                     arrays[a] = generic;
                 } else if (array_field(r.array_roots, a) < 0) {
-                    const std::vector<std::int32_t> extents = a < r.array_extents.size() ? r.array_extents[a] : std::vector<std::int32_t>{};
-                    ARY* root = make_root_array(frame, element, count, extents);
+                    ARY* root = rebuild_root(a);
                     if (root == nullptr) break;
-                    if (count > 0 && a < r.array_items.size() && !r.array_items[a].empty()) {
-                        fill_root_array(r, *root, r.array_items[a][0]);
-                    }
                     e = CORE::make_entity(frame, ET::ARY, root);
-                    arrays[a] = root;
-                    rebuilt_root[a] = true;
                 } else {
-                    const std::int32_t root = array_field(r.array_roots, a);
-                    if (static_cast<std::size_t>(root) >= a || !rebuilt_root[static_cast<std::size_t>(root)] ||
-                        arrays[static_cast<std::size_t>(root)]->element_type != element) {
-                        INTEROP::print_line(INTEROP::TEXT::invariant_violation);
-                        break;
-                    }
-                    ARY view;
-                    view.element_type = element;
-                    view.data = arrays[static_cast<std::size_t>(root)]->data;
-                    view.count = count;
-                    view.offset = array_field(r.array_offsets, a);
-                    view.typesafe = 1;
-                    view.typed_block = 1;
-                    view.dimensions = a < r.array_extents.size() ? r.array_extents[a] : std::vector<std::int32_t>{};
-                    view.view = 1;
-                    store->arrays.push_back(std::move(view));
-                    e = CORE::make_entity(frame, ET::ARY, &store->arrays.back());
-                    arrays[a] = &store->arrays.back();
+                    ARY* view = rebuild_view(a);
+                    if (view == nullptr) break;
+                    e = CORE::make_entity(frame, ET::ARY, view);
                 }
                 break;
             }
@@ -359,18 +462,25 @@ bool CCPP::restore(DTS* frame, const CCPP& r) {
     }
 
     const auto entity_at = [&](std::int64_t k) { return in_range(entities, k) ? entities[static_cast<std::size_t>(k)] : nullptr; };
+    // Each map and generic array gets its entries once, however many entities
+    // of a damaged record name it.
+    std::vector<bool> map_filled(maps.size(), false);
+    std::vector<bool> array_filled(arrays.size(), false);
     for (std::size_t i = 0; i < entity_total; ++i) {
         const ET type = static_cast<ET>(r.entity_types[i]);
         const std::int64_t v = in_range(r.entity_values, static_cast<std::int64_t>(i)) ? r.entity_values[i] : none;
-        if (type == ET::MAP && in_range(maps, v) && maps[static_cast<std::size_t>(v)] != nullptr) {
+        if (type == ET::MAP && in_range(maps, v) && maps[static_cast<std::size_t>(v)] != nullptr &&
+            !map_filled[static_cast<std::size_t>(v)]) {
+            map_filled[static_cast<std::size_t>(v)] = true;
             const std::size_t m = static_cast<std::size_t>(v);
             for (std::size_t k = 0; k < r.map_keys[m].size(); ++k) {
                 const std::int64_t value = m < r.map_values.size() && k < r.map_values[m].size() ? r.map_values[m][k] : none;
                 MAP::append_entry(maps[m]->entries, r.map_keys[m][k], entity_at(value));
             }
         } else if (type == ET::ARY && in_range(arrays, v) && arrays[static_cast<std::size_t>(v)] != nullptr &&
-                   array_field(r.array_offsets, static_cast<std::size_t>(v)) < 0) {
+                   array_field(r.array_offsets, static_cast<std::size_t>(v)) < 0 && !array_filled[static_cast<std::size_t>(v)]) {
             const std::size_t a = static_cast<std::size_t>(v);
+            array_filled[a] = true;
             std::vector<Entity*>* items = ARY::elements(*arrays[a]);
             if (items == nullptr || a >= r.array_items.size()) continue;
             for (std::size_t k = 0; k < items->size() && k < r.array_items[a].size(); ++k) {

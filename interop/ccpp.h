@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/msh.h"
@@ -80,9 +81,32 @@ struct CCPP {
 
     // Rebuilds the record's values, entities, arrays, maps, variables, result
     // and (with at least two names) identifier registry into the root frame of
-    // a fresh evaluation. Indices outside their section restore as null. A view
-    // without its rebuilt root prints "CCPP-INVARIANT-VIOLATION!". Always true.
+    // a fresh evaluation. Indices outside their section (and array counts
+    // beyond the values the record holds) restore as null. A root that only
+    // views still reach (no entity names it) is rebuilt without an entity; a
+    // view whose root index is broken prints "CCPP-INVARIANT-VIOLATION!" and
+    // restores as null. Always true.
     static bool restore(DTS* frame, const CCPP& record);
+
+    // The prefix file: a 112-byte header of 28 little-endian int32 counts
+    // (R and mode among them), then the sections in the record's order.
+    // to_bytes: false for an inactive record, one whose parallel sections
+    // differ in length, or one too large for 32-bit counts.
+    static bool to_bytes(const CCPP& record, std::string& bytes);
+    // Reads a whole file image into a default record and marks it active;
+    // false (the record left default) unless every count is non-negative,
+    // the repeated counts agree, the image is exactly as long as announced,
+    // every length list fills its block and every mesh and outline is whole
+    // and well formed.
+    static bool from_bytes(CCPP& record, std::string_view bytes);
+    // Writes an active record ("wb"); false when inactive or the file does
+    // not open, with no file touched. True once it opened.
+    static bool write_file(const CCPP& record, const std::string& path);
+    // False for an empty path, a missing file, one shorter than the header,
+    // one that does not open or does not pass the checks of from_bytes.
+    static bool read_file(CCPP& record, const std::string& path);
+    // A record filled by read_file: active on success, default otherwise.
+    static CCPP load(const std::string& path);
 
     // The readable dump: a summary line of section sizes, then one line per
     // section; every line ends with a line feed.

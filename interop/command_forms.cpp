@@ -4,8 +4,9 @@
 #include "interop/element_assembly.h"
 #include "interop/interop_texts.h"
 #include "interop/parse_output.h"
+#include "interop/prefix_compute.h"
 #include "interpreter/profiling.h"
-#include "kernel/console_texts.h"
+#include "kernel/kernel_settings.h"
 
 namespace INTEROP {
 
@@ -23,10 +24,23 @@ void enable_profiling() {
     profiling_disabled = 0;
 }
 
-// The precomputed prefix travels between processes as a file that this
-// kernel cannot write or read yet.
-void report_missing_prefix_file(const std::string& word) {
-    print_line(UTIL::concat(DRIVER::TEXT::unimplemented_feature, word));
+// Computes the precomputed prefix of the input file's text under the mode
+// that word 5's first character selects ("0" union, "1" basic, "2" optimal;
+// anything else keeps the current mode) and writes it as a prefix file.
+// Succeeds whatever the write gives: a file that did not come out whole
+// fails to load, and the elements are then evaluated without it.
+void compute_prefix_file(const std::string& input, const std::string& output, const std::string& mode_word) {
+    if (!mode_word.empty()) {
+        switch (mode_word.front()) {
+            case '0': mesh_mode = MESH_MODE_UNION; break;
+            case '1': mesh_mode = MESH_MODE_BASIC; break;
+            case '2': mesh_mode = MESH_MODE_OPTIMAL; break;
+            default: break;
+        }
+    }
+    CCPP record = compute_ccpp(UTIL::read_text_file(input));
+    static_cast<void>(CCPP::write_file(record, output));
+    CCPP::destroy(record);
 }
 
 }  // namespace
@@ -65,14 +79,15 @@ bool run_interop_command(const std::vector<std::string>& words) {
             return true;
         }
         if (n == 6 && option == "-CCPP") {
-            report_missing_prefix_file(words[4]);
-            return false;
+            print_line(assemble_elements_with_ccpp(input, output, words[5], WRITER_ELEMENT_RESULTS, !parallel));
+            return true;
         }
         print_line("");
         return false;
     } else if (is_one_of(command, {"-C", "-COMPUTE", "-C-PPD", "-COMPUTE-PPD"})) {
-        report_missing_prefix_file(words[1]);
-        return false;
+        if (is_one_of(command, {"-C-PPD", "-COMPUTE-PPD"})) enable_profiling();
+        compute_prefix_file(input, output, option);
+        return true;
     }
     print_line(TEXT::invalid_interop_command);
     return false;

@@ -8,6 +8,7 @@
 #include "core/util.h"
 #include "csg/engine_settings.h"
 #include "frontend/validation.h"
+#include "interop/ccpp.h"
 #include "interop/element_source.h"
 #include "interop/interop_texts.h"
 #include "interop/result_files.h"
@@ -89,8 +90,10 @@ struct ElementLists {
     std::vector<std::string> texts;
 };
 
-// Builds element i into the lists; false when it failed (reported).
-bool build_element(const std::string& text, std::size_t i, ElementLists& lists, std::string& log) {
+// Builds element i into the lists; false when it failed (reported). A
+// precomputed prefix is used when it was computed under the element's mode.
+bool build_element(const std::string& text, const CCPP* prefix, std::size_t i, ElementLists& lists,
+                   std::string& log) {
     const ScriptSections sections = PARSE::validate_script(text, false);
     DRIVER::reset_kernel_settings(false, false);
     const std::vector<std::string>& directives = bucket(sections, PARSE::SECTION_DIRECTIVES);
@@ -98,7 +101,9 @@ bool build_element(const std::string& text, std::size_t i, ElementLists& lists, 
     lists.modes[i] = record_mode(log);
 
     const std::int64_t start = clock_ns();
-    EvaluationResult result = DRIVER::assemble_mesh(text);
+    EvaluationResult result = prefix != nullptr && prefix->mode == mesh_mode
+                                  ? CORE::evaluate_script(text, *prefix, true)
+                                  : DRIVER::assemble_mesh(text);
     MSH working = MSH::copy(result.mesh);
     const std::int64_t assembly_end = clock_ns();
     bool any_part = false;
@@ -169,8 +174,11 @@ void make_failure_placeholder(MSH& polygons, MSH& triangles) {
     DRIVER::finalise_mesh_pair(polygons, triangles, MESH_MODE_UNION);
 }
 
-std::string assemble_elements(const std::string& input_path, const std::string& output_path,
-                              std::int32_t writer, bool placeholder) {
+namespace {
+
+// The element loop of both assemblies; `prefix` is null without a prefix file.
+std::string assemble(const std::string& input_path, const std::string& output_path, const CCPP* prefix,
+                     std::int32_t writer, bool placeholder) {
     const std::string text = UTIL::read_text_file(input_path);
     UTIL::write_text_file("", output_path);
     const ElementSource source = read_element_source(text);
@@ -188,7 +196,7 @@ std::string assemble_elements(const std::string& input_path, const std::string& 
         const std::string element = element_text(source, i + 1);
         print_line(UTIL::concat(TEXT::element_source_open, std::to_string(i), TEXT::element_source_middle, element,
                                 TEXT::element_source_close));
-        if (!build_element(element, i, lists, log)) {
+        if (!build_element(element, prefix, i, lists, log)) {
             if (writer == WRITER_ELEMENT_RESULTS && placeholder) {
                 make_failure_placeholder(lists.polygons[i], lists.triangles[i]);
             }
@@ -203,6 +211,23 @@ std::string assemble_elements(const std::string& input_path, const std::string& 
     } else {
         write_compact_element_results(count, lists.polygons, lists.triangles, output_path);
     }
+    return log;
+}
+
+}  // namespace
+
+std::string assemble_elements(const std::string& input_path, const std::string& output_path,
+                              std::int32_t writer, bool placeholder) {
+    return assemble(input_path, output_path, nullptr, writer, placeholder);
+}
+
+std::string assemble_elements_with_ccpp(const std::string& input_path, const std::string& output_path,
+                                        const std::string& ccpp_path, std::int32_t writer, bool placeholder) {
+    // A file that fails to load leaves the record inactive with mode -1, which
+    // no element's mode equals: every element is then evaluated whole.
+    CCPP record = CCPP::load(ccpp_path);
+    std::string log = assemble(input_path, output_path, &record, writer, placeholder);
+    CCPP::destroy(record);
     return log;
 }
 

@@ -20,6 +20,13 @@ inline constexpr std::int32_t WRITER_COMPACT_RESULTS = 1;  // the compact result
 std::string assemble_elements(const std::string& input_path, const std::string& output_path,
                               std::int32_t writer, bool placeholder);
 
+// The same with the precomputed prefix of a prefix file: loaded once, used
+// for every element whose mesh mode (after its directives) equals the mode
+// the prefix was computed under, released after the result file is written.
+// A file that does not load is no error: every element is evaluated whole.
+std::string assemble_elements_with_ccpp(const std::string& input_path, const std::string& output_path,
+                                        const std::string& ccpp_path, std::int32_t writer, bool placeholder);
+
 // The assembly log's DONE block of one element from its durations in
 // nanoseconds: whole milliseconds and the truncated percentages of the total
 // (0 when the total is 0 ms). No line feed after the closing "};".

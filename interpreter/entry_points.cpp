@@ -7,7 +7,6 @@
 #include "builtins/utilities/transform_grammar.h"
 #include "core/util.h"
 #include "frontend/control_statements.h"
-#include "interop/ccpp.h"
 #include "interpreter/array_access.h"
 #include "interpreter/array_declarations.h"
 #include "interpreter/interpreter_texts.h"
@@ -149,13 +148,5 @@ bool execute_conditional(DTS* frame, const std::string& statement) {
   Conditional::classify(conditional, statement);
   return frame != nullptr && Conditional::execute(*frame, conditional);
 }
-
-// ---- precomputed prefix ----
-
-bool prefix_is_computed(const CCPP& ccpp) { return ccpp.active != 0; }
-
-std::string prefix_source_text(const CCPP& ccpp) { return ccpp.source; }
-
-void restore_prefix(DTS* root, const CCPP& ccpp, const std::vector<Operation>&) { CCPP::restore(root, ccpp); }
 
 }  // namespace ENTRY

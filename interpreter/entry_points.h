@@ -15,8 +15,6 @@
 #include "core/msh.h"
 #include "core/shp.h"
 
-struct CCPP;
-
 namespace ENTRY {
 
 // Prints "UNABLE TO RESOLVE FUNCTION-INVOCATION : '<text>' -> RETURNING NULL".
@@ -79,11 +77,5 @@ bool map_key_matches(const MapEntry& entry, const std::string& key);
 // control statement (the Operation's source text).
 bool define_function(DTS* frame, const std::string& definition);
 bool execute_conditional(DTS* frame, const std::string& statement);
-
-// Precomputed prefix: whether the record holds a computed prefix, its source
-// text, and the restore of its values into a run's root frame.
-bool prefix_is_computed(const CCPP& ccpp);
-std::string prefix_source_text(const CCPP& ccpp);
-void restore_prefix(DTS* root, const CCPP& ccpp, const std::vector<Operation>& prefix_operations);
 
 }  // namespace ENTRY

@@ -7,6 +7,7 @@
 #include "frontend/parameter_definitions.h"
 #include "frontend/statement_split.h"
 #include "frontend/statement_kind.h"
+#include "interop/ccpp.h"
 #include "interpreter/entry_points.h"
 #include "interpreter/profiling.h"
 #include "interpreter/statements.h"
@@ -202,10 +203,10 @@ EvaluationResult evaluate(const std::string& text, const CCPP* ccpp, bool flag) 
   root.watermark = entity_serial_counter;
   root.cache = &cache;
 
-  if (ccpp != nullptr && ENTRY::prefix_is_computed(*ccpp)) {
+  if (ccpp != nullptr && ccpp->active != 0) {
     std::vector<Operation> operations = compile_operations(text);
-    const std::vector<Operation> prefix = compile_operations(ENTRY::prefix_source_text(*ccpp));
-    ENTRY::restore_prefix(&root, *ccpp, prefix);
+    const std::vector<Operation> prefix = compile_operations(ccpp->source);
+    CCPP::restore(&root, *ccpp);
     operations = prefixed_run_list(operations, prefix);
     execute_operations(&root, operations, flag);
   } else {

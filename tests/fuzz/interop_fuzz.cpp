@@ -1,11 +1,16 @@
-// libFuzzer target: arbitrary bytes as the two files other processes hand
+// libFuzzer target: arbitrary bytes as the three files other processes hand
 // to the kernel: an export hand-off file (read and checked, never written
-// from) and an element source file (split into its count and element texts).
+// from), an element source file (split into its count and element texts) and
+// a prefix file (read and checked; when it loads, restored into a fresh run).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "core/dts.h"
+#include "core/entity_cache.h"
+#include "core/parameter.h"
+#include "interop/ccpp.h"
 #include "interop/element_source.h"
 #include "interop/handoff_export.h"
 
@@ -20,5 +25,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)INTEROP::parse_handoff(bytes, handoff);
     const INTEROP::ElementSource source = INTEROP::read_element_source(bytes);
     for (std::size_t k = 0; k <= source.count + 1; ++k) (void)INTEROP::element_text(source, k);
+
+    CCPP record;
+    if (CCPP::from_bytes(record, bytes)) {
+        ParameterSet parameters;
+        ParameterSet::init(parameters, "");
+        DTS_EntityCache store;
+        DTS_EntityCache::init(store);
+        DTS root;
+        root.parameters = &parameters;
+        root.cache = &store;
+        (void)CCPP::restore(&root, record);
+        DTS::destroy(&root);
+        DTS_EntityCache::destroy(store);
+        ParameterSet::destroy(parameters);
+    }
     return 0;
 }

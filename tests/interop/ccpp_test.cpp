@@ -10,6 +10,7 @@
 #include "core/dts.h"
 #include "core/entity_cache.h"
 #include "core/parameter.h"
+#include "fresh_run.h"
 #include "interop/ccpp.h"
 #include "interop/prefix_compute.h"
 #include "interpreter/evaluation.h"
@@ -17,24 +18,7 @@
 
 namespace {
 
-// A fresh root frame as an evaluation makes it, for restoring into.
-struct FreshRun {
-    ParameterSet parameters;
-    DTS_EntityCache store;
-    DTS root;
-    explicit FreshRun(const std::string& text) {
-        ParameterSet::init(parameters, text);
-        DTS_EntityCache::init(store);
-        root.parameters = &parameters;
-        root.watermark = entity_serial_counter;
-        root.cache = &store;
-    }
-    ~FreshRun() {
-        DTS::destroy(&root);
-        DTS_EntityCache::destroy(store);
-        ParameterSet::destroy(parameters);
-    }
-};
+using TESTPREFIX::FreshRun;
 
 // Everything but the meshes (whose serial numbers differ after a copy into a store).
 void expect_same_sections(const CCPP& a, const CCPP& b) {
@@ -93,6 +77,29 @@ TEST(CcppText, DefaultRecordAndValueSections) {
                                    "> ET[]{I,A};\n", "> TI[]{,lid};\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
     }
+}
+
+TEST(CcppText, PostRecordExactly) {
+    CCPP post;
+    post.active = 1;
+    post.empty = 0;
+    post.mode = 0;
+    post.meshes.push_back(MSH::init({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, 3, 3));
+    post.entity_types = {1};
+    post.entity_depths = {0};
+    post.entity_values = {0};
+    post.variable_names = {"m"};
+    post.variable_entities = {0};
+    post.identifiers = {"", "top"};
+    post.result = 0;
+    EXPECT_EQ(CCPP::to_text(post),
+              "CCPP->[I[0],L[0],D[0],B[0],C[0],S[0],3D[1],2D[0],A[0],M[0],E[1],V[1],T[2],R[0]];\n"
+              "> I[]{};\n> L[]{};\n> D[]{};\n> B[]{};\n> C[]{};\n> S[]{};\n"
+              "> 3D[]{\n--> " + MSH::summary(post.meshes[0]) + ";\n};\n> 2D[]{;\n};\n"
+              "> AT[]{};\n> AD[]{};\n> AR[]{};\n> AP[]{};\n> A0[]{};\n> AK[]{};\n> AI[]{};\n"
+              "> MK[]{};\n> MV[]{};\n> ET[]{3D};\n> ED[]{0};\n> EI[]{0};\n> VN[]{m};\n> VI[]{0};\n> TI[]{,top};\n"
+              "> R[]{0};\n");
+    EXPECT_EQ(MSH::summary(post.meshes[0]).find('\n'), std::string::npos);
 }
 
 TEST(PrefixCompute, EmptyAndParameterOnlyPrefixes) {

@@ -3,6 +3,8 @@
 // malformed commands that touch no file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -282,6 +284,151 @@ TEST(InteropAssemble, PluginWritesTheCompactFile) {
     in.take<float>(header[3]);
     in.take<double>(header[4]);
     EXPECT_TRUE(in.done());
+}
+
+}  // namespace
+
+namespace {
+
+std::int32_t header_word(const std::string& bytes, std::size_t k) {
+    std::int32_t word = 0;
+    if (bytes.size() >= 4 * (k + 1)) std::memcpy(&word, bytes.data() + 4 * k, sizeof word);
+    return word;
+}
+
+double polygon_volume(const RESULTREAD::Entry& entry) {
+    return TESTSUPPORT::signed_volume(entry.coordinates, polygons_of(entry.faces));
+}
+
+TEST(InteropCompute, PrefixFileAndItsModeDigit) {
+    InteropDir dir;
+    write_file(dir.file("empty.keth"), "");
+    struct ModeCase {
+        std::vector<std::string> words;
+        std::int32_t mode;
+    };
+    const ModeCase cases[] = {
+        {{"-interop", "-compute", "empty.keth", "a.ccpp"}, 2},
+        {{"-I", "-c", "empty.keth", "b.ccpp", "0"}, 0},
+        {{"-parallel", "-C", "empty.keth", "c.ccpp", "1x", "ignored"}, 1},
+        {{"-interop", "-COMPUTE-PPD", "empty.keth", "d.ccpp", "7"}, 2},
+    };
+    for (const ModeCase& c : cases) {
+        const auto run = dir.keth(c.words);
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.output, kBanner) << c.words[3];
+        const std::string bytes = read_file(dir.file(c.words[3]));
+        ASSERT_EQ(bytes.size(), 116u) << c.words[3];
+        EXPECT_EQ(header_word(bytes, 23), 1);   // the reserved empty identifier
+        EXPECT_EQ(header_word(bytes, 25), -1);  // no result
+        EXPECT_EQ(header_word(bytes, 27), c.mode) << c.words[3];
+    }
+    // A missing input computes the empty prefix.
+    const auto missing = dir.keth({"-interop", "-compute", "missing.keth", "e.ccpp"});
+    EXPECT_EQ(missing.exit_status, 0);
+    EXPECT_EQ(read_file(dir.file("e.ccpp")).size(), 116u);
+}
+
+TEST(InteropAssemble, PrefixServesOnlyElementsOfItsMode) {
+    InteropDir dir;
+    // The prefix file's statement differs from the elements' own first
+    // statement, so an element shows whether it used the prefix: with it the
+    // first statement is skipped and s keeps 2.
+    write_file(dir.file("s.keth"), "s = 2.0;");
+    ASSERT_EQ(dir.keth({"-interop", "-compute", "s.keth", "s.ccpp", "1"}).exit_status, 0);
+    write_file(dir.file("d.keth"), "d = CUBE(1.0) - CUBE(1.0).TX(0.5);");
+    ASSERT_EQ(dir.keth({"-interop", "-compute", "d.keth", "d.ccpp", "1"}).exit_status, 0);
+    write_file(dir.file("in.txt"),
+               "5;\n"
+               "{ #execute_mode:basic_csg_mesh; s = 1.0; RETURN CUBE(s); };\n"
+               "{ #execute_mode:pure_union_mesh; s = 1.0; RETURN CUBE(s); };\n"
+               "{ s = 1.0; RETURN CUBE(s); };\n"
+               "{ #execute_mode:basic_csg_mesh; d = CUBE(1.0) - CUBE(1.0).TX(0.5); RETURN d; };\n"
+               "{ #execute_mode:pure_union_mesh; d = CUBE(1.0) - CUBE(1.0).TX(0.5); RETURN d; };\n");
+
+    const auto run = dir.keth({"-interop", "-assemble", "in.txt", "s.bin", "-ccpp", "s.ccpp"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_TRUE(run.output.starts_with(kBanner + "interop_assemble...\nELEMENTS : 5\n")) << run.output;
+    const auto with_s = RESULTREAD::read(dir.file("s.bin"));
+    ASSERT_TRUE(with_s.ok);
+    ASSERT_EQ(with_s.count, 5);
+    EXPECT_NEAR(polygon_volume(with_s.entries[0]), 8.0, 1e-9);  // BASIC: the prefix's s
+    EXPECT_NEAR(polygon_volume(with_s.entries[1]), 1.0, 1e-9);  // UNION: evaluated whole
+    EXPECT_NEAR(polygon_volume(with_s.entries[2]), 1.0, 1e-9);  // OPTIMAL: evaluated whole
+
+    ASSERT_EQ(dir.keth({"-parallel", "-assemble", "in.txt", "d.bin", "-CCPP", "d.ccpp"}).exit_status, 0);
+    const auto with_d = RESULTREAD::read(dir.file("d.bin"));
+    ASSERT_TRUE(with_d.ok);
+    EXPECT_NEAR(polygon_volume(with_d.entries[3]), 0.5, 1e-9);
+    EXPECT_NEAR(polygon_volume(with_d.entries[4]), 1.0, 1e-9);
+
+    // A prefix file that does not load (missing, cut short) is no error: every
+    // element is evaluated whole, exactly as without one.
+    ASSERT_EQ(dir.keth({"-parallel", "-assemble", "in.txt", "plain.bin"}).exit_status, 0);
+    write_file(dir.file("cut.ccpp"), read_file(dir.file("s.ccpp")).substr(0, 111));
+    for (const std::string prefix : {"missing.ccpp", "cut.ccpp"}) {
+        ASSERT_EQ(dir.keth({"-parallel", "-assemble", "in.txt", "out.bin", "-ccpp", prefix}).exit_status, 0);
+        EXPECT_EQ(read_file(dir.file("out.bin")), read_file(dir.file("plain.bin"))) << prefix;
+    }
+}
+
+TEST(InteropAssemble, EightElementsOnAPrefixMatchTheRunWithout) {
+    InteropDir dir;
+    const std::string prefix =
+        "b = CUBE(0, 0, 0, 2, 2, 1); t = CUBE(0, 0, 1, 1, 1, 1).ID(\"top\"); m = b + t;";
+    write_file(dir.file("prefix.keth"), prefix);
+    ASSERT_EQ(dir.keth({"-interop", "-compute", "prefix.keth", "prefix.ccpp"}).exit_status, 0);
+    std::string elements = "8;\n";
+    for (int k = 0; k < 8; ++k) {
+        elements += "{ " + prefix + " p = m[\"top\"]; p.TX(" + std::to_string(2 * k) + "); RETURN p; };\n";
+    }
+    write_file(dir.file("in.txt"), elements);
+    ASSERT_EQ(dir.keth({"-parallel", "-assemble", "in.txt", "with.bin", "-ccpp", "prefix.ccpp"}).exit_status, 0);
+    ASSERT_EQ(dir.keth({"-parallel", "-assemble", "in.txt", "without.bin"}).exit_status, 0);
+    const std::string with = read_file(dir.file("with.bin"));
+    EXPECT_EQ(with, read_file(dir.file("without.bin")));
+    const auto file = RESULTREAD::read(dir.file("with.bin"));
+    ASSERT_TRUE(file.ok);
+    ASSERT_EQ(file.count, 8);
+    // Each element holds the faces tagged "top" (the small cube's, bottom
+    // excepted), moved along x by its own offset.
+    for (std::size_t k = 0; k < file.entries.size(); ++k) {
+        const auto& entry = file.entries[k];
+        ASSERT_FALSE(entry.absent());
+        ASSERT_GE(entry.faces.size(), 1u);
+        EXPECT_EQ(entry.faces[0], 5) << k;
+        double low_x = entry.coordinates.at(0);
+        for (std::size_t at = 0; at < entry.coordinates.size(); at += 3) low_x = std::min(low_x, entry.coordinates[at]);
+        EXPECT_EQ(low_x, 2.0 * static_cast<double>(k));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& word) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+}
+
+TEST(SharedPrefixExample, SameFilesWithThePrefixEvaluatedOnce) {
+    const std::string example = std::string(KETH_SOURCE_DIR) + "/examples/shared_prefix.keth";
+    InteropDir whole;
+    InteropDir restored;
+    const auto without = TESTSUPPORT::run_keth({"-obj", "-t", "-d", whole.path(), example});
+    const auto with = TESTSUPPORT::run_keth({"-obj", "-t", "-ccpp", "-d", restored.path(), example});
+    EXPECT_EQ(without.exit_status, 0);
+    EXPECT_EQ(with.exit_status, 0);
+    EXPECT_EQ(with.output.find("ERROR"), std::string::npos) << with.output;
+    // The prefix's map literal announces itself each time the prefix runs.
+    const std::string map_line = "!!! ASSOCIATIVE_MAP_INSTANTIATION_DETECTED";
+    EXPECT_EQ(occurrences(with.output, map_line), 1u) << with.output;
+    EXPECT_EQ(occurrences(without.output, map_line), 3u) << without.output;
+    const std::string mesh = read_file(whole.file("shared_prefix_TESS.obj"));
+    EXPECT_GT(occurrences(mesh, "\nv "), 100u);
+    EXPECT_EQ(read_file(restored.file("shared_prefix_TESS.obj")), mesh);
 }
 
 }  // namespace
