@@ -7,7 +7,7 @@
 // "SILENT-FAIL": no marker at all, anything else: built).
 // Words beginning with '@' select output patterns for the capture tests.
 // It also answers the parallel road's commands: a parse that files lines
-// starting with '#' as directives, lines holding "BAD-LINE" as errors and
+// starting with '#' as directives, lines starting "BAD-LINE" as errors and
 // the rest as operations; an assembly whose element texts decide the
 // outcome ("SLEEP:n", "SEGV", "KILL", "CUT:n", "BOGUS", "NULL"; anything
 // else is a tetrahedron); and an export that writes the stem's ".txt" file
@@ -120,7 +120,7 @@ std::string tagged_block(const std::string& text) {
         std::string line = raw;
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.erase(0, 1);
         if (line.empty() || line.starts_with("//")) continue;
-        if (line.find("BAD-LINE") != std::string::npos)
+        if (line.starts_with("BAD-LINE"))
             errors += line + "\n";
         else if (line.front() == '#')
             directives += line + "\n";
@@ -194,6 +194,7 @@ int run_assemble(const std::vector<std::string>& words) {
     std::vector<RESULTFILE::Entry> entries(blocks.size());
     std::vector<const RESULTFILE::Entry*> present;
     std::string cut;
+    say("parallel_assemble...");
     say("ELEMENTS : " + std::to_string(blocks.size()));
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const std::string& block = blocks[i];
