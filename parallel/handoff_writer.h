@@ -4,6 +4,7 @@
 // elements' names and sizes, for the kernel's export command.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "parallel/result_reader.h"
@@ -21,6 +22,10 @@ struct HandoffTexts {
 // lose the quotes, in the entities too. Arrays that an entity has fewer of
 // than its vertices need (normals) are filled with zeros.
 std::string handoff_bytes(ResultList& results, const HandoffTexts& texts);
+
+// Writes them to `out`, section by section, without building the merged
+// arrays in memory.
+void write_handoff(std::ostream& out, ResultList& results, const HandoffTexts& texts);
 
 // Writes them to `path`; false when the file cannot be written.
 bool write_handoff_file(const std::string& path, ResultList& results, const HandoffTexts& texts);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "core/util.h"
 
@@ -172,7 +171,10 @@ ResultList read_result_file(const std::string& path) {
     if (error || size < RESULT_HEADER_BYTES) return {};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file; a file that shrank meanwhile is read as far as it goes.
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     return read_result_bytes(bytes);
 }
 
