@@ -171,11 +171,11 @@ ResultList read_result_file(const std::string& path) {
     if (error || size < RESULT_HEADER_BYTES) return {};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
-    // One read of the whole file; a file that shrank meanwhile is read as far as it goes.
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return read_result_bytes(bytes);
+    // One read of the whole file into a buffer that is not cleared first; a
+    // file that shrank meanwhile is read as far as it goes.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+    in.read(buffer.get(), static_cast<std::streamsize>(size));
+    return read_result_bytes(std::string_view(buffer.get(), static_cast<std::size_t>(in.gcount())));
 }
 
 }  // namespace PAR

@@ -184,9 +184,9 @@ TEST_F(RealRoad, NullElementsAndTheEmptyYield) {
 }
 
 TEST_F(RealRoad, GroupedBuildEqualsTheKernelsOwnBuild) {
-    dir_.write("rack.keth", kParts +
-                                "#KETH(c) { RETURN SPHERE(0.5, 1, 4, 0.5).T(4, 0, 0); };\n"
-                                "return { KETH(1|a), KETH(1|b), KETH(c) };\n");
+    // The example script, built by kethp with invocation groups,
+    // and by keth alone.
+    fs::copy_file(std::string(KETH_SOURCE_DIR) + "/examples/parallel_frame.keth", dir_.path() / "rack.keth");
     fs::create_directories(dir_.path() / "alone");
     fs::copy_file(dir_.path() / "rack.keth", dir_.path() / "alone" / "rack.keth");
     const ProgramRun parallel = run({"-obj", "-p", "-ig", "-v", "rack.keth"});
