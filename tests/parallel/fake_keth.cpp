@@ -202,7 +202,10 @@ int run_assemble(const std::vector<std::string>& words) {
         const std::size_t sleep_at = block.find("SLEEP:");
         if (sleep_at != std::string::npos)
             std::this_thread::sleep_for(std::chrono::milliseconds(std::strtol(block.c_str() + sleep_at + 6, nullptr, 10)));
-        if (block.find("SEGV") != std::string::npos) raise(SIGSEGV);
+        if (block.find("SEGV") != std::string::npos) {
+            signal(SIGSEGV, SIG_DFL);  // a crash as an uninstrumented kernel meets it
+            raise(SIGSEGV);
+        }
         if (block.find("KILL") != std::string::npos) raise(SIGKILL);
         if (block.find("CUT:") != std::string::npos) cut = block.substr(block.find("CUT:") + 4);
         if (block.find("BOGUS") != std::string::npos) cut = "BOGUS";

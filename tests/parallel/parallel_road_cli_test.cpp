@@ -165,21 +165,26 @@ const std::string kParts =
     "#KETH(b) { RETURN CUBE(2, 0, 0, s, s, s); };\n";
 
 TEST_F(RealRoad, NullElementsAndTheEmptyYield) {
-    dir_.write("three.keth", kParts + "return { KETH(a), KETH(\"c\") { RETURN NOTHING_HERE(1); }, KETH(2|b) };\n");
-    ProgramRun result = run({"-obj", "-p", "three.keth"});
-    EXPECT_EQ(result.exit_status, 0) << result.output;
-    EXPECT_NE(result.output.find("%    ELEMENT : [ \"c\" ]\n%    > ERROR : [ "), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("%    > WARNING : [ NULL-ELEMENT ]\n"), std::string::npos);
+    // One run over two scripts: a group of a good and a failing element plus
+    // a group of its own, and a script whose elements all fail.
+    dir_.write("three.keth", kParts + "return { KETH(1|a), KETH(1|\"c\") { RETURN NOTHING_HERE(1); }, KETH(b) };\n");
+    dir_.write("none.keth", "#PARALLEL;\nreturn { KETH(1|x) { RETURN NOTHING_HERE(1); }, KETH(1|y) { RETURN NOTHING_HERE(2); } };\n");
+    const ProgramRun result = run({"-obj", "-p", "-ig", "three.keth", "none.keth"});
+    EXPECT_EQ(result.exit_status, 1);
+    const std::string& out = result.output;
+    const std::size_t second = out.find("%  SCRIPT - 2 of 2");
+    ASSERT_NE(second, std::string::npos) << out;
+    const std::string first_part = out.substr(0, second);
+    EXPECT_NE(first_part.find("%    ELEMENT : [ \"c\" ]\n%    > ERROR : [ "), std::string::npos) << out;
+    EXPECT_NE(first_part.find("%    > WARNING : [ NULL-ELEMENT ]\n%    DONE: "), std::string::npos) << out;
     const TESTSUPPORT::ObjFile obj = TESTSUPPORT::read_obj_file((dir_.path() / "three_NGON.obj").string());
     EXPECT_EQ(obj.faces.size(), 12u);
     EXPECT_NEAR(TESTSUPPORT::signed_volume(obj), 2.0, 1e-9);
 
-    dir_.write("none.keth", "#PARALLEL;\nreturn { KETH(x) { RETURN NOTHING_HERE(1); }, KETH(y) { RETURN NOTHING_HERE(2); } };\n");
-    result = run({"-obj", "-p", "none.keth"});
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_NE(result.output.find("%    > ERROR : [ NULL-RETURN ]\n%    ERROR: empty parallel yield - skipping.\n"),
+    EXPECT_NE(out.find("%    > ERROR : [ NULL-RETURN ]\n%    ERROR: empty parallel yield - skipping.\n", second),
               std::string::npos)
-        << result.output;
+        << out;
+    EXPECT_NE(out.find("1 ERROR(s) DURING EXECUTION"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir_.path() / "none_NGON.obj"));
 }
 
