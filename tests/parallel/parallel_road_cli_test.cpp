@@ -165,14 +165,16 @@ const std::string kParts =
     "#KETH(b) { RETURN CUBE(2, 0, 0, s, s, s); };\n";
 
 TEST_F(RealRoad, NullElementsAndTheEmptyYield) {
-    // One run over two scripts: a group of a good and a failing element plus
-    // a group of its own, and a script whose elements all fail.
+    // One run over three scripts: a group of a good and a failing element
+    // plus a group of its own; a script whose elements all fail; one whose
+    // element does not validate.
     dir_.write("three.keth", kParts + "return { KETH(1|a), KETH(1|\"c\") { RETURN NOTHING_HERE(1); }, KETH(b) };\n");
     dir_.write("none.keth", "#PARALLEL;\nreturn { KETH(1|x) { RETURN NOTHING_HERE(1); }, KETH(1|y) { RETURN NOTHING_HERE(2); } };\n");
-    const ProgramRun result = run({"-obj", "-p", "-ig", "three.keth", "none.keth"});
+    dir_.write("bad.keth", "#PARALLEL;\n#KETH(a) { x = ; RETURN x; };\nreturn { KETH(a) };\n");
+    const ProgramRun result = run({"-obj", "-p", "-ig", "three.keth", "none.keth", "bad.keth"});
     EXPECT_EQ(result.exit_status, 1);
     const std::string& out = result.output;
-    const std::size_t second = out.find("%  SCRIPT - 2 of 2");
+    const std::size_t second = out.find("%  SCRIPT - 2 of 3");
     ASSERT_NE(second, std::string::npos) << out;
     const std::string first_part = out.substr(0, second);
     EXPECT_NE(first_part.find("%    ELEMENT : [ \"c\" ]\n%    > ERROR : [ "), std::string::npos) << out;
@@ -184,8 +186,13 @@ TEST_F(RealRoad, NullElementsAndTheEmptyYield) {
     EXPECT_NE(out.find("%    > ERROR : [ NULL-RETURN ]\n%    ERROR: empty parallel yield - skipping.\n", second),
               std::string::npos)
         << out;
-    EXPECT_NE(out.find("1 ERROR(s) DURING EXECUTION"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir_.path() / "none_NGON.obj"));
+    EXPECT_NE(out.find("%  SCRIPT - 3 of 3 : parallel[bad.keth]\n"
+                       "%    > ERROR : [ a ] : UNRECOGNISED-STATEMENT-TYPE-ERROR : { x = }!\n"
+                       "%    ERROR - PROCESSING SCRIPT: SKIPPING\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("2 ERROR(s) DURING EXECUTION"), std::string::npos);
 }
 
 TEST_F(RealRoad, GroupedBuildEqualsTheKernelsOwnBuild) {
