@@ -84,6 +84,20 @@ TEST_F(StandInRoad, OnlyGroupRunsWithAPrefixGetThePrefixFile) {
     EXPECT_EQ(calls_starting("-parallel").front().find("-ccpp"), std::string::npos);
 }
 
+TEST_F(StandInRoad, ElementsWithoutANameTakeTheElementPath) {
+    // Under -ig an element without a name is in no group: with no group at
+    // all each element gets a run of its own, never with the prefix file.
+    dir_.write("unnamed.keth", "#PARALLEL;\n#PRE { w = 1; };\nreturn { KETH() { A; }, KETH( ) { B; } };\n");
+    const ProgramRun result = run({"-ig", "-ccpp", "-obj", "unnamed.keth"});
+    EXPECT_EQ(result.exit_status, 0) << result.output;
+    EXPECT_EQ(calls_starting("-parallel"),
+              (Words{"-parallel|-assemble|tmp/interop/keth_assemble_in_sub_0|tmp/interop/keth_assemble_out_sub_0",
+                     "-parallel|-assemble|tmp/interop/keth_assemble_in_sub_1|tmp/interop/keth_assemble_out_sub_1"}));
+    EXPECT_NE(result.output.find("RTP:0:"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("RTP:1:"), std::string::npos) << result.output;
+    EXPECT_EQ(read_file(dir_.path() / "unnamed.txt"), "vertices 8 elements 2\n");
+}
+
 TEST_F(StandInRoad, KilledKernelsFailTheScriptAndTheOthersAreExported) {
     dir_.write("crash.keth", stand_in_script({"SEGV;", "A;", "KILL;"}));
     const ProgramRun result = run({"-obj", "crash.keth"});
