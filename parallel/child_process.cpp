@@ -38,15 +38,21 @@ private:
     std::vector<char*> pointers_;
 };
 
-// Waits for the child by its id, through interrupted calls; its exit status
-// or no_exit_status.
-int wait_for(pid_t pid) {
+// Waits for the child by its id, through interrupted calls; its raw wait
+// status, or -1 when the wait failed.
+int wait_status(pid_t pid) {
     int status = 0;
     pid_t got = -1;
     do {
         got = waitpid(pid, &status, 0);
     } while (got < 0 && errno == EINTR);
-    if (got != pid || !WIFEXITED(status)) return no_exit_status;
+    return got == pid ? status : -1;
+}
+
+// Its exit status or no_exit_status.
+int wait_for(pid_t pid) {
+    const int status = wait_status(pid);
+    if (status == -1 || !WIFEXITED(status)) return no_exit_status;
     return WEXITSTATUS(status);
 }
 
@@ -117,6 +123,10 @@ bool spawn(const std::string& program, const std::vector<std::string>& arguments
 }
 
 std::string run_and_capture(const std::string& program, const std::vector<std::string>& arguments) {
+    return capture_run(program, arguments).text;
+}
+
+CapturedRun capture_run(const std::string& program, const std::vector<std::string>& arguments) {
     ArgumentVector vector(program, arguments);
     // Both ends close on exec, so a child started meanwhile by another thread
     // never keeps this pipe's write end open (its end of file would wait).
@@ -149,9 +159,12 @@ std::string run_and_capture(const std::string& program, const std::vector<std::s
         if (got <= 0) break;
         append_bytes(text, buffer.data(), static_cast<std::size_t>(got));
     }
-    (void)wait_for(pid);
+    const int status = wait_status(pid);
     close_descriptor(read_end);
-    return text;
+    CapturedRun run;
+    run.text = std::move(text);
+    if (status != -1 && WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+    return run;
 }
 
 bool forward_test() { return forward({"-test"}); }

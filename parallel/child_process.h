@@ -29,6 +29,16 @@ bool spawn(const std::string& program, const std::vector<std::string>& arguments
 // program could not be started.
 std::string run_and_capture(const std::string& program, const std::vector<std::string>& arguments);
 
+// A captured run with how it ended.
+struct CapturedRun {
+    std::string text;
+    int signal = 0;  // the signal that ended the child, 0 when it exited (or never ran)
+};
+
+// As run_and_capture, keeping the child's wait status: a kernel killed by
+// a signal (a crash, an out-of-memory kill) is told from one that exited.
+CapturedRun capture_run(const std::string& program, const std::vector<std::string>& arguments);
+
 // One-word and four-word commands handed straight to the kernel at
 // kernel_path, its output going to the console. Each returns true exactly
 // when the kernel ran and exited with status 0.

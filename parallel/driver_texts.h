@@ -80,8 +80,101 @@ inline constexpr std::string_view done = "%    DONE: ";
 inline constexpr std::string_view seconds_open = " seconds (";
 inline constexpr std::string_view milliseconds_close = " ms)";
 
-// The parallel road of a script marked parallel, not part of this build yet.
-inline constexpr std::string_view parallel_road = "PARALLEL-SCRIPT-ASSEMBLY";
+// Parse output decoding and the parallel check.
+inline constexpr std::string_view source_open = "<SOURCE>";
+inline constexpr std::string_view source_close = "</SOURCE>";
+inline constexpr std::string_view parallel_directive = "#PARALLEL;";
+inline constexpr std::string_view invalid_parallel_return = "INVALID-PARALLEL-RETURN-ERROR;";
+inline constexpr std::string_view superfluous_statements =
+    "SUPERFLUOUS STATEMENTS AT ROOT-OPERATIVE-SCOPE IN PARALLEL-ASSEMBLY -> EXPECTED SINGLE PARALLEL-RETURN STATEMENTS;";
+
+// Decomposition of a parallel script.
+inline constexpr std::string_view parallel_key = "PARALLEL;";
+inline constexpr std::string_view invocation_joint = " &&& ";
+inline constexpr std::string_view prefix_already_defined = "ERROR: GLOBAL-PREFIX-ALREADY-DEFINED!";
+inline constexpr std::string_view suffix_already_defined = "ERROR: GLOBAL-SUFFIX-ALREADY-DEFINED!";
+inline constexpr std::string_view unknown_type_open = "ERROR: UNKNOWN-PARALLEL-TYPE : { ";
+inline constexpr std::string_view unknown_type_close = " };";
+inline constexpr std::string_view assembly_error = "ERROR-IN-PARALLEL-ASSEMBLY : ";
+inline constexpr std::string_view missing_return = "MISSING-RETURN!";
+inline constexpr std::string_view several_returns = "GREATER-THAN-ONE TOP-LEVEL OPERATIVE SCRIPT STATEMENT!";
+inline constexpr std::string_view malformed_return = "MALFORMED RETURN!";
+inline constexpr std::string_view empty_return = "EMPTY (ZERO-LENGTH) RETURN!";
+inline constexpr std::string_view missing_invocation = "MISSING SUB-ELEMENT INVOCATION IN RETURN!";
+inline constexpr std::string_view malformed_invocation = "MALFORMED SUB-ELEMENT INVOCATIVE-REFERENCE IN RETURN!";
+inline constexpr std::string_view malformed_prefix = "MALFORMED GLOBAL-PREFIX!";
+inline constexpr std::string_view malformed_suffix = "MALFORMED GLOBAL-SUFFIX!";
+inline constexpr std::string_view malformed_definition = "MALFORMED SUB-ELEMENT SOURCE-DEFINITION : [";
+inline constexpr std::string_view unresolved_definition = "UNABLE TO RESOLVE SUB-ELEMENT SOURCE-DEFINITION : [";
+inline constexpr std::string_view name_close = "]";
+
+// Kernel command words and interchange files of the parallel road.
+inline constexpr std::string_view interop_word = "-interop";
+inline constexpr std::string_view parse_word = "-parse";
+inline constexpr std::string_view compute_word = "-compute";
+inline constexpr std::string_view parallel_word = "-parallel";
+inline constexpr std::string_view assemble_word = "-assemble";
+inline constexpr std::string_view ccpp_word = "-ccpp";
+inline constexpr std::string_view export_word = "-export";
+inline constexpr std::string_view batch_word = "*";
+inline constexpr std::string_view parse_in_file = "keth_parse_in";
+inline constexpr std::string_view parse_out_file = "keth_parse_out";
+inline constexpr std::string_view ccpp_in_file = "keth_parallel_ccpp_in";
+inline constexpr std::string_view ccpp_out_file = "keth_parallel_ccpp_out";
+inline constexpr std::string_view element_in_file = "keth_assemble_in_sub_";
+inline constexpr std::string_view element_out_file = "keth_assemble_out_sub_";
+inline constexpr std::string_view batch_in_file = "keth_assemble_in_batch_";
+inline constexpr std::string_view batch_out_file = "keth_assemble_out_batch_";
+inline constexpr std::string_view export_file = "keth_parallel_export";
+inline constexpr std::string_view parse_logic_head = "// logic\n";
+inline constexpr std::string_view block_break = "<BREAK>\n";
+
+// The kernel's assembly log.
+inline constexpr std::string_view log_elements = "ELEMENTS : ";
+inline constexpr std::string_view log_element_source = "ELEMSRC[";
+inline constexpr std::string_view log_message_mark = "\n%    > ";
+inline constexpr std::string_view log_done = "DONE (";
+inline constexpr std::string_view log_assemble = "assemble: ";
+inline constexpr std::string_view log_optimise = "optimise: ";
+inline constexpr std::string_view log_interop = "interop: ";
+inline constexpr std::string_view export_done = "\nDONE.";
+
+// Worker threads.
+inline constexpr std::string_view index_grab_issue = "*** INDEX-GRAB-ISSUE !!!";
+
+// The parallel road's console lines.
+inline constexpr std::string_view assembly_error_line = "%    > ERROR-IN-PARALLEL-ASSEMBLY : ";
+inline constexpr std::string_view detail_open_line = "%    > ";
+inline constexpr std::string_view processing_failed_short = "%    ERROR - PROCESSING SCRIPT: SKIPPING";
+inline constexpr std::string_view processing_failed = "%  ERROR - PROCESSING SCRIPT:";
+inline constexpr std::string_view check_script_data = "%    > check input script data - skipping.";
+inline constexpr std::string_view building = "%    BUILD: parsing and assembling...";
+inline constexpr std::string_view ccpp_time = "%    > ccpp: ";
+inline constexpr std::string_view element_error_open = "%    > ERROR";
+inline constexpr std::string_view element_error_verbose = "-IN-PARALLEL-ELEMENT";
+inline constexpr std::string_view element_error_name = " : [ ";
+inline constexpr std::string_view element_error_close = " ] : ";
+inline constexpr std::string_view element_time = "RTP:";
+inline constexpr std::string_view element_head = "%    ELEMENT : [ ";
+inline constexpr std::string_view element_head_close = " ]";
+inline constexpr std::string_view root_entity = "%    ROOT-ENTITY";
+inline constexpr std::string_view null_return = "%    > ERROR : [ NULL-RETURN ]";
+inline constexpr std::string_view null_element = "%    > WARNING : [ NULL-ELEMENT";
+inline constexpr std::string_view null_elements_plural = "S";
+inline constexpr std::string_view null_element_close = " ]";
+inline constexpr std::string_view core_time = "%    > core: ";
+inline constexpr std::string_view post_time = "%    > post: ";
+inline constexpr std::string_view exec_time = "%    > exec: ";
+inline constexpr std::string_view exporting = "%    EXPORT: writing mesh files...";
+inline constexpr std::string_view io_error = "IO-ERROR:";
+inline constexpr std::string_view export_error = "ERROR!";
+inline constexpr std::string_view save_time = "%    > save: ";
+inline constexpr std::string_view empty_yield_short = "%    ERROR: empty parallel yield - skipping.";
+inline constexpr std::string_view empty_yield = "%  ERROR - EMPTY PARALLEL YIELD:";
+inline constexpr std::string_view check_source_code = "%    > check input source code - skipping.";
+// A kernel child ended by a signal (a crash or a kill).
+inline constexpr std::string_view kernel_terminated = "%    > ERROR : [ KERNEL-PROCESS-TERMINATED : SIGNAL ";
+inline constexpr std::string_view kernel_terminated_close = " ]";
 
 // The 80 lines of the help text (help_text_generated.cpp).
 extern const std::array<std::string_view, 80> help_lines;

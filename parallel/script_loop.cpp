@@ -12,6 +12,7 @@
 #include "parallel/child_process.h"
 #include "parallel/driver_globals.h"
 #include "parallel/driver_texts.h"
+#include "parallel/parallel_road.h"
 
 namespace PAR {
 
@@ -284,10 +285,16 @@ int run_scripts(const std::vector<std::string>& words) {
 
     const DriverOptions options = read_driver_options(words);
     const bool verbose = options.verbose;
-    // The group and prefix options and these settings are read by the
-    // parallel road.
     const MeshSettings settings = derive_mesh_settings(option_body);
-    (void)settings;
+    RoadSettings road;
+    road.verbose = verbose;
+    road.invocation_groups = options.invocation_groups;
+    road.ccpp = options.ccpp;
+    road.mode = settings.requested_mesh_mode;
+    road.post_directive_text = settings.post_directive_text;
+    road.kernel_option_text = kernel_option_text;
+    road.output_directory = output_directory;
+    road.has_output_directory = has_output_directory;
 
     int errors = 0;
     for (std::size_t k = 1; k <= scripts.size(); ++k) {
@@ -302,8 +309,7 @@ int run_scripts(const std::vector<std::string>& words) {
         }
         if (verbose) print_script_details(script, text.size());
         if (script.parallel) {
-            print_line(UTIL::concat(DRIVER::TEXT::unimplemented_feature, TEXT::parallel_road));
-            ++errors;
+            if (run_parallel_script(script.path, script.text, script.open_ms, road)) ++errors;
             continue;
         }
         if (!build_monolith(script, user_option_words, verbose)) ++errors;

@@ -6,9 +6,17 @@
 // script whose text decides the outcome ("ERROR-FAIL": an error line,
 // "SILENT-FAIL": no marker at all, anything else: built).
 // Words beginning with '@' select output patterns for the capture tests.
+// It also answers the parallel road's commands: a parse that files lines
+// starting with '#' as directives, lines starting "BAD-LINE" as errors and
+// the rest as operations; an assembly whose element texts decide the
+// outcome ("SLEEP:n", "SEGV", "KILL", "CUT:n", "BOGUS", "NULL"; anything
+// else is a tetrahedron); and an export that writes the stem's ".txt" file
+// unless the option text holds "KILLEXPORT".
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +27,7 @@
 #include <vector>
 
 #include "child_output_patterns.h"
+#include "result_file_builder.h"
 
 namespace {
 
@@ -98,6 +107,144 @@ int run_pattern(const std::vector<std::string>& words) {
     return 0;
 }
 
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string tagged_block(const std::string& text) {
+    std::string directives, operations, errors;
+    for (const std::string& raw : split_lines(text)) {
+        std::string line = raw;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.erase(0, 1);
+        if (line.empty() || line.starts_with("//")) continue;
+        if (line.starts_with("BAD-LINE"))
+            errors += line + "\n";
+        else if (line.front() == '#')
+            directives += line + "\n";
+        else
+            operations += line + "\n";
+    }
+    return "<DIRECTIVES>\n" + directives + "</DIRECTIVES>\n<PARAMETERS>\n</PARAMETERS>\n<FUNCTIONS>\n</FUNCTIONS>\n" +
+           "<OPERATIONS>\n" + operations + "</OPERATIONS>\n<ERRORS>\n" + errors + "</ERRORS>\n" +
+           "<WARNINGS>\n</WARNINGS>\n<NOTES>\n</NOTES>\n<SOURCE>" + text + "</SOURCE>\n";
+}
+
+// The blocks of an element source file: the text between each "{" line
+// and the next "};" line.
+std::vector<std::string> element_blocks(const std::string& text) {
+    std::vector<std::string> blocks;
+    std::string current;
+    bool inside = false;
+    for (const std::string& line : split_lines(text)) {
+        if (line == "{ };") {
+            blocks.emplace_back();
+        } else if (line == "{") {
+            inside = true;
+            current.clear();
+        } else if (line == "};") {
+            inside = false;
+            blocks.push_back(current);
+        } else if (inside) {
+            current += line + "\n";
+        }
+    }
+    return blocks;
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Counts the copies assembling at once: each holds a file in running/
+// while it works and notes how many it saw.
+struct RunningMark {
+    std::string path;
+    RunningMark() {
+        const std::string dir = own_directory() + "/running";
+        std::filesystem::create_directories(dir);
+        path = dir + "/" + std::to_string(getpid());
+        write_file(path, "");
+        std::size_t seen = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++seen;
+        std::ofstream(own_directory() + "/running.log", std::ios::app) << seen << "\n";
+    }
+    ~RunningMark() { std::filesystem::remove(path); }
+};
+
+int run_parse(const std::vector<std::string>& words) {
+    const std::string text = read_file(words[2]);
+    if (words.size() > 4) {
+        std::string out;
+        const std::vector<std::string> blocks = element_blocks(text);
+        for (std::size_t i = 0; i < blocks.size(); ++i) out += (i ? "<BREAK>\n" : "") + tagged_block(blocks[i]);
+        write_file(words[3], out);
+    } else {
+        write_file(words[3], tagged_block(text));
+    }
+    say("PARSE : DONE");
+    return 0;
+}
+
+int run_assemble(const std::vector<std::string>& words) {
+    RunningMark mark;
+    const std::vector<std::string> blocks = element_blocks(read_file(words[2]));
+    std::vector<RESULTFILE::Entry> entries(blocks.size());
+    std::vector<const RESULTFILE::Entry*> present;
+    std::string cut;
+    say("parallel_assemble...");
+    say("ELEMENTS : " + std::to_string(blocks.size()));
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const std::string& block = blocks[i];
+        say("ELEMSRC[" + std::to_string(i) + "] { element };");
+        const std::size_t sleep_at = block.find("SLEEP:");
+        if (sleep_at != std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::strtol(block.c_str() + sleep_at + 6, nullptr, 10)));
+        if (block.find("SEGV") != std::string::npos) {
+            signal(SIGSEGV, SIG_DFL);  // a crash as an uninstrumented kernel meets it
+            raise(SIGSEGV);
+        }
+        if (block.find("KILL") != std::string::npos) raise(SIGKILL);
+        if (block.find("CUT:") != std::string::npos) cut = block.substr(block.find("CUT:") + 4);
+        if (block.find("BOGUS") != std::string::npos) cut = "BOGUS";
+        entries[i].shift = 2.0 * static_cast<double>(i);
+        if (block.empty() || block.find("NULL") != std::string::npos) {
+            say("%    > ERROR : [ RETURN-IS-NULL [ POST-ASSEMBLY ] ]");
+            present.push_back(nullptr);
+        } else {
+            present.push_back(&entries[i]);
+        }
+    }
+    say("ELEMENTS : " + std::to_string(blocks.size()));
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        say("MODE:OPTIMAL\nASSEMBLE:\nDONE (" + std::to_string(7 + i) + " ms) {\n- assemble: 3 ms (1%)\n- optimise: 2 ms (1%)\n- interop: 1 ms (1%)\n};");
+    std::string bytes = RESULTFILE::file_bytes(present);
+    if (cut == "BOGUS") {
+        const std::int32_t huge = 0x7fffffff;
+        std::memcpy(bytes.data(), &huge, sizeof huge);
+    } else if (!cut.empty()) {
+        bytes.resize(std::min<std::size_t>(bytes.size(), std::strtoul(cut.c_str(), nullptr, 10)));
+    }
+    write_file(words[3], bytes);
+    return 0;
+}
+
+int run_export(const std::vector<std::string>& words) {
+    const std::string bytes = read_file(words[1]);
+    std::int32_t header[12] = {};
+    if (bytes.size() >= sizeof header) std::memcpy(header, bytes.data(), sizeof header);
+    const std::size_t texts_at = sizeof header + 8 * (static_cast<std::size_t>(header[0]) + header[1] + header[2] + header[3] + 15) +
+                                 4 * (static_cast<std::size_t>(header[4]) + header[5]);
+    const std::string options = texts_at + header[7] <= bytes.size() ? bytes.substr(texts_at, static_cast<std::size_t>(header[7])) : "";
+    if (options.find("KILLEXPORT") != std::string::npos) raise(SIGKILL);
+    write_file(words[2] + ".txt", "vertices " + std::to_string(header[0] / 3) + " elements " + std::to_string(header[10]) + "\n");
+    say("OUT-FILE-NAME:['" + words[2] + "'];");
+    say("DONE.");
+    return 0;
+}
+
 int run_single(const std::string& word) {
     const std::string key = upper(word);
     if (key == "-TEST" || key == "-TYPES" || key == "-SYMBOLS") {
@@ -165,5 +312,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (words.size() == 1) return run_single(words[0]);
+    const std::string command = upper(words[0]);
+    if (command == "-INTEROP" && words.size() >= 4 && upper(words[1]) == "-PARSE") return run_parse(words);
+    if (command == "-INTEROP" && words.size() >= 4 && upper(words[1]) == "-COMPUTE") {
+        write_file(words[3], "CCPP");
+        return 0;
+    }
+    if (command == "-PARALLEL" && words.size() >= 4) return run_assemble(words);
+    if (command == "-EXPORT" && words.size() == 3) return run_export(words);
     return run_general(words);
 }

@@ -180,7 +180,8 @@ TEST_F(KethpScriptRuns, ParallelScriptsGetTheWorkspaceAndTheMissingFeatureLine) 
                                              "%  scripts: 2\n" + kSep +
                                              "%  > note: creating temporary entity workspace 'tmp/interop/'\n" + kSep +
                                              "%  SCRIPT - 1 of 2 : parallel[par.keth]\n"
-                                             "*** UNIMPLEMENTED-FEATURE : PARALLEL-SCRIPT-ASSEMBLY\n" + kSep +
+                                             "%    > ERROR-IN-PARALLEL-ASSEMBLY : INVALID-PARALLEL-RETURN-ERROR!\n"
+                                             "%    ERROR - PROCESSING SCRIPT: SKIPPING\n" + kSep +
                                              "%  SCRIPT - 2 of 2 : monolith[mono.keth]\n"
                                              "%    > core: 1 ms\n"
                                              "%    DONE: S seconds (M ms)\n" + errors_closing(1));

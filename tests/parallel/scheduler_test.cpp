@@ -1,0 +1,107 @@
+// The scheduling loop of kethp's worker threads with bodies that run no
+// kernel: the core limit, reaping, claiming and a refused thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <system_error>
+#include <thread>
+
+#include "parallel/driver_globals.h"
+#include "parallel/workers.h"
+
+namespace {
+
+using namespace PAR;
+
+class Scheduler : public testing::Test {
+protected:
+    void TearDown() override { core_limit = default_core_limit; }
+};
+
+// A body that claims like the real workers, stays a while and counts how
+// many bodies run at once.
+struct Counting {
+    std::atomic<int> running{0};
+    std::atomic<int> most{0};
+    WorkerBody body(int stay_ms) {
+        return [this, stay_ms](WorkerTable& table) -> std::int32_t {
+            std::int32_t claimed = -1;
+            for (std::int32_t i = 0; i < table.slot_count && claimed < 0; ++i) {
+                std::int32_t expected = SLOT_FREE;
+                if (table.has_work[static_cast<std::size_t>(i)] &&
+                    table.slot_status[i].compare_exchange_strong(expected, SLOT_CLAIMED))
+                    claimed = i;
+            }
+            if (claimed < 0) return -1;
+            const int now = ++running;
+            for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(stay_ms));
+            --running;
+            table.outputs[static_cast<std::size_t>(claimed)] = "ran";
+            table.slot_status[claimed].store(SLOT_DONE, std::memory_order_release);
+            return claimed;
+        };
+    }
+};
+
+TEST_F(Scheduler, CoreLimitTwoOverFiveSlots) {
+    core_limit = 2;
+    Counting counting;
+    WorkerTable table;
+    table.reset(5);
+    table.worker_function = counting.body(20);
+    schedule_workers(table);
+    EXPECT_LE(counting.most.load(), 2);
+    EXPECT_EQ(table.started_after_reaps[0], 0);
+    EXPECT_EQ(table.started_after_reaps[1], 0);
+    // The third worker starts only after a reaping pass.
+    EXPECT_GE(table.started_after_reaps[2], 1);
+    for (std::int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(table.outputs[static_cast<std::size_t>(i)], "ran");
+        const std::int32_t status = table.slot_status[i].load();
+        EXPECT_TRUE(status == SLOT_DONE || status == SLOT_REAPED) << i;
+    }
+    // No reaping follows the last start, and the first slot was reaped to make room.
+    EXPECT_EQ(table.slot_status[4].load(), SLOT_DONE);
+    EXPECT_EQ(table.slot_status[0].load(), SLOT_REAPED);
+}
+
+TEST_F(Scheduler, SlotsWithoutWorkAreNeverClaimed) {
+    Counting counting;
+    WorkerTable table;
+    table.reset(4);
+    table.has_work = {0, 0, 1, 1};
+    table.worker_function = counting.body(1);
+    schedule_workers(table);
+    EXPECT_EQ(table.slot_status[0].load(), SLOT_FREE);
+    EXPECT_EQ(table.slot_status[1].load(), SLOT_FREE);
+    EXPECT_EQ(table.outputs[2], "ran");
+    EXPECT_EQ(table.outputs[3], "ran");
+    EXPECT_EQ(table.active_count, 2);  // nothing reaped: the limit was never reached
+
+    WorkerTable none;
+    none.reset(0);
+    none.worker_function = counting.body(1);
+    schedule_workers(none);
+    EXPECT_EQ(none.active_count, 0);
+}
+
+TEST_F(Scheduler, ARefusedThreadRunsItsSlotOnTheMainThread) {
+    Counting counting;
+    WorkerTable table;
+    table.reset(3);
+    table.worker_function = counting.body(1);
+    int refused = 0;
+    table.start_thread = [&refused](std::function<void()> body) -> std::thread {
+        if (refused++ == 1) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::thread(std::move(body));
+    };
+    schedule_workers(table);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(table.outputs[i], "ran") << i;
+    EXPECT_EQ(table.started_after_reaps[1], -1);
+    EXPECT_EQ(table.active_count, 2);  // the refused start was undone
+}
+
+}  // namespace
