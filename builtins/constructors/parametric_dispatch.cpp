@@ -8,6 +8,7 @@
 #include "builtins/constructors/constructor_call.h"
 #include "builtins/constructors/constructor_texts.h"
 #include "builtins/constructors/constructors.h"
+#include "builtins/constructors/text_cases.h"
 #include "core/util.h"
 #include "interpreter/diagnostics.h"
 #include "interpreter/marshalling.h"
@@ -41,6 +42,7 @@ CaseOutcome run_case(ConstructorCall& call) {
     if (const CaseOutcome outcome = run_bevelled_solid_case(call); outcome != CaseOutcome::no_case) return outcome;
     const CaseOutcome plain = run_plain_solid_case(call);
     if (plain != CaseOutcome::no_case) return plain;
+    if (const CaseOutcome text = run_text_case(call); text != CaseOutcome::no_case) return text;
     return run_extrusion_case(call);
 }
 

@@ -5,6 +5,7 @@
 #include "builtins/constructors/constructor_texts.h"
 #include "builtins/constructors/constructors.h"
 #include "builtins/constructors/shape_defaults.h"
+#include "builtins/constructors/text_cases.h"
 #include "core/util.h"
 #include "primitives/prim.h"
 #include "vocabulary/keyword_tables.h"
@@ -15,12 +16,12 @@ namespace {
 // Builds the default value of the id into mesh (solids) or shape (2-D).
 // The 2-D shapes (0-29, 37-46) and the extrusion, toroid, revolution and
 // rail sweeps (145-157) are built by build_shape_default, the bevelled and
-// rounded solids (80-107, 117-122) by build_bevelled_solid_default. Rows whose
+// rounded solids (80-107, 117-122) by build_bevelled_solid_default, the glyphs
+// and texts (30-35, 158-163) by build_text_default. Rows whose
 // generators are not part of the system yet build nothing, so the dispatch
 // reports them through its failure line:
-//   30-36    the glyph and text outlines, LINE
+//   36       LINE
 //   111-116, 123-144  the subdivided, bevelled/rounded octant and geodesic solids
-//   158-163  the 3-D glyphs and text
 //   164-167  RAIL-XYZ, ORAIL-XYZ, SWEEP, GC: no zero-argument form at all
 void build_default(KeywordId id, MSH& mesh, SHP& shape) {
     MSH out;
@@ -70,6 +71,7 @@ void build_default(KeywordId id, MSH& mesh, SHP& shape) {
     case 110: make_subdivided_cube(out, 4, 4, 4, -0.5, -0.5, -0.5, 1, 1, 1); break;
     default:
         if (build_bevelled_solid_default(id, out)) break;
+        if (build_text_default(id, mesh, shape)) return;
         build_shape_default(id, mesh, shape);
         return;
     }
