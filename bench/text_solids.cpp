@@ -2,6 +2,7 @@
 // printable characters with a line break every 64 bytes. Target: 10,000
 // characters under 100 ms, growing linearly. The first call of a process also
 // pays for first-touching its memory; the repeated iterations show the steady state.
+//   bench_text_solids
 #include <benchmark/benchmark.h>
 
 #include <string>
