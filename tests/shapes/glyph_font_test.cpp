@@ -315,6 +315,12 @@ TEST(GlyphTable, CoversTheNinetyOnePrintableCodesOfTheMetrics) {
         if (in_table.empty() || in_table.back() != contour.code) in_table.push_back(contour.code);
     }
     EXPECT_EQ(in_table, expected);
+    // Exactly nine glyphs are drawn in several contours.
+    std::string several;
+    for (int code : expected) {
+        if (PRIM::FONT::contours_of(code).size() > 1) several += static_cast<char>(code);
+    }
+    EXPECT_EQ(several, "!\"%:;=?ij");
     for (int code : {0, 9, 10, 32, 36, 38, 94, 127, 128, -1, 321}) {
         EXPECT_TRUE(PRIM::FONT::contours_of(code).empty()) << code;
     }
