@@ -87,9 +87,20 @@ CaseOutcome run_forms(const ConstructorCall& call, std::span<const CaseForm> for
 // any other id.
 CaseOutcome run_plain_solid_case(ConstructorCall& call);
 
-// The cases of POLYGON (id 22) and the extrusions (ids 145 to 148); no_case
-// for any other id.
+// The cases of the extrusions (ids 145 to 148); no_case for any other id.
 CaseOutcome run_extrusion_case(ConstructorCall& call);
+
+// The cases of the 2-D shapes (ids 0 to 29 and 36 to 46); no_case for any
+// other id.
+CaseOutcome run_shape_case(ConstructorCall& call);
+
+// The cases of TOROID, REVOLUTION, P-REVOLUTION and the planar rails (ids
+// 149 to 157); no_case for any other id.
+CaseOutcome run_sweep_case(ConstructorCall& call);
+
+// The profile's first RGBA colour on every vertex of the solid; nothing when
+// the profile has no colour.
+void colour_from_profile(MSH& mesh, const SHP& profile);
 
 // The cases of the bevelled and rounded solids (ids 80 to 107 and 117 to
 // 122); no_case for any other id.
@@ -98,6 +109,14 @@ CaseOutcome run_bevelled_solid_case(ConstructorCall& call);
 // The default solid of a bare bevelled or rounded keyword (the same ids)
 // into out; false for any other id.
 bool build_bevelled_solid_default(KeywordId id, MSH& out);
+
+// The cases of the subdivided solids, boxes and spheres (ids 111 to 116 and
+// 123 to 144); no_case for any other id.
+CaseOutcome run_subdivided_case(ConstructorCall& call);
+
+// The default solid of a bare subdivided keyword (the same ids) into out;
+// false for any other id.
+bool build_subdivided_default(KeywordId id, MSH& out);
 
 // Stores the result in the root frame's store and returns a new entity for
 // it: the MSH (moved in, convex flag from the keyword) when it has

@@ -8,6 +8,8 @@
 //   zero_argument_dispatch.cpp  invoke_zero_argument_builtin
 //   constructor_call.cpp        argument classification, reports, entity results
 //   plain_solid_cases.cpp       the cases of the plain solids
+//   shape_cases.cpp             the cases of the 2-D shapes
+//   sweep_cases.cpp             the cases of the toroid, revolutions and rails
 //   convex_table.cpp            convex_flag_of
 
 #include <cstdint>

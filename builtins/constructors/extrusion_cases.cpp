@@ -1,16 +1,12 @@
-// Cases of POLYGON and of the extrusions called with arguments: the closed
-// polygon from values, a numeric array or a closed shape, and a closed
-// profile extruded along an axis or through a free frame, coloured with the
-// profile's first colour.
+// Cases of the extrusions called with arguments: a closed profile extruded
+// along an axis or through a free frame, coloured with the profile's first
+// colour.
 
 #include <cmath>
 
 #include "builtins/constructors/constructor_call.h"
 #include "builtins/constructors/constructor_texts.h"
-#include "core/array.h"
-#include "interpreter/marshalling.h"
 #include "shapes/extrusions.h"
-#include "shapes/shapes_2d.h"
 
 namespace PRIM {
 namespace {
@@ -18,42 +14,11 @@ namespace {
 namespace TX = CTOR_TEXT::EXTRUDE;
 
 enum : KeywordId {
-    ID_POLYGON = 22,
     ID_EXTRUSION_XYZ = 145,
     ID_EXTRUSION_X = 146,
     ID_EXTRUSION_Y = 147,
     ID_EXTRUSION_Z = 148,
 };
-
-constexpr std::size_t polygon_minimum_values = 6;
-
-bool numeric_element_type(ET type) { return type == ET::INT || type == ET::DBL || type == ET::LNG; }
-
-CaseOutcome polygon_case(ConstructorCall& call) {
-    const std::size_t n = call.args.count();
-    if (call.args.all_numeric && n >= polygon_minimum_values) {
-        make_polygon_2d(call.result_shape, call.args.d, 0);
-        return CaseOutcome::built;
-    }
-    const Entity* last = n == 1 ? call.arguments[0] : nullptr;
-    if (last != nullptr && last->type == ET::ARY && last->value != nullptr) {
-        const ARY& array = *static_cast<const ARY*>(last->value);
-        if (array.count < static_cast<std::int32_t>(polygon_minimum_values) ||
-            !numeric_element_type(array.element_type)) {
-            call.report_forms(TX::polygon_forms);
-            return CaseOutcome::rejected;
-        }
-        make_polygon_2d(call.result_shape, CORE::array_to_doubles(call.scope, array), 0);
-        return CaseOutcome::built;
-    }
-    if (n == 1 && call.args.shape[0] != nullptr && call.args.shape[0]->closed != 0) {
-        const SHP& shape = *call.args.shape[0];
-        make_polygon_2d(call.result_shape, shape.V, shape.convex);
-        return CaseOutcome::built;
-    }
-    call.report_forms(TX::polygon_forms);
-    return CaseOutcome::rejected;
-}
 
 // The first argument is a closed profile and every other one a number.
 bool profile_and_numbers(const ConstructorCall& call) {
@@ -63,11 +28,6 @@ bool profile_and_numbers(const ConstructorCall& call) {
         if (call.args.numeric[k] == 0) return false;
     }
     return true;
-}
-
-// The profile's first colour on every vertex of the solid.
-void colour_from_profile(MSH& mesh, const SHP& profile) {
-    if (profile.C.size() >= 4) MSH::set_colour(mesh, profile.C[0], profile.C[1], profile.C[2], profile.C[3]);
 }
 
 CaseOutcome free_extrusion_case(ConstructorCall& call) {
@@ -124,9 +84,12 @@ CaseOutcome axis_extrusion_case(ConstructorCall& call) {
 
 }  // namespace
 
+void colour_from_profile(MSH& mesh, const SHP& profile) {
+    if (profile.C.size() >= 4) MSH::set_colour(mesh, profile.C[0], profile.C[1], profile.C[2], profile.C[3]);
+}
+
 CaseOutcome run_extrusion_case(ConstructorCall& call) {
     switch (call.id) {
-    case ID_POLYGON: return polygon_case(call);
     case ID_EXTRUSION_XYZ: return free_extrusion_case(call);
     case ID_EXTRUSION_X:
     case ID_EXTRUSION_Y:

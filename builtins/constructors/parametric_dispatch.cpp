@@ -40,8 +40,11 @@ Entity* fail(KeywordId id) {
 // the id answers no_case.
 CaseOutcome run_case(ConstructorCall& call) {
     if (const CaseOutcome outcome = run_bevelled_solid_case(call); outcome != CaseOutcome::no_case) return outcome;
+    if (const CaseOutcome outcome = run_subdivided_case(call); outcome != CaseOutcome::no_case) return outcome;
     const CaseOutcome plain = run_plain_solid_case(call);
     if (plain != CaseOutcome::no_case) return plain;
+    if (const CaseOutcome shape = run_shape_case(call); shape != CaseOutcome::no_case) return shape;
+    if (const CaseOutcome sweep = run_sweep_case(call); sweep != CaseOutcome::no_case) return sweep;
     if (const CaseOutcome text = run_text_case(call); text != CaseOutcome::no_case) return text;
     return run_extrusion_case(call);
 }

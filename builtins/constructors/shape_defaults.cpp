@@ -58,6 +58,7 @@ bool build_outline(KeywordId id, SHP& out) {
         make_rail_from_shape_2d(out, rounded);
         return true;
     }
+    case 36: out = SHP::init({-0.5, -0.5, 0.5, 0.5}, 2, 0, 0); return true;  // LINE
     case 39: make_path_2d(out, make_default_profile_2d()); return true;
     case 40: make_bevelled_polygon_2d(out, make_default_profile_2d(), 0, 0, 0.05); return true;
     case 41: make_rounded_polygon_2d(out, make_default_profile_2d(), 8, 0, 0, 0.05); return true;

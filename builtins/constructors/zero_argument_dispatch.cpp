@@ -14,14 +14,13 @@ namespace PRIM {
 namespace {
 
 // Builds the default value of the id into mesh (solids) or shape (2-D).
-// The 2-D shapes (0-29, 37-46) and the extrusion, toroid, revolution and
+// The 2-D shapes (0-29, 36-46) and the extrusion, toroid, revolution and
 // rail sweeps (145-157) are built by build_shape_default, the bevelled and
-// rounded solids (80-107, 117-122) by build_bevelled_solid_default, the glyphs
-// and texts (30-35, 158-163) by build_text_default. Rows whose
-// generators are not part of the system yet build nothing, so the dispatch
-// reports them through its failure line:
-//   36       LINE
-//   111-116, 123-144  the subdivided, bevelled/rounded octant and geodesic solids
+// rounded solids (80-107, 117-122) by build_bevelled_solid_default, the
+// subdivided solids, boxes and spheres (111-116, 123-144) by
+// build_subdivided_default, the glyphs and texts (30-35, 158-163) by
+// build_text_default. The ids without a zero-argument form build nothing, so
+// the dispatch reports them through its failure line:
 //   164-167  RAIL-XYZ, ORAIL-XYZ, SWEEP, GC: no zero-argument form at all
 void build_default(KeywordId id, MSH& mesh, SHP& shape) {
     MSH out;
@@ -71,6 +70,7 @@ void build_default(KeywordId id, MSH& mesh, SHP& shape) {
     case 110: make_subdivided_cube(out, 4, 4, 4, -0.5, -0.5, -0.5, 1, 1, 1); break;
     default:
         if (build_bevelled_solid_default(id, out)) break;
+        if (build_subdivided_default(id, out)) break;
         if (build_text_default(id, mesh, shape)) return;
         build_shape_default(id, mesh, shape);
         return;
