@@ -1,9 +1,13 @@
 // Text solids: make_text_3d of texts of growing length, cycling through the
 // printable characters with a line break every 64 bytes. Target: 10,000
-// characters under 100 ms, growing linearly. The first call of a process also
-// pays for first-touching its memory; the repeated iterations show the steady state.
+// characters under 100 ms, growing linearly. Beyond about 13,000 characters
+// the merged mesh's arrays pass the allocator's mapping threshold, so every
+// call hands them back to the system and first-touches them anew, which is
+// slow on a loaded virtual machine. The "Reused" runs, last, keep freed memory
+// in the process (glibc mallopt) and so time the text solid itself.
 //   bench_text_solids
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <string>
 
@@ -37,5 +41,18 @@ void TextSolid(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(TextSolid)->RangeMultiplier(2)->Range(1250, 80000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void TextSolidReused(benchmark::State& state) {
+    // From here on freed memory stays in the process.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    TextSolid(state);
+}
+BENCHMARK(TextSolidReused)
+    ->RangeMultiplier(2)
+    ->Range(1250, 80000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
