@@ -21,6 +21,7 @@
 #include "kernel/post_operation.h"
 #include "kernel/unit_directive.h"
 #include "primitives/prim.h"
+#include "shapes/text_2d.h"
 #include "vocabulary/globals.h"
 
 namespace INTEROP {
@@ -69,6 +70,21 @@ MSH crossing_capsule(double angle) {
     }
     MSH::set_colour(capsule, 1, 0.25, 0.25, 1);
     return capsule;
+}
+
+// The grey word "ERROR" under the cross: a tenth of the text solid's size,
+// centred along x, its baseline cell moved down by half a unit.
+MSH error_word() {
+    MSH word;
+    PRIM::make_text_3d(word, std::string(TEXT::placeholder_word));
+    MSH::centre(word, true, false, false);
+    for (double& coordinate : word.V) coordinate *= 0.1;
+    if (word.D >= 2) {
+        const auto stride = static_cast<std::size_t>(word.D);
+        for (std::size_t at = 1; at < word.V.size(); at += stride) word.V[at] -= 0.5;
+    }
+    MSH::set_colour(word, 0.5, 0.5, 0.5, 1);
+    return word;
 }
 
 // The mode line of the log and the mode recorded for the element.
@@ -166,8 +182,9 @@ std::string done_block(std::int64_t total_ns, std::int64_t assemble_ns, std::int
 void make_failure_placeholder(MSH& polygons, MSH& triangles) {
     MSH first = crossing_capsule(rotation_sign_z * std::numbers::pi * -0.25);
     MSH second = crossing_capsule(rotation_sign_z * std::numbers::pi * 0.25);
-    MSH* members[] = {&first, &second};
-    MSH merged = MSH::merge_list(members, 2);
+    MSH word = error_word();
+    MSH* members[] = {&first, &second, &word};
+    MSH merged = MSH::merge_list(members, 3);
     polygons = MSH::copy(merged);
     MSH triangulated = MSH::duplicate(merged);
     triangles = MSH::copy(MSH::triangulate(triangulated, 3));

@@ -33,8 +33,9 @@ std::string assemble_elements_with_ccpp(const std::string& input_path, const std
 std::string done_block(std::int64_t total_ns, std::int64_t assemble_ns, std::int64_t optimise_ns,
                        std::int64_t interop_ns);
 
-// The failure placeholder: a red cross of two capsules, finished in the
-// union mode; element 0 the polygon mesh, element 1 the triangle mesh.
+// The failure placeholder: a red cross of two capsules with the grey word
+// "ERROR" under it, finished in the union mode; the polygon mesh and the
+// triangle mesh of the pair.
 void make_failure_placeholder(MSH& polygons, MSH& triangles);
 
 }  // namespace INTEROP

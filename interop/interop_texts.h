@@ -71,6 +71,8 @@ inline constexpr std::string_view mode_union = "MODE:UNION\n";
 inline constexpr std::string_view mode_basic = "MODE:BASIC\n";
 inline constexpr std::string_view mode_optimal = "MODE:OPTIMAL\n";
 inline constexpr std::string_view element_failed = "ASSEMBLE:\nERROR {\n\xE2\x86\x92 see error-log for details\n};";
+// The word set under the red cross of a failed element's placeholder.
+inline constexpr std::string_view placeholder_word = "ERROR";
 inline constexpr std::string_view done_open = "ASSEMBLE:\nDONE (";
 inline constexpr std::string_view done_ms_open = " ms) {\n";
 inline constexpr std::string_view arrow_assemble = "\xE2\x86\x92 assemble: ";

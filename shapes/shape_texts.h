@@ -27,6 +27,10 @@ inline constexpr std::string_view complex_extrusion =
 inline constexpr std::string_view complex_toroid =
     "TODO : GC::internal_GC::ComplexToroid(...) FUNCTION IS UNIMPLEMENTED!";
 
+// A character without an outline in the built-in font; followed by the
+// character itself and "'".
+inline constexpr std::string_view unimplemented_character = "SYMBOLIC-CHARACTER-GENERATOR UNIMPLEMENTED : '";
+
 // Trace of the sweep along a rail of 3-D points; followed by the rail's dimension.
 inline constexpr std::string_view parallax_rail_trace = "GC::internal_GC::ConstrainedParallaxSimplexRail(...) : R";
 

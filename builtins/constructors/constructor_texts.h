@@ -15,6 +15,12 @@ inline constexpr std::string_view parametric_failure_suffix = " -> NULL-RETURN";
 inline constexpr std::string_view zero_argument_failure_prefix = "ISSUE INVOKING ZERO-ARGUMENT BUILT-IN-FUNCTION : ";
 inline constexpr std::string_view zero_argument_failure_suffix = " -> RETURNING NULL";
 
+// Signature texts of the glyph and text constructors (one argument each).
+namespace TEXT {
+inline constexpr std::string_view character_form = "1 CHR";
+inline constexpr std::string_view text_form = "1 STR";
+}  // namespace TEXT
+
 // Signature texts (forms report) and cardinality texts (cardinality report)
 // of the plain solids, one group per case, in the case's order.
 namespace PLAIN {

@@ -8,6 +8,7 @@
 #include "builtins/constructors/constructor_call.h"
 #include "builtins/constructors/constructor_texts.h"
 #include "builtins/constructors/constructors.h"
+#include "builtins/constructors/text_cases.h"
 #include "core/util.h"
 #include "interpreter/diagnostics.h"
 #include "interpreter/marshalling.h"
@@ -44,6 +45,7 @@ CaseOutcome run_case(ConstructorCall& call) {
     if (plain != CaseOutcome::no_case) return plain;
     if (const CaseOutcome shape = run_shape_case(call); shape != CaseOutcome::no_case) return shape;
     if (const CaseOutcome sweep = run_sweep_case(call); sweep != CaseOutcome::no_case) return sweep;
+    if (const CaseOutcome text = run_text_case(call); text != CaseOutcome::no_case) return text;
     return run_extrusion_case(call);
 }
 

@@ -5,6 +5,7 @@
 #include "builtins/constructors/constructor_texts.h"
 #include "builtins/constructors/constructors.h"
 #include "builtins/constructors/shape_defaults.h"
+#include "builtins/constructors/text_cases.h"
 #include "core/util.h"
 #include "primitives/prim.h"
 #include "vocabulary/keyword_tables.h"
@@ -17,10 +18,9 @@ namespace {
 // rail sweeps (145-157) are built by build_shape_default, the bevelled and
 // rounded solids (80-107, 117-122) by build_bevelled_solid_default, the
 // subdivided solids, boxes and spheres (111-116, 123-144) by
-// build_subdivided_default. Rows whose generators are not part of the system
-// yet build nothing, so the dispatch reports them through its failure line:
-//   30-35    the glyph and text outlines
-//   158-163  the 3-D glyphs and text
+// build_subdivided_default, the glyphs and texts (30-35, 158-163) by
+// build_text_default. The ids without a zero-argument form build nothing, so
+// the dispatch reports them through its failure line:
 //   164-167  RAIL-XYZ, ORAIL-XYZ, SWEEP, GC: no zero-argument form at all
 void build_default(KeywordId id, MSH& mesh, SHP& shape) {
     MSH out;
@@ -71,6 +71,7 @@ void build_default(KeywordId id, MSH& mesh, SHP& shape) {
     default:
         if (build_bevelled_solid_default(id, out)) break;
         if (build_subdivided_default(id, out)) break;
+        if (build_text_default(id, mesh, shape)) return;
         build_shape_default(id, mesh, shape);
         return;
     }

@@ -238,7 +238,7 @@ TEST(InteropAssemble, PlaceholderUnderTheInteropWordAndProfileTextWithPpd) {
     ASSERT_FALSE(cross.absent());
     EXPECT_TRUE(cross.text.empty());
     EXPECT_EQ(cross.palette_index_bytes, 1);
-    EXPECT_EQ(cross.palette, (std::vector<double>{1, 0.25, 0.25, 1}));
+    EXPECT_EQ(cross.palette, (std::vector<double>{1, 0.25, 0.25, 1, 0.5, 0.5, 0.5, 1}));  // red cross, grey word
     const auto& cube = with_placeholder.entries[0];
     EXPECT_NE(cube.text.find("|MVO\n"), std::string::npos) << cube.text;
     EXPECT_NE(cube.text.find("|USR\n"), std::string::npos) << cube.text;
