@@ -1,7 +1,8 @@
 // Booleans at scale: the difference of two unit spheres offset by 0.5 along x,
 // each of 2,048, 8,192, 32,768 and 131,072 triangles, through the engine alone,
 // through the default mode (boolean and optimise step) and through the
-// optimise step alone; a chain of 50, 100 and 200 infix unions of overlapping
+// optimise step alone; a large torus united with a small sphere, with and
+// without the split build's spines; a chain of 50, 100 and 200 infix unions of overlapping
 // 16 x 8 spheres; and the union of two 256-segment spheres at the origin and
 // at +1e6. Reports time, polygons in and out and the peak resident set of the
 // process so far (run one benchmark at a time, --benchmark_filter, for a peak
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "core/msh.h"
+#include "csg/bsp_tree.h"
 #include "csg/ibsp.h"
 #include "kernel/assembly_stages.h"
 #include "kernel/kernel_settings.h"
@@ -123,6 +125,27 @@ void chained_unions(benchmark::State& state) {
     state.counters["peak_rss_mb"] = peak_resident_mb();
 }
 
+// A large operand that is not convex (a torus of 2 s^2 triangles) united with
+// a small sphere on its tube, with the split build's spines (second argument
+// 1) or with the plain sort (0): both give the same result.
+void torus_and_sphere_union(benchmark::State& state) {
+    const int segments = static_cast<int>(state.range(0));
+    const MSH torus = CSGTEST::torus(0, 0, 0, 2, 0.5, 2 * segments, segments);
+    const MSH ball = CSGTEST::sphere(2.45, 0, 0, 0.4, 16, 8);
+    use_build_spines = state.range(1) != 0;
+    std::int64_t polygons = 0;
+    for (auto _ : state) {
+        MSH result;
+        IBSP::UNION(result, torus, ball, 0);
+        polygons = face_count(result);
+        benchmark::DoNotOptimize(result.V.data());
+    }
+    use_build_spines = true;
+    state.counters["torus_triangles"] = static_cast<double>(4 * segments * segments);
+    state.counters["output_polygons"] = static_cast<double>(polygons);
+    state.counters["peak_rss_mb"] = peak_resident_mb();
+}
+
 // Union of two 256-segment spheres 0.7 apart, at the origin (argument 0) or
 // translated by 10^k on every axis (argument k).
 void placed_sphere_union(benchmark::State& state) {
@@ -147,5 +170,13 @@ void placed_sphere_union(benchmark::State& state) {
 BENCHMARK(sphere_difference)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(sphere_difference_default_mode)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(sphere_difference_optimise_step)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(torus_and_sphere_union)
+    ->Args({32, 1})
+    ->Args({32, 0})
+    ->Args({64, 1})
+    ->Args({64, 0})
+    ->Args({128, 1})
+    ->Args({128, 0})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(chained_unions)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(placed_sphere_union)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(1);

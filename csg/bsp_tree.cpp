@@ -6,7 +6,9 @@
 #include <functional>
 #include <iterator>
 #include <queue>
+#include <unordered_map>
 
+#include "csg/pending_spine.h"
 #include "csg/chain_index.h"
 #include "csg/csg_texts.h"
 #include "csg/engine_settings.h"
@@ -16,6 +18,7 @@
 
 INodeQueue clip_queue;
 bool use_chain_index = true;
+bool use_build_spines = true;
 
 std::vector<std::unique_ptr<INode[]>> node_pool_blocks;
 std::int32_t node_block_size = 0;
@@ -154,6 +157,15 @@ void INode::build_chain(INode& node, IBSP& store, const std::vector<std::int32_t
     }
 }
 
+namespace {
+
+// Pending lists at least this long are sorted through a spine.
+constexpr std::int32_t spine_length = 256;
+// The side tolerance of polygon splitting, before scaling.
+constexpr double base_plane_epsilon = 1e-11;
+
+}  // namespace
+
 void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t>& rows) {
     if (csg_abort_flag != 0 || rows.empty()) return;
     forget_clip_index();
@@ -167,8 +179,67 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
     INodeQueue::push(queue, &node);
     bool stopped = false;
     INode* n = nullptr;
+    // Long pending lists are held by spines (see csg/pending_spine.h), each
+    // passed on to the child that takes the larger side.
+    std::unordered_map<INode*, std::unique_ptr<CSG::PendingSpine>> spines;
+    std::vector<std::int32_t> front_rows;
+    std::vector<std::int32_t> back_rows;
     while (queue.count > 0) {
         n = INodeQueue::pop(queue);
+        auto held = spines.find(n);
+        if (held == spines.end() && use_build_spines && n->pending_count >= spine_length) {
+            auto fresh_spine = std::make_unique<CSG::PendingSpine>();
+            fresh_spine->start(store, n->pending, n->pending_count);
+            held = spines.emplace(n, std::move(fresh_spine)).first;
+        }
+        if (held != spines.end()) {
+            std::unique_ptr<CSG::PendingSpine> spine = std::move(held->second);
+            spines.erase(held);
+            const std::int32_t own = n->pending != nullptr ? n->pending_count : 0;
+            const std::int32_t head = spine->first_position();
+            bool fresh = false;
+            if (n->plane_set == 0) {
+                take_plane(*n, store, spine->row_at(head));
+                fresh = true;
+            }
+            IntegerList::size_for(coplanar, 2 * spine->alive());
+            if (fresh) {
+                // The row that gave the node its plane belongs to it (as below).
+                coplanar.items[static_cast<std::size_t>(coplanar.count++)] = spine->row_at(head);
+                spine->remove(head);
+            }
+            const CSG::PendingSpine::Kept kept = spine->sort(store, n->plane, base_plane_epsilon * CSG::tolerance_scale,
+                                                          coplanar, front_rows, back_rows, spine_length);
+            if (coplanar.count > 0) {
+                n->polygons.insert(n->polygons.end(), coplanar.items.begin(), coplanar.items.begin() + coplanar.count);
+            }
+            // Children as below: front first, then back.
+            for (const bool front_side : {true, false}) {
+                const bool keeps = kept == (front_side ? CSG::PendingSpine::Kept::Front : CSG::PendingSpine::Kept::Back);
+                const std::vector<std::int32_t>& list = front_side ? front_rows : back_rows;
+                if (!keeps && list.empty()) continue;
+                INode*& child = front_side ? n->front : n->back;
+                if (child == nullptr) child = CSG::allocate_node();
+                if (child == nullptr) {
+                    stopped = true;
+                    break;
+                }
+                if (keeps) {
+                    child->pending = nullptr;
+                    child->pending_count = spine->alive();
+                    spines.emplace(child, std::move(spine));
+                } else {
+                    child->pending = pending_copy(list.data(), static_cast<std::int32_t>(list.size()));
+                    child->pending_count = static_cast<std::int32_t>(list.size());
+                }
+                INodeQueue::push(queue, child);
+            }
+            if (stopped) break;
+            if (own > 0) CSG::release_index_block(n->pending, own);
+            n->pending = nullptr;
+            n->pending_count = 0;
+            continue;
+        }
         bool fresh = false;
         if (n->plane_set == 0) {
             take_plane(*n, store, n->pending[0]);

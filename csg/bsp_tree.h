@@ -54,6 +54,11 @@ struct INodeQueue {
 // compare the two).
 extern bool use_chain_index;
 
+// Split builds sort long pending lists through spines (csg/pending_spine.h);
+// the trees are those of the plain sort, which clearing this flag restores
+// (tests compare the two).
+extern bool use_build_spines;
+
 // Queue of the clipping walk; empty whenever a clip returns.
 extern INodeQueue clip_queue;
 

@@ -27,6 +27,7 @@ std::array<std::int32_t, 1000> weld_grid_staggered_start{};
 std::array<std::int32_t, 1000> weld_grid_staggered_fill{};
 std::vector<std::int32_t> weld_grid_staggered_slots;
 std::vector<std::int32_t> weld_grid_candidates;
+bool weld_grid_fine_index = true;
 
 namespace {
 
@@ -79,15 +80,123 @@ std::int32_t scan_cell(std::int32_t cell, const Table& fill, const Table& start,
 
 // Places slot s at the end of the filled part of a cell's run; a run already
 // holding as many slots as the build counted for the cell takes no more.
+// Whether the slot was placed.
 template <typename Table>
-void place_in_cell(std::int32_t cell, Table& fill, const Table& count, const Table& start,
+bool place_in_cell(std::int32_t cell, Table& fill, const Table& count, const Table& start,
                    std::vector<std::int32_t>& slots, std::int32_t s) {
     const auto c = static_cast<std::size_t>(cell);
-    if (fill[c] >= count[c]) return;
+    if (fill[c] >= count[c]) return false;
     const auto at = static_cast<std::size_t>(start[c]) + static_cast<std::size_t>(fill[c]);
-    if (at >= slots.size()) return;
+    if (at >= slots.size()) return false;
     slots[at] = s;
     ++fill[c];
+    return true;
+}
+
+// A fine index over the stored slots that answers lookups as the cell scans
+// do, without scanning whole cells: the 9 x 9 x 9 cells hold about a
+// hundredth of a surface's points each, so scanning them makes welding
+// quadratic. The slots are hashed by fine cubes 16 tolerances wide; a lookup
+// visits the cube of the point and the neighbours within a quarter cube (the
+// matches lie within one tolerance), and among the matches takes the earliest
+// slot placed in the point's primary cell, or else, where the cell scans go
+// on to the staggered cell, the earliest placed in that one: what the scans
+// of the two runs (slots in storing order) find first. It serves grids built
+// with their staggered tables and filled through insert_weld_vertex only;
+// otherwise lookups scan the cells.
+struct FineIndex {
+    bool usable = false;
+    double scale = 0.0;                  // tolerance scale at the build
+    double inverse_edge = 0.0;
+    std::array<double, 3> origin{};
+    std::vector<std::uint64_t> keys;     // open addressing, power-of-two size
+    std::vector<std::int32_t> heads;     // first slot of each bucket's list, -1 when empty
+    std::int32_t used = 0;
+    std::vector<std::int32_t> next;      // per slot: next slot of its bucket
+    std::vector<std::int32_t> primary;   // per slot: primary cell it was placed in, or -1
+    std::vector<std::int32_t> staggered; // per slot: staggered cell it was placed in, or -1
+    // Slots placed per cell: a run whose fill differs was changed from
+    // outside, and lookups in it scan the cell.
+    std::array<std::int32_t, WELD_GRID_CELLS> primary_placed{};
+    std::array<std::int32_t, WELD_GRID_STAGGERED_CELLS> staggered_placed{};
+};
+
+FineIndex fine;
+
+// Fine cube coordinates of a point; false when they cannot be formed.
+bool fine_cube(double x, double y, double z, std::array<std::int64_t, 3>& cube, std::array<double, 3>& fraction) {
+    const double c[3] = {x, y, z};
+    for (std::size_t a = 0; a < 3; ++a) {
+        const double t = (c[a] - fine.origin[a]) * fine.inverse_edge;
+        if (!(std::fabs(t) < 4.0e15)) return false;
+        const double f = std::floor(t);
+        cube[a] = static_cast<std::int64_t>(f);
+        fraction[a] = t - f;
+    }
+    return true;
+}
+
+std::uint64_t cube_key(std::int64_t x, std::int64_t y, std::int64_t z) {
+    std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL;
+    h ^= static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4FULL + (h << 6) + (h >> 2);
+    h ^= static_cast<std::uint64_t>(z) * 0x165667B19E3779F9ULL + (h << 6) + (h >> 2);
+    h ^= h >> 31;
+    h *= 0xD6E8FEB86659FD93ULL;
+    return h ^ (h >> 32);
+}
+
+// Bucket of a key: its own, or the empty one where it would go.
+std::size_t bucket_of(std::uint64_t key) {
+    const std::size_t mask = fine.keys.size() - 1;
+    std::size_t b = static_cast<std::size_t>(key) & mask;
+    while (fine.heads[b] >= 0 && fine.keys[b] != key) b = (b + 1) & mask;
+    return b;
+}
+
+void link_slot(std::int32_t s, std::uint64_t key) {
+    const std::size_t b = bucket_of(key);
+    if (fine.heads[b] < 0) {
+        fine.keys[b] = key;
+        ++fine.used;
+    }
+    fine.next[static_cast<std::size_t>(s)] = fine.heads[b];
+    fine.heads[b] = s;
+}
+
+void size_fine_table(std::size_t points) {
+    std::size_t size = 64;
+    while (size < 2 * points) size *= 2;
+    fine.keys.assign(size, 0);
+    fine.heads.assign(size, -1);
+    fine.used = 0;
+}
+
+// Stores slot s (already in the position list) in the fine index.
+void fine_insert(std::int32_t s, double x, double y, double z, std::int32_t primary, std::int32_t staggered) {
+    if (!fine.usable) return;
+    std::array<std::int64_t, 3> cube{};
+    std::array<double, 3> fraction{};
+    if (static_cast<std::size_t>(s) != fine.next.size() || !fine_cube(x, y, z, cube, fraction)) {
+        fine.usable = false;
+        return;
+    }
+    fine.next.push_back(-1);
+    fine.primary.push_back(primary);
+    fine.staggered.push_back(staggered);
+    if (primary >= 0) ++fine.primary_placed[static_cast<std::size_t>(primary)];
+    if (staggered >= 0) ++fine.staggered_placed[static_cast<std::size_t>(staggered)];
+    if (2 * static_cast<std::size_t>(fine.used + 1) > fine.keys.size()) {
+        // Grow and hash every slot again (a list's order does not matter).
+        size_fine_table(fine.keys.size());
+        for (std::int32_t t = 0; t < s; ++t) {
+            const auto at = 3 * static_cast<std::size_t>(t);
+            std::array<std::int64_t, 3> c{};
+            std::array<double, 3> f{};
+            fine_cube(weld_grid_positions[at], weld_grid_positions[at + 1], weld_grid_positions[at + 2], c, f);
+            link_slot(t, cube_key(c[0], c[1], c[2]));
+        }
+    }
+    link_slot(s, cube_key(cube[0], cube[1], cube[2]));
 }
 
 // True when a coordinate lies more than the margin inside its primary cell.
@@ -142,6 +251,12 @@ void build_weld_grid(const std::vector<double>& points, bool staggered) {
     weld_grid_ids.assign(n, 0);
     weld_grid_candidates.assign(n, 0);
 
+    fine.usable = false;
+    fine.next.clear();
+    fine.primary.clear();
+    fine.staggered.clear();
+    fine.primary_placed.fill(0);
+    fine.staggered_placed.fill(0);
     if (!staggered) return;
     weld_grid_staggered_slots.assign(n, 0);
     weld_grid_staggered_fill.fill(0);
@@ -152,10 +267,79 @@ void build_weld_grid(const std::vector<double>& points, bool staggered) {
             staggered_cell(points[3 * i], points[3 * i + 1], points[3 * i + 2]))];
     }
     prefix_sums(weld_grid_staggered_count, weld_grid_staggered_start);
+
+    fine.scale = CSG::tolerance_scale;
+    const double edge = 16.0 * std::sqrt(WELD_TOLERANCE_SQUARED) * fine.scale;
+    fine.inverse_edge = 1.0 / edge;
+    fine.origin = weld_grid_origin;
+    fine.usable = edge > 0.0 && std::isfinite(fine.inverse_edge) && std::isfinite(fine.origin[0]) &&
+                  std::isfinite(fine.origin[1]) && std::isfinite(fine.origin[2]);
+    if (fine.usable) size_fine_table(n);
 }
+
+namespace {
+
+// find_weld_vertex through the fine index; false when it cannot answer.
+bool fine_find(double x, double y, double z, std::int32_t& id) {
+    if (!weld_grid_fine_index || !fine.usable || fine.next.size() != static_cast<std::size_t>(weld_grid_count) ||
+        fine.scale != CSG::tolerance_scale) {
+        return false;
+    }
+    std::array<std::int64_t, 3> cube{};
+    std::array<double, 3> fraction{};
+    if (!fine_cube(x, y, z, cube, fraction)) return false;
+    std::int32_t low[3];
+    std::int32_t high[3];
+    for (std::size_t a = 0; a < 3; ++a) {
+        low[a] = fraction[a] < 0.25 ? -1 : 0;
+        high[a] = fraction[a] > 0.75 ? 1 : 0;
+    }
+    const std::int32_t cell = POST::weld_grid_primary_cell(x, y, z);
+    const std::int32_t stagger = staggered_cell(x, y, z);
+    if (weld_grid_cell_fill[static_cast<std::size_t>(cell)] != fine.primary_placed[static_cast<std::size_t>(cell)] ||
+        weld_grid_staggered_fill[static_cast<std::size_t>(stagger)] !=
+            fine.staggered_placed[static_cast<std::size_t>(stagger)]) {
+        return false;
+    }
+    std::int32_t first_primary = -1;
+    std::int32_t first_staggered = -1;
+    const double limit = WELD_TOLERANCE_SQUARED * (CSG::tolerance_scale * CSG::tolerance_scale);
+    for (std::int32_t dz = low[2]; dz <= high[2]; ++dz) {
+        for (std::int32_t dy = low[1]; dy <= high[1]; ++dy) {
+            for (std::int32_t dx = low[0]; dx <= high[0]; ++dx) {
+                const std::size_t b = bucket_of(cube_key(cube[0] + dx, cube[1] + dy, cube[2] + dz));
+                for (std::int32_t s = fine.heads[b]; s >= 0; s = fine.next[static_cast<std::size_t>(s)]) {
+                    const auto at = 3 * static_cast<std::size_t>(s);
+                    const double ex = x - weld_grid_positions[at];
+                    const double ey = y - weld_grid_positions[at + 1];
+                    const double ez = z - weld_grid_positions[at + 2];
+                    if (!((ex * ex + ey * ey) + ez * ez <= limit)) continue;
+                    const auto slot = static_cast<std::size_t>(s);
+                    if (fine.primary[slot] == cell && (first_primary < 0 || s < first_primary)) first_primary = s;
+                    if (fine.staggered[slot] == stagger && (first_staggered < 0 || s < first_staggered)) {
+                        first_staggered = s;
+                    }
+                }
+            }
+        }
+    }
+    if (first_primary >= 0) {
+        id = weld_grid_ids[static_cast<std::size_t>(first_primary)];
+    } else if (well_inside(x, weld_grid_origin[0]) && well_inside(y, weld_grid_origin[1]) &&
+               well_inside(z, weld_grid_origin[2])) {
+        id = -1;
+    } else {
+        id = first_staggered >= 0 ? weld_grid_ids[static_cast<std::size_t>(first_staggered)] : -1;
+    }
+    return true;
+}
+
+}  // namespace
 
 std::int32_t find_weld_vertex(double x, double y, double z) {
     if (weld_grid_count == 0) return -1;
+    std::int32_t id = -1;
+    if (fine_find(x, y, z, id)) return id;
     const std::int32_t found = scan_cell(weld_grid_primary_cell(x, y, z), weld_grid_cell_fill, weld_grid_cell_start,
                                          weld_grid_cell_slots, x, y, z);
     if (found != -1) return found;
@@ -179,14 +363,18 @@ void insert_weld_vertex(std::int32_t id, double x, double y, double z) {
     weld_grid_positions[3 * s] = x;
     weld_grid_positions[3 * s + 1] = y;
     weld_grid_positions[3 * s + 2] = z;
-    place_in_cell(weld_grid_primary_cell(x, y, z), weld_grid_cell_fill, weld_grid_cell_count, weld_grid_cell_start,
-                  weld_grid_cell_slots, weld_grid_count);
-    place_in_cell(staggered_cell(x, y, z), weld_grid_staggered_fill, weld_grid_staggered_count,
-                  weld_grid_staggered_start, weld_grid_staggered_slots, weld_grid_count);
+    const std::int32_t cell = weld_grid_primary_cell(x, y, z);
+    const std::int32_t stagger = staggered_cell(x, y, z);
+    const bool in_cell = place_in_cell(cell, weld_grid_cell_fill, weld_grid_cell_count, weld_grid_cell_start,
+                                       weld_grid_cell_slots, weld_grid_count);
+    const bool in_stagger = place_in_cell(stagger, weld_grid_staggered_fill, weld_grid_staggered_count,
+                                          weld_grid_staggered_start, weld_grid_staggered_slots, weld_grid_count);
+    fine_insert(weld_grid_count, x, y, z, in_cell ? cell : -1, in_stagger ? stagger : -1);
     ++weld_grid_count;
 }
 
 void clear_weld_grid() {
+    fine = FineIndex{};
     std::vector<double>().swap(weld_grid_positions);
     std::vector<std::int32_t>().swap(weld_grid_ids);
     std::vector<std::int32_t>().swap(weld_grid_cell_slots);

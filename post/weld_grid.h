@@ -38,6 +38,11 @@ extern std::array<std::int32_t, 1000> weld_grid_staggered_start;  // as cell_sta
 extern std::array<std::int32_t, 1000> weld_grid_staggered_fill;   // as cell_fill, staggered cells
 extern std::vector<std::int32_t> weld_grid_staggered_slots;       // as cell_slots, staggered cells
 extern std::vector<std::int32_t> weld_grid_candidates;  // sized to the point count by a build; never read by the grid
+// Lookups go through a fine hash of the stored points where they give the
+// cell scans' answer (grids built with their staggered tables and filled
+// through insert_weld_vertex); clearing this flag makes every lookup scan
+// its cells (tests compare the two).
+extern bool weld_grid_fine_index;
 
 namespace POST {
 

@@ -46,7 +46,8 @@ struct Script {
     std::string text;
 };
 
-// The boolean fixtures, the examples and two sphere differences of the benchmark.
+// The boolean fixtures, the examples, two sphere differences of the benchmark
+// and booleans between operands that are not convex.
 std::vector<Script> scripts() {
     std::vector<Script> list;
     const fs::path fixtures = KETH_FIXTURES;
@@ -67,6 +68,19 @@ std::vector<Script> scripts() {
         list.push_back({"sphere_difference_" + s, "A = SPHERE(1.0, " + s + ", " + r + ");\nB = SPHERE(1.0, " + s +
                                                       ", " + r + ").TX(0.5);\nRETURN A - B;\n"});
     }
+    // Operands that are not convex (accumulated unions, tori) are cut by
+    // split trees rather than chains: chains of unions, differences and
+    // intersections between them, and a batch member.
+    std::string chain = "RETURN SPHERE(1.0, 16, 8)";
+    for (int i = 1; i < 12; ++i) chain += " + SPHERE(1.0, 16, 8).TX(" + std::to_string(0.5 * i) + ")";
+    list.push_back({"chain_of_unions", chain + ";\n"});
+    list.push_back({"torus_chain", "T = TORUS(1, 0.3, 32, 16);\nU = TORUS(1, 0.3, 32, 16).RX(90.0).TX(1.0);\n"
+                                   "RETURN T + U - SPHERE(0.5, 16, 8).TX(1.0) + TORUS(1, 0.3, 24, 12).RY(90.0).TX(2.0)"
+                                   " & CUBE(-1.5, -1.5, -0.2, 4.0, 3.0, 0.9);\n"});
+    list.push_back({"torus_pair_difference", "T = TORUS(1, 0.3, 32, 16) + TORUS(1, 0.3, 32, 16).TX(0.6);\n"
+                                             "U = TORUS(1, 0.25, 24, 12).RX(30.0).TX(0.3);\nRETURN T - U;\n"});
+    list.push_back({"batch_union", "A = TORUS(1, 0.3, 24, 12);\nRETURN A.UNION(TORUS(1, 0.3, 24, 12).RX(90.0), "
+                                   "TORUS(1, 0.3, 24, 12).RY(90.0), SPHERE(0.6, 16, 8).TX(1.0));\n"});
     return list;
 }
 

@@ -2,6 +2,7 @@
 // and the vertex welding of a MeshData.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -224,3 +225,73 @@ TEST(WeldVertices, AgreesWithExactMatchingOnRandomLatticeMeshes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Welds the points in order through the grid (find, else insert) and returns
+// every lookup's answer; `stored` points beyond the build list are inserted
+// too, so runs fill up and the slot lists grow past the build's count.
+std::vector<std::int32_t> weld_answers(const std::vector<double>& build, const std::vector<double>& points,
+                                       bool fine_index) {
+    weld_grid_fine_index = fine_index;
+    POST::build_weld_grid(build, true);
+    std::vector<std::int32_t> answers;
+    for (std::size_t i = 0; i < points.size() / 3; ++i) {
+        const double x = points[3 * i];
+        const double y = points[3 * i + 1];
+        const double z = points[3 * i + 2];
+        const std::int32_t found = POST::find_weld_vertex(x, y, z);
+        answers.push_back(found);
+        if (found == -1) POST::insert_weld_vertex(static_cast<std::int32_t>(i), x, y, z);
+    }
+    POST::clear_weld_grid();
+    weld_grid_fine_index = true;
+    return answers;
+}
+
+}  // namespace
+
+TEST(WeldGridIndex, LookupsAnswerAsTheCellScans) {
+    std::mt19937 random(12345);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    // Points of a sphere of radius 4 around (4, 4, 4) (cell edge 1 with the
+    // corners), points on primary and staggered faces, and copies of them
+    // moved by fractions and multiples of the tolerance.
+    std::vector<double> base;
+    for (int i = 0; i < 3000; ++i) {
+        const double u = 2.0 * unit(random) - 1.0;
+        const double a = 6.283185307179586 * unit(random);
+        const double r = std::sqrt(1.0 - u * u);
+        base.insert(base.end(), {4.0 + 4.0 * r * std::cos(a), 4.0 + 4.0 * r * std::sin(a), 4.0 + 4.0 * u});
+    }
+    for (int i = 0; i < 200; ++i) {
+        const double face = static_cast<double>(i % 8) + (i % 2 == 0 ? 1.0 : 0.5);
+        base.insert(base.end(), {face, 8.0 * unit(random), 8.0 * unit(random)});
+        base.insert(base.end(), {8.0 * unit(random), face, face});
+    }
+    std::vector<double> points;
+    for (std::size_t i = 0; i < base.size() / 3; ++i) {
+        const double step = std::vector<double>{0.0, 0.3e-11, 0.7e-11, 0.99e-11, 1.01e-11, 2.5e-11, 1e-9}[i % 7];
+        for (int copy = 0; copy < 3; ++copy) {
+            const double sx = 2.0 * unit(random) - 1.0;
+            const double sy = 2.0 * unit(random) - 1.0;
+            const double sz = 2.0 * unit(random) - 1.0;
+            const double len = std::sqrt(sx * sx + sy * sy + sz * sz) + 1e-300;
+            const double k = copy == 0 ? 0.0 : step / len;
+            points.insert(points.end(), {base[3 * i] + k * sx, base[3 * i + 1] + k * sy, base[3 * i + 2] + k * sz});
+        }
+    }
+    std::vector<double> build = {0, 0, 0, 8, 8, 8};
+    for (const std::size_t count : {points.size(), points.size() / 4}) {
+        // The whole list, then a build of only a quarter of the points:
+        // the other stored points overflow their runs.
+        const std::vector<double> listed(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(count));
+        std::vector<double> with_corners = listed;
+        with_corners.insert(with_corners.end(), build.begin(), build.end());
+        const std::vector<std::int32_t> fast = weld_answers(with_corners, points, true);
+        const std::vector<std::int32_t> scanned = weld_answers(with_corners, points, false);
+        EXPECT_EQ(fast, scanned) << count;
+        EXPECT_GT(std::count(scanned.begin(), scanned.end(), -1), 0);
+        EXPECT_GT(std::count_if(scanned.begin(), scanned.end(), [](std::int32_t v) { return v >= 0; }), 1000);
+    }
+}

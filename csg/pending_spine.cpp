@@ -1,0 +1,300 @@
+// A box hierarchy over the pending rows of a run of back children.
+#include "csg/pending_spine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "csg/ibsp.h"
+
+namespace CSG {
+
+namespace {
+
+constexpr std::int32_t leaf_size = 8;
+// Relative margin of the boxes and of the side test. The corners' own side
+// values are rounded to far less (a few units in the last place of the
+// coordinates), and pieces of a row lie within its box up to that rounding:
+// a row left out by the test is behind the plane by more than any rounding.
+constexpr double relative_margin = 1e-9;
+
+// Largest value of n . p - d over the box, with the margin of the test subtracted.
+double support_minus_margin(const double* lo, const double* hi, const double* plane) {
+    double s = 0.0;
+    double magnitude = std::fabs(plane[3]);
+    for (int k = 0; k < 3; ++k) {
+        const double a = plane[k] * lo[k];
+        const double b = plane[k] * hi[k];
+        s += a > b ? a : b;
+        magnitude += std::fabs(plane[k]) * std::max(std::fabs(lo[k]), std::fabs(hi[k]));
+    }
+    return (s - plane[3]) + relative_margin * (1.0 + magnitude);
+}
+
+}  // namespace
+
+void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32_t count) {
+    const auto m = static_cast<std::size_t>(std::max(count, 0));
+    rows_.assign(rows, rows + m);
+    dead_.assign(m, 0);
+    boxes_.assign(6 * m, 0.0);
+    alive_ = static_cast<std::int32_t>(m);
+    head_ = 0;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < m; ++i) {
+        const auto r = static_cast<std::size_t>(rows_[i]);
+        const std::int32_t* idx = store.index_arrays[r];
+        const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
+        double* box = boxes_.data() + 6 * i;
+        box[0] = box[1] = box[2] = inf;
+        box[3] = box[4] = box[5] = -inf;
+        bool finite = true;
+        for (std::int32_t k = 0; k < n; ++k) {
+            const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
+            for (int a = 0; a < 3; ++a) {
+                finite = finite && std::isfinite(p[a]);
+                box[a] = std::min(box[a], p[a]);
+                box[3 + a] = std::max(box[3 + a], p[a]);
+            }
+        }
+        if (!finite || n <= 0) {
+            // Nothing is known of such a row: it is a candidate for every plane.
+            box[0] = box[1] = box[2] = -inf;
+            box[3] = box[4] = box[5] = inf;
+            continue;
+        }
+        for (int a = 0; a < 3; ++a) {
+            const double grow = relative_margin * (1.0 + std::max(std::fabs(box[a]), std::fabs(box[3 + a])));
+            box[a] -= grow;
+            box[3 + a] += grow;
+        }
+    }
+
+    order_.resize(m);
+    for (std::size_t i = 0; i < m; ++i) order_[i] = static_cast<std::int32_t>(i);
+    leaf_.assign(m, -1);
+    nodes_.clear();
+    if (m == 0) return;
+    struct Pending {
+        std::int32_t node;
+        std::int32_t first;
+        std::int32_t count;
+    };
+    std::vector<Pending> stack;
+    nodes_.push_back(Node{});
+    stack.push_back({0, 0, static_cast<std::int32_t>(m)});
+    while (!stack.empty()) {
+        const Pending p = stack.back();
+        stack.pop_back();
+        Node node = nodes_[static_cast<std::size_t>(p.node)];
+        for (int a = 0; a < 3; ++a) {
+            node.lo[a] = inf;
+            node.hi[a] = -inf;
+        }
+        for (std::int32_t i = p.first; i < p.first + p.count; ++i) {
+            const double* box = boxes_.data() + 6 * static_cast<std::size_t>(order_[static_cast<std::size_t>(i)]);
+            for (int a = 0; a < 3; ++a) {
+                node.lo[a] = std::min(node.lo[a], box[a]);
+                node.hi[a] = std::max(node.hi[a], box[3 + a]);
+            }
+        }
+        if (p.count <= leaf_size) {
+            node.first = p.first;
+            node.count = p.count;
+            for (std::int32_t i = p.first; i < p.first + p.count; ++i) leaf_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])] = p.node;
+            nodes_[static_cast<std::size_t>(p.node)] = node;
+            continue;
+        }
+        // Median split of the box centres along the longest side.
+        int axis = 0;
+        double longest = -1.0;
+        for (int a = 0; a < 3; ++a) {
+            const double extent = node.hi[a] - node.lo[a];
+            if (extent > longest) {
+                longest = extent;
+                axis = a;
+            }
+        }
+        const auto centre = [&](std::int32_t position) {
+            const double* box = boxes_.data() + 6 * static_cast<std::size_t>(position);
+            const double c = box[axis] + box[3 + axis];
+            return std::isfinite(c) ? c : 0.0;
+        };
+        const std::int32_t half = p.count / 2;
+        auto begin = order_.begin() + p.first;
+        std::nth_element(begin, begin + half, begin + p.count,
+                         [&](std::int32_t a, std::int32_t b) { return centre(a) < centre(b); });
+        const auto left = static_cast<std::int32_t>(nodes_.size());
+        nodes_.push_back(Node{});
+        nodes_.push_back(Node{});
+        nodes_[static_cast<std::size_t>(left)].parent = p.node;
+        nodes_[static_cast<std::size_t>(left) + 1].parent = p.node;
+        node.first = left;
+        node.count = -1;
+        node.right = left + 1;
+        nodes_[static_cast<std::size_t>(p.node)] = node;
+        stack.push_back({left, p.first, half});
+        stack.push_back({left + 1, p.first + half, p.count - half});
+    }
+    // Leaves count their rows, inner nodes the sum of their children's
+    // (children come after their parents).
+    for (Node& node : nodes_) node.alive = node.count > 0 ? node.count : 0;
+    for (std::size_t i = nodes_.size(); i-- > 1;) {
+        nodes_[static_cast<std::size_t>(nodes_[i].parent)].alive += nodes_[i].alive;
+    }
+}
+
+std::int32_t PendingSpine::first_position() {
+    while (dead_[static_cast<std::size_t>(head_)] != 0) ++head_;
+    return head_;
+}
+
+void PendingSpine::remove(std::int32_t position) {
+    const auto p = static_cast<std::size_t>(position);
+    if (dead_[p] != 0) return;
+    dead_[p] = 1;
+    --alive_;
+    for (std::int32_t n = leaf_[p]; n >= 0; n = nodes_[static_cast<std::size_t>(n)].parent) {
+        --nodes_[static_cast<std::size_t>(n)].alive;
+    }
+}
+
+void PendingSpine::collect(std::int32_t node, std::vector<std::int32_t>& out) const {
+    std::vector<std::int32_t> stack{node};
+    while (!stack.empty()) {
+        const Node& n = nodes_[static_cast<std::size_t>(stack.back())];
+        stack.pop_back();
+        if (n.alive <= 0) continue;
+        if (n.count < 0) {
+            stack.push_back(n.first);
+            stack.push_back(n.right);
+            continue;
+        }
+        for (std::int32_t i = n.first; i < n.first + n.count; ++i) {
+            const std::int32_t position = order_[static_cast<std::size_t>(i)];
+            if (dead_[static_cast<std::size_t>(position)] == 0) out.push_back(position);
+        }
+    }
+}
+
+PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double epsilon, IntegerList& coplanar,
+                                std::vector<std::int32_t>& front_rows, std::vector<std::int32_t>& back_rows,
+                                std::int32_t least) {
+    front_rows.clear();
+    back_rows.clear();
+    const double flipped[4] = {-plane[0], -plane[1], -plane[2], -plane[3]};
+    // Side of a box: -1 wholly behind the band, +1 wholly in front, 0 meets it
+    // (or unknown, with NaN values).
+    const auto side = [&](const double* lo, const double* hi) {
+        if (support_minus_margin(lo, hi, plane) < -epsilon) return -1;
+        if (support_minus_margin(lo, hi, flipped) < -epsilon) return 1;
+        return 0;
+    };
+    std::vector<std::int32_t> front_nodes;
+    std::vector<std::int32_t> back_nodes;
+    std::vector<std::int32_t> front_single;
+    std::vector<std::int32_t> back_single;
+    std::vector<std::int32_t> band;
+    std::int64_t front_total = 0;
+    std::int64_t back_total = 0;
+    if (!nodes_.empty()) {
+        std::vector<std::int32_t> stack{0};
+        while (!stack.empty()) {
+            const std::int32_t id = stack.back();
+            stack.pop_back();
+            const Node& node = nodes_[static_cast<std::size_t>(id)];
+            if (node.alive <= 0) continue;
+            const int s = side(node.lo, node.hi);
+            if (s != 0) {
+                (s > 0 ? front_nodes : back_nodes).push_back(id);
+                (s > 0 ? front_total : back_total) += node.alive;
+                continue;
+            }
+            if (node.count < 0) {
+                stack.push_back(node.first);
+                stack.push_back(node.right);
+                continue;
+            }
+            for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
+                const std::int32_t position = order_[static_cast<std::size_t>(i)];
+                if (dead_[static_cast<std::size_t>(position)] != 0) continue;
+                const double* box = boxes_.data() + 6 * static_cast<std::size_t>(position);
+                const int t = side(box, box + 3);
+                if (t > 0) {
+                    front_single.push_back(position);
+                    ++front_total;
+                } else if (t < 0) {
+                    back_single.push_back(position);
+                    ++back_total;
+                } else {
+                    band.push_back(position);
+                }
+            }
+        }
+    }
+
+    // The rows in the band, in list order, through the plain sort.
+    std::sort(band.begin(), band.end());
+    std::vector<std::int32_t> front_piece(band.size(), -1);
+    std::vector<std::int32_t> back_piece(band.size(), -1);
+    IntegerList f;
+    IntegerList b;
+    IntegerList::size_for(f, 2);
+    IntegerList::size_for(b, 2);
+    for (std::size_t k = 0; k < band.size(); ++k) {
+        f.count = 0;
+        b.count = 0;
+        IBSP::split_polygon(rows_[static_cast<std::size_t>(band[k])], coplanar, coplanar, f, b, store, plane[0],
+                            plane[1], plane[2], plane[3]);
+        if (f.count > 0) {
+            front_piece[k] = f.items[0];
+            ++front_total;
+        }
+        if (b.count > 0) {
+            back_piece[k] = b.items[0];
+            ++back_total;
+        }
+    }
+
+    Kept kept = Kept::None;
+    if (back_total >= front_total && back_total >= least) {
+        kept = Kept::Back;
+    } else if (front_total > back_total && front_total >= least) {
+        kept = Kept::Front;
+    }
+
+    // A side that leaves the list: its positions in order, band rows as their pieces.
+    const auto write_side = [&](bool front, std::vector<std::int32_t>& out) {
+        std::vector<std::int32_t> positions = front ? front_single : back_single;
+        for (const std::int32_t node : front ? front_nodes : back_nodes) collect(node, positions);
+        const std::vector<std::int32_t>& piece = front ? front_piece : back_piece;
+        for (std::size_t k = 0; k < band.size(); ++k) {
+            if (piece[k] >= 0) positions.push_back(band[k]);
+        }
+        std::sort(positions.begin(), positions.end());
+        out.reserve(positions.size());
+        std::size_t k = 0;
+        for (const std::int32_t position : positions) {
+            while (k < band.size() && band[k] < position) ++k;
+            const bool in_band = k < band.size() && band[k] == position;
+            out.push_back(in_band ? piece[k] : rows_[static_cast<std::size_t>(position)]);
+            if (kept != Kept::None && !in_band) remove(position);
+        }
+    };
+    if (kept != Kept::Front) write_side(true, front_rows);
+    if (kept != Kept::Back) write_side(false, back_rows);
+    if (kept != Kept::None) {
+        // Band rows of the staying side stay as their pieces; the others leave.
+        const std::vector<std::int32_t>& piece = kept == Kept::Front ? front_piece : back_piece;
+        for (std::size_t k = 0; k < band.size(); ++k) {
+            if (piece[k] >= 0) {
+                replace(band[k], piece[k]);
+            } else {
+                remove(band[k]);
+            }
+        }
+    }
+    return kept;
+}
+
+}  // namespace CSG
