@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "csg/placement.h"
 #include "post/on_edge.h"
 #include "post/t_junction_splitters.h"
 #include "post/tessellator/tessellate.h"
@@ -61,17 +60,6 @@ bool is_convex(const std::vector<double>& V, const std::int32_t* corners, std::s
     return true;
 }
 
-// Largest distance of a corner from the line through the other two at which
-// a triangle still counts as flat (the engine's plane tolerance).
-constexpr double flat_height_limit = 1e-11;
-
-// Distance of the corner opposite the longest edge from that edge's line.
-double height_over_longest_edge(const Point& p1, const Point& p2, const Point& p3) {
-    const double longest = std::max({length(minus(p2, p1)), length(minus(p3, p2)), length(minus(p1, p3))});
-    if (!(longest > 0)) return 0;
-    return length(cross(minus(p2, p1), minus(p3, p1))) / longest;
-}
-
 bool is_degenerate(const Point& p1, const Point& p2, const Point& p3) {
     const Point d1 = unit_unless_zero(minus(p2, p1));
     const Point d2 = unit_unless_zero(minus(p3, p2));
@@ -84,8 +72,7 @@ bool is_degenerate(const Point& p1, const Point& p2, const Point& p3) {
     // corners lying on one line: a sliver a micrometre wide over a unit edge
     // is part of the surface and dropping it opens the mesh. Only corners
     // within the plane tolerance of one line make the triangle degenerate.
-    return collinear_directions &&
-           !(height_over_longest_edge(p1, p2, p3) > flat_height_limit * CSG::tolerance_scale);
+    return collinear_directions && POST::flat_triangle(p1, p2, p3);
 }
 
 }  // namespace
