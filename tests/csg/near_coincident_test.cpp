@@ -135,7 +135,7 @@ std::vector<Outcome> run_all(const std::vector<Boolean>& cases, const fs::path& 
 // allowance on the operand bounds.
 void expect_sound(const Boolean& c, const Outcome& o, double slack) {
     const std::string& n = c.name;
-    EXPECT_EQ(o.result.unmatched, 0) << n << ": open or inconsistently oriented";
+    EXPECT_EQ(o.result.unmatched, 0) << n << ": open or inconsistently oriented\n" << c.text;
     EXPECT_GE(o.result.volume, 0.0) << n;
     ASSERT_TRUE(o.a.written && o.b.written) << n;
     const double va = o.a.volume, vb = o.b.volume, v = o.result.volume;
@@ -198,6 +198,81 @@ TEST(NearCoincidentBooleans, FixturesGiveClosedSolidsOfTheRightVolume) {
         if (!std::isnan(fixtures[i].expected)) {
             EXPECT_NEAR(outcomes[i].result.volume, fixtures[i].expected, fixtures[i].tolerance) << cases[i].name;
         }
+    }
+}
+
+// Seeded randomised cases: a primitive and a copy of it turned about an axis
+// by 1e-6 to 1e-3 degrees, moved along an axis by 1e-12 to 1e-6 or scaled by
+// 1 +- 1e-9, under union, difference and
+// intersection. The boxes take every kind of change; the faceted sphere and
+// cylinder take the scaling. Under the sanitizer fewer cases run.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int random_cases = 30;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int random_cases = 30;
+#else
+constexpr int random_cases = 210;
+#endif
+#else
+constexpr int random_cases = 210;
+#endif
+
+std::string number(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::vector<Boolean> random_booleans(int count, std::uint32_t seed) {
+    const std::vector<std::string> boxes = {"CUBE(1)", "CUBE(1, 0.5, 2)", "CUBE(0.3, 2, 0.7)"};
+    const std::vector<std::string> faceted = {"SPHERE(1, 16, 8)", "CYLINDER(0.5, 1, 12)"};
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(unit(random) * static_cast<double>(n)) % n; };
+    const auto sign = [&] { return unit(random) < 0.5 ? -1.0 : 1.0; };
+    const auto log_uniform = [&](double low, double high) { return std::pow(10.0, low + (high - low) * unit(random)); };
+    std::vector<Boolean> list;
+    for (int i = 0; i < count; ++i) {
+        const bool box = i % 4 != 3;
+        const std::string shape = box ? boxes[pick(boxes.size())] : faceted[pick(faceted.size())];
+        const std::string axis(1, "XYZ"[pick(3)]);
+        const std::size_t kind = box ? pick(3) : 2;
+        std::string change;
+        if (kind == 0) {
+            change = "p1.R" + axis + "(" + number(sign() * log_uniform(-6, -3)) + ");";
+        } else if (kind == 1) {
+            change = "p1.T" + axis + "(" + number(sign() * log_uniform(-12, -6)) + ");";
+        } else {
+            change = "p1.S(" + number(1 + sign() * 1e-9) + ");";
+        }
+        const std::string head = "p0 = " + shape + "; p1 = " + shape + "; " + change + "\n";
+        for (const char op : {'+', '-', '&'}) {
+            list.push_back({"case" + std::to_string(i) + (op == '+' ? "u" : op == '-' ? "d" : "i"),
+                            head + "return p0 " + op + " p1;\n", op});
+        }
+    }
+    return list;
+}
+
+TEST(NearCoincidentBooleans, RandomisedCopiesKeepTheIdentities) {
+    ScratchDir scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    const std::vector<Boolean> cases = random_booleans(random_cases, 20261214u);
+    const std::vector<Outcome> outcomes = run_all(cases, scratch.path());
+    ASSERT_EQ(outcomes.size(), cases.size());
+    // The exit status is not checked: a difference of equal solids is empty,
+    // which keth reports as a script error.
+    EXPECT_FALSE(reports_unhandled_case(outcomes.front().output));
+    for (std::size_t i = 0; i + 2 < cases.size(); i += 3) {
+        const Outcome& u = outcomes[i];
+        const Outcome& d = outcomes[i + 1];
+        const Outcome& n = outcomes[i + 2];
+        for (std::size_t k = 0; k < 3; ++k) expect_sound(cases[i + k], outcomes[i + k], 1e-9);
+        const double va = u.a.volume, vb = u.b.volume;
+        // An empty result (a difference of equal solids) writes no file: volume 0.
+        EXPECT_NEAR(u.result.volume + n.result.volume, va + vb, 1e-9) << cases[i].text;
+        EXPECT_NEAR(d.result.volume + n.result.volume, va, 1e-9) << cases[i].text;
     }
 }
 
