@@ -14,6 +14,7 @@ namespace {
 // an operation and brought up to date with the vertices added since.
 struct CutPointGrid {
     const IBSP* owner = nullptr;
+    const double* positions = nullptr;  // the owner's vertex storage when indexed
     std::int32_t indexed = 0;
     std::array<double, 3> origin{0.0, 0.0, 0.0};
     double cell = 1.0;
@@ -50,9 +51,12 @@ void insert(const IBSP& store, std::int32_t v) {
 }
 
 void bring_up_to_date(const IBSP& store) {
-    if (grid.owner != &store || grid.indexed > store.vertex_count) {
+    // Another store, or storage that moved or shrank, is indexed afresh (the
+    // storage moves only when it doubles, so rebuilding stays linear overall).
+    if (grid.owner != &store || grid.positions != store.positions.data() || grid.indexed > store.vertex_count) {
         grid = CutPointGrid{};
         grid.owner = &store;
+        grid.positions = store.positions.data();
         double lo[3] = {0, 0, 0};
         double hi[3] = {0, 0, 0};
         for (std::int32_t v = 0; v < store.vertex_count; ++v) {
@@ -77,7 +81,7 @@ namespace CSG {
 void forget_cut_points() { grid = CutPointGrid{}; }
 
 std::int32_t find_cut_point(const IBSP& store, std::int32_t p, std::int32_t q, double nx, double ny, double nz,
-                            double d, double t, double tolerance, double& t_found) {
+                            double d, double t, double tolerance) {
     bring_up_to_date(store);
     const double* P = store.positions.data() + 3 * static_cast<std::size_t>(p);
     const double* Q = store.positions.data() + 3 * static_cast<std::size_t>(q);
@@ -117,7 +121,7 @@ std::int32_t find_cut_point(const IBSP& store, std::int32_t p, std::int32_t q, d
                     const auto found = grid.cells.find(key);
                     if (found == grid.cells.end()) continue;
                     for (const std::int32_t w : found->second) {
-                        if (w == p || w == q) continue;
+                        if (w == p || w == q || w >= store.vertex_count) continue;
                         const double* W = store.positions.data() + 3 * static_cast<std::size_t>(w);
                         const double f = ((W[0] * nx + W[1] * ny) + W[2] * nz) - d;
                         if (!(std::fabs(f) <= tolerance)) continue;
@@ -130,7 +134,6 @@ std::int32_t find_cut_point(const IBSP& store, std::int32_t p, std::int32_t q, d
                         if (best < 0 || gap < best_gap) {
                             best = w;
                             best_gap = gap;
-                            t_found = tw;
                         }
                     }
                 }

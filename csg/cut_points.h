@@ -20,10 +20,9 @@ inline constexpr double shallow_crossing_sine = 1e-3;
 // A vertex of the store strictly inside the edge from p to q (more than `tolerance`
 // from both ends and within `tolerance` of its line) whose plane function
 // ((x*nx + y*ny) + z*nz) - d lies within `tolerance`; the one closest to the
-// parameter t along the edge. Returns -1 when there is none; otherwise the
-// vertex and its own parameter along the edge in `t_found`.
+// parameter t along the edge; -1 when there is none.
 std::int32_t find_cut_point(const IBSP& store, std::int32_t p, std::int32_t q, double nx, double ny, double nz,
-                            double d, double t, double tolerance, double& t_found);
+                            double d, double t, double tolerance);
 
 // Forgets the index of the store's vertices (called when an operation starts).
 void forget_cut_points();

@@ -92,9 +92,8 @@ void IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, IntegerL
             const double t = (d - ((px * nx + py * ny) + pz * nz)) / slope;
             // A shallow crossing reuses a vertex already on the edge and the plane.
             if (std::fabs(slope) < CSG::shallow_crossing_sine * std::sqrt((dx * dx + dy * dy) + dz * dz)) {
-                double t_shared = t;
                 const std::int32_t shared = CSG::find_cut_point(store, vi, vj, nx, ny, nz, d, t,
-                                             base_plane_epsilon * CSG::tolerance_scale, t_shared);
+                                                                base_plane_epsilon * CSG::tolerance_scale);
                 if (shared >= 0) {
                     front_piece.push_back(shared);
                     back_piece.push_back(shared);
