@@ -6,6 +6,7 @@
 
 #include "csg/bsp_tree.h"
 #include "csg/chain_index.h"
+#include "csg/cut_points.h"
 #include "csg/csg_texts.h"
 #include "csg/engine_settings.h"
 #include "csg/ibsp.h"
@@ -141,6 +142,7 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped) {
 
     // 2. Working store; K holds each row's source row during the sequence.
     current_store = IBSP::concatenate(A, B);
+    CSG::forget_cut_points();
     IBSP& work = *current_store;
     const std::vector<std::int32_t> saved_k = work.K;
     const std::int32_t seeds = work.seed_polygon_count;

@@ -1,6 +1,8 @@
 // Cutting one polygon of a store by a plane.
+#include <cmath>
 #include <cstring>
 
+#include "csg/cut_points.h"
 #include "csg/ibsp.h"
 #include "csg/placement.h"
 #include "csg/work_state.h"
@@ -86,7 +88,18 @@ void IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, IntegerL
             const double* q = store.positions.data() + 3 * static_cast<std::size_t>(vj);
             const double px = p[0], py = p[1], pz = p[2];
             const double dx = q[0] - px, dy = q[1] - py, dz = q[2] - pz;
-            const double t = (d - ((px * nx + py * ny) + pz * nz)) / ((dx * nx + dy * ny) + dz * nz);
+            const double slope = (dx * nx + dy * ny) + dz * nz;
+            const double t = (d - ((px * nx + py * ny) + pz * nz)) / slope;
+            // A shallow crossing reuses a vertex already on the edge and the plane.
+            if (std::fabs(slope) < CSG::shallow_crossing_sine * std::sqrt((dx * dx + dy * dy) + dz * dz)) {
+                const std::int32_t shared = CSG::find_cut_point(store, vi, vj, nx, ny, nz, d, t,
+                                                                base_plane_epsilon * CSG::tolerance_scale);
+                if (shared >= 0) {
+                    front_piece.push_back(shared);
+                    back_piece.push_back(shared);
+                    continue;
+                }
+            }
             const double* cp = store.colours.data() + 4 * static_cast<std::size_t>(vi);
             const double* cq = store.colours.data() + 4 * static_cast<std::size_t>(vj);
             const double cr = cp[0] + t * (cq[0] - cp[0]);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "csg/placement.h"
 #include "post/weld_grid.h"
 
 namespace POST {
@@ -103,6 +104,24 @@ bool vertex_on_edge(const std::array<double, 3>& A, const std::array<double, 3>&
     // 1 for a point on the segment, falling below 1 as the point leaves it.
     const long double ratio = std::sqrt(length2) / (std::sqrt(a2) + std::sqrt(b2));
     return ratio >= 0.99999999999L;
+}
+
+double height_over_longest_side(const std::array<double, 3>& P, const std::array<double, 3>& Q,
+                                const std::array<double, 3>& R) {
+    const auto minus = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+        return std::array<double, 3>{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    };
+    const auto length = [](const std::array<double, 3>& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); };
+    const std::array<double, 3> a = minus(Q, P);
+    const std::array<double, 3> b = minus(R, P);
+    const double longest = std::max({length(a), length(b), length(minus(R, Q))});
+    if (!(longest > 0)) return 0;
+    const std::array<double, 3> c{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    return length(c) / longest;
+}
+
+bool flat_triangle(const std::array<double, 3>& P, const std::array<double, 3>& Q, const std::array<double, 3>& R) {
+    return !(height_over_longest_side(P, Q, R) > FLAT_HEIGHT_LIMIT * CSG::tolerance_scale);
 }
 
 bool less_long_double(const OnEdgeVertex& a, const OnEdgeVertex& b) { return a.distance < b.distance; }

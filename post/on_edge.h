@@ -30,6 +30,18 @@ MSH weld_group_vertices(MSH& mesh);
 bool vertex_on_edge(const std::array<double, 3>& A, const std::array<double, 3>& B,
                     const std::array<double, 3>& V);
 
+// Distance at or below which a corner counts as lying on the line through two
+// others (the engine's plane tolerance, times CSG::tolerance_scale).
+inline constexpr double FLAT_HEIGHT_LIMIT = 1e-11;
+
+// Distance of the corner opposite the longest side of the triangle P, Q, R
+// from that side's line; 0 when all three points coincide.
+double height_over_longest_side(const std::array<double, 3>& P, const std::array<double, 3>& Q,
+                                const std::array<double, 3>& R);
+
+// True when the three points lie within FLAT_HEIGHT_LIMIT (scaled) of one line.
+bool flat_triangle(const std::array<double, 3>& P, const std::array<double, 3>& Q, const std::array<double, 3>& R);
+
 // Ordering of a stable sort of on-edge vertices: a.distance < b.distance (false
 // when either is not a number).
 bool less_long_double(const OnEdgeVertex& a, const OnEdgeVertex& b);

@@ -25,7 +25,8 @@ using Point = std::array<double, 3>;
 // (or to the edge's start) are not inserted again.
 constexpr long double insertion_spacing = 1e-11L;
 // Loop simplification: a vertex stays when the change of direction |u - w|
-// lies strictly between these (straight on below, turning back above).
+// lies strictly between these (straight on below, turning back above), or
+// when it lies off the line of its neighbours by more than the flat limit.
 constexpr double straight_limit = 1e-4;
 constexpr double turn_back_limit = 1.9999;
 
@@ -245,7 +246,11 @@ std::vector<std::int32_t> simplify_loop(std::vector<std::int32_t> loop, const st
             const Point w = direction(P, R);
             const double d = std::sqrt((u[0] - w[0]) * (u[0] - w[0]) + (u[1] - w[1]) * (u[1] - w[1]) +
                                        (u[2] - w[2]) * (u[2] - w[2]));
-            if (d > straight_limit && d < turn_back_limit) IntegerList::push(kept, loop[i]);
+            // A vertex measurably off the line of its neighbours bounds a thin
+            // sliver of the surface and stays however small its turn.
+            if ((d > straight_limit && d < turn_back_limit) || !POST::flat_triangle(Q, P, R)) {
+                IntegerList::push(kept, loop[i]);
+            }
         }
         if (static_cast<std::size_t>(kept.count) == m) return loop;
         loop = used_part(kept);

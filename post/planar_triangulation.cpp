@@ -66,8 +66,13 @@ bool is_degenerate(const Point& p1, const Point& p2, const Point& p3) {
     const Point d3 = unit_unless_zero(minus(p1, p3));
     const double a = length(minus(d1, d2));
     const double b = length(minus(d1, d3));
-    return a < same_direction_limit || a > opposite_direction_limit || b < same_direction_limit ||
-           b > opposite_direction_limit;
+    const bool collinear_directions = a < same_direction_limit || a > opposite_direction_limit ||
+                                      b < same_direction_limit || b > opposite_direction_limit;
+    // A long thin triangle has nearly opposite edge directions without its
+    // corners lying on one line: a sliver a micrometre wide over a unit edge
+    // is part of the surface and dropping it opens the mesh. Only corners
+    // within the plane tolerance of one line make the triangle degenerate.
+    return collinear_directions && POST::flat_triangle(p1, p2, p3);
 }
 
 }  // namespace

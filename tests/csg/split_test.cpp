@@ -1,6 +1,9 @@
 // Cutting polygons of a store by a plane.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "csg/ibsp.h"
 #include "csg/work_state.h"
 #include "tests/csg/csg_fixtures.h"
@@ -99,6 +102,35 @@ TEST(SplitPolygon, QuadAcrossTwoEdgesInterpolatesColoursWithThePositions) {
     EXPECT_EQ(s.index_arrays[1], nullptr);
     EXPECT_EQ(again.f.count, 1);
     EXPECT_EQ(again.b.count, 1);
+}
+
+TEST(SplitPolygon, ShallowCrossingOfASharedEdgeMakesOneVertex) {
+    // Two triangles on the edge (0,0,0)-(1,0,0), cut by the plane through
+    // (0.5,0,0) with normal (sin a, 0, cos a). At a shallow angle the second
+    // triangle reuses the first one's vertex on the shared edge; at a steep
+    // angle each triangle makes its own, as every other crossing does.
+    struct Case {
+        double angle;
+        std::int32_t vertices;  // after both cuts
+        bool shared;
+    };
+    for (const Case c : {Case{1e-6, 7, true}, Case{1e-9, 7, true}, Case{0.5, 8, false}}) {
+        IBSP s = store_of(CSGTEST::make_mesh({0, 0, 0, 1, 0, 0, 0.5, 1, 1e-3, 0.5, -1, -1e-3},
+                                             {0, 1, 2, 1, 0, 3}, 3, 0));
+        const double nx = std::sin(c.angle), nz = std::cos(c.angle);
+        Lists first, second;
+        IBSP::split_polygon(0, first.cf, first.cb, first.f, first.b, s, nx, 0, nz, 0.5 * nx);
+        IBSP::split_polygon(1, second.cf, second.cb, second.f, second.b, s, nx, 0, nz, 0.5 * nx);
+        ASSERT_EQ(first.f.count + first.b.count + second.f.count + second.b.count, 4) << c.angle;
+        EXPECT_EQ(s.vertex_count, c.vertices) << c.angle;
+        // The first cut's vertex on the shared edge is vertex 4, at x = 0.5.
+        EXPECT_NEAR(s.positions[12], 0.5, 1e-9) << c.angle;
+        const std::vector<std::int32_t> front = corners(s, second.of(second.f)[0]);
+        const std::vector<std::int32_t> back = corners(s, second.of(second.b)[0]);
+        for (const auto& piece : {front, back}) {
+            EXPECT_EQ(std::find(piece.begin(), piece.end(), 4) != piece.end(), c.shared) << c.angle;
+        }
+    }
 }
 
 TEST(SplitPolygon, RowWithoutVerticesIsSortedByItsNormal) {

@@ -120,4 +120,15 @@ TEST(ResolvePlanarTJunctions, CollinearTrianglesGoAndTheirNeighboursAreSplitAtTh
     }
 }
 
+TEST(ResolvePlanarTJunctions, ThinTrianglesStayUnlessTheirCornersLieWithinTheToleranceOfOneLine) {
+    // Both triangles have a corner angle far below the direction limits; the
+    // first is a micrometre high and stays, the second lies within 1e-11 of
+    // a line and goes.
+    const std::vector<double> V = flat({0, 0, 1, 0, 0.5, 1e-6, 0.5, 1e-12});
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(POST::resolve_planar_t_junctions(V, {0, 1, 2}), (Indices{0, 1, 2}));
+    EXPECT_EQ(POST::resolve_planar_t_junctions(V, {0, 1, 3}), Indices{});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 }  // namespace

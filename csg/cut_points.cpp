@@ -1,0 +1,146 @@
+#include "csg/cut_points.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "csg/ibsp.h"
+
+namespace {
+
+// Uniform hash grid over the store's vertices, built on the first lookup of
+// an operation and brought up to date with the vertices added since.
+struct CutPointGrid {
+    const IBSP* owner = nullptr;
+    const double* positions = nullptr;  // the owner's vertex storage when indexed
+    std::int32_t indexed = 0;
+    std::array<double, 3> origin{0.0, 0.0, 0.0};
+    double cell = 1.0;
+    double inverse_cell = 1.0;
+    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells;
+};
+
+CutPointGrid grid;
+
+constexpr double cells_per_extent = 1024.0;
+constexpr std::int64_t cell_limit = std::int64_t{1} << 20;
+// Longest run of cells walked along one edge.
+constexpr double walk_limit = 8192.0;
+// Cells of the last few samples along the edge, which are not scanned again.
+constexpr std::ptrdiff_t visited_window = 108;
+
+std::int64_t cell_index(double value, double origin) {
+    const double c = std::floor((value - origin) * grid.inverse_cell);
+    if (!(c > -static_cast<double>(cell_limit))) return -cell_limit;
+    if (!(c < static_cast<double>(cell_limit - 1))) return cell_limit - 1;
+    return static_cast<std::int64_t>(c);
+}
+
+std::uint64_t cell_key(std::int64_t ix, std::int64_t iy, std::int64_t iz) {
+    const auto part = [](std::int64_t i) { return static_cast<std::uint64_t>(i + cell_limit) & 0x1FFFFF; };
+    return part(ix) | (part(iy) << 21) | (part(iz) << 42);
+}
+
+void insert(const IBSP& store, std::int32_t v) {
+    const double* p = store.positions.data() + 3 * static_cast<std::size_t>(v);
+    grid.cells[cell_key(cell_index(p[0], grid.origin[0]), cell_index(p[1], grid.origin[1]),
+                        cell_index(p[2], grid.origin[2]))]
+        .push_back(v);
+}
+
+void bring_up_to_date(const IBSP& store) {
+    // Another store, or storage that moved or shrank, is indexed afresh (the
+    // storage moves only when it doubles, so rebuilding stays linear overall).
+    if (grid.owner != &store || grid.positions != store.positions.data() || grid.indexed > store.vertex_count) {
+        grid = CutPointGrid{};
+        grid.owner = &store;
+        grid.positions = store.positions.data();
+        double lo[3] = {0, 0, 0};
+        double hi[3] = {0, 0, 0};
+        for (std::int32_t v = 0; v < store.vertex_count; ++v) {
+            const double* p = store.positions.data() + 3 * static_cast<std::size_t>(v);
+            for (int k = 0; k < 3; ++k) {
+                if (v == 0 || p[k] < lo[k]) lo[k] = p[k];
+                if (v == 0 || p[k] > hi[k]) hi[k] = p[k];
+            }
+        }
+        const double extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+        grid.cell = extent > 0 && std::isfinite(extent) ? extent / cells_per_extent : 1.0;
+        grid.inverse_cell = 1.0 / grid.cell;
+        for (int k = 0; k < 3; ++k) grid.origin[k] = std::isfinite(lo[k]) ? lo[k] : 0.0;
+    }
+    for (; grid.indexed < store.vertex_count; ++grid.indexed) insert(store, grid.indexed);
+}
+
+}  // namespace
+
+namespace CSG {
+
+void forget_cut_points() { grid = CutPointGrid{}; }
+
+std::int32_t find_cut_point(const IBSP& store, std::int32_t p, std::int32_t q, double nx, double ny, double nz,
+                            double d, double t, double tolerance) {
+    bring_up_to_date(store);
+    const double* P = store.positions.data() + 3 * static_cast<std::size_t>(p);
+    const double* Q = store.positions.data() + 3 * static_cast<std::size_t>(q);
+    const double dx = Q[0] - P[0], dy = Q[1] - P[1], dz = Q[2] - P[2];
+    const double length_squared = (dx * dx + dy * dy) + dz * dz;
+    if (!(length_squared > 0) || !std::isfinite(length_squared)) return -1;
+    const double length = std::sqrt(length_squared);
+    // Points within the tolerance of the plane and of the edge's line lie in a
+    // stretch of the edge around the computed crossing whose half length is
+    // about twice the tolerance (plus the rounding of the plane function)
+    // over the change of the plane function per unit of length.
+    const double slope = std::fabs((dx * nx + dy * ny) + dz * nz) / length;
+    const double magnitude = std::fabs(P[0]) + std::fabs(P[1]) + std::fabs(P[2]) + std::fabs(d);
+    const double reach = slope > 0 ? (2 * tolerance + 1e-15 * magnitude) / slope + tolerance : length;
+    const double half = std::min(reach, length);
+    const double tc = std::clamp(t, 0.0, 1.0);
+    const double cx = P[0] + dx * tc, cy = P[1] + dy * tc, cz = P[2] + dz * tc;
+    const double ux = dx / length, uy = dy / length, uz = dz / length;
+    const double steps = std::min(std::ceil(2 * half / (0.5 * grid.cell)), walk_limit);
+
+    std::int32_t best = -1;
+    double best_gap = 0;
+    std::vector<std::uint64_t> visited;
+    for (double s = 0; s <= steps; s += 1) {
+        const double along = steps > 0 ? -half + 2 * half * (s / steps) : 0.0;
+        const std::int64_t ix = cell_index(cx + ux * along, grid.origin[0]);
+        const std::int64_t iy = cell_index(cy + uy * along, grid.origin[1]);
+        const std::int64_t iz = cell_index(cz + uz * along, grid.origin[2]);
+        for (std::int64_t ax = ix - 1; ax <= ix + 1; ++ax) {
+            for (std::int64_t ay = iy - 1; ay <= iy + 1; ++ay) {
+                for (std::int64_t az = iz - 1; az <= iz + 1; ++az) {
+                    const std::uint64_t key = cell_key(ax, ay, az);
+                    // Neighbouring samples share most cells: skip those seen lately.
+                    const auto recent = visited.end() - std::min<std::ptrdiff_t>(visited_window, std::ssize(visited));
+                    if (std::find(recent, visited.end(), key) != visited.end()) continue;
+                    visited.push_back(key);
+                    const auto found = grid.cells.find(key);
+                    if (found == grid.cells.end()) continue;
+                    for (const std::int32_t w : found->second) {
+                        if (w == p || w == q || w >= store.vertex_count) continue;
+                        const double* W = store.positions.data() + 3 * static_cast<std::size_t>(w);
+                        const double f = ((W[0] * nx + W[1] * ny) + W[2] * nz) - d;
+                        if (!(std::fabs(f) <= tolerance)) continue;
+                        const double wx = W[0] - P[0], wy = W[1] - P[1], wz = W[2] - P[2];
+                        const double tw = ((wx * dx + wy * dy) + wz * dz) / length_squared;
+                        if (!(tw * length > tolerance) || !((1 - tw) * length > tolerance)) continue;
+                        const double ex = wx - dx * tw, ey = wy - dy * tw, ez = wz - dz * tw;
+                        if (!((ex * ex + ey * ey) + ez * ez <= tolerance * tolerance)) continue;
+                        const double gap = std::fabs(tw - t);
+                        if (best < 0 || gap < best_gap) {
+                            best = w;
+                            best_gap = gap;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace CSG

@@ -1,0 +1,30 @@
+// Shared cut points of nearly parallel crossings. When an edge crosses a
+// plane at a shallow angle, the crossing point is poorly determined along the
+// edge: rounding of the plane function moves it by about 1e-16 / sin(angle).
+// Two surfaces that nearly coincide are then cut at visibly different points
+// along what is one seam, and the pieces leave gaps. Such a crossing reuses a
+// vertex of the store that already lies on the edge and on the plane (within
+// the plane tolerance), so that every polygon cut along the seam shares it.
+#pragma once
+
+#include <cstdint>
+
+struct IBSP;
+
+namespace CSG {
+
+// Sine of the angle between an edge and a plane below which the crossing is
+// looked up among the store's vertices before a new vertex is made.
+inline constexpr double shallow_crossing_sine = 1e-3;
+
+// A vertex of the store strictly inside the edge from p to q (more than `tolerance`
+// from both ends and within `tolerance` of its line) whose plane function
+// ((x*nx + y*ny) + z*nz) - d lies within `tolerance`; the one closest to the
+// parameter t along the edge; -1 when there is none.
+std::int32_t find_cut_point(const IBSP& store, std::int32_t p, std::int32_t q, double nx, double ny, double nz,
+                            double d, double t, double tolerance);
+
+// Forgets the index of the store's vertices (called when an operation starts).
+void forget_cut_points();
+
+}  // namespace CSG

@@ -1,0 +1,279 @@
+// Booleans of nearly coincident operands through keth with -rtj -mmv: faces
+// turned by a millionth of a degree, micrometre slabs, operands moved by a
+// nanometre and dense seams. Every result must be closed by exact position and
+// consistently oriented, no volume negative, a union at least its larger
+// operand, an intersection at most its smaller one, a difference at most its
+// left operand, and the volume at the analytic value where one is known.
+// A seeded randomised table does the same for slightly turned, moved and
+// scaled copies of primitives under all three operations.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "post/binary_ply.h"
+#include "support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double no_value = std::numeric_limits<double>::quiet_NaN();
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (fs::temp_directory_path() / "keth-coincident-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// A script `... return p0 <op> p1;` and the two scripts of its operands.
+struct Boolean {
+    std::string name;
+    std::string text;
+    char op = 0;
+    std::string operand(int which) const {
+        const std::size_t at = text.rfind("return ");
+        return text.substr(0, at) + "return p" + std::to_string(which) + ";\n";
+    }
+};
+
+char operation_of(const std::string& text) {
+    const std::size_t at = text.rfind("return ");
+    if (at == std::string::npos) return 0;
+    for (const char c : text.substr(at)) {
+        if (c == '+' || c == '-' || c == '&') return c;
+    }
+    return 0;
+}
+
+struct Measured {
+    double volume = 0;
+    int unmatched = 0;
+    bool written = false;
+};
+
+// The triangle file of a script: volume and unmatched edges by exact position.
+// A script whose result is empty writes no file and measures as empty.
+Measured measure(const fs::path& dir, const std::string& stem) {
+    Measured m;
+    const fs::path file = dir / (stem + "_TESS.ply");
+    if (!fs::exists(file)) return m;
+    const MSH mesh = TESTPLY::read_binary_ply(file);
+    m.written = true;
+    m.volume = CSGTEST::volume(mesh);
+    m.unmatched = TESTPLY::unmatched_edges(mesh, 0.0, 0.0);
+    return m;
+}
+
+// Lines that report an unhandled special case or an unresolved seam.
+bool reports_unhandled_case(const std::string& output) {
+    for (const char* word : {"TODO", "SUB-EDGE", "DEGENERATE-TRIANGLE"}) {
+        if (output.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+struct Outcome {
+    Measured result;
+    Measured a;
+    Measured b;
+    std::string output;
+    int exit_status = -1;
+};
+
+// Runs every boolean and both of its operands in one keth run.
+std::vector<Outcome> run_all(const std::vector<Boolean>& cases, const fs::path& dir) {
+    std::vector<std::string> args = {"-t", "-b", "-ply", "-rtj", "-mmv"};
+    for (const Boolean& c : cases) {
+        std::ofstream(dir / (c.name + ".keth")) << c.text;
+        std::ofstream(dir / (c.name + "_a.keth")) << c.operand(0);
+        std::ofstream(dir / (c.name + "_b.keth")) << c.operand(1);
+        for (const char* suffix : {"", "_a", "_b"}) args.push_back((dir / (c.name + suffix + ".keth")).string());
+    }
+    const auto run = TESTSUPPORT::run_keth(args, dir.string());
+    std::vector<Outcome> outcomes;
+    for (const Boolean& c : cases) {
+        Outcome o;
+        o.exit_status = run.exit_status;
+        o.output = run.output;
+        o.result = measure(dir, c.name);
+        o.a = measure(dir, c.name + "_a");
+        o.b = measure(dir, c.name + "_b");
+        outcomes.push_back(o);
+    }
+    return outcomes;
+}
+
+// The checks shared by the fixtures and the randomised cases; `slack` is the
+// allowance on the operand bounds.
+void expect_sound(const Boolean& c, const Outcome& o, double slack) {
+    const std::string& n = c.name;
+    EXPECT_EQ(o.result.unmatched, 0) << n << ": open or inconsistently oriented\n" << c.text;
+    EXPECT_GE(o.result.volume, 0.0) << n;
+    ASSERT_TRUE(o.a.written && o.b.written) << n;
+    const double va = o.a.volume, vb = o.b.volume, v = o.result.volume;
+    switch (c.op) {
+        case '+':
+            EXPECT_GE(v, std::max(va, vb) - slack) << n << ": union smaller than an operand";
+            break;
+        case '&':
+            EXPECT_LE(v, std::min(va, vb) + slack) << n << ": intersection larger than an operand";
+            break;
+        case '-':
+            EXPECT_LE(v, va + slack) << n << ": difference larger than its left operand";
+            break;
+        default:
+            ADD_FAILURE() << n << ": no operation";
+    }
+}
+
+struct Fixture {
+    const char* file;
+    double expected;   // analytic volume, or no_value
+    double tolerance;  // absolute
+};
+
+// Analytic volumes: the turned cubes from the overlap of a unit square and its
+// copy turned by 1e-6 degrees; the slabs from the areas of their overlaps; the
+// chain of boxes from the polar integral of the star-shaped union.
+const std::vector<Fixture> fixtures = {
+    {"cubes_turned_union.keth", 1.000000008726646, 1e-6},
+    {"cubes_turned_difference.keth", 8.726646072e-9, 1e-9},
+    {"cubes_turned_intersection.keth", 0.999999991273354, 1e-6},
+    {"cube_and_thin_slab.keth", 1e-6, 1e-9},
+    {"sphere_and_tilted_slab.keth", no_value, 0},
+    {"thin_slabs_difference.keth", 2.4674337148e-7, 1e-9},
+    {"cubes_moved_z_union.keth", 1.000000001, 1e-6},
+    {"cubes_moved_z_difference.keth", 1e-9, 1e-9},
+    {"cubes_moved_xyz_union.keth", 1.000000003, 1e-6},
+    {"cubes_moved_xyz_difference.keth", 3e-9, 1e-9},
+    {"sphere_and_cylinder_seam.keth", no_value, 0},
+    {"boxes_turned_chain.keth", 0.9485663088, 1e-6},
+};
+
+TEST(NearCoincidentBooleans, FixturesGiveClosedSolidsOfTheRightVolume) {
+    ScratchDir scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    std::vector<Boolean> cases;
+    for (const Fixture& f : fixtures) {
+        const fs::path file = fs::path(KETH_FIXTURES) / "csg" / "near_coincident" / f.file;
+        const std::string text = read_file(file);
+        ASSERT_FALSE(text.empty()) << file;
+        cases.push_back({fs::path(f.file).stem().string(), text, operation_of(text)});
+    }
+    const std::vector<Outcome> outcomes = run_all(cases, scratch.path());
+    ASSERT_EQ(outcomes.size(), cases.size());
+    EXPECT_EQ(outcomes.front().exit_status, 0);
+    EXPECT_FALSE(reports_unhandled_case(outcomes.front().output)) << outcomes.front().output;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        ASSERT_TRUE(outcomes[i].result.written) << cases[i].name;
+        expect_sound(cases[i], outcomes[i], 1e-12);
+        if (!std::isnan(fixtures[i].expected)) {
+            EXPECT_NEAR(outcomes[i].result.volume, fixtures[i].expected, fixtures[i].tolerance) << cases[i].name;
+        }
+    }
+}
+
+// Seeded randomised cases: a primitive and a copy of it turned about an axis
+// by 1e-6 to 1e-3 degrees, moved along an axis by 1e-12 to 1e-6 or scaled by
+// 1 +- 1e-9, under union, difference and
+// intersection. The boxes take every kind of change; the faceted sphere and
+// cylinder take the scaling. Under the sanitizer fewer cases run.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int random_cases = 30;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int random_cases = 30;
+#else
+constexpr int random_cases = 210;
+#endif
+#else
+constexpr int random_cases = 210;
+#endif
+
+std::string number(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::vector<Boolean> random_booleans(int count, std::uint32_t seed) {
+    const std::vector<std::string> boxes = {"CUBE(1)", "CUBE(1, 0.5, 2)", "CUBE(0.3, 2, 0.7)"};
+    const std::vector<std::string> faceted = {"SPHERE(1, 16, 8)", "CYLINDER(0.5, 1, 12)"};
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(unit(random) * static_cast<double>(n)) % n; };
+    const auto sign = [&] { return unit(random) < 0.5 ? -1.0 : 1.0; };
+    const auto log_uniform = [&](double low, double high) { return std::pow(10.0, low + (high - low) * unit(random)); };
+    std::vector<Boolean> list;
+    for (int i = 0; i < count; ++i) {
+        const bool box = i % 4 != 3;
+        const std::string shape = box ? boxes[pick(boxes.size())] : faceted[pick(faceted.size())];
+        const std::string axis(1, "XYZ"[pick(3)]);
+        const std::size_t kind = box ? pick(3) : 2;
+        std::string change;
+        if (kind == 0) {
+            change = "p1.R" + axis + "(" + number(sign() * log_uniform(-6, -3)) + ");";
+        } else if (kind == 1) {
+            change = "p1.T" + axis + "(" + number(sign() * log_uniform(-12, -6)) + ");";
+        } else {
+            change = "p1.S(" + number(1 + sign() * 1e-9) + ");";
+        }
+        const std::string head = "p0 = " + shape + "; p1 = " + shape + "; " + change + "\n";
+        for (const char op : {'+', '-', '&'}) {
+            list.push_back({"case" + std::to_string(i) + (op == '+' ? "u" : op == '-' ? "d" : "i"),
+                            head + "return p0 " + op + " p1;\n", op});
+        }
+    }
+    return list;
+}
+
+TEST(NearCoincidentBooleans, RandomisedCopiesKeepTheIdentities) {
+    ScratchDir scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    const std::vector<Boolean> cases = random_booleans(random_cases, 20261214u);
+    const std::vector<Outcome> outcomes = run_all(cases, scratch.path());
+    ASSERT_EQ(outcomes.size(), cases.size());
+    // The exit status is not checked: a difference of equal solids is empty,
+    // which keth reports as a script error.
+    EXPECT_FALSE(reports_unhandled_case(outcomes.front().output));
+    for (std::size_t i = 0; i + 2 < cases.size(); i += 3) {
+        const Outcome& u = outcomes[i];
+        const Outcome& d = outcomes[i + 1];
+        const Outcome& n = outcomes[i + 2];
+        for (std::size_t k = 0; k < 3; ++k) expect_sound(cases[i + k], outcomes[i + k], 1e-9);
+        const double va = u.a.volume, vb = u.b.volume;
+        // An empty result (a difference of equal solids) writes no file: volume 0.
+        EXPECT_NEAR(u.result.volume + n.result.volume, va + vb, 1e-9) << cases[i].text;
+        EXPECT_NEAR(d.result.volume + n.result.volume, va, 1e-9) << cases[i].text;
+    }
+}
+
+}  // namespace
