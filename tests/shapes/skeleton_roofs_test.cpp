@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,32 @@ TEST(SkeletonRoof, SelfTouchingOutlineKeepsAWellFormedFaceList) {
     EXPECT_EQ(roof.G.size(), faces.size());
     for (const auto& f : faces) {
         for (std::int32_t v : f) EXPECT_LT(static_cast<std::size_t>(v), roof.V.size() / 3);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Random outlines, star-shaped about the origin (so simple), non-convex.
+TEST(SkeletonRoof, RandomStarOutlinesAreClosed) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> radius(0.5, 1.0);
+    for (int trial = 0; trial < 60; ++trial) {
+        const int n = 5 + trial;
+        std::vector<double> p;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * std::numbers::pi * i / n;
+            const double r = radius(random);
+            p.insert(p.end(), {r * std::cos(a), r * std::sin(a)});
+        }
+        // Sliver faces a ten-millionth across may be dropped (with the drop
+        // line): welding at 1e-6 closes what they leave.
+        testing::internal::CaptureStdout();
+        const MSH roof = GEOM::straight_line_skeleton_roof(SHP::init(p, 2, 1, 0));
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(CSGTEST::closed_and_oriented(roof, 1e-6), "") << trial;
+        EXPECT_GT(MESH_CHECKS::signed_volume(roof), 0) << trial;
     }
 }
 
