@@ -6,6 +6,7 @@
 //   ear_clipping.cpp   tesselate_by_ear_clipping
 //   offset_hull.cpp    offset_polygon, convex_hull, monotone_chain_hull, less_xy
 //   corner_rounding.cpp round_corners (with the bevelled and rounded outlines)
+//   inset_rings.cpp    has_self_intersection, max_simple_inset, compute_inset_rings
 
 #include <cstdint>
 #include <vector>
@@ -34,5 +35,22 @@ bool less_xy(double ax, double ay, double bx, double by);
 // The corners of a polyline replaced by quadratic Bezier fillets of n
 // segments and size r; an empty list when the input is unusable.
 std::vector<double> round_corners(const std::vector<double>& points, std::int32_t n, std::int32_t closed, double r);
+
+// True when two edges of the closed polygon that are not neighbours meet
+// (a touch at an end counts); polygons of at most three points never do.
+bool has_self_intersection(const std::vector<double>& points);
+
+// The largest inward offset of a counter-clockwise polygon found by stepping
+// from 0 while the offset stays simple and no edge turns over: 0 when no
+// positive inset is safe. One search tries at most max_inset_tries offsets.
+double max_simple_inset(const std::vector<double>& points);
+inline constexpr std::int64_t max_inset_tries = 100000;
+
+// The faces of the 45-degree roof over a counter-clockwise polygon, one list
+// per edge i (from point i to point i + 1): flat lists of three or four
+// points (x, height, y), the bands between successive inset rings, pieces
+// of rings that touch themselves roofed on their own on top.
+using RoofFaces = std::vector<std::vector<std::vector<double>>>;
+RoofFaces compute_inset_rings(const std::vector<double>& points);
 
 }  // namespace GEOM::internal_2D

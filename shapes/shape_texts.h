@@ -34,4 +34,7 @@ inline constexpr std::string_view unimplemented_character = "SYMBOLIC-CHARACTER-
 // Trace of the sweep along a rail of 3-D points; followed by the rail's dimension.
 inline constexpr std::string_view parallax_rail_trace = "GC::internal_GC::ConstrainedParallaxSimplexRail(...) : R";
 
+// Roof polygons of a non-convex skeleton roof left out; followed by their count.
+inline constexpr std::string_view roof_drop_count = "*** DROP-COUNT: ";
+
 }  // namespace SHAPE_TEXT

@@ -1,8 +1,6 @@
 // The extrusion words on a closed shape: target.EXTRUSION-Z(length) and its
 // siblings check the target and the numbers, extrude the shape and colour
-// the solid with the shape's first colour. The sweep words of the same row
-// (TOROID to O-RAIL-YZ) are not available on shapes and end in the failure
-// line.
+// the solid with the shape's first colour.
 
 #include <cmath>
 

@@ -36,6 +36,14 @@ MemberOutcome butterfly_mesh(const MemberCall& call);
 // ---- extrusions of a closed shape (extrusion_members.cpp) ----
 MemberOutcome extrude_shape(const MemberCall& call);
 
+// ---- toroid, revolutions and rails of a shape (sweep_members.cpp) ----
+MemberOutcome sweep_shape(const MemberCall& call);
+
+// ---- cuts, slices and roofs (cut_members.cpp) ----
+MemberOutcome mesh_cut(const MemberCall& call);             // CUT and its prefixes and axis endings
+MemberOutcome mesh_slice(const MemberCall& call);           // SLCE: notice, then the section at y = 0
+MemberOutcome shape_skeleton_roof(const MemberCall& call);  // SLS
+
 // ---- measures (measure_members.cpp) ----
 MemberOutcome mesh_coordinate_measure(const MemberCall& call);   // MIN, MAX, AVG, MID, SPN
 MemberOutcome shape_coordinate_measure(const MemberCall& call);

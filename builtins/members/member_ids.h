@@ -10,6 +10,16 @@ namespace MEMBER_ID {
 // Extrusions, revolutions and rails of outlines.
 inline constexpr KeywordId first_extrusion = 145;  // EXTRSUION-XYZ
 inline constexpr KeywordId last_extrusion = 157;   // O-RAIL-YZ
+inline constexpr KeywordId last_axis_extrusion = 148;  // EXTRUSION-Z
+inline constexpr KeywordId toroid = 149;
+inline constexpr KeywordId revolution = 150;
+inline constexpr KeywordId polar_revolution = 151;
+inline constexpr KeywordId rail_xy = 152;
+inline constexpr KeywordId rail_xz = 153;
+inline constexpr KeywordId rail_yz = 154;
+inline constexpr KeywordId open_rail_xy = 155;
+inline constexpr KeywordId open_rail_xz = 156;
+inline constexpr KeywordId open_rail_yz = 157;
 
 inline constexpr KeywordId duplicate = 180;  // DUO
 

@@ -32,7 +32,8 @@ std::vector<MemberRow> build_table() {
     const MemberCell booleans = notice(TX::booleans_2d);
     return {
         //  ids                                              mesh                  shape               array
-        row(ID::first_extrusion, ID::last_extrusion,         unsupported(),        run(extrude_shape), unsupported()),
+        row(ID::first_extrusion, ID::last_axis_extrusion,    unsupported(),        run(extrude_shape), unsupported()),
+        row(ID::toroid, ID::last_extrusion,                  unsupported(),        run(sweep_shape),   unsupported()),
         row(ID::duplicate, ID::duplicate,                    run(duplicate_mesh),  run(duplicate_shape), notice(TX::array_duplicate)),
         row(ID::first_linear, ID::last_linear,               run(linear_mesh),     instancing,         run(linear_array)),
         row(ID::first_ring, ID::last_ring,                   run(ring_mesh),       instancing,         run(ring_array)),
@@ -54,9 +55,11 @@ std::vector<MemberRow> build_table() {
         row(ID::bevel, ID::strip_shared_vertex,              run(mesh_tag_operator), failure(),        failure()),
         row(ID::non_manifold_merge, ID::non_manifold_merge,  run(mesh_merge),      failure(),          run(array_merge)),
         row(ID::tesselate, ID::tesselate,                    run(mesh_tesselate),  unsupported(),      unsupported()),
-        row(ID::split_push, ID::split_push,                  later(),              failure(),          failure()),
-        row(ID::straight_line_skeleton, ID::straight_line_skeleton, unsupported(), later(),            failure()),
-        row(ID::dice, ID::binary_cut,                        later(),              unsupported(),      unsupported()),
+        row(ID::split_push, ID::split_push,                  notice(TX::split_push_pending), failure(), failure()),
+        row(ID::straight_line_skeleton, ID::straight_line_skeleton, unsupported(), run(shape_skeleton_roof), failure()),
+        row(ID::dice, ID::dice,                              notice(TX::dice_pending), unsupported(),  unsupported()),
+        row(ID::slice, ID::slice,                            run(mesh_slice),      unsupported(),      unsupported()),
+        row(ID::binary_cut, ID::binary_cut,                  run(mesh_cut),        unsupported(),      unsupported()),
         row(ID::print, ID::print,                            run(print_target),    run(print_target),  unsupported(), run(print_target)),
         row(ID::size_of, ID::size_of,                        run(size_of_target),  run(size_of_target), unsupported(), run(size_of_target)),
         row(ID::type_of, ID::type_of,                        run(type_of_target),  run(type_of_target), unsupported(), run(type_of_target)),

@@ -26,6 +26,17 @@ inline constexpr std::string_view sig_chain_characters = "1+ CHR + 1+ MSH";
 inline constexpr std::string_view sig_chain_string = "1 STR + 1+ MSH";
 inline constexpr std::string_view sig_free_extrusion = "9|12 DBLs";
 inline constexpr std::string_view sig_axis_extrusion = "0|1|2 DBLs";
+inline constexpr std::string_view sig_segments = "0|1 INT";
+inline constexpr std::string_view sig_cyclic_rail = "1 CYCLIC SHP";
+inline constexpr std::string_view sig_open_rail = "1 OPEN SHP";
+inline constexpr std::string_view sig_point_rail = "2 INTs + 1 ARY";
+inline constexpr std::string_view sig_roof = "0|1|2 DBLs";
+inline constexpr std::string_view sig_cut = "1|3|6 DBLs";
+
+// Notices of the cut family's members still pending.
+inline constexpr std::string_view split_push_pending = "MSH.SPLITPUSH SUPPORT IS PENDING";
+inline constexpr std::string_view dice_pending = "MSH.DICE SUPPORT IS PENDING";
+inline constexpr std::string_view slice_pending = "MSH.SLICE SUPPORT IS PENDING";
 
 // Notices of the measures and mesh operators still in development.
 inline constexpr std::string_view measures_2d = "2D-MEASURES ARE PENDING";

@@ -21,7 +21,8 @@ using members_test::failure_line;
 // documented: C a built case (tested elsewhere, skipped here), L a case of a
 // family still to come (failure line alone for now), U unsupported type,
 // F failure line alone, N a quiet null (nothing printed), I / B / D the
-// 2-D instancing, 2-D boolean and array-duplicate notices.
+// 2-D instancing, 2-D boolean and array-duplicate notices, S / K the
+// split-push and dice notices.
 struct Expected {
     KeywordId first;
     KeywordId last;
@@ -31,13 +32,14 @@ struct Expected {
 };
 
 const Expected kRoutes[] = {
-    {145, 148, 'U', 'C', 'U'}, {149, 157, 'U', 'L', 'U'},
+    {145, 148, 'U', 'C', 'U'}, {149, 157, 'U', 'C', 'U'},
     {180, 180, 'C', 'C', 'D'}, {181, 184, 'C', 'I', 'N'}, {185, 188, 'C', 'I', 'N'},
     {189, 192, 'C', 'I', 'F'}, {193, 196, 'C', 'I', 'F'}, {197, 200, 'C', 'U', 'N'}, {201, 204, 'C', 'I', 'F'},
     {210, 215, 'C', 'B', 'C'}, {216, 220, 'C', 'C', 'F'}, {221, 221, 'C', 'C', 'F'}, {222, 222, 'C', 'U', 'U'},
     {223, 223, 'U', 'C', 'F'}, {224, 225, 'C', 'C', 'F'}, {226, 226, 'C', 'F', 'F'}, {227, 227, 'C', 'U', 'U'},
     {228, 228, 'C', 'F', 'F'}, {229, 232, 'C', 'F', 'F'}, {233, 233, 'C', 'F', 'C'}, {234, 234, 'C', 'U', 'U'},
-    {235, 235, 'L', 'F', 'F'}, {236, 236, 'U', 'L', 'F'}, {237, 239, 'L', 'U', 'U'}, {240, 243, 'C', 'C', 'U'},
+    {235, 235, 'S', 'F', 'F'}, {236, 236, 'U', 'C', 'F'}, {237, 237, 'K', 'U', 'U'}, {238, 239, 'C', 'U', 'U'},
+    {240, 243, 'C', 'C', 'U'},
     {257, 260, 'C', 'U', 'U'}, {KEYWORD_NONE, KEYWORD_NONE, 'U', 'U', 'U'},
 };
 
@@ -60,6 +62,8 @@ std::string lines_for(char route, ET type, KeywordId id, const std::string& word
         case 'I': lines = error_line("*** UNIMPLEMENTED-FEATURE : 2D-INSTANCING IS NOT CURRENTLY SUPPORTED"); break;
         case 'B': lines = error_line("*** UNIMPLEMENTED-FEATURE : 2D-BOOLEAN-LOGIC IS NOT CURRENTLY SUPPORTED"); break;
         case 'D': lines = error_line("*** UNIMPLEMENTED-FEATURE : ARY.DUO SUPPORT IS IN DEVELOPMENT"); break;
+        case 'S': lines = error_line("*** UNIMPLEMENTED-FEATURE : MSH.SPLITPUSH SUPPORT IS PENDING"); break;
+        case 'K': lines = error_line("*** UNIMPLEMENTED-FEATURE : MSH.DICE SUPPORT IS PENDING"); break;
         default: break;
     }
     return lines + failure_line(name);

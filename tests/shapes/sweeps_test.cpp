@@ -240,6 +240,13 @@ TEST(Toroid, EntryOrientsTheResult) {
     EXPECT_EQ(same.V, ccw.V);
     EXPECT_EQ(same.I, ccw.I);
 
+    // Fewer than three segments: the empty MSH, never a degenerate ring.
+    for (const std::int32_t n : {2, 1, 0, -3}) {
+        MSH none;
+        GC::Toroid(none, SHP::init({1, -0.5, 2, -0.5, 2, 0.5, 1, 0.5}, 2, 1, 0), n);
+        EXPECT_TRUE(MESH_CHECKS::is_empty_mesh(none)) << n;
+    }
+
     // Negative-x profiles and grouped profiles come out closed and outward too.
     SHP box;
     PRIM::make_bevelled_box_2d(box, -0.5, -0.25, 0.25, 0.5, 0.05);
