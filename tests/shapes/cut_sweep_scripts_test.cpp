@@ -74,7 +74,7 @@ TEST(CutSweepScripts, RefusalsEndTheScript) {
 
 TEST(CutSweepScripts, ShippedExampleRuns) {
     TESTSUPPORT::ScratchDir dir("keth_cut_sweeps");
-    const std::string example = std::string(KETH_SOURCE_DIR) + "/examples/cuts_and_roofs.keth";
+    const std::string example = KETH_SOURCE_DIR "/examples/cuts_and_roofs.keth";
     const auto run = TESTSUPPORT::run_keth({"-no_op", "-obj", "-p", "-d", dir.path(), example});
     EXPECT_EQ(run.exit_status, 0) << run.output;
     EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;

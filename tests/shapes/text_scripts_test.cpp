@@ -96,7 +96,7 @@ TEST(TextScripts, TextAndCharacterSolidsAreClosedSlabs) {
 // whose volume is that of the 91 glyph slabs.
 TEST(TextScripts, FontExampleSetsEveryGlyph) {
     TESTSUPPORT::ScratchDir dir("keth_text");
-    const std::string example = std::string(KETH_SOURCE_DIR) + "/examples/font.keth";
+    const std::string example = KETH_SOURCE_DIR "/examples/font.keth";
     const auto run = TESTSUPPORT::run_keth({"-no_op", "-obj", "-p", "-d", dir.path(), example});
     EXPECT_EQ(run.exit_status, 0) << run.output;
     EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
