@@ -97,7 +97,7 @@ Entity* dispatch_postfix_builtin(DTS* frame, Entity* callee, const std::string& 
   const KeywordId member = KW::lookup_keyword(name, postfix_member_table);
   if (member != KEYWORD_NONE) {
     if (profiling_disabled != 0) return ENTRY::invoke_postfix_member(frame, callee, name, arguments);
-    const ProfileCategory category = (member >= 181 && member <= 204) ? ProfileCategory::ITER : ProfileCategory::UTIL;
+    const ProfileCategory category = PROFILE::category_of_keyword(member);
     PROFILE::enter(category);
     Entity* result = ENTRY::invoke_postfix_member(frame, callee, name, arguments);
     PROFILE::leave(category);

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "vocabulary/keyword_ids.h"
+
 std::uint8_t profiling_enabled = 0;
 std::uint8_t profiling_disabled = 1;
 std::uint8_t post_stage_active = 0;
@@ -111,7 +113,7 @@ void end_step() {
 }
 
 ProfileCategory category_of_keyword(int keyword_id) {
-  return (keyword_id >= 181 && keyword_id <= 204) ? ProfileCategory::ITER : ProfileCategory::UTIL;
+  return (keyword_id >= KW::ID_AUTO_LINEAR && keyword_id <= KW::ID_VECTOR_BUTTERFLY) ? ProfileCategory::ITER : ProfileCategory::UTIL;
 }
 
 }  // namespace PROFILE

@@ -5,22 +5,11 @@
 #include <system_error>
 
 #include "core/util.h"
-#include "export/amf_writer.h"
-#include "export/collada_writer.h"
-#include "export/colour_weld.h"
-#include "export/gltf_writer.h"
-#include "export/gts_writer.h"
-#include "export/json_writer.h"
-#include "export/obj_off_writer.h"
 #include "export/output_file.h"
-#include "export/ply_stl_writer.h"
-#include "export/rib_writer.h"
-#include "export/threemf_writer.h"
-#include "export/usd_writer.h"
-#include "export/webgl/page_writer.h"
 #include "export/webgl/viewer_texts.h"
 #include "kernel/batch_texts.h"
 #include "kernel/console_texts.h"
+#include "kernel/mesh_writer_table.h"
 #include "kernel/pending_stages.h"
 
 namespace DRIVER {
@@ -89,36 +78,6 @@ private:
     std::vector<std::string> failed_;
 };
 
-// The viewer page: the triangle mesh centred and scaled to unit size along
-// its largest extent, with its own normals and welded colours.
-EXPORT::WriteResult write_viewer_page(const std::string& path, const std::string& title, const MSH& mesh,
-                                      bool compact) {
-    MSH page = MSH::duplicate(mesh);
-    MSH::centre(page, true, true, true);
-    double extent[3] = {0.0, 0.0, 0.0};
-    if (mesh.D > 0) {
-        const std::size_t d = static_cast<std::size_t>(mesh.D);
-        for (std::size_t k = 0; k < 3 && k < d; ++k) {
-            const std::size_t at = 4 * d + k;
-            if (at < mesh.bounds.size()) extent[k] = mesh.bounds[at];
-        }
-    }
-    if (extent[0] >= extent[1] && extent[0] >= extent[2]) {
-        MSH::fit_size_x(page, 1.0);
-    } else if (extent[1] >= extent[0] && extent[1] >= extent[2]) {
-        MSH::fit_size_y(page, 1.0);
-    } else {
-        MSH::fit_size_z(page, 1.0);
-    }
-    std::vector<double> palette;
-    std::vector<std::int32_t> indices;
-    EXPORT::weld_by_text_key(mesh.C, palette, indices);
-    EXPORT::WriteResult result =
-        EXPORT::write_webgl_page(path, title, page.V, mesh.I, mesh.T, mesh.D, mesh.N, palette, indices, compact);
-    MSH::destroy(page);
-    return result;
-}
-
 }  // namespace
 
 void begin_output_run() { files_of_run().clear(); }
@@ -161,106 +120,51 @@ std::vector<std::string> write_mesh_files(const std::string& script_path, const 
 
     const ElementLists lists = element_lists(options, elements);
     const std::vector<double> none;
-    const bool binary = options.has(OPT_B);
     const auto normals = [&](const MSH& m) -> const std::vector<double>& { return options.has(OPT_N) ? m.N : none; };
     const auto colours = [&](const MSH& m) -> const std::vector<double>& { return options.has(OPT_C) ? m.C : none; };
+    WeldedColours polygon_colours;
+    WeldedColours triangle_colours;
+    const auto record = [&](const MSH& m, const std::vector<std::int32_t>& face_counts, WeldedColours& welded) {
+        return MeshRecord{.mesh = m,
+                          .name = name,
+                          .title = base,
+                          .part_names = lists.names,
+                          .vertex_counts = lists.vertex_counts,
+                          .face_counts = face_counts,
+                          .normals = normals(m),
+                          .colours = colours(m),
+                          .welded = welded,
+                          .binary = options.has(OPT_B),
+                          .out_of_order = options.has(OPT_OOO),
+                          .compress = options.has(OPT_COMPRESS)};
+    };
+    const MeshRecord polygon_record = record(polygons, lists.polygon_counts, polygon_colours);
+    const MeshRecord triangle_record = record(triangles, lists.triangle_counts, triangle_colours);
     FileLog log;
+    const auto write = [&](const WriterRow& row, const std::string& head, const MeshRecord& mesh) {
+        if (!options.has(row.option)) return;
+        const bool binary_form =
+            row.binary_form != nullptr && options.has(OPT_B) && !options.has(row.binary_form->option);
+        const WriterRow& form = binary_form ? *row.binary_form : row;
+        const std::string path = head + form.suffix;
+        log.record(path, form.write(path, mesh));
+    };
 
-    // The formats with a polygon and a triangle variant.
+    // The formats with a polygon and a triangle variant, then the triangle-only formats.
     struct Variant {
         OptionCode topology;
-        const MSH* mesh;
         const char* tag;
-        const std::vector<std::int32_t>* face_counts;
+        const MeshRecord* record;
     };
-    const Variant variants[2] = {{OPT_P, &polygons, "_NGON", &lists.polygon_counts},
-                                 {OPT_T, &triangles, "_TESS", &lists.triangle_counts}};
+    const Variant variants[2] = {{OPT_P, "_NGON", &polygon_record}, {OPT_T, "_TESS", &triangle_record}};
     for (const Variant& v : variants) {
         if (!options.has(v.topology)) continue;
-        const MSH& m = *v.mesh;
-        const std::string head = stem + v.tag;
-        if (options.has(OPT_OBJ)) {
-            const std::string path = head + ".obj";
-            log.record(path, EXPORT::write_obj(path, name, lists.names, *v.face_counts, m.V, m.I, m.T, m.D,
-                                               normals(m), colours(m)));
-        }
-        if (options.has(OPT_OFF)) {
-            const std::string path = head + ".off";
-            log.record(path, EXPORT::write_off(path, m.V, m.I, m.T, m.D, normals(m), colours(m)));
-        }
-        if (options.has(OPT_PLY)) {
-            const std::string path = head + ".ply";
-            log.record(path, EXPORT::write_ply(path, m.V, m.I, m.T, m.D, normals(m), colours(m), binary));
-        }
-        if (options.has(OPT_JSN)) {
-            const std::string path = head + ".json";
-            log.record(path, EXPORT::write_json(path, lists.names, lists.vertex_counts, *v.face_counts, m.V, m.I,
-                                                m.T, m.D, normals(m), colours(m)));
-        }
-        if (options.has(OPT_RIB)) {
-            const std::string path = head + ".rib";
-            log.record(path, EXPORT::write_rib(path, lists.names, m.V, m.I, m.T, m.D, normals(m), colours(m)));
-        }
-        if (options.has(OPT_USD)) {
-            const std::string path = head + ".usd";
-            log.record(path, EXPORT::write_usda(path, name, lists.names, lists.vertex_counts, *v.face_counts, m.V,
-                                                m.I, m.T, m.D, normals(m), colours(m), options.has(OPT_OOO)));
+        for (const WriterRow& row : mesh_writer_rows()) {
+            if (row.topology == WriterTopology::polygons_and_triangles) write(row, stem + v.tag, *v.record);
         }
     }
-
-    const MSH& r = triangles;
-    if (options.has(OPT_STL)) {
-        const std::string path = stem + ".stl";
-        log.record(path, EXPORT::write_stl(path, r.V, r.I, binary));
-    }
-    if (options.has(OPT_GTS)) {
-        const std::string path = stem + ".gts";
-        const std::vector<std::int32_t> edges = GEOM::distinct_edges(GEOM::triangle_edges(r.I));
-        log.record(path, EXPORT::write_gts(path, r.V, r.I, edges));
-    }
-    if (options.has(OPT_AMF)) {
-        const std::string path = stem + ".amf";
-        log.record(path, EXPORT::write_amf(path, r.V, r.I, colours(r)));
-    }
-    std::vector<double> palette;
-    std::vector<std::int32_t> colour_indices;
-    if (options.has(OPT_C) && (options.has(OPT_3MF) || options.has(OPT_DAE))) {
-        EXPORT::weld_by_text_key(r.C, palette, colour_indices);
-    }
-    if (options.has(OPT_3MF)) {
-        const std::string path = stem + ".3mf";
-        log.record(path, EXPORT::write_3mf_model(path, r.V, r.I, palette, colour_indices));
-    }
-    if (options.has(OPT_DAE)) {
-        const std::string path = stem + ".dae";
-        log.record(path, EXPORT::write_dae(path, lists.names, lists.vertex_counts, lists.triangle_counts, r.V, r.I,
-                                           normals(r), palette, colour_indices));
-    }
-    if (options.has(OPT_GLTF)) {
-        if (binary && !options.has(OPT_GLB)) {
-            const std::string path = stem + ".glb";
-            log.record(path, EXPORT::write_glb(path, name, lists.names, lists.vertex_counts, lists.triangle_counts,
-                                               r.V, r.I, r.D, normals(r), colours(r)));
-        } else {
-            const std::string path = stem + ".gltf";
-            log.record(path, EXPORT::write_gltf(path, name, lists.names, lists.vertex_counts, lists.triangle_counts,
-                                                r.V, r.I, r.D, normals(r), colours(r)));
-        }
-    }
-    if (options.has(OPT_GLB)) {
-        const std::string path = stem + ".glb";
-        log.record(path, EXPORT::write_glb(path, name, lists.names, lists.vertex_counts, lists.triangle_counts, r.V,
-                                           r.I, r.D, normals(r), colours(r)));
-    }
-    if (options.has(OPT_WGL)) {
-        const std::string path = stem + ".html";
-        log.record(path, write_viewer_page(path, base, r, options.has(OPT_COMPRESS)));
-    }
-    if (options.has(OPT_XGL)) {
-        const std::string path = stem + "_EXPLORER.html";
-        EXPORT::WriteResult result;
-        result.written = write_explorer_page(path, base, r);
-        log.record(path, result);
+    for (const WriterRow& row : mesh_writer_rows()) {
+        if (row.topology == WriterTopology::triangles) write(row, stem, triangle_record);
     }
     return log.take();
 }

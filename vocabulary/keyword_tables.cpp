@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "vocabulary/keyword_ids.h"
 #include "vocabulary/vocabulary_texts.h"
 
 namespace {
@@ -22,7 +23,7 @@ void append_runs(std::vector<KeywordId>& ids, std::initializer_list<IdRun> runs)
 // second: the six kinds LINEAR, RADIAL-RING, CARTESIAN-GRID, GENERAL-INSTANCE,
 // AXIS-SPIRAL, BUTTERFLY in the AUTO mode, then FAST, UNION and VECTOR.
 void append_repeat_block(std::vector<KeywordId>& ids) {
-    constexpr KeywordId first_repeat = 181;
+    constexpr KeywordId first_repeat = KW::ID_AUTO_LINEAR;
     constexpr KeywordId modes = 4;
     constexpr KeywordId kinds = 6;
     for (KeywordId mode = 0; mode < modes; ++mode) {

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "vocabulary/keyword_ids.h"
+
 namespace {
 
-constexpr KeywordId maximum_id = 217;           // MAX : MAXIMUM
-constexpr KeywordId convex_hull_id = 224;       // CH : CONVEX-HULL
-constexpr KeywordId gouraud_hull_id = 225;      // GCH : GOURAUD-CONVEX-HULL
-constexpr KeywordId negative_zero_id = 174;     // NZ : NZERO
-constexpr KeywordId first_butterfly_id = 201;   // BFLY ... V-BFLY
-constexpr KeywordId last_butterfly_id = 204;
+constexpr KeywordId maximum_id = KW::ID_MAXIMUM;
+constexpr KeywordId convex_hull_id = KW::ID_CONVEX_HULL;
+constexpr KeywordId gouraud_hull_id = KW::ID_GOURAUD_CONVEX_HULL;
+constexpr KeywordId negative_zero_id = KW::ID_NZERO;
+constexpr KeywordId first_butterfly_id = KW::ID_AUTO_BUTTERFLY;
+constexpr KeywordId last_butterfly_id = KW::ID_VECTOR_BUTTERFLY;
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 

@@ -9,32 +9,12 @@
 #include "builtins/constructors/constructor_call.h"
 #include "builtins/constructors/constructor_texts.h"
 #include "primitives/prim.h"
+#include "vocabulary/keyword_ids.h"
 
 namespace PRIM {
 namespace {
 
 namespace TX = CTOR_TEXT::BEVELLED;
-
-enum : KeywordId {
-    ID_B_CUBE = 80,
-    ID_B_CONE = 81,
-    ID_B_CYLINDER = 82,
-    ID_B_CYLICONE = 83,
-    ID_B_PYRAMID = 84,
-    ID_B_HEXAHEDRON = 93,
-    ID_R_CUBE = 94,
-    ID_R_CONE = 95,
-    ID_R_CYLINDER = 96,
-    ID_R_CYLICONE = 97,
-    ID_R_PYRAMID = 98,
-    ID_R_HEXAHEDRON = 107,
-    ID_B_P_CONE = 117,
-    ID_B_P_CYLINDER = 118,
-    ID_B_P_CYLICONE = 119,
-    ID_R_P_CONE = 120,
-    ID_R_P_CYLINDER = 121,
-    ID_R_P_CYLICONE = 122,
-};
 
 using BevelGenerator = MSH& (*)(MSH&, double);
 using RoundGenerator = MSH& (*)(MSH&, std::int32_t, double);
@@ -46,8 +26,8 @@ BevelGenerator bevel_generator(KeywordId id) {
         make_bevelled_bracket,     make_bevelled_tetrahedron,  make_bevelled_octahedron,    make_bevelled_dodecahedron,
         make_bevelled_icosahedron, make_bevelled_hexahedron,
     };
-    if (id < ID_B_PYRAMID || id > ID_B_HEXAHEDRON) return nullptr;
-    return generators[id - ID_B_PYRAMID];
+    if (id < KW::ID_B_PYRAMID || id > KW::ID_B_HEXAHEDRON) return nullptr;
+    return generators[id - KW::ID_B_PYRAMID];
 }
 
 // The rounded polyhedra and prisms, ids 98 to 107.
@@ -57,8 +37,8 @@ RoundGenerator round_generator(KeywordId id) {
         make_rounded_bracket,     make_rounded_tetrahedron, make_rounded_octahedron,     make_rounded_dodecahedron,
         make_rounded_icosahedron, make_rounded_hexahedron,
     };
-    if (id < ID_R_PYRAMID || id > ID_R_HEXAHEDRON) return nullptr;
-    return generators[id - ID_R_PYRAMID];
+    if (id < KW::ID_R_PYRAMID || id > KW::ID_R_HEXAHEDRON) return nullptr;
+    return generators[id - KW::ID_R_PYRAMID];
 }
 
 // A size by which a bevel or radius is divided: below 1e-11 in magnitude
@@ -246,20 +226,20 @@ CaseOutcome run_bevelled_solid_case(ConstructorCall& call) {
     if (const BevelGenerator g = bevel_generator(call.id)) return bevelled_polyhedron(call, g);
     if (const RoundGenerator g = round_generator(call.id)) return rounded_polyhedron(call, g);
     switch (call.id) {
-    case ID_B_CUBE: return bevelled_cube(call);
-    case ID_B_CONE: return bevelled_cone_or_cylinder(call, false, 0);
-    case ID_B_P_CONE: return bevelled_cone_or_cylinder(call, false, 1);
-    case ID_B_CYLINDER: return bevelled_cone_or_cylinder(call, true, 0);
-    case ID_B_P_CYLINDER: return bevelled_cone_or_cylinder(call, true, 1);
-    case ID_B_CYLICONE: return bevelled_cylicone(call, 0);
-    case ID_B_P_CYLICONE: return bevelled_cylicone(call, 1);
-    case ID_R_CUBE: return rounded_cube(call);
-    case ID_R_CONE: return rounded_cone_or_cylinder(call, false, 0);
-    case ID_R_P_CONE: return rounded_cone_or_cylinder(call, false, 1);
-    case ID_R_CYLINDER: return rounded_cone_or_cylinder(call, true, 0);
-    case ID_R_P_CYLINDER: return rounded_cone_or_cylinder(call, true, 1);
-    case ID_R_CYLICONE: return rounded_cylicone(call, 0);
-    case ID_R_P_CYLICONE: return rounded_cylicone(call, 1);
+    case KW::ID_B_CUBE: return bevelled_cube(call);
+    case KW::ID_B_CONE: return bevelled_cone_or_cylinder(call, false, 0);
+    case KW::ID_B_P_CONE: return bevelled_cone_or_cylinder(call, false, 1);
+    case KW::ID_B_CYLINDER: return bevelled_cone_or_cylinder(call, true, 0);
+    case KW::ID_B_P_CYLINDER: return bevelled_cone_or_cylinder(call, true, 1);
+    case KW::ID_B_CYLICONE: return bevelled_cylicone(call, 0);
+    case KW::ID_B_P_CYLICONE: return bevelled_cylicone(call, 1);
+    case KW::ID_R_CUBE: return rounded_cube(call);
+    case KW::ID_R_CONE: return rounded_cone_or_cylinder(call, false, 0);
+    case KW::ID_R_P_CONE: return rounded_cone_or_cylinder(call, false, 1);
+    case KW::ID_R_CYLINDER: return rounded_cone_or_cylinder(call, true, 0);
+    case KW::ID_R_P_CYLINDER: return rounded_cone_or_cylinder(call, true, 1);
+    case KW::ID_R_CYLICONE: return rounded_cylicone(call, 0);
+    case KW::ID_R_P_CYLICONE: return rounded_cylicone(call, 1);
     default: return CaseOutcome::no_case;
     }
 }
@@ -274,20 +254,20 @@ bool build_bevelled_solid_default(KeywordId id, MSH& out) {
         return true;
     }
     switch (id) {
-    case ID_B_CUBE: make_bevelled_cube(out, -0.5, -0.5, -0.5, 1, 1, 1, 0.125); return true;
-    case ID_B_CONE: make_bevelled_cone(out, 32, 0, 0.5, 1, 0.125); return true;
-    case ID_B_P_CONE: make_bevelled_cone(out, 32, 1, 0.5, 1, 0.125); return true;
-    case ID_B_CYLINDER: make_bevelled_cylinder(out, 32, 0, 0.5, 1, 0.125); return true;
-    case ID_B_P_CYLINDER: make_bevelled_cylinder(out, 32, 1, 0.5, 1, 0.125); return true;
-    case ID_B_CYLICONE: make_bevelled_cylicone(out, 32, 0, 0.5, 0.25, 1, 0.125); return true;
-    case ID_B_P_CYLICONE: make_bevelled_cylicone(out, 32, 1, 0.5, 0.25, 1, 0.125); return true;
-    case ID_R_CUBE: make_rounded_cube(out, 8, -0.5, -0.5, -0.5, 1, 1, 1, 0.125); return true;
-    case ID_R_CONE: make_rounded_cone(out, 32, 8, 0, 0.5, 1, 0.125); return true;
-    case ID_R_P_CONE: make_rounded_cone(out, 32, 8, 1, 0.5, 1, 0.125); return true;
-    case ID_R_CYLINDER: make_rounded_cylinder(out, 32, 8, 0, 0.5, 1, 0.125); return true;
-    case ID_R_P_CYLINDER: make_rounded_cylinder(out, 32, 8, 1, 0.5, 1, 0.125); return true;
-    case ID_R_CYLICONE: make_rounded_cylicone(out, 32, 8, 0, 0.5, 0.25, 1, 0.125); return true;
-    case ID_R_P_CYLICONE: make_rounded_cylicone(out, 32, 8, 1, 0.5, 0.25, 1, 0.125); return true;
+    case KW::ID_B_CUBE: make_bevelled_cube(out, -0.5, -0.5, -0.5, 1, 1, 1, 0.125); return true;
+    case KW::ID_B_CONE: make_bevelled_cone(out, 32, 0, 0.5, 1, 0.125); return true;
+    case KW::ID_B_P_CONE: make_bevelled_cone(out, 32, 1, 0.5, 1, 0.125); return true;
+    case KW::ID_B_CYLINDER: make_bevelled_cylinder(out, 32, 0, 0.5, 1, 0.125); return true;
+    case KW::ID_B_P_CYLINDER: make_bevelled_cylinder(out, 32, 1, 0.5, 1, 0.125); return true;
+    case KW::ID_B_CYLICONE: make_bevelled_cylicone(out, 32, 0, 0.5, 0.25, 1, 0.125); return true;
+    case KW::ID_B_P_CYLICONE: make_bevelled_cylicone(out, 32, 1, 0.5, 0.25, 1, 0.125); return true;
+    case KW::ID_R_CUBE: make_rounded_cube(out, 8, -0.5, -0.5, -0.5, 1, 1, 1, 0.125); return true;
+    case KW::ID_R_CONE: make_rounded_cone(out, 32, 8, 0, 0.5, 1, 0.125); return true;
+    case KW::ID_R_P_CONE: make_rounded_cone(out, 32, 8, 1, 0.5, 1, 0.125); return true;
+    case KW::ID_R_CYLINDER: make_rounded_cylinder(out, 32, 8, 0, 0.5, 1, 0.125); return true;
+    case KW::ID_R_P_CYLINDER: make_rounded_cylinder(out, 32, 8, 1, 0.5, 1, 0.125); return true;
+    case KW::ID_R_CYLICONE: make_rounded_cylicone(out, 32, 8, 0, 0.5, 0.25, 1, 0.125); return true;
+    case KW::ID_R_P_CYLICONE: make_rounded_cylicone(out, 32, 8, 1, 0.5, 0.25, 1, 0.125); return true;
     default: return false;
     }
 }

@@ -1,22 +1,23 @@
 #include <array>
 
 #include "builtins/constructors/constructors.h"
+#include "vocabulary/keyword_ids.h"
 
 namespace PRIM {
 namespace {
 
-constexpr KeywordId first_convex_id = 47;
-constexpr KeywordId last_convex_id = 143;
+constexpr KeywordId first_convex_id = KW::ID_CUBE;
+constexpr KeywordId last_convex_id = KW::ID_TETRASPHERE;
 
-// One byte per id from 47 to 143: 1 for the solids that are convex as
+// One byte per id from CUBE to TETRASPHERE: 1 for the solids that are convex as
 // generated. Ranges of ids with 1, both ends included.
 constexpr std::array<std::array<KeywordId, 2>, 6> convex_ranges = {{
-    {47, 58},    // CUBE .. ELLIPSOID
-    {60, 63},    // PYRAMID, GABLE, DIAMOND, WEDGE
-    {68, 73},    // the manifold platonic solids and cube
-    {77, 87},    // C-SPHERE .. B-DIAMOND
-    {89, 101},   // B-TETRAHEDRON .. R-DIAMOND
-    {141, 143},  // ICOSPHERE, OCTASPHERE, TETRASPHERE
+    {KW::ID_CUBE, KW::ID_ELLIPSOID},
+    {KW::ID_PYRAMID, KW::ID_WEDGE},            // PYRAMID, GABLE, DIAMOND, WEDGE
+    {KW::ID_M_CUBE, KW::ID_M_HEXAHEDRON},      // the manifold platonic solids and cube
+    {KW::ID_C_SPHERE, KW::ID_B_DIAMOND},
+    {KW::ID_B_TETRAHEDRON, KW::ID_R_DIAMOND},
+    {KW::ID_ICOSPHERE, KW::ID_TETRASPHERE},    // ICOSPHERE, OCTASPHERE, TETRASPHERE
 }};
 
 constexpr std::array<std::uint8_t, last_convex_id - first_convex_id + 1> build_convex_table() {

@@ -7,18 +7,12 @@
 #include "builtins/constructors/constructor_call.h"
 #include "builtins/constructors/constructor_texts.h"
 #include "shapes/extrusions.h"
+#include "vocabulary/keyword_ids.h"
 
 namespace PRIM {
 namespace {
 
 namespace TX = CTOR_TEXT::EXTRUDE;
-
-enum : KeywordId {
-    ID_EXTRUSION_XYZ = 145,
-    ID_EXTRUSION_X = 146,
-    ID_EXTRUSION_Y = 147,
-    ID_EXTRUSION_Z = 148,
-};
 
 // The first argument is a closed profile and every other one a number.
 bool profile_and_numbers(const ConstructorCall& call) {
@@ -74,9 +68,9 @@ CaseOutcome axis_extrusion_case(ConstructorCall& call) {
     }
     const SHP& profile = *call.args.shape[0];
     MSH mesh;
-    if (call.id == ID_EXTRUSION_X) GC::ExtrusionX(mesh, profile, from, to);
-    if (call.id == ID_EXTRUSION_Y) GC::ExtrusionY(mesh, profile, from, to);
-    if (call.id == ID_EXTRUSION_Z) GC::ExtrusionZ(mesh, profile, from, to);
+    if (call.id == KW::ID_EXTRUSION_X) GC::ExtrusionX(mesh, profile, from, to);
+    if (call.id == KW::ID_EXTRUSION_Y) GC::ExtrusionY(mesh, profile, from, to);
+    if (call.id == KW::ID_EXTRUSION_Z) GC::ExtrusionZ(mesh, profile, from, to);
     colour_from_profile(mesh, profile);
     call.result_mesh = std::move(mesh);
     return CaseOutcome::built;
@@ -90,10 +84,10 @@ void colour_from_profile(MSH& mesh, const SHP& profile) {
 
 CaseOutcome run_extrusion_case(ConstructorCall& call) {
     switch (call.id) {
-    case ID_EXTRUSION_XYZ: return free_extrusion_case(call);
-    case ID_EXTRUSION_X:
-    case ID_EXTRUSION_Y:
-    case ID_EXTRUSION_Z: return axis_extrusion_case(call);
+    case KW::ID_EXTRUSION_XYZ: return free_extrusion_case(call);
+    case KW::ID_EXTRUSION_X:
+    case KW::ID_EXTRUSION_Y:
+    case KW::ID_EXTRUSION_Z: return axis_extrusion_case(call);
     default: return CaseOutcome::no_case;
     }
 }

@@ -12,6 +12,7 @@
 #include "core/util.h"
 #include "interpreter/diagnostics.h"
 #include "interpreter/marshalling.h"
+#include "vocabulary/keyword_ids.h"
 #include "vocabulary/keyword_tables.h"
 
 namespace PRIM {
@@ -19,12 +20,13 @@ namespace {
 
 // The point-list constructors read their array arguments whole.
 bool keeps_array_arguments(KeywordId id) {
-    return (id >= 22 && id <= 29) || (id >= 39 && id <= 46) || (id >= 152 && id <= 157);
+    return (id >= KW::ID_POLYGON && id <= KW::ID_R_RAIL_2D) || (id >= KW::ID_PATH && id <= KW::ID_O_R_RAIL_2D) ||
+           (id >= KW::ID_RAIL_XY && id <= KW::ID_O_RAIL_YZ);
 }
 
 // Ids 164 to 167 (RAIL-XYZ, ORAIL-XYZ, SWEEP, GC) and the not-a-keyword id
 // have no case and always fail.
-constexpr KeywordId last_constructor_with_case = 163;
+constexpr KeywordId last_constructor_with_case = KW::ID_R_TEXT_3D;
 
 bool all_finite(const std::vector<double>& values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });

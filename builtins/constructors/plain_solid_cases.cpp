@@ -10,6 +10,7 @@
 #include "builtins/constructors/constructor_call.h"
 #include "builtins/constructors/constructor_texts.h"
 #include "primitives/prim.h"
+#include "vocabulary/keyword_ids.h"
 
 namespace PRIM {
 namespace {
@@ -18,74 +19,34 @@ namespace TX = CTOR_TEXT::PLAIN;
 
 using Generator = MSH& (*)(MSH&);
 
-// Keyword ids of the plain solids.
-enum : KeywordId {
-    ID_CUBE = 47,
-    ID_TETRAHEDRON = 48,
-    ID_OCTAHEDRON = 49,
-    ID_DODECAHEDRON = 50,
-    ID_ICOSAHEDRON = 51,
-    ID_HEXAHEDRON = 52,
-    ID_CONE = 53,
-    ID_CYLINDER = 54,
-    ID_CYLICONE = 55,
-    ID_SPHERE = 56,
-    ID_CAPSULE = 57,
-    ID_ELLIPSOID = 58,
-    ID_TORUS = 59,
-    ID_PYRAMID = 60,
-    ID_GABLE = 61,
-    ID_DIAMOND = 62,
-    ID_WEDGE = 63,
-    ID_BRACKET = 64,
-    ID_TAPER_TOP_BOX = 65,
-    ID_ROUND_TOP_BOX = 66,
-    ID_BEZIER_TOP_BOX = 67,
-    ID_M_CUBE = 68,
-    ID_M_TETRAHEDRON = 69,
-    ID_M_OCTAHEDRON = 70,
-    ID_M_DODECAHEDRON = 71,
-    ID_M_ICOSAHEDRON = 72,
-    ID_M_HEXAHEDRON = 73,
-    ID_P_CONE = 74,
-    ID_P_CYLINDER = 75,
-    ID_P_CYLICONE = 76,
-    ID_C_SPHERE = 77,
-    ID_C_CAPSULE = 78,
-    ID_C_ELLIPSOID = 79,
-    ID_O_CUBE = 108,
-    ID_M_O_CUBE = 109,
-    ID_S_CUBE = 110,
-};
-
 // The parameterless generator of a fixed solid; null for other ids.
 Generator fixed_solid_generator(KeywordId id) {
     switch (id) {
-    case ID_TETRAHEDRON: return make_tetrahedron;
-    case ID_OCTAHEDRON: return make_octahedron;
-    case ID_DODECAHEDRON: return make_dodecahedron;
-    case ID_ICOSAHEDRON: return make_icosahedron;
-    case ID_HEXAHEDRON: return make_cube;
-    case ID_PYRAMID: return make_pyramid;
-    case ID_GABLE: return make_gable;
-    case ID_DIAMOND: return make_diamond;
-    case ID_WEDGE: return make_wedge;
-    case ID_BRACKET: return make_bracket;
-    case ID_M_TETRAHEDRON: return make_manifold_tetrahedron;
-    case ID_M_OCTAHEDRON: return make_manifold_octahedron;
-    case ID_M_DODECAHEDRON: return make_manifold_dodecahedron;
-    case ID_M_ICOSAHEDRON: return make_manifold_icosahedron;
-    case ID_M_HEXAHEDRON: return make_manifold_cube;
+    case KW::ID_TETRAHEDRON: return make_tetrahedron;
+    case KW::ID_OCTAHEDRON: return make_octahedron;
+    case KW::ID_DODECAHEDRON: return make_dodecahedron;
+    case KW::ID_ICOSAHEDRON: return make_icosahedron;
+    case KW::ID_HEXAHEDRON: return make_cube;
+    case KW::ID_PYRAMID: return make_pyramid;
+    case KW::ID_GABLE: return make_gable;
+    case KW::ID_DIAMOND: return make_diamond;
+    case KW::ID_WEDGE: return make_wedge;
+    case KW::ID_BRACKET: return make_bracket;
+    case KW::ID_M_TETRAHEDRON: return make_manifold_tetrahedron;
+    case KW::ID_M_OCTAHEDRON: return make_manifold_octahedron;
+    case KW::ID_M_DODECAHEDRON: return make_manifold_dodecahedron;
+    case KW::ID_M_ICOSAHEDRON: return make_manifold_icosahedron;
+    case KW::ID_M_HEXAHEDRON: return make_manifold_cube;
     default: return nullptr;
     }
 }
 
 Generator cube_box_generator(KeywordId id) {
     switch (id) {
-    case ID_CUBE: return make_cube;
-    case ID_M_CUBE: return make_manifold_cube;
-    case ID_O_CUBE: return make_octant_cube;
-    case ID_M_O_CUBE: return make_manifold_octant_cube;
+    case KW::ID_CUBE: return make_cube;
+    case KW::ID_M_CUBE: return make_manifold_cube;
+    case KW::ID_O_CUBE: return make_octant_cube;
+    case KW::ID_M_O_CUBE: return make_manifold_octant_cube;
     default: return nullptr;
     }
 }
@@ -134,7 +95,7 @@ CaseOutcome cube_box(ConstructorCall& call, Generator generator) {
              move_mesh(call.result_mesh, d[0] + d[3] / 2, d[1] + d[4] / 2, d[2] + d[5] / 2);
          }},
     };
-    const bool octant = call.id == ID_O_CUBE || call.id == ID_M_O_CUBE;
+    const bool octant = call.id == KW::ID_O_CUBE || call.id == KW::ID_M_O_CUBE;
     return run_forms(call, cases, octant ? CountRejection::cardinality_forms : CountRejection::cardinality_only,
                      TypeRejection::forms_only, TX::cube_box_counts, forms);
 }
@@ -301,23 +262,23 @@ CaseOutcome run_plain_solid_case(ConstructorCall& call) {
     if (const Generator g = fixed_solid_generator(call.id)) return fixed_solid(call, g);
     if (const Generator g = cube_box_generator(call.id)) return cube_box(call, g);
     switch (call.id) {
-    case ID_CONE: return cone_or_cylinder(call, false, 0);
-    case ID_P_CONE: return cone_or_cylinder(call, false, 1);
-    case ID_CYLINDER: return cone_or_cylinder(call, true, 0);
-    case ID_P_CYLINDER: return cone_or_cylinder(call, true, 1);
-    case ID_CYLICONE: return cylicone(call, 0);
-    case ID_P_CYLICONE: return cylicone(call, 1);
-    case ID_SPHERE: return sphere(call, 1);
-    case ID_C_SPHERE: return sphere(call, 0);
-    case ID_ELLIPSOID: return ellipsoid(call, 1);
-    case ID_C_ELLIPSOID: return ellipsoid(call, 0);
-    case ID_CAPSULE: return capsule(call, 1);
-    case ID_C_CAPSULE: return capsule(call, 0);
-    case ID_TORUS: return torus(call);
-    case ID_TAPER_TOP_BOX: return taper_top_box(call);
-    case ID_ROUND_TOP_BOX: return round_top_box(call, 0);
-    case ID_BEZIER_TOP_BOX: return round_top_box(call, 1);
-    case ID_S_CUBE: return subdivided_cube(call);
+    case KW::ID_CONE: return cone_or_cylinder(call, false, 0);
+    case KW::ID_P_CONE: return cone_or_cylinder(call, false, 1);
+    case KW::ID_CYLINDER: return cone_or_cylinder(call, true, 0);
+    case KW::ID_P_CYLINDER: return cone_or_cylinder(call, true, 1);
+    case KW::ID_CYLICONE: return cylicone(call, 0);
+    case KW::ID_P_CYLICONE: return cylicone(call, 1);
+    case KW::ID_SPHERE: return sphere(call, 1);
+    case KW::ID_C_SPHERE: return sphere(call, 0);
+    case KW::ID_ELLIPSOID: return ellipsoid(call, 1);
+    case KW::ID_C_ELLIPSOID: return ellipsoid(call, 0);
+    case KW::ID_CAPSULE: return capsule(call, 1);
+    case KW::ID_C_CAPSULE: return capsule(call, 0);
+    case KW::ID_TORUS: return torus(call);
+    case KW::ID_TAPER_TOP_BOX: return taper_top_box(call);
+    case KW::ID_ROUND_TOP_BOX: return round_top_box(call, 0);
+    case KW::ID_BEZIER_TOP_BOX: return round_top_box(call, 1);
+    case KW::ID_S_CUBE: return subdivided_cube(call);
     default: return CaseOutcome::no_case;
     }
 }

@@ -13,51 +13,12 @@
 #include "primitives/prim.h"
 #include "shapes/shapes_2d.h"
 #include "vocabulary/globals.h"
+#include "vocabulary/keyword_ids.h"
 
 namespace PRIM {
 namespace {
 
 namespace TX = CTOR_TEXT::SHAPE;
-
-enum : KeywordId {
-    ID_BOX_2D = 0,
-    ID_B_BOX_2D = 1,
-    ID_R_BOX_2D = 2,
-    ID_CIRCLE = 3,
-    ID_OVAL = 4,
-    ID_ARC = 5,
-    ID_PIE = 6,
-    ID_ARCH = 7,
-    ID_CAP_2D = 8,
-    ID_TRIANGLE = 9,
-    ID_QUADRILATERAL = 10,
-    ID_PARALLELOGRAM = 11,
-    ID_STAR_2D = 12,
-    ID_ARROW_2D = 13,
-    ID_SQUARE = 14,
-    ID_PENTAGON = 15,
-    ID_DECAGON = 20,
-    ID_REG = 21,
-    ID_POLYGON = 22,
-    ID_B_POLYGON = 23,
-    ID_R_POLYGON = 24,
-    ID_CURVE_2D = 25,
-    ID_BEZIER_2D = 26,
-    ID_RAIL_2D = 27,
-    ID_B_RAIL_2D = 28,
-    ID_R_RAIL_2D = 29,
-    ID_LINE = 36,
-    ID_O_ARC = 37,
-    ID_O_ARCH = 38,
-    ID_PATH = 39,
-    ID_B_PATH = 40,
-    ID_R_PATH = 41,
-    ID_O_CURVE_2D = 42,
-    ID_O_BEZIER_2D = 43,
-    ID_O_RAIL_2D = 44,
-    ID_O_B_RAIL_2D = 45,
-    ID_O_R_RAIL_2D = 46,
-};
 
 // Sizes below this count as zero.
 constexpr double zero_size = 1e-11;
@@ -142,7 +103,7 @@ CaseOutcome scalar_case(ConstructorCall& call) {
     const KeywordId id = call.id;
 
     switch (id) {
-    case ID_BOX_2D: {
+    case KW::ID_BOX_2D: {
         const CaseForm forms[] = {
             {"D", [&] { make_rail_2d(out, d[0], d[0]); }},
             {"DD", [&] { make_rail_2d(out, d[0], d[1]); }},
@@ -150,7 +111,7 @@ CaseOutcome scalar_case(ConstructorCall& call) {
         };
         return run_chain(call, Chain::all_numeric_first, forms, TX::box_counts, TX::box_forms);
     }
-    case ID_B_BOX_2D: {
+    case KW::ID_B_BOX_2D: {
         const CaseForm forms[] = {
             {"D", [&] { make_bevelled_box_2d(out, -0.5, -0.5, 1, 1, d[0]); }},
             {"DD", [&] { make_bevelled_box_2d(out, d[0] * -0.5, d[0] * -0.5, d[0], d[0], d[1]); }},
@@ -165,7 +126,7 @@ CaseOutcome scalar_case(ConstructorCall& call) {
         };
         return run_chain(call, Chain::all_numeric_first, forms, TX::bevelled_box_counts, TX::bevelled_box_forms);
     }
-    case ID_R_BOX_2D: {
+    case KW::ID_R_BOX_2D: {
         const CaseForm forms[] = {
             {"DI", [&] { make_rounded_box_2d(out, i[1], -0.5, -0.5, 1, 1, d[0]); }},
             {"DDI", [&] { make_rounded_box_2d(out, i[2], d[0] * -0.5, d[0] * -0.5, d[0], d[0], d[1]); }},
@@ -184,7 +145,7 @@ CaseOutcome scalar_case(ConstructorCall& call) {
         };
         return run_chain(call, Chain::count_first, forms, TX::rounded_box_counts, TX::rounded_box_forms);
     }
-    case ID_CIRCLE: {
+    case KW::ID_CIRCLE: {
         const CaseForm forms[] = {
             {"D", [&] { make_circle_2d(out, 32, 0, 0, d[0]); }},
             {"DI", [&] { make_circle_2d(out, i[1], 0, 0, d[0]); }},
@@ -192,7 +153,7 @@ CaseOutcome scalar_case(ConstructorCall& call) {
         };
         return run_chain(call, Chain::count_first, forms, TX::circle_counts, TX::circle_forms);
     }
-    case ID_OVAL: {
+    case KW::ID_OVAL: {
         const CaseForm forms[] = {
             {"DD", [&] { make_oval_2d(out, 32, d[0] * -0.5, d[1] * -0.5, d[0], d[1]); }},
             {"DDI", [&] { make_oval_2d(out, i[2], d[0] * -0.5, d[1] * -0.5, d[0], d[1]); }},
@@ -200,9 +161,9 @@ CaseOutcome scalar_case(ConstructorCall& call) {
         };
         return run_chain(call, Chain::count_first, forms, TX::oval_counts, TX::oval_forms);
     }
-    case ID_ARC:
-    case ID_O_ARC: {
-        const bool closed = id == ID_ARC;
+    case KW::ID_ARC:
+    case KW::ID_O_ARC: {
+        const bool closed = id == KW::ID_ARC;
         const CaseForm forms[] = {
             {"IDD", [&] { make_arc_2d(out, i[0], closed, 0, 0, 0.5, d[1], d[2]); }},
             {"DIDD", [&] { make_arc_2d(out, i[1], closed, 0, 0, d[0], d[2], d[3]); }},
@@ -210,7 +171,7 @@ CaseOutcome scalar_case(ConstructorCall& call) {
         };
         return run_chain(call, Chain::count_first, forms, TX::arc_counts, TX::arc_forms);
     }
-    case ID_PIE: {
+    case KW::ID_PIE: {
         const CaseForm forms[] = {
             {"IDD", [&] { make_pie_2d(out, i[0], 0, 0, 0.5, d[1], d[2]); }},
             {"DIDD", [&] { make_pie_2d(out, i[1], 0, 0, d[0], d[2], d[3]); }},
@@ -218,9 +179,9 @@ CaseOutcome scalar_case(ConstructorCall& call) {
         };
         return run_chain(call, Chain::count_first, forms, TX::arc_counts, TX::arc_forms);
     }
-    case ID_ARCH:
-    case ID_O_ARCH: {
-        const bool closed = id == ID_ARCH;
+    case KW::ID_ARCH:
+    case KW::ID_O_ARCH: {
+        const bool closed = id == KW::ID_ARCH;
         const CaseForm forms[] = {
             {"DD", [&] { make_arch_2d(out, 32, closed, d[0], 0, d[1]); }},
             {"DDI", [&] { make_arch_2d(out, i[2], closed, d[0], 0, d[1]); }},
@@ -228,7 +189,7 @@ CaseOutcome scalar_case(ConstructorCall& call) {
         };
         return run_chain(call, Chain::count_first, forms, TX::arch_counts, TX::arch_forms);
     }
-    case ID_CAP_2D: {
+    case KW::ID_CAP_2D: {
         const CaseForm forms[] = {
             {"DD", [&] { make_capsule_2d(out, 32, d[0], d[1]); }},
             {"DDI", [&] { make_capsule_2d(out, i[2], d[0], d[1]); }},
@@ -236,36 +197,36 @@ CaseOutcome scalar_case(ConstructorCall& call) {
         };
         return run_chain(call, Chain::count_first, forms, TX::capsule_counts, TX::capsule_forms);
     }
-    case ID_TRIANGLE: {
+    case KW::ID_TRIANGLE: {
         const CaseForm forms[] = {
             {"D", [&] { make_regular_polygon_2d(out, 3, d[0]); }},
             {"DDDDDD", [&] { triangle_through(out, d); }},
         };
         return run_chain(call, Chain::all_numeric_first, forms, TX::triangle_counts, TX::triangle_forms);
     }
-    case ID_QUADRILATERAL: {
+    case KW::ID_QUADRILATERAL: {
         const CaseForm forms[] = {
             {"DDDDDDDD", [&] { make_quadrilateral_2d(out, d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]); }},
         };
         return run_chain(call, Chain::all_numeric_first, forms, TX::quadrilateral_counts, TX::quadrilateral_forms);
     }
-    case ID_PARALLELOGRAM: {
+    case KW::ID_PARALLELOGRAM: {
         const CaseForm forms[] = {
             {"DDDDDD", [&] { make_parallelogram_2d(out, d[0], d[1], d[2], d[3], d[4], d[5]); }},
         };
         return run_chain(call, Chain::all_numeric_first, forms, TX::parallelogram_counts, TX::parallelogram_forms);
     }
-    case ID_STAR_2D: {
+    case KW::ID_STAR_2D: {
         const CaseForm forms[] = {{"IDD", [&] { make_star_2d(out, i[0], d[1], d[2]); }}};
         return run_chain(call, Chain::single_report, forms, "", TX::star_forms);
     }
-    case ID_ARROW_2D: {
+    case KW::ID_ARROW_2D: {
         const CaseForm forms[] = {
             {"DDDDDDD", [&] { make_arrow_2d(out, d[0], d[1], d[2], d[3], d[4], d[5], d[6]); }},
         };
         return run_chain(call, Chain::single_report, forms, "", TX::arrow_forms);
     }
-    case ID_SQUARE: {
+    case KW::ID_SQUARE: {
         const CaseForm forms[] = {
             {"D", [&] { make_regular_polygon_2d(out, 4, d[0]); }},
             {"DD", [&] { make_square_from_corner_2d(out, 0, 0, d[0], d[1]); }},
@@ -273,7 +234,7 @@ CaseOutcome scalar_case(ConstructorCall& call) {
         };
         return run_chain(call, Chain::all_numeric_first, forms, TX::square_counts, TX::square_forms);
     }
-    case ID_REG: {
+    case KW::ID_REGULAR_POLYGON: {
         const CaseForm forms[] = {
             {"I", [&] { make_regular_polygon_2d(out, i[0], 0.5); }},
             {"DI", [&] { make_regular_polygon_2d(out, i[1], d[0]); }},
@@ -281,13 +242,13 @@ CaseOutcome scalar_case(ConstructorCall& call) {
         };
         return run_chain(call, Chain::count_first, forms, TX::reg_counts, TX::reg_forms);
     }
-    case ID_LINE: {
+    case KW::ID_LINE: {
         const CaseForm forms[] = {{"DDDD", [&] { out = SHP::init({d[0], d[1], d[2], d[3]}, 2, 0, 0); }}};
         return run_chain(call, Chain::single_report, forms, "", TX::line_forms);
     }
     default: break;
     }
-    if (id >= ID_PENTAGON && id <= ID_DECAGON) {  // 5 to 10 sides
+    if (id >= KW::ID_PENTAGON && id <= KW::ID_DECAGON) {  // 5 to 10 sides
         const CaseForm forms[] = {{"D", [&] { make_regular_polygon_2d(out, id - 10, d[0]); }}};
         return run_chain(call, Chain::single_report, forms, "", TX::regular_forms);
     }
@@ -305,22 +266,22 @@ struct PointListCase {
 };
 
 constexpr PointListCase point_list_cases[] = {
-    {ID_POLYGON, "", 6, true, TX::polygon_forms},
-    {ID_B_POLYGON, "D", 6, true, TX::bevelled_polygon_forms},
-    {ID_R_POLYGON, "DI", 6, true, TX::rounded_polygon_forms},
-    {ID_CURVE_2D, "I", 6, true, TX::curve_forms},
-    {ID_BEZIER_2D, "I", 6, true, TX::curve_forms},
-    {ID_RAIL_2D, "DD", 6, true, TX::rail_forms},
-    {ID_B_RAIL_2D, "DDD", 6, true, TX::bevelled_rail_forms},
-    {ID_R_RAIL_2D, "DDDI", 6, true, TX::rounded_rail_forms},
-    {ID_PATH, "", 4, false, TX::path_forms},
-    {ID_B_PATH, "D", 4, false, TX::bevelled_path_forms},
-    {ID_R_PATH, "DI", 4, false, TX::rounded_path_forms},
-    {ID_O_CURVE_2D, "I", 6, false, TX::curve_forms},
-    {ID_O_BEZIER_2D, "I", 6, false, TX::curve_forms},
-    {ID_O_RAIL_2D, "DD", 4, false, TX::open_rail_forms},
-    {ID_O_B_RAIL_2D, "DDD", 6, false, TX::bevelled_rail_forms},
-    {ID_O_R_RAIL_2D, "DDDI", 6, false, TX::rounded_rail_forms},
+    {KW::ID_POLYGON, "", 6, true, TX::polygon_forms},
+    {KW::ID_B_POLYGON, "D", 6, true, TX::bevelled_polygon_forms},
+    {KW::ID_R_POLYGON, "DI", 6, true, TX::rounded_polygon_forms},
+    {KW::ID_CURVE_2D, "I", 6, true, TX::curve_forms},
+    {KW::ID_BEZIER_2D, "I", 6, true, TX::curve_forms},
+    {KW::ID_RAIL_2D, "DD", 6, true, TX::rail_forms},
+    {KW::ID_B_RAIL_2D, "DDD", 6, true, TX::bevelled_rail_forms},
+    {KW::ID_R_RAIL_2D, "DDDI", 6, true, TX::rounded_rail_forms},
+    {KW::ID_PATH, "", 4, false, TX::path_forms},
+    {KW::ID_B_PATH, "D", 4, false, TX::bevelled_path_forms},
+    {KW::ID_R_PATH, "DI", 4, false, TX::rounded_path_forms},
+    {KW::ID_O_CURVE_2D, "I", 6, false, TX::curve_forms},
+    {KW::ID_O_BEZIER_2D, "I", 6, false, TX::curve_forms},
+    {KW::ID_O_RAIL_2D, "DD", 4, false, TX::open_rail_forms},
+    {KW::ID_O_B_RAIL_2D, "DDD", 6, false, TX::bevelled_rail_forms},
+    {KW::ID_O_R_RAIL_2D, "DDDI", 6, false, TX::rounded_rail_forms},
 };
 
 const PointListCase* point_list_case(KeywordId id) {
@@ -345,33 +306,33 @@ void build_from_points(ConstructorCall& call, const PointList& list) {
     SHP& out = call.result_shape;
     SHP softened;
     switch (call.id) {
-    case ID_POLYGON: make_polygon_2d(out, L, list.convex); break;
-    case ID_B_POLYGON: make_bevelled_polygon_2d(out, L, 1, list.convex, d[0]); break;
-    case ID_R_POLYGON: make_rounded_polygon_2d(out, L, i[1], 1, list.convex, d[0]); break;
-    case ID_CURVE_2D: make_curve_2d(out, L, i[0], 1, list.convex); break;
-    case ID_BEZIER_2D: make_bezier_2d(out, L, i[0], 1, list.convex); break;
+    case KW::ID_POLYGON: make_polygon_2d(out, L, list.convex); break;
+    case KW::ID_B_POLYGON: make_bevelled_polygon_2d(out, L, 1, list.convex, d[0]); break;
+    case KW::ID_R_POLYGON: make_rounded_polygon_2d(out, L, i[1], 1, list.convex, d[0]); break;
+    case KW::ID_CURVE_2D: make_curve_2d(out, L, i[0], 1, list.convex); break;
+    case KW::ID_BEZIER_2D: make_bezier_2d(out, L, i[0], 1, list.convex); break;
     // The closed rails take their offsets but give the unit rail for every
     // closed outline.
-    case ID_RAIL_2D: make_rail_2d(out, 1, 1); break;
-    case ID_B_RAIL_2D:
+    case KW::ID_RAIL_2D: make_rail_2d(out, 1, 1); break;
+    case KW::ID_B_RAIL_2D:
         make_bevelled_polygon_2d(softened, L, 1, 0, d[2]);
         make_rail_from_shape_2d(out, softened);
         break;
-    case ID_R_RAIL_2D:
+    case KW::ID_R_RAIL_2D:
         make_rounded_polygon_2d(softened, L, i[3], 1, 0, d[2]);
         make_rail_from_shape_2d(out, softened);
         break;
-    case ID_PATH: make_path_2d(out, L); break;
-    case ID_B_PATH: make_bevelled_polygon_2d(out, L, 0, 0, d[0]); break;
-    case ID_R_PATH: make_rounded_polygon_2d(out, L, i[1], 0, 0, d[0]); break;
-    case ID_O_CURVE_2D: make_curve_2d(out, L, i[0], 0, 0); break;
-    case ID_O_BEZIER_2D: make_bezier_2d(out, L, i[0], 0, 0); break;
-    case ID_O_RAIL_2D: make_open_rail_2d(out, L, 2, list.edge_groups, d[0], d[1]); break;
-    case ID_O_B_RAIL_2D:
+    case KW::ID_PATH: make_path_2d(out, L); break;
+    case KW::ID_B_PATH: make_bevelled_polygon_2d(out, L, 0, 0, d[0]); break;
+    case KW::ID_R_PATH: make_rounded_polygon_2d(out, L, i[1], 0, 0, d[0]); break;
+    case KW::ID_O_CURVE_2D: make_curve_2d(out, L, i[0], 0, 0); break;
+    case KW::ID_O_BEZIER_2D: make_bezier_2d(out, L, i[0], 0, 0); break;
+    case KW::ID_O_RAIL_2D: make_open_rail_2d(out, L, 2, list.edge_groups, d[0], d[1]); break;
+    case KW::ID_O_B_RAIL_2D:
         make_bevelled_polygon_2d(softened, L, 0, 0, d[2]);
         make_open_rail_from_shape_2d(out, softened, d[0], d[1]);
         break;
-    case ID_O_R_RAIL_2D:
+    case KW::ID_O_R_RAIL_2D:
         make_rounded_polygon_2d(softened, L, i[3], 0, 0, d[2]);
         make_open_rail_from_shape_2d(out, softened, d[0], d[1]);
         break;
@@ -413,7 +374,7 @@ CaseOutcome point_list(ConstructorCall& call, const PointListCase& c) {
         const SHP* shape = call.args.shape[lead];
         if (shape != nullptr && (shape->closed != 0) == c.closed) {
             list.values = shape->V;
-            if (c.id >= ID_POLYGON && c.id <= ID_BEZIER_2D) list.convex = shape->convex;
+            if (c.id >= KW::ID_POLYGON && c.id <= KW::ID_BEZIER_2D) list.convex = shape->convex;
             list.edge_groups = shape->G;
             build_from_points(call, list);
             return CaseOutcome::built;

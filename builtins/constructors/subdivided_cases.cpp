@@ -12,42 +12,12 @@
 #include "builtins/constructors/subdivided_texts.h"
 #include "core/msh.h"
 #include "primitives/subdivided_solids.h"
+#include "vocabulary/keyword_ids.h"
 
 namespace PRIM {
 namespace {
 
 namespace TX = CTOR_TEXT::SUBDIVIDED;
-
-enum : KeywordId {
-    ID_S_CONE = 111,
-    ID_S_CYLINDER = 112,
-    ID_S_CYLICONE = 113,
-    ID_S_CAPSULE = 114,
-    ID_B_O_CUBE = 115,
-    ID_R_O_CUBE = 116,
-    ID_S_P_CONE = 123,
-    ID_S_P_CYLINDER = 124,
-    ID_S_P_CYLICONE = 125,
-    ID_S_C_CAPSULE = 126,
-    ID_S_B_CUBE = 127,
-    ID_S_B_CONE = 128,
-    ID_S_B_CYLINDER = 129,
-    ID_S_B_CYLICONE = 130,
-    ID_S_R_CUBE = 131,
-    ID_S_R_CONE = 132,
-    ID_S_R_CYLINDER = 133,
-    ID_S_R_CYLICONE = 134,
-    ID_S_B_P_CONE = 135,
-    ID_S_B_P_CYLINDER = 136,
-    ID_S_B_P_CYLICONE = 137,
-    ID_S_R_P_CONE = 138,
-    ID_S_R_P_CYLINDER = 139,
-    ID_S_R_P_CYLICONE = 140,
-    ID_ICOSPHERE = 141,
-    ID_OCTASPHERE = 142,
-    ID_TETRASPHERE = 143,
-    ID_GEOSPHERE = 144,
-};
 
 // An edge length by which a bevel or radius is divided: below 1e-11 in
 // magnitude (or not a number) it would give an infinite or undefined bevel.
@@ -143,15 +113,15 @@ CaseOutcome seven_argument(ConstructorCall& call, KeywordId generator, std::uint
     const CaseForm cases[] = {{"DDIDIII", [&] {
                                    build_into(call, [&](MSH& out) {
                                        switch (generator) {
-                                       case ID_S_B_CONE:
+                                       case KW::ID_S_B_CONE:
                                            make_subdivided_bevelled_cone(out, i[2], i[4], i[5], i[6], polar, d[0],
                                                                          d[1], d[3]);
                                            break;
-                                       case ID_S_B_CYLINDER:
+                                       case KW::ID_S_B_CYLINDER:
                                            make_subdivided_bevelled_cylinder(out, i[2], i[4], i[5], i[6], polar, d[0],
                                                                              d[1], d[3]);
                                            break;
-                                       case ID_S_R_CONE:
+                                       case KW::ID_S_R_CONE:
                                            make_subdivided_rounded_cone(out, i[2], i[4], i[5], i[6], polar, d[0],
                                                                         d[1], d[3]);
                                            break;
@@ -339,76 +309,76 @@ CaseOutcome geosphere(ConstructorCall& call) {
 
 CaseOutcome run_subdivided_case(ConstructorCall& call) {
     switch (call.id) {
-    case ID_S_CONE: return cone_or_cylinder(call, false, 0);
-    case ID_S_P_CONE: return cone_or_cylinder(call, false, 1);
-    case ID_S_CYLINDER: return cone_or_cylinder(call, true, 0);
-    case ID_S_P_CYLINDER: return cone_or_cylinder(call, true, 1);
-    case ID_S_CYLICONE: return cylicone(call, 0);
-    case ID_S_P_CYLICONE: return cylicone(call, 1);
-    case ID_S_CAPSULE: return capsule(call, 1);
-    case ID_S_C_CAPSULE: return capsule(call, 0);
-    case ID_S_B_CONE: return seven_argument(call, ID_S_B_CONE, 0);
-    case ID_S_B_P_CONE: return seven_argument(call, ID_S_B_CONE, 1);
-    case ID_S_B_CYLINDER: return seven_argument(call, ID_S_B_CYLINDER, 0);
-    case ID_S_B_P_CYLINDER: return seven_argument(call, ID_S_B_CYLINDER, 1);
-    case ID_S_R_CONE: return seven_argument(call, ID_S_R_CONE, 0);
-    case ID_S_R_P_CONE: return seven_argument(call, ID_S_R_CONE, 1);
-    case ID_S_R_CYLINDER: return seven_argument(call, ID_S_R_CYLINDER, 0);
-    case ID_S_R_P_CYLINDER: return seven_argument(call, ID_S_R_CYLINDER, 1);
-    case ID_S_B_CYLICONE: return nine_argument(call, false, 0);
-    case ID_S_B_P_CYLICONE: return nine_argument(call, false, 1);
-    case ID_S_R_CYLICONE: return nine_argument(call, true, 0);
-    case ID_S_R_P_CYLICONE: return nine_argument(call, true, 1);
-    case ID_B_O_CUBE: return bevelled_octant_cube(call);
-    case ID_R_O_CUBE: return rounded_octant_cube(call);
-    case ID_S_B_CUBE: return subdivided_bevelled_cube(call);
-    case ID_S_R_CUBE: return subdivided_rounded_cube(call);
-    case ID_ICOSPHERE: return recursive_sphere(call, make_icosphere);
-    case ID_OCTASPHERE: return recursive_sphere(call, make_octasphere);
-    case ID_TETRASPHERE: return recursive_sphere(call, make_tetrasphere);
-    case ID_GEOSPHERE: return geosphere(call);
+    case KW::ID_S_CONE: return cone_or_cylinder(call, false, 0);
+    case KW::ID_S_P_CONE: return cone_or_cylinder(call, false, 1);
+    case KW::ID_S_CYLINDER: return cone_or_cylinder(call, true, 0);
+    case KW::ID_S_P_CYLINDER: return cone_or_cylinder(call, true, 1);
+    case KW::ID_S_CYLICONE: return cylicone(call, 0);
+    case KW::ID_S_P_CYLICONE: return cylicone(call, 1);
+    case KW::ID_S_CAPSULE: return capsule(call, 1);
+    case KW::ID_S_C_CAPSULE: return capsule(call, 0);
+    case KW::ID_S_B_CONE: return seven_argument(call, KW::ID_S_B_CONE, 0);
+    case KW::ID_S_B_P_CONE: return seven_argument(call, KW::ID_S_B_CONE, 1);
+    case KW::ID_S_B_CYLINDER: return seven_argument(call, KW::ID_S_B_CYLINDER, 0);
+    case KW::ID_S_B_P_CYLINDER: return seven_argument(call, KW::ID_S_B_CYLINDER, 1);
+    case KW::ID_S_R_CONE: return seven_argument(call, KW::ID_S_R_CONE, 0);
+    case KW::ID_S_R_P_CONE: return seven_argument(call, KW::ID_S_R_CONE, 1);
+    case KW::ID_S_R_CYLINDER: return seven_argument(call, KW::ID_S_R_CYLINDER, 0);
+    case KW::ID_S_R_P_CYLINDER: return seven_argument(call, KW::ID_S_R_CYLINDER, 1);
+    case KW::ID_S_B_CYLICONE: return nine_argument(call, false, 0);
+    case KW::ID_S_B_P_CYLICONE: return nine_argument(call, false, 1);
+    case KW::ID_S_R_CYLICONE: return nine_argument(call, true, 0);
+    case KW::ID_S_R_P_CYLICONE: return nine_argument(call, true, 1);
+    case KW::ID_B_O_CUBE: return bevelled_octant_cube(call);
+    case KW::ID_R_O_CUBE: return rounded_octant_cube(call);
+    case KW::ID_S_B_CUBE: return subdivided_bevelled_cube(call);
+    case KW::ID_S_R_CUBE: return subdivided_rounded_cube(call);
+    case KW::ID_ICOSPHERE: return recursive_sphere(call, make_icosphere);
+    case KW::ID_OCTASPHERE: return recursive_sphere(call, make_octasphere);
+    case KW::ID_TETRASPHERE: return recursive_sphere(call, make_tetrasphere);
+    case KW::ID_GEOSPHERE: return geosphere(call);
     default: return CaseOutcome::no_case;
     }
 }
 
 bool build_subdivided_default(KeywordId id, MSH& out) {
     switch (id) {
-    case ID_S_CONE: make_subdivided_cone(out, 32, 4, 8, 0, 0.5, 1); return true;
-    case ID_S_P_CONE: make_subdivided_cone(out, 32, 4, 8, 1, 0.5, 1); return true;
-    case ID_S_CYLINDER: make_subdivided_cylinder(out, 32, 4, 8, 0, 0.5, 1); return true;
-    case ID_S_P_CYLINDER: make_subdivided_cylinder(out, 32, 4, 8, 1, 0.5, 1); return true;
-    case ID_S_CYLICONE: make_subdivided_cylicone(out, 32, 4, 2, 8, 0, 0.5, 0.25, 1); return true;
-    case ID_S_P_CYLICONE: make_subdivided_cylicone(out, 32, 4, 2, 8, 1, 0.5, 0.25, 1); return true;
-    case ID_S_CAPSULE: make_subdivided_capsule(out, 32, 16, 8, 1, 0.25, 0.5); return true;
-    case ID_S_C_CAPSULE: make_subdivided_capsule(out, 32, 16, 8, 0, 0.25, 0.5); return true;
-    case ID_B_O_CUBE: make_subdivided_bevelled_cube(out, 1, 2, 2, 2, -0.5, -0.5, -0.5, 1, 1, 1, 0.125); return true;
-    case ID_R_O_CUBE: make_subdivided_rounded_cube(out, 8, 2, 2, 2, -0.5, -0.5, -0.5, 1, 1, 1, 0.125); return true;
-    case ID_S_B_CUBE: make_subdivided_bevelled_cube(out, 1, 4, 4, 4, -0.5, -0.5, -0.5, 1, 1, 1, 0.125); return true;
-    case ID_S_B_CONE: make_subdivided_bevelled_cone(out, 32, 1, 4, 8, 0, 0.5, 1, 0.125); return true;
-    case ID_S_B_P_CONE: make_subdivided_bevelled_cone(out, 32, 1, 4, 8, 1, 0.5, 1, 0.125); return true;
-    case ID_S_B_CYLINDER: make_subdivided_bevelled_cylinder(out, 32, 1, 4, 8, 0, 0.5, 1, 0.125); return true;
-    case ID_S_B_P_CYLINDER: make_subdivided_bevelled_cylinder(out, 32, 1, 4, 8, 1, 0.5, 1, 0.125); return true;
-    case ID_S_B_CYLICONE:
+    case KW::ID_S_CONE: make_subdivided_cone(out, 32, 4, 8, 0, 0.5, 1); return true;
+    case KW::ID_S_P_CONE: make_subdivided_cone(out, 32, 4, 8, 1, 0.5, 1); return true;
+    case KW::ID_S_CYLINDER: make_subdivided_cylinder(out, 32, 4, 8, 0, 0.5, 1); return true;
+    case KW::ID_S_P_CYLINDER: make_subdivided_cylinder(out, 32, 4, 8, 1, 0.5, 1); return true;
+    case KW::ID_S_CYLICONE: make_subdivided_cylicone(out, 32, 4, 2, 8, 0, 0.5, 0.25, 1); return true;
+    case KW::ID_S_P_CYLICONE: make_subdivided_cylicone(out, 32, 4, 2, 8, 1, 0.5, 0.25, 1); return true;
+    case KW::ID_S_CAPSULE: make_subdivided_capsule(out, 32, 16, 8, 1, 0.25, 0.5); return true;
+    case KW::ID_S_C_CAPSULE: make_subdivided_capsule(out, 32, 16, 8, 0, 0.25, 0.5); return true;
+    case KW::ID_B_O_CUBE: make_subdivided_bevelled_cube(out, 1, 2, 2, 2, -0.5, -0.5, -0.5, 1, 1, 1, 0.125); return true;
+    case KW::ID_R_O_CUBE: make_subdivided_rounded_cube(out, 8, 2, 2, 2, -0.5, -0.5, -0.5, 1, 1, 1, 0.125); return true;
+    case KW::ID_S_B_CUBE: make_subdivided_bevelled_cube(out, 1, 4, 4, 4, -0.5, -0.5, -0.5, 1, 1, 1, 0.125); return true;
+    case KW::ID_S_B_CONE: make_subdivided_bevelled_cone(out, 32, 1, 4, 8, 0, 0.5, 1, 0.125); return true;
+    case KW::ID_S_B_P_CONE: make_subdivided_bevelled_cone(out, 32, 1, 4, 8, 1, 0.5, 1, 0.125); return true;
+    case KW::ID_S_B_CYLINDER: make_subdivided_bevelled_cylinder(out, 32, 1, 4, 8, 0, 0.5, 1, 0.125); return true;
+    case KW::ID_S_B_P_CYLINDER: make_subdivided_bevelled_cylinder(out, 32, 1, 4, 8, 1, 0.5, 1, 0.125); return true;
+    case KW::ID_S_B_CYLICONE:
         make_subdivided_bevelled_cylicone(out, 32, 1, 4, 2, 8, 0.5, 0.25, 1, 0.125, 0);
         return true;
-    case ID_S_B_P_CYLICONE:
+    case KW::ID_S_B_P_CYLICONE:
         make_subdivided_bevelled_cylicone(out, 32, 1, 4, 2, 8, 0.5, 0.25, 1, 0.125, 1);
         return true;
-    case ID_S_R_CUBE: make_subdivided_rounded_cube(out, 8, 4, 4, 4, -0.5, -0.5, -0.5, 1, 1, 1, 0.125); return true;
-    case ID_S_R_CONE: make_subdivided_rounded_cone(out, 32, 8, 4, 8, 0, 0.5, 1, 0.125); return true;
-    case ID_S_R_P_CONE: make_subdivided_rounded_cone(out, 32, 8, 4, 8, 1, 0.5, 1, 0.125); return true;
-    case ID_S_R_CYLINDER: make_subdivided_rounded_cylinder(out, 32, 8, 4, 8, 0, 0.5, 1, 0.125); return true;
-    case ID_S_R_P_CYLINDER: make_subdivided_rounded_cylinder(out, 32, 8, 4, 8, 1, 0.5, 1, 0.125); return true;
-    case ID_S_R_CYLICONE:
+    case KW::ID_S_R_CUBE: make_subdivided_rounded_cube(out, 8, 4, 4, 4, -0.5, -0.5, -0.5, 1, 1, 1, 0.125); return true;
+    case KW::ID_S_R_CONE: make_subdivided_rounded_cone(out, 32, 8, 4, 8, 0, 0.5, 1, 0.125); return true;
+    case KW::ID_S_R_P_CONE: make_subdivided_rounded_cone(out, 32, 8, 4, 8, 1, 0.5, 1, 0.125); return true;
+    case KW::ID_S_R_CYLINDER: make_subdivided_rounded_cylinder(out, 32, 8, 4, 8, 0, 0.5, 1, 0.125); return true;
+    case KW::ID_S_R_P_CYLINDER: make_subdivided_rounded_cylinder(out, 32, 8, 4, 8, 1, 0.5, 1, 0.125); return true;
+    case KW::ID_S_R_CYLICONE:
         make_subdivided_rounded_cylicone(out, 32, 8, 4, 2, 8, 0.5, 0.25, 1, 0.125, 0);
         return true;
-    case ID_S_R_P_CYLICONE:
+    case KW::ID_S_R_P_CYLICONE:
         make_subdivided_rounded_cylicone(out, 32, 8, 4, 2, 8, 0.5, 0.25, 1, 0.125, 1);
         return true;
-    case ID_ICOSPHERE: make_icosphere(out, 1, 1); return true;
-    case ID_OCTASPHERE: make_octasphere(out, 1, 1); return true;
-    case ID_TETRASPHERE: make_tetrasphere(out, 1, 1); return true;
-    case ID_GEOSPHERE: make_geosphere(out, 'O', 3, 1, 1); return true;
+    case KW::ID_ICOSPHERE: make_icosphere(out, 1, 1); return true;
+    case KW::ID_OCTASPHERE: make_octasphere(out, 1, 1); return true;
+    case KW::ID_TETRASPHERE: make_tetrasphere(out, 1, 1); return true;
+    case KW::ID_GEOSPHERE: make_geosphere(out, 'O', 3, 1, 1); return true;
     default: return false;
     }
 }

@@ -11,19 +11,12 @@
 #include "interpreter/marshalling.h"
 #include "primitives/prim.h"
 #include "shapes/sweeps.h"
+#include "vocabulary/keyword_ids.h"
 
 namespace PRIM {
 namespace {
 
 namespace TX = CTOR_TEXT::SWEEP;
-
-enum : KeywordId {
-    ID_TOROID = 149,
-    ID_REVOLUTION = 150,
-    ID_P_REVOLUTION = 151,
-    ID_RAIL_XY = 152,
-    ID_O_RAIL_YZ = 157,
-};
 
 // Segments of a bare-profile call.
 constexpr std::int32_t default_segments = 32;
@@ -41,7 +34,7 @@ bool turn_fits(const SHP& profile, std::int32_t segments) {
 // profile, never coloured).
 CaseOutcome turn_case(ConstructorCall& call) {
     const std::size_t n = call.args.count();
-    const bool toroid = call.id == ID_TOROID;
+    const bool toroid = call.id == KW::ID_TOROID;
     if (n != 1 && n != 2) {
         call.reject_count(toroid ? CountRejection::cardinality_forms : CountRejection::cardinality_types_forms,
                           TX::turn_counts, TX::turn_forms);
@@ -55,9 +48,9 @@ CaseOutcome turn_case(ConstructorCall& call) {
     const std::int32_t segments = n == 2 ? call.args.i[1] : default_segments;
     MSH mesh;
     if (turn_fits(*profile, segments)) {
-        if (call.id == ID_TOROID) GC::Toroid(mesh, *profile, segments);
-        if (call.id == ID_REVOLUTION) GC::Revolution(mesh, *profile, segments);
-        if (call.id == ID_P_REVOLUTION) GC::PolarRevolution(mesh, *profile, segments);
+        if (call.id == KW::ID_TOROID) GC::Toroid(mesh, *profile, segments);
+        if (call.id == KW::ID_REVOLUTION) GC::Revolution(mesh, *profile, segments);
+        if (call.id == KW::ID_P_REVOLUTION) GC::PolarRevolution(mesh, *profile, segments);
     }
     if (toroid) colour_from_profile(mesh, *profile);
     call.result_mesh = std::move(mesh);
@@ -86,8 +79,8 @@ bool numeric_element_type(ET type) { return type == ET::INT || type == ET::DBL |
 // A closed profile and a rail shape of the keyword's closure, or a closed
 // profile, the rail dimension, the group flag and an array of rail points.
 CaseOutcome rail_case(ConstructorCall& call) {
-    const Rail& rail = rails[call.id - ID_RAIL_XY];
-    const bool closed_rail = call.id < ID_RAIL_XY + 3;
+    const Rail& rail = rails[call.id - KW::ID_RAIL_XY];
+    const bool closed_rail = call.id < KW::ID_RAIL_XY + 3;
     const std::size_t n = call.args.count();
     const SHP* profile = n == 0 ? nullptr : call.args.shape[0];
     if (profile != nullptr && profile->closed == 0) profile = nullptr;
@@ -125,8 +118,8 @@ CaseOutcome rail_case(ConstructorCall& call) {
 }  // namespace
 
 CaseOutcome run_sweep_case(ConstructorCall& call) {
-    if (call.id >= ID_TOROID && call.id <= ID_P_REVOLUTION) return turn_case(call);
-    if (call.id >= ID_RAIL_XY && call.id <= ID_O_RAIL_YZ) return rail_case(call);
+    if (call.id >= KW::ID_TOROID && call.id <= KW::ID_P_REVOLUTION) return turn_case(call);
+    if (call.id >= KW::ID_RAIL_XY && call.id <= KW::ID_O_RAIL_YZ) return rail_case(call);
     return CaseOutcome::no_case;
 }
 

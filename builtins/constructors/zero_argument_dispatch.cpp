@@ -8,6 +8,7 @@
 #include "builtins/constructors/text_cases.h"
 #include "core/util.h"
 #include "primitives/prim.h"
+#include "vocabulary/keyword_ids.h"
 #include "vocabulary/keyword_tables.h"
 
 namespace PRIM {
@@ -25,49 +26,49 @@ namespace {
 void build_default(KeywordId id, MSH& mesh, SHP& shape) {
     MSH out;
     switch (id) {
-    case 47:  // CUBE
-    case 52:  // HEXAHEDRON
+    case KW::ID_CUBE:
+    case KW::ID_HEXAHEDRON:
         make_cube(out);
         break;
-    case 48: make_tetrahedron(out); break;
-    case 49: make_octahedron(out); break;
-    case 50: make_dodecahedron(out); break;
-    case 51: make_icosahedron(out); break;
-    case 53: make_cone(out, 32, 0, 0.5, 1); break;             // CONE
-    case 74: make_cone(out, 32, 1, 0.5, 1); break;             // P-CONE
-    case 54: make_cylinder(out, 32, 0, 0.5, 1); break;         // CYLINDER
-    case 75: make_cylinder(out, 32, 1, 0.5, 1); break;         // P-CYLINDER
-    case 55: make_cylicone(out, 32, 0, 0.5, 0.25, 1); break;   // CYLICONE
-    case 76: make_cylicone(out, 32, 1, 0.5, 0.25, 1); break;   // P-CYLICONE
-    case 56: make_sphere(out, 32, 16, 1); break;               // SPHERE
-    case 77: make_sphere(out, 32, 16, 0); break;               // C-SPHERE
-    case 57: make_capsule(out, 32, 16, 1, 0.25, 0.5); break;   // CAPSULE
-    case 78: make_capsule(out, 32, 16, 0, 0.25, 0.5); break;   // C-CAPSULE
-    case 58:                                                   // ELLIPSOID
-    case 79:                                                   // C-ELLIPSOID
-        make_sphere(out, 32, 16, id == 58 ? 1 : 0);
+    case KW::ID_TETRAHEDRON: make_tetrahedron(out); break;
+    case KW::ID_OCTAHEDRON: make_octahedron(out); break;
+    case KW::ID_DODECAHEDRON: make_dodecahedron(out); break;
+    case KW::ID_ICOSAHEDRON: make_icosahedron(out); break;
+    case KW::ID_CONE: make_cone(out, 32, 0, 0.5, 1); break;
+    case KW::ID_P_CONE: make_cone(out, 32, 1, 0.5, 1); break;
+    case KW::ID_CYLINDER: make_cylinder(out, 32, 0, 0.5, 1); break;
+    case KW::ID_P_CYLINDER: make_cylinder(out, 32, 1, 0.5, 1); break;
+    case KW::ID_CYLICONE: make_cylicone(out, 32, 0, 0.5, 0.25, 1); break;
+    case KW::ID_P_CYLICONE: make_cylicone(out, 32, 1, 0.5, 0.25, 1); break;
+    case KW::ID_SPHERE: make_sphere(out, 32, 16, 1); break;
+    case KW::ID_C_SPHERE: make_sphere(out, 32, 16, 0); break;
+    case KW::ID_CAPSULE: make_capsule(out, 32, 16, 1, 0.25, 0.5); break;
+    case KW::ID_C_CAPSULE: make_capsule(out, 32, 16, 0, 0.25, 0.5); break;
+    case KW::ID_ELLIPSOID:
+    case KW::ID_C_ELLIPSOID:
+        make_sphere(out, 32, 16, id == KW::ID_ELLIPSOID ? 1 : 0);
         scale_mesh(out, 0.5, 1, 0.5);
         break;
-    case 59: make_torus(out, 32, 16, 0.35, 0.15); break;
-    case 60: make_pyramid(out); break;
-    case 61: make_gable(out); break;
-    case 62: make_diamond(out); break;
-    case 63: make_wedge(out); break;
-    case 64: make_bracket(out); break;
-    case 65: make_taper_top_box(out, 1, 1, -0.5, 0, 0.5, 1, 0, 0, 0); break;
-    case 66: make_round_top_box(out, 16, 0, 1, 1, -0.5, 0, 0.5, 1, 0, 0, 0); break;  // ROUND-TOP-BOX
-    case 67: make_round_top_box(out, 16, 1, 1, 1, -0.5, 0, 0.5, 1, 0, 0, 0); break;  // BEZIER-TOP-BOX
-    case 68:  // M-CUBE
-    case 73:  // M-HEXAHEDRON
+    case KW::ID_TORUS: make_torus(out, 32, 16, 0.35, 0.15); break;
+    case KW::ID_PYRAMID: make_pyramid(out); break;
+    case KW::ID_GABLE: make_gable(out); break;
+    case KW::ID_DIAMOND: make_diamond(out); break;
+    case KW::ID_WEDGE: make_wedge(out); break;
+    case KW::ID_BRACKET: make_bracket(out); break;
+    case KW::ID_TAPER_TOP_BOX: make_taper_top_box(out, 1, 1, -0.5, 0, 0.5, 1, 0, 0, 0); break;
+    case KW::ID_ROUND_TOP_BOX: make_round_top_box(out, 16, 0, 1, 1, -0.5, 0, 0.5, 1, 0, 0, 0); break;
+    case KW::ID_BEZIER_TOP_BOX: make_round_top_box(out, 16, 1, 1, 1, -0.5, 0, 0.5, 1, 0, 0, 0); break;
+    case KW::ID_M_CUBE:
+    case KW::ID_M_HEXAHEDRON:
         make_manifold_cube(out);
         break;
-    case 69: make_manifold_tetrahedron(out); break;
-    case 70: make_manifold_octahedron(out); break;
-    case 71: make_manifold_dodecahedron(out); break;
-    case 72: make_manifold_icosahedron(out); break;
-    case 108: make_octant_cube(out); break;
-    case 109: make_manifold_octant_cube(out); break;
-    case 110: make_subdivided_cube(out, 4, 4, 4, -0.5, -0.5, -0.5, 1, 1, 1); break;
+    case KW::ID_M_TETRAHEDRON: make_manifold_tetrahedron(out); break;
+    case KW::ID_M_OCTAHEDRON: make_manifold_octahedron(out); break;
+    case KW::ID_M_DODECAHEDRON: make_manifold_dodecahedron(out); break;
+    case KW::ID_M_ICOSAHEDRON: make_manifold_icosahedron(out); break;
+    case KW::ID_O_CUBE: make_octant_cube(out); break;
+    case KW::ID_M_O_CUBE: make_manifold_octant_cube(out); break;
+    case KW::ID_S_CUBE: make_subdivided_cube(out, 4, 4, 4, -0.5, -0.5, -0.5, 1, 1, 1); break;
     default:
         if (build_bevelled_solid_default(id, out)) break;
         if (build_subdivided_default(id, out)) break;
@@ -85,7 +86,7 @@ Entity* invoke_zero_argument_builtin(DTS* frame, const std::string& word) {
     MSH result_mesh;
     SHP result_shape;
     const KeywordId id = KW::lookup_keyword(word, zero_argument_constructor_table);
-    if (id >= 0 && id <= 163) build_default(id, result_mesh, result_shape);
+    if (id >= 0 && id <= KW::ID_R_TEXT_3D) build_default(id, result_mesh, result_shape);
     if (Entity* entity = store_result(frame, id, result_mesh, result_shape)) return entity;
     UTIL::print_error(UTIL::concat(CTOR_TEXT::zero_argument_failure_prefix, KW::keyword_display_name(id),
                                    CTOR_TEXT::zero_argument_failure_suffix));
