@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/value_texts.h"
+#include "core/util.h"
 
 namespace {
 
@@ -300,9 +301,7 @@ void sweep_typesafe_arrays(DTS_EntityCache& store) {
                 continue;
             }
             if (array.view != 0) {
-                std::fputs(VALUE_TEXT::root_view_error.data(), stdout);
-                std::fputc('\n', stdout);
-                std::fflush(stdout);
+                UTIL::print_line(VALUE_TEXT::root_view_error);
                 ++it;
                 continue;
             }

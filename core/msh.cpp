@@ -147,11 +147,7 @@ MSH duplicate_plain(const MSH& mesh) {
     return out;
 }
 
-void print_line(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
+using UTIL::print_line;
 
 // Materialises the host faces that a view selects into `out`. Returns false
 // (and leaves `out` the empty mesh) when the host's K is not one tag per face

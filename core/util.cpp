@@ -63,6 +63,17 @@ std::string replace_char(std::string_view text, char from, char to) {
     return out;
 }
 
+void print_line(std::string_view line) {
+    write_stdout(line);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void print_text(std::string_view text) {
+    write_stdout(text);
+    std::fflush(stdout);
+}
+
 void print_error(std::string_view message) {
     std::string line;
     line.reserve(TEXT::error_line_prefix.size() + message.size() + TEXT::error_line_suffix.size() + 1);

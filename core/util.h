@@ -39,6 +39,13 @@ std::string concat(const Parts&... parts) {
 // Copy of `text` in which every byte equal to `from` is `to`.
 std::string replace_char(std::string_view text, char from, char to);
 
+// The one console line writer: the line and a newline to stdout, flushed.
+// Every console line of keth and kethp goes through it.
+void print_line(std::string_view line);
+// The same writer for text that carries its own line ends (or none): written
+// as it is and flushed.
+void print_text(std::string_view text);
+
 // Prints "%    > ERROR : [ " + message (LF -> blank) + " ]" and a newline to stdout, flushed.
 void print_error(std::string_view message);
 

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "core/util.h"
+
 namespace CSG_TEXT {
 
 inline constexpr std::string_view memory_exhaustion =
@@ -33,5 +35,5 @@ inline constexpr std::string_view nxyz_bind_error_close = "];";
 
 namespace CSG {
 // Writes a line of text and a newline to standard output and flushes.
-void print_line(std::string_view text);
+using UTIL::print_line;
 }  // namespace CSG

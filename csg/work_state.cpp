@@ -95,12 +95,3 @@ void release_engine_state() {
 
 }  // namespace CSG
 
-namespace CSG {
-
-void print_line(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-}  // namespace CSG

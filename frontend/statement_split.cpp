@@ -220,11 +220,7 @@ std::vector<std::string> split_statements(const std::string& text, bool auto_ret
     }
     for (std::string& statement : statements) {
         if (statement.find('"') == std::string::npos || !needs_literal_join(statement)) continue;
-        std::string line(TEXT::merging_literals);
-        line += statement;
-        line += "'\n";
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fflush(stdout);
+        UTIL::print_line(UTIL::concat(TEXT::merging_literals, statement, "'"));
         statement = join_adjacent_literals(statement);
     }
     if (auto_return && statements.size() == 1) statements[0] = normalise_return(statements[0]);

@@ -1,8 +1,9 @@
 // Fixed console texts of the interop protocol's record and decomposition.
 #pragma once
 
-#include <iostream>
 #include <string_view>
+
+#include "core/util.h"
 
 namespace INTEROP::TEXT {
 
@@ -37,7 +38,7 @@ inline constexpr std::string_view element_suffix_mark = "\n// GLOBAL-SUFFIX\n";
 namespace INTEROP {
 
 // Prints `line` and a line end on standard output and flushes.
-inline void print_line(std::string_view line) { std::cout << line << '\n' << std::flush; }
+using UTIL::print_line;
 
 }  // namespace INTEROP
 

@@ -30,11 +30,7 @@ bool is_signed_digits(const std::string& text) {
 
 }  // namespace
 
-void write_console_line(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
+void write_console_line(const std::string& line) { UTIL::print_line(line); }
 
 std::optional<std::int32_t> read_index_text(DTS* frame, const std::string& text) {
     if (text.empty()) return std::nullopt;

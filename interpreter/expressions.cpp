@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <iostream>
 #include <limits>
 #include <optional>
 
@@ -335,11 +334,11 @@ Entity* evaluate_unguarded(DTS* frame, const std::string& text) {
   if (PARSE::is_array_access(text)) return ENTRY::access_indexed(frame, text);
   const std::string compact = without_blanks(text);
   if (compact == "map{}") {
-    std::cout << T::map_declaration_detected << text << T::quote_close << '\n' << std::flush;
+    UTIL::print_line(UTIL::concat(T::map_declaration_detected, text, T::quote_close));
     return ENTRY::make_empty_map(frame, text);
   }
   if (compact.size() >= 6 && compact.starts_with("map{") && compact.back() == '}') {
-    std::cout << T::map_instantiation_detected << text << T::quote_close << '\n' << std::flush;
+    UTIL::print_line(UTIL::concat(T::map_instantiation_detected, text, T::quote_close));
     return ENTRY::evaluate_map_literal(frame, text);
   }
   if (is_parenthesised(text)) {
@@ -445,7 +444,7 @@ Entity* evaluate_inline_numeric(DTS* frame, const std::string& text) {
   if (PARSE::is_int_expression(text)) return make_int_entity(frame, PARSE::evaluate_int_expression(text));
   if (PARSE::is_long_expression(text)) return make_long_entity(frame, PARSE::evaluate_long_expression(text));
   if (PARSE::is_double_expression(text)) return make_double_entity(frame, PARSE::evaluate_double_expression(text));
-  std::cout << T::inline_numeric_failure << text << T::quote_close << '\n' << std::flush;
+  UTIL::print_line(UTIL::concat(T::inline_numeric_failure, text, T::quote_close));
   return nullptr;
 }
 

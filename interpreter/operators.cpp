@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <iostream>
 
 #include "core/array.h"
 #include "core/entity_cache.h"
@@ -20,7 +19,7 @@ namespace {
 
 namespace T = PROCEDURE_TEXT;
 
-void print_line(std::string_view line) { std::cout << line << '\n' << std::flush; }
+using UTIL::print_line;
 
 bool is_number(ET t) { return t == ET::INT || t == ET::LNG || t == ET::DBL; }
 

@@ -1,6 +1,5 @@
 #include "interpreter/statements.h"
 
-#include <iostream>
 
 #include "core/array.h"
 #include "core/gc.h"
@@ -245,7 +244,7 @@ bool assign_entity(DTS* frame, const std::string& target, Entity* value) {
       const std::string head = UTIL::trim(pieces.front());
       if (DTS::find_variable(frame, head) != nullptr ||
           DTS::find_zero_argument_function(frame, head, true) != nullptr) {
-        std::cout << T::map_chain_detected << '\n' << std::flush;
+        UTIL::print_line(T::map_chain_detected);
         const std::size_t last_dot = t.rfind('.');
         Entity* owner = evaluate_expression(frame, UTIL::trim(std::string_view(t).substr(0, last_dot)));
         if (MAP* map = map_value(owner)) {

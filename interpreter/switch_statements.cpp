@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,7 @@ namespace {
 
 namespace T = FUNCTION_TEXT;
 
-void print_line(const std::string& line) { std::cout << line << '\n' << std::flush; }
+using UTIL::print_line;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\0'; }

@@ -1,4 +1,5 @@
 #include "kernel/console_texts.h"
+#include "core/util.h"
 
 #include <cstdio>
 
@@ -22,9 +23,7 @@ void run_test_command() { print_separator(); }
 void print_types() {
     print_title();
     print_separator();
-    const std::string listing = type_size_listing();
-    std::fwrite(listing.data(), 1, listing.size(), stdout);
-    std::fflush(stdout);
+    UTIL::print_text(type_size_listing());
     print_separator();
 }
 

@@ -1,6 +1,5 @@
 #include "kernel/post_operation.h"
 
-#include <iostream>
 #include <numeric>
 
 #include "core/util.h"
@@ -169,7 +168,7 @@ Outcome run_one(const std::string& directive, const std::string& upper, const st
     bound.triangles = triangles.I;
     bound.triangle_faces = triangles.triangle_faces;
     CCPP record = bound_record(bound, name, identifiers);
-    std::cout << CCPP::to_text(record) << std::flush;
+    UTIL::print_text(CCPP::to_text(record));
 
     // Booleans inside a post body never clip, whatever the script's mode.
     const std::int32_t saved_mode = mesh_mode;

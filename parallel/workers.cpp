@@ -7,6 +7,7 @@
 #include "parallel/child_process.h"
 #include "parallel/driver_globals.h"
 #include "parallel/driver_texts.h"
+#include "core/util.h"
 
 namespace PAR {
 
@@ -29,9 +30,7 @@ std::int32_t claim_slot(WorkerTable& table, bool needs_work) {
 std::int32_t run_slot(WorkerTable& table, bool needs_work, bool extra) {
     const std::int32_t claimed = claim_slot(table, needs_work);
     if (claimed < 0) {
-        std::fputs(TEXT::index_grab_issue.data(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
+        UTIL::print_line(TEXT::index_grab_issue);
         return -1;
     }
     const auto i = static_cast<std::size_t>(claimed);

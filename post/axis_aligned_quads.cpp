@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <iostream>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -13,6 +12,7 @@
 #include "post/face_layout.h"
 #include "post/half_edge_mesh.h"
 #include "post/subdivision_texts.h"
+#include "core/util.h"
 
 namespace {
 
@@ -213,8 +213,9 @@ MeshData rebuild_axis_aligned_quads(const MeshData& source) {
         for (std::size_t axis = 0; axis < 3; ++axis) singles += lo[axis] == hi[axis] ? 1 : 0;
         if (singles == 0) continue;  // not planar in the grid
         if (singles >= 2) {
-            std::cout << REBUILD_DEGENERATE_FACE << (hi[0] - lo[0] + 1) << REBUILD_COUNT_SEPARATOR
-                      << (hi[1] - lo[1] + 1) << REBUILD_COUNT_SEPARATOR << (hi[2] - lo[2] + 1) << std::flush;
+            UTIL::print_text(UTIL::concat(REBUILD_DEGENERATE_FACE, std::to_string(hi[0] - lo[0] + 1),
+                                          REBUILD_COUNT_SEPARATOR, std::to_string(hi[1] - lo[1] + 1),
+                                          REBUILD_COUNT_SEPARATOR, std::to_string(hi[2] - lo[2] + 1)));
             continue;  // a line or a point: no cell
         }
         FaceGrid grid;

@@ -2,12 +2,11 @@
 // flushed at once so that they interleave correctly with the driver's report.
 #pragma once
 
-#include <iostream>
-#include <string_view>
+#include "core/util.h"
 
 namespace POST {
 
 // Prints `line` and a line end on standard output and flushes.
-inline void print_line(std::string_view line) { std::cout << line << '\n' << std::flush; }
+using UTIL::print_line;
 
 }  // namespace POST

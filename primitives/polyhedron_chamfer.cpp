@@ -4,10 +4,10 @@
 // cube, pyramid and diamond from tables of their own.
 
 #include <cmath>
-#include <iostream>
 
 #include "primitives/generator_support.h"
 #include "primitives/prim.h"
+#include "core/util.h"
 
 namespace PRIM {
 namespace {
@@ -58,7 +58,7 @@ MSH& chamfer_uniform_polyhedron(MSH& out, const std::vector<double>& vertices, c
     const std::int32_t n = faces[1];
     for (std::int32_t f = 1; f < nF; ++f) {
         if (faces[1 + static_cast<std::size_t>(f)] != n) {
-            std::cout << "ERROR -> NON-UNIFORM-VERTEX-VALENCE" << std::endl;
+            UTIL::print_line("ERROR -> NON-UNIFORM-VERTEX-VALENCE");
             detail::make_empty(out);
             return out;
         }

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "primitives/generator_support.h"
 #include "primitives/prim.h"
 #include "primitives/subdivided_solids.h"
+#include "core/util.h"
 
 namespace PRIM {
 namespace {
@@ -375,7 +375,7 @@ MSH& make_geosphere(MSH& out, std::int32_t letter, std::int32_t level, std::uint
         }
         const Lattice p = lattice_of(tri);
         if (p.ab < 0 || p.bc < 0 || p.ca < 0) {
-            std::cout << missing_edge_line << std::endl;
+            UTIL::print_line(missing_edge_line);
             continue;
         }
         if (L == 2) {

@@ -3,10 +3,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <iostream>
 
 #include "shapes/geom_2d.h"
 #include "shapes/shape_texts.h"
+#include "core/util.h"
 
 namespace GEOM::internal_2D {
 namespace {
@@ -79,7 +79,7 @@ std::vector<std::int32_t> resolve_t_junctions(const std::vector<double>& points,
                 result.insert(result.end(), {F, G, O, O, G, H});
             }
         } else {
-            std::cout << SHAPE_TEXT::ear_clipping_multiple_case << '\n' << std::flush;
+            UTIL::print_line(SHAPE_TEXT::ear_clipping_multiple_case);
         }
     }
     return result;

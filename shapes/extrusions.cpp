@@ -7,10 +7,10 @@
 
 #include <cmath>
 #include <cstddef>
-#include <iostream>
 
 #include "shapes/geom_2d.h"
 #include "shapes/shape_texts.h"
+#include "core/util.h"
 
 namespace GC {
 namespace internal_GC {
@@ -260,7 +260,7 @@ void CompoundExtrusion(MSH& out, const std::vector<double>& points, const std::v
 }
 
 void ComplexExtrusion(MSH& out) {
-    std::cout << SHAPE_TEXT::complex_extrusion << '\n' << std::flush;
+    UTIL::print_line(SHAPE_TEXT::complex_extrusion);
     empty(out);
 }
 

@@ -2,13 +2,13 @@
 // polygon, and the default profile of the bare path keywords.
 
 #include <cmath>
-#include <iostream>
 #include <optional>
 #include <utility>
 
 #include "shapes/shape_support.h"
 #include "shapes/shape_texts.h"
 #include "shapes/shapes_2d.h"
+#include "core/util.h"
 
 namespace PRIM {
 namespace {
@@ -206,7 +206,7 @@ SHP& make_curve_2d(SHP& out, const std::vector<double>& points, std::int32_t n, 
         samples.insert(samples.end(), {points[2 * (u - 1)], points[2 * (u - 1) + 1]});
     }
     if (failed) {
-        std::cout << SHAPE_TEXT::curve_failure << '\n' << std::flush;
+        UTIL::print_line(SHAPE_TEXT::curve_failure);
         return make_pointless(out, closed, convex);
     }
     out = SHP::init(std::move(samples), 2, closed != 0 ? 1 : 0, convex != 0 ? 1 : 0);

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cmath>
-#include <iostream>
 #include <optional>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "shapes/geom_2d.h"
 #include "shapes/shape_texts.h"
 #include "shapes/sweeps.h"
+#include "core/util.h"
 
 namespace GC::internal_GC {
 namespace {
@@ -319,7 +319,7 @@ void ConstrainedParallaxSimplexRail(MSH& out, const std::vector<double>& profile
                                     const std::vector<std::int32_t>& profile_groups, std::int32_t convex,
                                     const std::vector<double>& rail, std::int32_t rail_dimension,
                                     std::int32_t closed, std::int32_t group_flag, const std::string& plane) {
-    std::cout << SHAPE_TEXT::parallax_rail_trace << rail_dimension << '\n' << std::flush;
+    UTIL::print_line(UTIL::concat(SHAPE_TEXT::parallax_rail_trace, std::to_string(rail_dimension)));
     if (rail_dimension != 3) return make_empty(out);
     const std::size_t m = rail.size() / 3;
     std::vector<double> rail_2d(2 * m, 0.0);
@@ -346,12 +346,12 @@ void ConstrainedParallaxSimplexRail(MSH& out, const std::vector<double>& profile
 }
 
 void ConstrainedComplexRail(MSH& out) {
-    std::cout << SHAPE_TEXT::complex_rail << '\n' << std::flush;
+    UTIL::print_line(SHAPE_TEXT::complex_rail);
     make_empty(out);
 }
 
 void ConstrainedParallaxComplexRail(MSH& out) {
-    std::cout << SHAPE_TEXT::complex_parallax_rail << '\n' << std::flush;
+    UTIL::print_line(SHAPE_TEXT::complex_parallax_rail);
     make_empty(out);
 }
 

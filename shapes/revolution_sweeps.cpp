@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <utility>
 
 #include "primitives/prim.h"
@@ -12,6 +11,7 @@
 #include "shapes/shape_texts.h"
 #include "shapes/sweeps.h"
 #include "vocabulary/globals.h"
+#include "core/util.h"
 
 namespace GC::internal_GC {
 
@@ -134,7 +134,7 @@ void SimplexRevolution(MSH& out, const std::vector<double>& profile, std::int32_
 }
 
 void ComplexRevolution(MSH& out) {
-    std::cout << SHAPE_TEXT::complex_revolution << '\n' << std::flush;
+    UTIL::print_line(SHAPE_TEXT::complex_revolution);
     out = MSH{};
 }
 

@@ -3,12 +3,12 @@
 // rings, scaled back and assembled into one counted polygon mesh.
 
 #include <cmath>
-#include <iostream>
 #include <limits>
 
 #include "shapes/geom_2d.h"
 #include "shapes/roofs.h"
 #include "shapes/shape_texts.h"
+#include "core/util.h"
 
 namespace GEOM {
 namespace {
@@ -126,7 +126,7 @@ MSH straight_line_skeleton_roof(const SHP& shape) {
         F.push_back(face.edge + 1);
         G.push_back(group_of(shape, static_cast<std::size_t>(face.edge)));
     }
-    if (dropped > 0) std::cout << SHAPE_TEXT::roof_drop_count << dropped << '\n' << std::flush;
+    if (dropped > 0) UTIL::print_line(UTIL::concat(SHAPE_TEXT::roof_drop_count, std::to_string(dropped)));
 
     std::vector<std::int32_t> I;
     I.push_back(static_cast<std::int32_t>(faces.size()));

@@ -2,10 +2,10 @@
 // twelve rail forms check their shapes and hand over to the workers.
 
 #include <cmath>
-#include <iostream>
 
 #include "shapes/shape_texts.h"
 #include "shapes/sweeps.h"
+#include "core/util.h"
 
 namespace GC {
 namespace {
@@ -74,7 +74,7 @@ MSH& PolarRevolution(MSH& out, const SHP& profile, std::int32_t segments) {
 MSH& Toroid(MSH& out, const SHP& profile, std::int32_t segments) {
     if (profile.V.empty() || profile.closed == 0 || profile.D < 2) return empty(out);
     if (!profile.I.empty()) {
-        std::cout << SHAPE_TEXT::complex_toroid << '\n' << std::flush;
+        UTIL::print_line(SHAPE_TEXT::complex_toroid);
         return empty(out);
     }
     // Orientation probe: the point farthest from the axis (lower y on ties,

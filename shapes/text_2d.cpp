@@ -4,7 +4,6 @@
 #include "shapes/text_2d.h"
 
 #include <array>
-#include <iostream>
 #include <utility>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "shapes/glyph_table.h"
 #include "shapes/shape_texts.h"
 #include "shapes/shapes_2d.h"
+#include "core/util.h"
 
 namespace PRIM {
 namespace FONT {
@@ -67,7 +67,7 @@ SHP& make_character_2d(SHP& out, std::int32_t code) {
     if (character == tab || character == newline || character == space) return out;
     const std::span<const FONT::GlyphContour> contours = FONT::contours_of(character);
     if (contours.empty()) {
-        std::cout << SHAPE_TEXT::unimplemented_character << static_cast<char>(byte) << "'\n" << std::flush;
+        UTIL::print_line(UTIL::concat(SHAPE_TEXT::unimplemented_character, std::string(1, static_cast<char>(byte)), "'"));
         return out;
     }
     if (contours.size() == 1) return make_polygon_2d(out, contour_points(contours[0]), 0);

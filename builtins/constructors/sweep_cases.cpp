@@ -3,7 +3,6 @@
 // open one; the rails sweep a closed profile along a rail shape or along a
 // rail given as an array of 2-D or 3-D points.
 
-#include <iostream>
 
 #include "builtins/constructors/constructor_call.h"
 #include "builtins/constructors/constructor_texts.h"
@@ -12,6 +11,7 @@
 #include "primitives/prim.h"
 #include "shapes/sweeps.h"
 #include "vocabulary/keyword_ids.h"
+#include "core/util.h"
 
 namespace PRIM {
 namespace {
@@ -72,7 +72,7 @@ constexpr Rail rails[] = {
     {GC::OpenRailXZ, GC::OpenPointRailXZ}, {GC::OpenRailYZ, GC::OpenPointRailYZ},
 };
 
-void print_line(std::string_view line) { std::cout << line << '\n' << std::flush; }
+using UTIL::print_line;
 
 bool numeric_element_type(ET type) { return type == ET::INT || type == ET::DBL || type == ET::LNG; }
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <sstream>
 
 #include "builtins/members/member_texts.h"
 #include "csg/engine_settings.h"
 #include "csg/ibsp.h"
 #include "kernel/kernel_settings.h"
+#include "core/util.h"
 
 namespace CSG {
 
@@ -104,9 +104,9 @@ SHP join_paths(const SHP& p, const SHP& q) {
         const double dy = d >= 2 ? p.V[last + 1] - q.V[1] : 0.0;
         const double distance = std::sqrt(dx * dx + dy * dy);
         coincide = distance < coincidence_distance;
-        std::cout << MEMBER_TEXT::join_test_open << number_text(dx) << ',' << number_text(dy)
-                  << MEMBER_TEXT::join_test_mid << number_text(distance) << MEMBER_TEXT::join_test_close << '\n'
-                  << std::flush;
+        UTIL::print_line(UTIL::concat(MEMBER_TEXT::join_test_open, number_text(dx), ",", number_text(dy),
+                                      MEMBER_TEXT::join_test_mid, number_text(distance),
+                                      MEMBER_TEXT::join_test_close));
     }
 
     std::vector<double> points(p.V.begin(), p.V.begin() + static_cast<std::ptrdiff_t>(np * d));

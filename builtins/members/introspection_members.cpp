@@ -1,6 +1,5 @@
 // DUO, PRINT, SIZE-OF, TYPE-OF and TO-STRING, the list-to-array service of
 // the vector repeat modes, and the user line of PRINT.
-#include <iostream>
 
 #include "builtins/members/member_cases.h"
 #include "builtins/members/member_ids.h"
@@ -8,6 +7,7 @@
 #include "core/array.h"
 #include "core/entity_cache.h"
 #include "vocabulary/entity_types.h"
+#include "core/util.h"
 
 namespace MEMBERS {
 
@@ -91,7 +91,7 @@ Entity* mesh_list_to_array(DTS* scope, const std::vector<MSH>& meshes) {
 namespace MISC {
 
 void print_user_message(const std::string& text) {
-    std::cout << MEMBER_TEXT::user_message_open << text << MEMBER_TEXT::user_message_close << '\n' << std::flush;
+    UTIL::print_line(UTIL::concat(MEMBER_TEXT::user_message_open, text, MEMBER_TEXT::user_message_close));
 }
 
 }  // namespace MISC

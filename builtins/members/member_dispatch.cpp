@@ -1,7 +1,6 @@
 // Resolution, routing and result entities of the post-fix member dispatcher.
 #include "builtins/members/member_dispatch.h"
 
-#include <iostream>
 
 #include "builtins/members/member_texts.h"
 #include "core/array.h"

@@ -1,7 +1,6 @@
 // The mesh operators: BEVEL and ROUND (announced, in development), MMV and
 // SSV (tag rewrites of a copy), NMM (merge without booleans, each input an
 // operand; on typesafe real arrays a concatenation) and TESS (a triangulated copy).
-#include <iostream>
 
 #include "builtins/members/member_cases.h"
 #include "builtins/members/member_ids.h"
@@ -9,6 +8,7 @@
 #include "core/array.h"
 #include "interpreter/diagnostics.h"
 #include "interpreter/marshalling.h"
+#include "core/util.h"
 
 namespace MEMBERS {
 
@@ -17,7 +17,7 @@ namespace {
 namespace ID = MEMBER_ID;
 namespace TX = MEMBER_TEXT;
 
-void print_plain_line(std::string_view text) { std::cout << text << '\n' << std::flush; }
+void print_plain_line(std::string_view text) { UTIL::print_line(text); }
 
 // The mesh of an entity when it is a mesh with vertices, else null.
 const MSH* mesh_with_vertices(const Entity* e) {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "builtins/utilities/transform_grammar.h"
 #include "core/msh_faces.h"
@@ -189,7 +188,7 @@ MSH& apply_analytic_colourisation(MSH& mesh, const std::string& word, std::int32
     if (key == "ID") return colourise_by_face_attribute(mesh, colour_mode, mesh.F);
     if (key == "GROUP") return colourise_by_face_attribute(mesh, colour_mode, mesh.G);
     if (key == "TYPE") return colourise_by_face_attribute(mesh, colour_mode, mesh.K);
-    std::cout << unsupported_word << word << "'\n" << std::flush;
+    UTIL::print_line(UTIL::concat(unsupported_word, word, "'"));
     return mesh;
 }
 

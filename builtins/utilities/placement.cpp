@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <iostream>
 
 #include "builtins/utilities/transform_grammar.h"
 #include "builtins/utilities/transform_texts.h"
 #include "core/msh_faces.h"
 #include "vocabulary/globals.h"
+#include "core/util.h"
 
 namespace {
 
@@ -191,7 +191,7 @@ SHP& rotate_about_point(SHP& shape, double angle, double px, double py) {
 
 SHP& FLIP(SHP& shape) {
     if (!shape.I.empty()) {
-        std::cout << TFORM::TEXT::flip_compound << '\n' << std::flush;
+        UTIL::print_line(TFORM::TEXT::flip_compound);
         return shape;
     }
     if (shape.D >= 1) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iostream>
 #include <limits>
 
 #include "builtins/members/member_dispatch.h"
@@ -15,6 +14,7 @@
 #include "core/msh.h"
 #include "interpreter/marshalling.h"
 #include "vocabulary/entity_types.h"
+#include "core/util.h"
 
 namespace PREFIX {
 
@@ -245,7 +245,7 @@ Entity* concatenate(const Call& c) {
         }
     }
     if (all_arrays) {
-        std::cout << array_concatenate_line << '\n' << std::flush;
+        UTIL::print_line(array_concatenate_line);
         if (std::all_of(items.begin(), items.end(), is_double_array)) {
             std::vector<double> values;
             for (const Entity* e : items) append_doubles(*array_value(e), values);

@@ -1,12 +1,12 @@
 // Colour, alpha and identifier words of the transform grammar on meshes and
 // outlines; a fragment view is coloured through its host's selected faces.
-#include <iostream>
 
 #include "builtins/utilities/transform_operations.h"
 #include "builtins/utilities/transform_texts.h"
 #include "core/entity_cache.h"
 #include "interpreter/diagnostics.h"
 #include "interpreter/marshalling.h"
+#include "core/util.h"
 
 namespace TFORM {
 
@@ -86,7 +86,7 @@ void shape_colour(const Call& c, SHP& shape) {
 
 void mesh_identifier(const Call& c, MSH& mesh) {
     const std::string& name = string_value(c.args[0])->value;
-    std::cout << TEXT::identifier_prefix << name << TEXT::identifier_suffix << '\n' << std::flush;
+    UTIL::print_line(UTIL::concat(TEXT::identifier_prefix, name, TEXT::identifier_suffix));
     DTS* root = DTS::root(c.frame);
     if (root == nullptr || root->cache == nullptr) return;
     const int tag = CORE::find_or_add_identifier(*root->cache, name, true);

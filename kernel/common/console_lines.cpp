@@ -4,12 +4,6 @@
 
 namespace DRIVER {
 
-void print_line(std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
 void print_separator() { print_line(TEXT::separator); }
 
 std::string box_line(std::string_view text) {

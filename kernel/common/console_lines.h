@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/util.h"
+
 namespace DRIVER::TEXT {
 
 inline constexpr std::size_t line_width = 50;
@@ -17,7 +19,7 @@ inline constexpr std::string_view separator = "---------------------------------
 namespace DRIVER {
 
 // Writes one line with its newline to standard output and flushes.
-void print_line(std::string_view line);
+using UTIL::print_line;
 // The separator line: 50 '-'.
 void print_separator();
 // "%  " + text, blanks up to 49 columns, "%" (text of at most 45 characters).
