@@ -21,7 +21,6 @@
 #include "export/webgl/viewer_texts.h"
 #include "kernel/batch_texts.h"
 #include "kernel/console_texts.h"
-#include "kernel/pending_stages.h"
 
 namespace DRIVER {
 
@@ -79,7 +78,6 @@ public:
             }
             return;
         }
-        if (is_unimplemented(result)) return;
         UTIL::print_error(UTIL::concat(TEXT::write_failed, path, "'"));
         failed_.push_back(path);
     }
