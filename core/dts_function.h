@@ -1,6 +1,6 @@
 // Function: a user function or procedure, a record of the script front end
 // that scope frames keep copies of in their function lists. Its body is a list
-// of the front end's Operation records (frontend/operation.h, a plain record).
+// of Operation records (core/operation.h, plain records the front end builds).
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/entity.h"
-#include "frontend/operation.h"
+#include "core/operation.h"
 
 struct DTS;
 

@@ -35,7 +35,7 @@ enum class ET : std::uint32_t {
     UNDEFINED = 13,
 };
 
-// Position of a type code in the entity type tables (vocabulary/entity_types.h).
+// Position of a type code in the entity type tables (core/entity_types.h).
 constexpr std::size_t type_index(ET type) { return static_cast<std::size_t>(type); }
 
 // Serial numbers of entities: every entity maker takes the current value and

@@ -8,10 +8,6 @@
 #include "core/msh.h"
 #include "core/msh_orient.h"
 
-std::int32_t rotation_sign_x = -1;
-std::int32_t rotation_sign_y = -1;
-std::int32_t rotation_sign_z = +1;
-
 namespace {
 
 constexpr double pi = 3.141592653589793;

@@ -1,10 +1,6 @@
-// Construction and release of the parameter set and its parameters.
+// Release of the parameter set; the front end builds the set and its
+// parameters from a script (frontend/parameter_values.cpp).
 #include "core/parameter.h"
-
-void ParameterSet::init(ParameterSet& set, const std::string& script) {
-    destroy(set);
-    collect_parameters(set, script);
-}
 
 void ParameterSet::destroy(ParameterSet& set) {
     set.int_store.clear();
@@ -18,18 +14,4 @@ void ParameterSet::destroy(ParameterSet& set) {
     set.parameters.shrink_to_fit();
     set.source.clear();
     set.source.shrink_to_fit();
-}
-
-void Parameter::init(Parameter& parameter, ParameterSet& set, const std::string& statement) {
-    parameter.source.clear();
-    parameter.name.clear();
-    parameter.text1.clear();
-    parameter.text2.clear();
-    parameter.text3.clear();
-    parameter.type = ET::UNDEFINED;
-    parameter.value_index = -1;
-    parameter.value_copy_index = -1;
-    parameter.item1_index = -1;
-    parameter.item2_index = -1;
-    parse_definition(parameter, set, statement);
 }

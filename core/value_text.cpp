@@ -10,7 +10,7 @@
 #include "core/array.h"
 #include "core/entity.h"
 #include "core/value_texts.h"
-#include "vocabulary/entity_types.h"
+#include "core/entity_types.h"
 
 namespace {
 

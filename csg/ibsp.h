@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "csg/integer_list.h"
+#include "core/integer_list.h"
 
 struct MSH;
 

@@ -7,13 +7,8 @@
 
 #include "frontend/statement_kind.h"
 
-// One statement ready to run; a plain value, copied field by field.
-struct Operation {
-    StatementKind kind = StatementKind::UNKNOWN;
-    std::string source;      // the whole statement as split and cleaned
-    std::string target;      // assignment: trimmed text left of the first '='
-    std::string expression;  // assignment: right of the first '='; action: the statement; RETURN: after "return"
-};
+// Operation, one statement ready to run.
+#include "core/operation.h"
 
 namespace PARSE {
 

@@ -110,6 +110,25 @@ Entity parse_parameter_value_token(ParameterSet& set, ET type, const std::string
 
 }  // namespace PARSE
 
+void ParameterSet::init(ParameterSet& set, const std::string& script) {
+    destroy(set);
+    collect_parameters(set, script);
+}
+
+void Parameter::init(Parameter& parameter, ParameterSet& set, const std::string& statement) {
+    parameter.source.clear();
+    parameter.name.clear();
+    parameter.text1.clear();
+    parameter.text2.clear();
+    parameter.text3.clear();
+    parameter.type = ET::UNDEFINED;
+    parameter.value_index = -1;
+    parameter.value_copy_index = -1;
+    parameter.item1_index = -1;
+    parameter.item2_index = -1;
+    parse_definition(parameter, set, statement);
+}
+
 void ParameterSet::collect_parameters(ParameterSet& set, const std::string& script) {
     set.source = script;
     for (const std::string& statement : PARSE::split_statements(script, true)) {

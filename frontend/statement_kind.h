@@ -5,17 +5,8 @@
 #include <string>
 #include <vector>
 
-// Code of a statement's kind; the names are those of statement_kind_names.
-enum class StatementKind : std::uint32_t {
-    OBJECT_ASSIGNMENT = 0,
-    GENERAL_ACTION = 1,
-    RETURN = 2,
-    PARAMETER_DEFINITION = 3,
-    FUNCTION_DEFINITION = 4,
-    CONDITIONAL_LOGIC = 5,
-    KERNEL_DIRECTIVE = 6,
-    UNKNOWN = 7,
-};
+// StatementKind, the code of a statement's kind.
+#include "core/operation.h"
 
 // Names of the statement kinds in code order (the six-character tags are
 // statement_kind_tags of the start-up tables, vocabulary/globals.h).

@@ -4,7 +4,7 @@
 #include "core/entity_cache.h"
 #include "core/parameter.h"
 #include "interpreter/evaluation.h"
-#include "kernel/kernel_settings.h"
+#include "core/kernel_settings.h"
 
 namespace INTEROP {
 

@@ -10,7 +10,7 @@
 #include "csg/ibsp.h"
 #include "interpreter/entry_points.h"
 #include "interpreter/procedure_texts.h"
-#include "kernel/kernel_settings.h"
+#include "core/kernel_settings.h"
 #include "vocabulary/entity_types.h"
 
 namespace CORE {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "kernel/kernel_settings.h"
-#include "kernel/pending_stages.h"
 #include "post/planar_optimisation.h"
+#include "post/work_buffers.h"
 
 namespace DRIVER {
 
@@ -91,7 +91,7 @@ MeshPair optimise_by_mode(const MSH& mesh) {
     } else {
         pair = POST::optimise_planar_sets(mesh);
     }
-    restore_planar_set_work_buffers();
+    POST::reset_work_buffers();
     return pair;
 }
 

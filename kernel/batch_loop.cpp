@@ -18,7 +18,6 @@
 #include "kernel/log_files.h"
 #include "kernel/output_files.h"
 #include "kernel/parallel_script.h"
-#include "kernel/pending_stages.h"
 #include "kernel/post_directives.h"
 #include "kernel/post_operation.h"
 #include "kernel/unit_directive.h"

@@ -1,18 +1,8 @@
-// The kernel settings that scripts change through their directives: the mesh
-// mode here, the boolean engine's memory limit and acceleration switches
-// (csg/engine_settings.h) and the rotation signs (core/msh_orient.h). The
-// driver restores the defaults before every script and element.
+// The driver restores the kernel settings (core/kernel_settings.h) before
+// every script and element.
 #pragma once
 
-#include <cstdint>
-
-// How a result becomes its polygon and triangle meshes (read by the
-// optimisation stage, the boolean operators and the #POST stage).
-inline constexpr std::int32_t MESH_MODE_UNION = 0;
-inline constexpr std::int32_t MESH_MODE_BASIC = 1;
-inline constexpr std::int32_t MESH_MODE_OPTIMAL = 2;
-
-extern std::int32_t mesh_mode;
+#include "core/kernel_settings.h"
 
 namespace DRIVER {
 

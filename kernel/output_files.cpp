@@ -10,7 +10,6 @@
 #include "kernel/batch_texts.h"
 #include "kernel/console_texts.h"
 #include "kernel/mesh_writer_table.h"
-#include "kernel/pending_stages.h"
 
 namespace DRIVER {
 
@@ -68,7 +67,6 @@ public:
             }
             return;
         }
-        if (is_unimplemented(result)) return;
         UTIL::print_error(UTIL::concat(TEXT::write_failed, path, "'"));
         failed_.push_back(path);
     }

@@ -10,7 +10,6 @@
 #include "kernel/assembly_stages.h"
 #include "kernel/console_texts.h"
 #include "kernel/mesh_pair.h"
-#include "kernel/pending_stages.h"
 #include "kernel/post_stage_texts.h"
 #include "post/corner_split.h"
 #include "post/merge_vertices.h"

@@ -15,7 +15,7 @@
 #include "core/shp.h"
 #include "csg/bsp_tree.h"
 #include "csg/ibsp.h"
-#include "csg/integer_list.h"
+#include "core/integer_list.h"
 #include "frontend/control_statements.h"
 #include "frontend/operation.h"
 #include "interop/ccpp.h"

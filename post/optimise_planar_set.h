@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "core/msh.h"
-#include "csg/integer_list.h"
+#include "core/integer_list.h"
 
 // Set by the optimisation driver before each attempt at a planar set: false on
 // the first attempt, true on the second, which also checks and repairs the

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/msh.h"
-#include "csg/integer_list.h"
+#include "core/integer_list.h"
 
 struct SplitScratch {
     DoubleList positions;  // x, y, z of each part vertex

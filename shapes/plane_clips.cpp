@@ -8,7 +8,7 @@
 
 #include "core/msh.h"
 #include "csg/ibsp.h"
-#include "kernel/kernel_settings.h"
+#include "core/kernel_settings.h"
 
 namespace {
 

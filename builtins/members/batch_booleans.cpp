@@ -7,7 +7,7 @@
 #include "builtins/members/member_texts.h"
 #include "csg/engine_settings.h"
 #include "csg/ibsp.h"
-#include "kernel/kernel_settings.h"
+#include "core/kernel_settings.h"
 #include "core/util.h"
 
 namespace CSG {

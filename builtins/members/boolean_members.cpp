@@ -10,7 +10,7 @@
 #include "csg/engine_settings.h"
 #include "csg/ibsp.h"
 #include "interpreter/marshalling.h"
-#include "kernel/kernel_settings.h"
+#include "core/kernel_settings.h"
 
 namespace MEMBERS {
 

@@ -18,7 +18,7 @@ struct ScriptRun {
 
     explicit ScriptRun(const std::string& script = "") {
         DTS_EntityCache::init(store);
-        ParameterSet::init(parameters, script);
+        parameters.source = script;  // no parameters: the front end builds sets from scripts
         root.parameters = &parameters;
         root.cache = &store;
         root.watermark = entity_serial_counter;

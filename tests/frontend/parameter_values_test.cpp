@@ -123,4 +123,29 @@ TEST(ParameterSetBuild, SourceKeptAndNonDefinitionsSkipped) {
     EXPECT_TRUE(b.set.parameters.empty());
 }
 
+TEST(ParameterSetLifecycle, StoresTheTextAndReleasesEverything) {
+    ParameterSet set;
+    ParameterSet::init(set, "INT n = 5;");
+    EXPECT_EQ(set.source, "INT n = 5;");
+    set.int_store.push_back(INT{5, 0});
+    set.values.push_back(Entity{ET::INT, &set.int_store.back(), 0, 0, -1, 0});
+    Entity* first = &set.values.front();
+    for (int i = 0; i < 1000; ++i) {
+        set.values.push_back(Entity{});  // growth never moves an entity
+    }
+    EXPECT_EQ(&set.values.front(), first);
+
+    Parameter p;
+    p.text2 = "left over";
+    Parameter::init(p, set, "INT n = 5");
+    EXPECT_EQ(p.source, "INT n = 5");
+    EXPECT_TRUE(p.text2.empty());
+
+    ParameterSet::destroy(set);
+    EXPECT_TRUE(set.source.empty());
+    EXPECT_TRUE(set.values.empty());
+    EXPECT_TRUE(set.int_store.empty());
+    EXPECT_TRUE(set.parameters.empty());
+}
+
 }  // namespace

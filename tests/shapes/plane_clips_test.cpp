@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/msh.h"
-#include "kernel/kernel_settings.h"
+#include "core/kernel_settings.h"
 #include "primitives/mesh_checks.h"
 #include "primitives/prim.h"
 
@@ -15,8 +15,8 @@ namespace {
 
 class PlaneClips : public testing::Test {
 protected:
-    void SetUp() override { DRIVER::reset_kernel_settings(false, false); }
-    void TearDown() override { DRIVER::reset_kernel_settings(false, false); }
+    void SetUp() override { kernel_settings = KernelSettings{}; }
+    void TearDown() override { kernel_settings = KernelSettings{}; }
 
     static MSH cube_at(double x, double y, double z) {
         MSH cube;

@@ -1,4 +1,4 @@
-#include "csg/integer_list.h"
+#include "core/integer_list.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,0 +1,3 @@
+#include "core/kernel_settings.h"
+
+KernelSettings kernel_settings;
