@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "csg/integer_list.h"
+#include "core/integer_list.h"
 
 struct IBSP;
 
