@@ -19,12 +19,6 @@ function(kf_add_library name)
     add_library(kf_${name} STATIC ${sources})
     target_include_directories(kf_${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(kf_${name} PUBLIC ${deps})
-    # Under the sanitizers the product code is compiled at -O1: the suite runs
-    # the kernel on real models many times, and unoptimised instrumented code
-    # makes that several times slower. The test programs stay at -O0.
-    if(KETH_SANITIZE)
-      target_compile_options(kf_${name} PRIVATE -O1)
-    endif()
   else()
     add_library(kf_${name} INTERFACE)
     target_include_directories(kf_${name} INTERFACE ${PROJECT_SOURCE_DIR})

@@ -90,7 +90,10 @@ TEST_F(StandInRoad, ElementsWithoutANameTakeTheElementPath) {
     dir_.write("unnamed.keth", "#PARALLEL;\n#PRE { w = 1; };\nreturn { KETH() { A; }, KETH( ) { B; } };\n");
     const ProgramRun result = run({"-ig", "-ccpp", "-obj", "unnamed.keth"});
     EXPECT_EQ(result.exit_status, 0) << result.output;
-    EXPECT_EQ(calls_starting("-parallel"),
+    // The two runs are started by concurrent workers: their order is free.
+    Words element_runs = calls_starting("-parallel");
+    std::sort(element_runs.begin(), element_runs.end());
+    EXPECT_EQ(element_runs,
               (Words{"-parallel|-assemble|tmp/interop/keth_assemble_in_sub_0|tmp/interop/keth_assemble_out_sub_0",
                      "-parallel|-assemble|tmp/interop/keth_assemble_in_sub_1|tmp/interop/keth_assemble_out_sub_1"}));
     EXPECT_NE(result.output.find("RTP:0:"), std::string::npos) << result.output;
