@@ -16,8 +16,6 @@ namespace ID = MEMBER_ID;
 namespace TX = MEMBER_TEXT;
 
 constexpr MemberCell run(MemberCase c) { return {MemberRoute::CASE, c, {}}; }
-// A case of a family that is not built yet: the failure line.
-constexpr MemberCell later() { return {MemberRoute::CASE, nullptr, {}}; }
 constexpr MemberCell unsupported() { return {MemberRoute::UNSUPPORTED, nullptr, {}}; }
 constexpr MemberCell failure() { return {MemberRoute::FAILURE, nullptr, {}}; }
 constexpr MemberCell notice(std::string_view text) { return {MemberRoute::NOTICE, nullptr, text}; }

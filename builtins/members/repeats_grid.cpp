@@ -34,8 +34,8 @@ namespace {
 const std::vector<std::string_view> grid_signatures = {"1 INT + 1 DBL", "2 INTs + 2 DBLs", "3 INTs + 3 DBLs"};
 
 // Axis codes of the suffixes.
-constexpr int XY = 4, XZ = 5, YX = 6, YZ = 7, ZX = 8, ZY = 9, XYZ = 10, XZY = 11, YXZ = 12, YZX = 13, ZXY = 14,
-              ZYX = 15;
+// (11 to 14 are the other three-axis orders, which take no branch of their own.)
+constexpr int XY = 4, XZ = 5, YX = 6, YZ = 7, ZX = 8, ZY = 9, XYZ = 10, ZYX = 15;
 
 struct Lattice {
     int n[3] = {1, 1, 1};
