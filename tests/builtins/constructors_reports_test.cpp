@@ -31,25 +31,11 @@ protected:
     }
 };
 
-std::string failed(const std::string& display) {
-    return "FAILED TO INSTANTIATE PARAMETRIC-PRIMITIVE " + display + " -> NULL-RETURN";
-}
-std::string cardinality(const std::string& display, const std::string& counts, int supplied) {
-    return "CARDINALITY-ISSUE RESOLVING " + display + " OVERLOAD -> EXPECTED: (" + counts +
-           ") -> SUPPLIED: " + std::to_string(supplied);
-}
-std::string types(const std::string& display, const std::string& arity) {
-    return "INCOMPATIBLE-TYPES FOR " + display + " " + arity + " OVERLOAD -> ARGUMENT-TYPE MIS-MATCH";
-}
-std::string forms(const std::string& display, const std::string& expected, const std::string& supplied,
-                  const std::string& call) {
-    return "INVALID-ARGUMENTS TO " + display + " FUNCTION INVOCATION -> EXPECTED: " + expected + " -> SUPPLIED: (" +
-           supplied + ") -> " + call;
-}
-std::string empty(const std::string& display, const std::string& call) {
-    return "EMPTY-PRIMITIVE FOR " + display + " POST-INVOCATION -> VALIDITY-CONDITION VIOLATIONS MAY BE PRESENT -> " +
-           call;
-}
+using CTOR_TEST::cardinality;
+using CTOR_TEST::empty;
+using CTOR_TEST::failed;
+using CTOR_TEST::forms;
+using CTOR_TEST::types;
 
 const std::string cone_forms = "(1 INT) OR (2 DBLs) OR (2 DBLs + 1 INT)";
 const std::string sphere_forms = "(1 DBL) OR (2 INTs) OR (1 DBL + 2 INTs)";

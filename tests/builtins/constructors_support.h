@@ -71,4 +71,25 @@ std::vector<std::string> console_lines(Run run) {
 
 inline std::string error_line(const std::string& text) { return "%    > ERROR : [ " + text + " ]"; }
 
+// The constructors' report lines, as printed (without the error-line frame).
+inline std::string failed(const std::string& display) {
+    return "FAILED TO INSTANTIATE PARAMETRIC-PRIMITIVE " + display + " -> NULL-RETURN";
+}
+inline std::string cardinality(const std::string& display, const std::string& counts, int supplied) {
+    return "CARDINALITY-ISSUE RESOLVING " + display + " OVERLOAD -> EXPECTED: (" + counts +
+           ") -> SUPPLIED: " + std::to_string(supplied);
+}
+inline std::string types(const std::string& display, const std::string& arity) {
+    return "INCOMPATIBLE-TYPES FOR " + display + " " + arity + " OVERLOAD -> ARGUMENT-TYPE MIS-MATCH";
+}
+inline std::string forms(const std::string& display, const std::string& expected, const std::string& supplied,
+                         const std::string& call) {
+    return "INVALID-ARGUMENTS TO " + display + " FUNCTION INVOCATION -> EXPECTED: " + expected + " -> SUPPLIED: (" +
+           supplied + ") -> " + call;
+}
+inline std::string empty(const std::string& display, const std::string& call) {
+    return "EMPTY-PRIMITIVE FOR " + display + " POST-INVOCATION -> VALIDITY-CONDITION VIOLATIONS MAY BE PRESENT -> " +
+           call;
+}
+
 }  // namespace CTOR_TEST
