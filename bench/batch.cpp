@@ -92,6 +92,10 @@ void infix_union_chain(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(member_batch_union)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Repetitions(5)
+BENCHMARK(member_batch_union)
+    ->Arg(20)
+    ->Arg(40)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(infix_union_chain)->Arg(20)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -95,9 +95,8 @@ void Step(benchmark::State& state) {
     const auto quads = static_cast<std::int64_t>(out.faces.size() / 4);
     state.SetItemsProcessed(state.iterations() * quads);
     state.counters["quads"] = static_cast<double>(quads);
-    state.counters["ns_per_quad"] =
-        benchmark::Counter(static_cast<double>(quads), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    state.counters["ns_per_quad"] = benchmark::Counter(
+        static_cast<double>(quads), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["peak_rss_mb"] = peak_rss_mb();
 }
 

@@ -14,10 +14,11 @@
 namespace {
 
 void BM_ReadOptionWords(benchmark::State& state) {
-    const std::vector<std::string> pattern = {"-obj", "--No_Bo", "-tess(2)", "-Merge_Manifold_Vertex", "part.keth",
-                                              "-zz"};
+    const std::vector<std::string> pattern = {"-obj",      "--No_Bo", "-tess(2)", "-Merge_Manifold_Vertex",
+                                              "part.keth", "-zz"};
     std::vector<std::string> words;
-    for (std::int64_t i = 0; i < state.range(0); ++i) words.push_back(pattern[static_cast<std::size_t>(i) % pattern.size()]);
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        words.push_back(pattern[static_cast<std::size_t>(i) % pattern.size()]);
     for (auto _ : state) benchmark::DoNotOptimize(DRIVER::read_option_words(words));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

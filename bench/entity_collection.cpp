@@ -20,9 +20,12 @@ constexpr int values_per_variable = 99;
 
 Entity* make_value(DTS* frame, DTS_EntityCache& store, int i) {
     switch (i % 5) {
-        case 0: return CORE::make_int_entity(frame, i);
-        case 1: return CORE::make_double_entity(frame, i * 0.5);
-        case 2: return CORE::make_string_entity(frame, "value " + std::to_string(i));
+        case 0:
+            return CORE::make_int_entity(frame, i);
+        case 1:
+            return CORE::make_double_entity(frame, i * 0.5);
+        case 2:
+            return CORE::make_string_entity(frame, "value " + std::to_string(i));
         case 3: {
             store.meshes.push_back(MSH::init({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, 3, 3));
             return CORE::make_entity(frame, ET::MSH, &store.meshes.back());

@@ -111,7 +111,8 @@ void BM_GeneratedSolidBytesPerVertex(benchmark::State& state) {
         EvaluationResult::destroy(result);
     }
     state.counters["vertices"] = static_cast<double>(vertices);
-    state.counters["peak_bytes_per_vertex"] = vertices > 0 ? static_cast<double>(peak) / static_cast<double>(vertices) : 0;
+    state.counters["peak_bytes_per_vertex"] =
+        vertices > 0 ? static_cast<double>(peak) / static_cast<double>(vertices) : 0;
 }
 
 std::string assignments(std::int64_t bytes) {

@@ -29,10 +29,18 @@ std::vector<std::string> longest_aliases() {
 
 // Words no constructor descriptor holds: near misses on crowded lead letters,
 // operation words, a long unknown word and the empty word.
-const std::vector<std::string> missing_words = {
-    "SUB-DIVIDED-CHAMFERED-POLAR-POINT-CYLICONES", "S-B-P-CONES", "CHAMFERED-OCTANT-SPLIT-CUBE-3D",
-    "ROUNDED-TOP-BOX", "REG-11", "TRANSLATE", "rotate_x_90", "GENERALISED-CYLINDER", "BOX-4D", "", "Q",
-    "POLYLINE-PATH-2D"};
+const std::vector<std::string> missing_words = {"SUB-DIVIDED-CHAMFERED-POLAR-POINT-CYLICONES",
+                                                "S-B-P-CONES",
+                                                "CHAMFERED-OCTANT-SPLIT-CUBE-3D",
+                                                "ROUNDED-TOP-BOX",
+                                                "REG-11",
+                                                "TRANSLATE",
+                                                "rotate_x_90",
+                                                "GENERALISED-CYLINDER",
+                                                "BOX-4D",
+                                                "",
+                                                "Q",
+                                                "POLYLINE-PATH-2D"};
 
 void run(benchmark::State& state, const std::vector<std::string>& words) {
     std::size_t next = 0;

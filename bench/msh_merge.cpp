@@ -73,7 +73,13 @@ void MergeVector(benchmark::State& state) {
     state.counters["exact"] = all_exact ? 1 : 0;
     state.counters["meshes"] = static_cast<double>(count);
 }
-BENCHMARK(MergeVector)->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(MergeVector)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // A count-prefixed grid of quads with colours and operand numbers; every
 // other face carries tag 1, so the view selects half of the faces.

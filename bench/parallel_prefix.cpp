@@ -14,12 +14,14 @@
 namespace {
 
 std::string sixteen_elements() {
-    std::string text = "#PARALLEL;\n#GLOBAL_PREFIX { A = SPHERE(1.0, 64, 64); "
-                       "B = SPHERE(1.0, 64, 64).T(0.5, 0.0, 0.0); base = A - B; };\n";
+    std::string text =
+        "#PARALLEL;\n#GLOBAL_PREFIX { A = SPHERE(1.0, 64, 64); "
+        "B = SPHERE(1.0, 64, 64).T(0.5, 0.0, 0.0); base = A - B; };\n";
     std::string invocations;
     for (int k = 0; k < 16; ++k) {
         const std::string name = UTIL::concat("e", std::to_string(k));
-        text += UTIL::concat("#KETH(", name, ") { c = CUBE(", std::to_string(k), ", 3, 0, 0.5, 0.5, 0.5); RETURN c; };\n");
+        text +=
+            UTIL::concat("#KETH(", name, ") { c = CUBE(", std::to_string(k), ", 3, 0, 0.5, 0.5, 0.5); RETURN c; };\n");
         if (k > 0) invocations += ", ";
         invocations += "KETH(";
         invocations += name;

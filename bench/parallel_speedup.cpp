@@ -33,8 +33,8 @@ const std::string& scratch() {
         script << "#PARALLEL;\n";
         std::string invocations;
         for (int i = 0; i < 8; ++i) {
-            script << "#KETH(e" << i << ") { A = SPHERE(1.0, 190, 95).T(" << 3 * i << ", 0, 0); B = SPHERE(1.0, 190, 95).T("
-                   << 3 * i << ".5, 0.2, 0.1); RETURN A - B; };\n";
+            script << "#KETH(e" << i << ") { A = SPHERE(1.0, 190, 95).T(" << 3 * i
+                   << ", 0, 0); B = SPHERE(1.0, 190, 95).T(" << 3 * i << ".5, 0.2, 0.1); RETURN A - B; };\n";
             invocations += (i ? ", KETH(e" : "KETH(e") + std::to_string(i) + ")";
         }
         script << "return { " << invocations << " };\n";

@@ -54,5 +54,9 @@ void optimise_sphere_difference(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(optimise_sphere_difference)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Repetitions(5)
+BENCHMARK(optimise_sphere_difference)
+    ->Arg(32)
+    ->Arg(64)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);

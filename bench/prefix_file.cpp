@@ -25,8 +25,7 @@
 
 namespace {
 
-const std::string kPrefix =
-    "A = SPHERE(1.0, 192, 192); B = SPHERE(1.0, 192, 192).T(0.5, 0.0, 0.0); base = A - B;";
+const std::string kPrefix = "A = SPHERE(1.0, 192, 192); B = SPHERE(1.0, 192, 192).T(0.5, 0.0, 0.0); base = A - B;";
 
 std::string scratch(const std::string& name) {
     return (std::filesystem::temp_directory_path() / UTIL::concat("keth_bench_prefix_", name)).string();

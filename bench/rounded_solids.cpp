@@ -17,7 +17,8 @@ void rounded_icosahedron(benchmark::State& state) {
         vertices += static_cast<std::int64_t>(mesh.V.size() / 3);
         benchmark::DoNotOptimize(mesh.V.data());
     }
-    state.counters["vertices"] = benchmark::Counter(static_cast<double>(vertices) / static_cast<double>(state.iterations()));
+    state.counters["vertices"] =
+        benchmark::Counter(static_cast<double>(vertices) / static_cast<double>(state.iterations()));
     state.counters["ns/vertex"] = benchmark::Counter(static_cast<double>(vertices) * 1e-9,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

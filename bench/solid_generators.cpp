@@ -33,9 +33,8 @@ void torus(benchmark::State& state) {
 BENCHMARK(torus)->RangeMultiplier(4)->Range(32, 2048)->Unit(benchmark::kMicrosecond);
 
 void subdivided_cube(benchmark::State& state) {
-    time_generator(state, [](MSH& m, std::int32_t n) {
-        PRIM::make_subdivided_cube(m, n, n, n, -0.5, -0.5, -0.5, 1, 1, 1);
-    });
+    time_generator(state,
+                   [](MSH& m, std::int32_t n) { PRIM::make_subdivided_cube(m, n, n, n, -0.5, -0.5, -0.5, 1, 1, 1); });
 }
 BENCHMARK(subdivided_cube)->RangeMultiplier(4)->Range(4, 1024)->Unit(benchmark::kMicrosecond);
 

@@ -13,8 +13,8 @@
 namespace {
 
 // Appends a closed loop of n corners around the origin; odd corners at inner radius.
-void add_loop(std::vector<double>& positions, std::vector<std::int32_t>& corners, int n, double outer,
-              double inner, bool reverse) {
+void add_loop(std::vector<double>& positions, std::vector<std::int32_t>& corners, int n, double outer, double inner,
+              bool reverse) {
     const std::int32_t base = static_cast<std::int32_t>(positions.size() / 3);
     for (int k = 0; k < n; ++k) {
         const double a = 2.0 * M_PI * k / n;

@@ -40,7 +40,12 @@ void TextSolid(benchmark::State& state) {
     state.counters["vertices"] = static_cast<double>(vertices);
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(TextSolid)->RangeMultiplier(2)->Range(1250, 80000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(TextSolid)
+    ->RangeMultiplier(2)
+    ->Range(1250, 80000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void TextSolidReused(benchmark::State& state) {
     // From here on freed memory stays in the process.

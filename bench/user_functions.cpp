@@ -22,37 +22,36 @@ const std::string definitions =
     "MSH grow(INT n[0, 0]) { RETURN cube; };\n";
 
 std::string chain_script(int depth, int chains) {
-  std::string script = definitions;
-  for (int k = 0; k < chains; ++k) script += "r = grow(" + std::to_string(depth - 1) + ");\n";
-  script += "RETURN r;\n";
-  return script;
+    std::string script = definitions;
+    for (int k = 0; k < chains; ++k) script += "r = grow(" + std::to_string(depth - 1) + ");\n";
+    script += "RETURN r;\n";
+    return script;
 }
 
 void run_chains(benchmark::State& state, int depth, int chains) {
-  mesh_mode = MESH_MODE_UNION;
-  const std::string script = chain_script(depth, chains);
-  // The end of every chain reports its bound refusal: keep those lines off
-  // the console while timing, and give the console back for the report.
-  std::cout.flush();
-  const int console = dup(STDOUT_FILENO);
-  const int null_device = open("/dev/null", O_WRONLY);
-  if (null_device >= 0) dup2(null_device, STDOUT_FILENO);
-  for (auto _ : state) {
-    EvaluationResult result = CORE::evaluate_script(script, false);
-    benchmark::DoNotOptimize(result.mesh.V.data());
-    EvaluationResult::destroy(result);
-  }
-  std::cout.flush();
-  if (console >= 0) {
-    dup2(console, STDOUT_FILENO);
-    close(console);
-  }
-  if (null_device >= 0) close(null_device);
-  const double calls = static_cast<double>(depth) * chains;
-  state.counters["calls"] = calls;
-  state.counters["time_per_call"] =
-      benchmark::Counter(calls * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
-                                                                              benchmark::Counter::kInvert);
+    mesh_mode = MESH_MODE_UNION;
+    const std::string script = chain_script(depth, chains);
+    // The end of every chain reports its bound refusal: keep those lines off
+    // the console while timing, and give the console back for the report.
+    std::cout.flush();
+    const int console = dup(STDOUT_FILENO);
+    const int null_device = open("/dev/null", O_WRONLY);
+    if (null_device >= 0) dup2(null_device, STDOUT_FILENO);
+    for (auto _ : state) {
+        EvaluationResult result = CORE::evaluate_script(script, false);
+        benchmark::DoNotOptimize(result.mesh.V.data());
+        EvaluationResult::destroy(result);
+    }
+    std::cout.flush();
+    if (console >= 0) {
+        dup2(console, STDOUT_FILENO);
+        close(console);
+    }
+    if (null_device >= 0) close(null_device);
+    const double calls = static_cast<double>(depth) * chains;
+    state.counters["calls"] = calls;
+    state.counters["time_per_call"] = benchmark::Counter(calls * static_cast<double>(state.iterations()),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void recursion_depth(benchmark::State& state) { run_chains(state, static_cast<int>(state.range(0)), 1); }

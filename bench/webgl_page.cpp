@@ -32,7 +32,8 @@ const Mesh& sphere() {
             const double t = pi * r / rings;
             for (int s = 0; s < segments; ++s) {
                 const double p = 2 * pi * s / segments;
-                m.vertices.insert(m.vertices.end(), {std::sin(t) * std::cos(p), std::sin(t) * std::sin(p), std::cos(t)});
+                m.vertices.insert(m.vertices.end(),
+                                  {std::sin(t) * std::cos(p), std::sin(t) * std::sin(p), std::cos(t)});
             }
         }
         m.vertices.insert(m.vertices.end(), {0, 0, -1});

@@ -41,9 +41,7 @@ struct PathGuard {
 };
 
 // The array of an element entity when it is a non-null ARY entity with a value.
-const ARY* nested_array(const Entity* element) {
-    return array_value(element);
-}
+const ARY* nested_array(const Entity* element) { return array_value(element); }
 
 const std::vector<Entity*>& no_elements() {
     static const std::vector<Entity*> empty;
@@ -93,8 +91,8 @@ ARY* make_generic_array(DTS* frame, const std::vector<Entity*>& entities) {
         return nullptr;
     }
     if (entities.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-        UTIL::print_error(UTIL::concat(VALUE_TEXT::block_size_refused, std::to_string(entities.size()),
-                                       VALUE_TEXT::returning_null));
+        UTIL::print_error(
+            UTIL::concat(VALUE_TEXT::block_size_refused, std::to_string(entities.size()), VALUE_TEXT::returning_null));
         return nullptr;
     }
     store->element_vectors.push_back(ElementVector{entities, 0});
@@ -115,13 +113,25 @@ std::int64_t max_block_values(ET element_type) {
     constexpr std::int64_t max_count = std::numeric_limits<std::int32_t>::max();
     std::int64_t value_bytes = 1;
     switch (element_type) {
-        case ET::INT: value_bytes = sizeof(std::int32_t); break;
-        case ET::DBL: value_bytes = sizeof(double); break;
-        case ET::LNG: value_bytes = sizeof(std::int64_t); break;
-        case ET::BLN: return max_count;  // packed bits: 2^31 values fit in 256 MiB
-        case ET::CHR: value_bytes = 1; break;
-        case ET::STR: value_bytes = sizeof(std::string); break;
-        default: return 0;
+        case ET::INT:
+            value_bytes = sizeof(std::int32_t);
+            break;
+        case ET::DBL:
+            value_bytes = sizeof(double);
+            break;
+        case ET::LNG:
+            value_bytes = sizeof(std::int64_t);
+            break;
+        case ET::BLN:
+            return max_count;  // packed bits: 2^31 values fit in 256 MiB
+        case ET::CHR:
+            value_bytes = 1;
+            break;
+        case ET::STR:
+            value_bytes = sizeof(std::string);
+            break;
+        default:
+            return 0;
     }
     const std::int64_t limit = max_bytes / value_bytes;
     return limit < max_count ? limit : max_count;
@@ -169,8 +179,7 @@ ARY* make_typesafe(DTS* frame, ET type, std::int64_t n, const std::vector<std::i
         return nullptr;
     }
     if (!acceptable_size(type, n, extents)) {
-        UTIL::print_error(
-            UTIL::concat(VALUE_TEXT::block_size_refused, std::to_string(n), VALUE_TEXT::returning_null));
+        UTIL::print_error(UTIL::concat(VALUE_TEXT::block_size_refused, std::to_string(n), VALUE_TEXT::returning_null));
         return nullptr;
     }
     Block* block = new_block(*store, n);
@@ -344,13 +353,18 @@ bool rows_of(const ARY& array, std::vector<std::int32_t>& rows, Path& path) {
 
 bool compatible(ET from, ET to) {
     switch (to) {
-        case ET::INT: return from == ET::INT;
-        case ET::DBL: return from == ET::INT || from == ET::DBL || from == ET::LNG;
-        case ET::LNG: return from == ET::INT || from == ET::LNG;
+        case ET::INT:
+            return from == ET::INT;
+        case ET::DBL:
+            return from == ET::INT || from == ET::DBL || from == ET::LNG;
+        case ET::LNG:
+            return from == ET::INT || from == ET::LNG;
         case ET::BLN:
         case ET::CHR:
-        case ET::STR: return from == to;
-        default: return false;
+        case ET::STR:
+            return from == to;
+        default:
+            return false;
     }
 }
 
@@ -484,20 +498,28 @@ void for_block_values(const ARY& array, Fn fn) {
     };
     auto at = [](const auto* block, std::int64_t i) { return block->values[static_cast<std::size_t>(i)]; };
     switch (array.element_type) {
-        case ET::INT: walk(ARY::int_block(array), at); break;
-        case ET::DBL: walk(ARY::double_block(array), at); break;
-        case ET::LNG: walk(ARY::long_block(array), at); break;
+        case ET::INT:
+            walk(ARY::int_block(array), at);
+            break;
+        case ET::DBL:
+            walk(ARY::double_block(array), at);
+            break;
+        case ET::LNG:
+            walk(ARY::long_block(array), at);
+            break;
         case ET::BLN:
             walk(ARY::bool_block(array), [](const BoolBlock* block, std::int64_t i) { return block->get(i); });
             break;
-        case ET::CHR: walk(ARY::char_block(array), at); break;
-        case ET::STR:
-            walk(ARY::string_block(array),
-                 [](const StringBlock* block, std::int64_t i) -> const std::string& {
-                     return block->values[static_cast<std::size_t>(i)];
-                 });
+        case ET::CHR:
+            walk(ARY::char_block(array), at);
             break;
-        default: break;
+        case ET::STR:
+            walk(ARY::string_block(array), [](const StringBlock* block, std::int64_t i) -> const std::string& {
+                return block->values[static_cast<std::size_t>(i)];
+            });
+            break;
+        default:
+            break;
     }
 }
 
@@ -508,13 +530,26 @@ void for_entity_value(const Entity* entity, Fn fn) {
         return;
     }
     switch (entity->type) {
-        case ET::INT: fn(static_cast<const INT*>(entity->value)->value); break;
-        case ET::DBL: fn(static_cast<const DBL*>(entity->value)->value); break;
-        case ET::LNG: fn(static_cast<const LNG*>(entity->value)->value); break;
-        case ET::BLN: fn(static_cast<const BLN*>(entity->value)->value != 0); break;
-        case ET::CHR: fn(static_cast<const CHR*>(entity->value)->value); break;
-        case ET::STR: fn(static_cast<const STR*>(entity->value)->value); break;
-        default: break;
+        case ET::INT:
+            fn(static_cast<const INT*>(entity->value)->value);
+            break;
+        case ET::DBL:
+            fn(static_cast<const DBL*>(entity->value)->value);
+            break;
+        case ET::LNG:
+            fn(static_cast<const LNG*>(entity->value)->value);
+            break;
+        case ET::BLN:
+            fn(static_cast<const BLN*>(entity->value)->value != 0);
+            break;
+        case ET::CHR:
+            fn(static_cast<const CHR*>(entity->value)->value);
+            break;
+        case ET::STR:
+            fn(static_cast<const STR*>(entity->value)->value);
+            break;
+        default:
+            break;
     }
 }
 
@@ -524,7 +559,8 @@ struct IntSink {
     std::vector<std::int32_t>& out;
     static bool accepts(ET t) { return t == ET::INT; }
     void add(std::int32_t v) { out.push_back(v); }
-    template <typename T> void add(const T&) {}
+    template <typename T>
+    void add(const T&) {}
 };
 struct DoubleSink {
     std::vector<double>& out;
@@ -532,32 +568,37 @@ struct DoubleSink {
     void add(std::int32_t v) { out.push_back(static_cast<double>(v)); }
     void add(double v) { out.push_back(v); }
     void add(std::int64_t v) { out.push_back(static_cast<double>(v)); }
-    template <typename T> void add(const T&) {}
+    template <typename T>
+    void add(const T&) {}
 };
 struct LongSink {
     std::vector<std::int64_t>& out;
     static bool accepts(ET t) { return t == ET::INT || t == ET::LNG; }
     void add(std::int32_t v) { out.push_back(v); }
     void add(std::int64_t v) { out.push_back(v); }
-    template <typename T> void add(const T&) {}
+    template <typename T>
+    void add(const T&) {}
 };
 struct BoolSink {
     std::vector<bool>& out;
     static bool accepts(ET t) { return t == ET::BLN; }
     void add(bool v) { out.push_back(v); }
-    template <typename T> void add(const T&) {}
+    template <typename T>
+    void add(const T&) {}
 };
 struct CharSink {
     std::vector<char>& out;
     static bool accepts(ET t) { return t == ET::CHR; }
     void add(char v) { out.push_back(v); }
-    template <typename T> void add(const T&) {}
+    template <typename T>
+    void add(const T&) {}
 };
 struct StringSink {
     std::vector<std::string>& out;
     static bool accepts(ET t) { return t == ET::STR; }
     void add(const std::string& v) { out.push_back(v); }
-    template <typename T> void add(const T&) {}
+    template <typename T>
+    void add(const T&) {}
 };
 
 template <typename Sink>
@@ -616,9 +657,7 @@ void ARY::flatten_doubles(const ARY& array, std::vector<double>& out) { flatten_
 void ARY::flatten_longs(const ARY& array, std::vector<std::int64_t>& out) { flatten_with<LongSink>(array, out); }
 void ARY::flatten_bools(const ARY& array, std::vector<bool>& out) { flatten_with<BoolSink>(array, out); }
 void ARY::flatten_chars(const ARY& array, std::vector<char>& out) { flatten_with<CharSink>(array, out); }
-void ARY::flatten_strings(const ARY& array, std::vector<std::string>& out) {
-    flatten_with<StringSink>(array, out);
-}
+void ARY::flatten_strings(const ARY& array, std::vector<std::string>& out) { flatten_with<StringSink>(array, out); }
 
 std::vector<Entity*> CORE::flatten_generic_arrays(const std::vector<Entity*>& entities) {
     std::vector<Entity*> out;

@@ -37,9 +37,7 @@ struct BitBlock {
     std::uint8_t cleared = 0;
 
     std::int64_t size() const { return count; }
-    bool get(std::int64_t i) const {
-        return ((words[static_cast<std::size_t>(i / 64)] >> (i % 64)) & 1u) != 0;
-    }
+    bool get(std::int64_t i) const { return ((words[static_cast<std::size_t>(i / 64)] >> (i % 64)) & 1u) != 0; }
     void set(std::int64_t i, bool bit) {
         const std::uint64_t one = std::uint64_t{1} << (i % 64);
         auto& word = words[static_cast<std::size_t>(i / 64)];
@@ -62,13 +60,13 @@ struct ARY {
     // BoolBlock, CharBlock or StringBlock of element_type. Not owned; read it
     // through the accessors below.
     void* data = nullptr;
-    std::int32_t count = 0;             // elements (generic) or values covered (typesafe)
-    std::int32_t offset = -1;           // typesafe: first covered block position; generic: -1
-    std::uint8_t typesafe = 0;          // 1 typesafe, 0 generic
-    std::uint8_t typed_block = 0;       // always equal to typesafe
+    std::int32_t count = 0;                // elements (generic) or values covered (typesafe)
+    std::int32_t offset = -1;              // typesafe: first covered block position; generic: -1
+    std::uint8_t typesafe = 0;             // 1 typesafe, 0 generic
+    std::uint8_t typed_block = 0;          // always equal to typesafe
     std::vector<std::int32_t> dimensions;  // typesafe extents, outermost first; else empty
-    std::uint8_t view = 0;              // 1 for a slice or row sharing another array's block
-    std::uint8_t mark = 0;              // collection mark
+    std::uint8_t view = 0;                 // 1 for a slice or row sharing another array's block
+    std::uint8_t mark = 0;                 // collection mark
 
     // ---- accessors: null when the array is not of that kind ----
     static std::vector<Entity*>* elements(const ARY& array);
@@ -113,8 +111,7 @@ struct ARY {
     static void mark_elements(ARY& array);
 
     // ---- defined by the interpreter's assignment ----
-    static void set_string_element(ARY& array, const std::vector<std::int32_t>& indices,
-                                   const std::string& text);
+    static void set_string_element(ARY& array, const std::vector<std::int32_t>& indices, const std::string& text);
 };
 
 namespace CORE {

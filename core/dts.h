@@ -21,15 +21,15 @@ struct Variable {
 };
 
 struct DTS {
-    Entity* result = nullptr;              // set by RETURN; the value of a call
-    ParameterSet* parameters = nullptr;    // root frame only
-    DTS* parent = nullptr;                 // the calling frame; null in the root
+    Entity* result = nullptr;            // set by RETURN; the value of a call
+    ParameterSet* parameters = nullptr;  // root frame only
+    DTS* parent = nullptr;               // the calling frame; null in the root
     // Deques: pointers to variables and functions stay valid while lists grow.
-    std::deque<Variable> variables;        // in the order of first binding
-    std::deque<Function> functions;        // zero-argument user functions
-    std::deque<Function> procedures;       // user functions with parameters
-    std::int64_t watermark = 0;            // entity_serial_counter when the frame was built
-    DTS_EntityCache* cache = nullptr;      // root frame only
+    std::deque<Variable> variables;    // in the order of first binding
+    std::deque<Function> functions;    // zero-argument user functions
+    std::deque<Function> procedures;   // user functions with parameters
+    std::int64_t watermark = 0;        // entity_serial_counter when the frame was built
+    DTS_EntityCache* cache = nullptr;  // root frame only
 
     // The root frame of the frame's chain.
     static DTS* root(DTS* frame);
@@ -50,8 +50,7 @@ struct DTS {
     static void add_variable(DTS* frame, const std::string& name, Entity* entity);
     static void destroy(DTS* frame);
     static bool define_function(DTS& scope, const Function& function);
-    static const Function* find_zero_argument_function(const DTS* frame, const std::string& text,
-                                                       bool search_parents);
+    static const Function* find_zero_argument_function(const DTS* frame, const std::string& text, bool search_parents);
     static std::int32_t count_procedures(const DTS* frame, const std::string& name, bool search_parents);
     static std::vector<const Function*> collect_procedures(const DTS* frame, const std::string& name,
                                                            bool search_parents);

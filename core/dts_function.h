@@ -33,7 +33,6 @@ struct Function {
     static void parse_definition(Function& function, const std::string& definition);
     static void copy(Function& to, const Function& from);
     static bool check_prefix_bounds(const Function& function, const std::vector<Entity*>& arguments);
-    static bool check_postfix_bounds(const Function& function, Entity* callee,
-                                     const std::vector<Entity*>& arguments);
+    static bool check_postfix_bounds(const Function& function, Entity* callee, const std::vector<Entity*>& arguments);
     static Entity* invoke(const Function& function, DTS* caller, const std::vector<Entity*>& arguments);
 };

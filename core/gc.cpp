@@ -32,13 +32,27 @@ void drain(std::vector<Entity*>& stack) {
                 }
                 break;
             }
-            case ET::SHP: static_cast<SHP*>(entity->value)->mark = 1; break;
-            case ET::INT: static_cast<INT*>(entity->value)->mark = 1; break;
-            case ET::DBL: static_cast<DBL*>(entity->value)->mark = 1; break;
-            case ET::LNG: static_cast<LNG*>(entity->value)->mark = 1; break;
-            case ET::BLN: static_cast<BLN*>(entity->value)->mark = 1; break;
-            case ET::CHR: static_cast<CHR*>(entity->value)->mark = 1; break;
-            case ET::STR: static_cast<STR*>(entity->value)->mark = 1; break;
+            case ET::SHP:
+                static_cast<SHP*>(entity->value)->mark = 1;
+                break;
+            case ET::INT:
+                static_cast<INT*>(entity->value)->mark = 1;
+                break;
+            case ET::DBL:
+                static_cast<DBL*>(entity->value)->mark = 1;
+                break;
+            case ET::LNG:
+                static_cast<LNG*>(entity->value)->mark = 1;
+                break;
+            case ET::BLN:
+                static_cast<BLN*>(entity->value)->mark = 1;
+                break;
+            case ET::CHR:
+                static_cast<CHR*>(entity->value)->mark = 1;
+                break;
+            case ET::STR:
+                static_cast<STR*>(entity->value)->mark = 1;
+                break;
             case ET::ARY: {
                 ARY* array = static_cast<ARY*>(entity->value);
                 array->mark = 1;
@@ -56,13 +70,26 @@ void drain(std::vector<Entity*>& stack) {
                     // Note on the block that a reached array other than its
                     // root uses it; the root's release waits for it.
                     switch (array->element_type) {
-                        case ET::INT: static_cast<IntBlock*>(array->data)->in_use |= array->view; break;
-                        case ET::DBL: static_cast<DoubleBlock*>(array->data)->in_use |= array->view; break;
-                        case ET::LNG: static_cast<LongBlock*>(array->data)->in_use |= array->view; break;
-                        case ET::BLN: static_cast<BoolBlock*>(array->data)->in_use |= array->view; break;
-                        case ET::CHR: static_cast<CharBlock*>(array->data)->in_use |= array->view; break;
-                        case ET::STR: static_cast<StringBlock*>(array->data)->in_use |= array->view; break;
-                        default: break;
+                        case ET::INT:
+                            static_cast<IntBlock*>(array->data)->in_use |= array->view;
+                            break;
+                        case ET::DBL:
+                            static_cast<DoubleBlock*>(array->data)->in_use |= array->view;
+                            break;
+                        case ET::LNG:
+                            static_cast<LongBlock*>(array->data)->in_use |= array->view;
+                            break;
+                        case ET::BLN:
+                            static_cast<BoolBlock*>(array->data)->in_use |= array->view;
+                            break;
+                        case ET::CHR:
+                            static_cast<CharBlock*>(array->data)->in_use |= array->view;
+                            break;
+                        case ET::STR:
+                            static_cast<StringBlock*>(array->data)->in_use |= array->view;
+                            break;
+                        default:
+                            break;
                     }
                 }
                 break;
@@ -77,7 +104,8 @@ void drain(std::vector<Entity*>& stack) {
                 }
                 break;
             }
-            default: break;  // ET cells and ENM records are never released
+            default:
+                break;  // ET cells and ENM records are never released
         }
     }
 }
@@ -104,16 +132,14 @@ std::int64_t walk_store(Store& store, Visit visit) {
         visit(entity);
     }
     for (auto& mesh : store.meshes) {
-        bytes += 344 + byte_length(mesh.bounds) + byte_length(mesh.F) + byte_length(mesh.K) +
-                 byte_length(mesh.G) + byte_length(mesh.O) + byte_length(mesh.V) + byte_length(mesh.I) +
-                 byte_length(mesh.N) + byte_length(mesh.C) + byte_length(mesh.triangles) +
-                 byte_length(mesh.triangle_faces);
+        bytes += 344 + byte_length(mesh.bounds) + byte_length(mesh.F) + byte_length(mesh.K) + byte_length(mesh.G) +
+                 byte_length(mesh.O) + byte_length(mesh.V) + byte_length(mesh.I) + byte_length(mesh.N) +
+                 byte_length(mesh.C) + byte_length(mesh.triangles) + byte_length(mesh.triangle_faces);
         visit(mesh);
     }
     for (auto& shape : store.shapes) {
-        bytes += 216 + byte_length(shape.bounds) + byte_length(shape.F) + byte_length(shape.K) +
-                 byte_length(shape.G) + byte_length(shape.O) + byte_length(shape.V) + byte_length(shape.I) +
-                 byte_length(shape.C);
+        bytes += 216 + byte_length(shape.bounds) + byte_length(shape.F) + byte_length(shape.K) + byte_length(shape.G) +
+                 byte_length(shape.O) + byte_length(shape.V) + byte_length(shape.I) + byte_length(shape.C);
         visit(shape);
     }
     bytes += count(store.enums.size());
@@ -312,40 +338,59 @@ void sweep_typesafe_arrays(DTS_EntityCache& store) {
                     case ET::INT: {
                         auto* block = static_cast<IntBlock*>(array.data);
                         shared = block->in_use != 0;
-                        if (!shared) { released = clear_block(*block); store.int_total -= released; }
+                        if (!shared) {
+                            released = clear_block(*block);
+                            store.int_total -= released;
+                        }
                         break;
                     }
                     case ET::DBL: {
                         auto* block = static_cast<DoubleBlock*>(array.data);
                         shared = block->in_use != 0;
-                        if (!shared) { released = clear_block(*block); store.double_total -= released; }
+                        if (!shared) {
+                            released = clear_block(*block);
+                            store.double_total -= released;
+                        }
                         break;
                     }
                     case ET::LNG: {
                         auto* block = static_cast<LongBlock*>(array.data);
                         shared = block->in_use != 0;
-                        if (!shared) { released = clear_block(*block); store.long_total -= released; }
+                        if (!shared) {
+                            released = clear_block(*block);
+                            store.long_total -= released;
+                        }
                         break;
                     }
                     case ET::BLN: {
                         auto* block = static_cast<BoolBlock*>(array.data);
                         shared = block->in_use != 0;
-                        if (!shared) { released = clear_block(*block); store.bool_total -= released; }
+                        if (!shared) {
+                            released = clear_block(*block);
+                            store.bool_total -= released;
+                        }
                         break;
                     }
                     case ET::CHR: {
                         auto* block = static_cast<CharBlock*>(array.data);
                         shared = block->in_use != 0;
-                        if (!shared) { released = clear_block(*block); store.char_total -= released; }
+                        if (!shared) {
+                            released = clear_block(*block);
+                            store.char_total -= released;
+                        }
                         break;
                     }
                     case ET::STR: {
                         auto* block = static_cast<StringBlock*>(array.data);
                         shared = block->in_use != 0;
-                        if (!shared) { released = clear_block(*block); store.string_total -= released; }
+                        if (!shared) {
+                            released = clear_block(*block);
+                            store.string_total -= released;
+                        }
                         break;
                     }
-                    default: break;
+                    default:
+                        break;
                 }
             }
             if (shared) {

@@ -40,7 +40,8 @@ void IntegerList::append_items(IntegerList& list, const std::vector<std::int32_t
 
 void IntegerList::push(IntegerList& list, std::int32_t value) {
     if (list.count == list.capacity) {
-        const std::int64_t grown = std::max<std::int64_t>(1, std::min<std::int64_t>(2 * std::int64_t{list.capacity}, INT32_MAX));
+        const std::int64_t grown =
+            std::max<std::int64_t>(1, std::min<std::int64_t>(2 * std::int64_t{list.capacity}, INT32_MAX));
         list.capacity = static_cast<std::int32_t>(grown);
         list.items.resize(static_cast<std::size_t>(grown));
     }

@@ -80,8 +80,7 @@ std::string OBJ::summary_list_lengths(const OBJ& obj) {
 
 // ---- MSH record ----
 
-MSH MSH::init(std::vector<double> coordinates, std::vector<std::int32_t> indices, std::int32_t T,
-              std::int32_t D) {
+MSH MSH::init(std::vector<double> coordinates, std::vector<std::int32_t> indices, std::int32_t T, std::int32_t D) {
     MSH mesh;
     mesh.V = std::move(coordinates);
     mesh.I = std::move(indices);
@@ -168,8 +167,8 @@ bool duplicate_fragment(const MSH& view, MSH& out) {
     std::size_t corner_total = 0;
     bool damaged = false;
     BitSet vertex_bits(static_cast<std::size_t>(vertices));
-    const std::int64_t walked = MSH_FACES::for_each_face(
-        host.I, host.T, [&](std::int64_t f, const std::int32_t* corners, std::int32_t size) {
+    const std::int64_t walked =
+        MSH_FACES::for_each_face(host.I, host.T, [&](std::int64_t f, const std::int32_t* corners, std::int32_t size) {
             const std::int32_t tag = host.K[static_cast<std::size_t>(f)];
             bool selected = false;
             for (const std::int32_t wanted : view.K) {
@@ -274,19 +273,17 @@ bool duplicate_fragment(const MSH& view, MSH& out) {
     if (prefixed) {
         out.I[0] = static_cast<std::int32_t>(selected_faces);
     }
-    MSH_FACES::for_each_face(host.I, host.T,
-                             [&](std::int64_t f, const std::int32_t* corners, std::int32_t size) {
-                                 if (!face_bits.test(static_cast<std::size_t>(f))) {
-                                     return;
-                                 }
-                                 if (prefixed) {
-                                     out.I[size_at++] = size;
-                                 }
-                                 for (std::int32_t c = 0; c < size; ++c) {
-                                     out.I[index_at++] = static_cast<std::int32_t>(
-                                         vertex_bits.rank(static_cast<std::size_t>(corners[c])));
-                                 }
-                             });
+    MSH_FACES::for_each_face(host.I, host.T, [&](std::int64_t f, const std::int32_t* corners, std::int32_t size) {
+        if (!face_bits.test(static_cast<std::size_t>(f))) {
+            return;
+        }
+        if (prefixed) {
+            out.I[size_at++] = size;
+        }
+        for (std::int32_t c = 0; c < size; ++c) {
+            out.I[index_at++] = static_cast<std::int32_t>(vertex_bits.rank(static_cast<std::size_t>(corners[c])));
+        }
+    });
 
     // Per-face lists that hold one entry per host face.
     auto select_faces = [&](const std::vector<std::int32_t>& list, std::vector<std::int32_t>& target) {
@@ -314,11 +311,11 @@ bool duplicate_fragment(const MSH& view, MSH& out) {
                 continue;
             }
             for (std::size_t k = 0; k < 3; ++k) {
-                out.triangles[3 * at + k] = static_cast<std::int32_t>(
-                    vertex_bits.rank(static_cast<std::size_t>(host.triangles[3 * t + k])));
+                out.triangles[3 * at + k] =
+                    static_cast<std::int32_t>(vertex_bits.rank(static_cast<std::size_t>(host.triangles[3 * t + k])));
             }
-            out.triangle_faces[at] = static_cast<std::int32_t>(
-                face_bits.rank(static_cast<std::size_t>(host.triangle_faces[t])));
+            out.triangle_faces[at] =
+                static_cast<std::int32_t>(face_bits.rank(static_cast<std::size_t>(host.triangle_faces[t])));
             ++at;
         }
     }

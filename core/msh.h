@@ -26,25 +26,24 @@ std::int64_t next_mesh_serial();
 //   0  count-prefixed polygons: face count n, the n sizes, then every face's indices
 //  -1  unset
 struct MSH : OBJ {
-    std::vector<double> V;                    // coordinates, D values per vertex
-    std::vector<std::int32_t> I;              // face indices in the encoding selected by T
-    std::int32_t T = -1;                      // topology: 3, 4, 0 or -1 (unset)
-    std::int32_t D = -1;                      // coordinates per vertex; -1 unset
-    std::vector<double> N;                    // per-vertex normals (as many values as V) or empty
-    std::vector<double> C;                    // per-vertex RGBA colours (4 per vertex) or empty
-    std::vector<double> UV;                   // two values per vertex, carried only
-    std::vector<std::int32_t> triangles;      // cached triangulation, 3 indices per triangle
-    std::vector<std::int32_t> triangle_faces; // per cached triangle: its source face
-    std::uint8_t convex = 0;                  // 1 when marked convex
-    std::int64_t serial = next_mesh_serial(); // drawn at construction; copies keep it
-    MSH* host = nullptr;                      // host of a fragment view (not owned), else null
-    std::vector<std::string> strings;         // carried by copy and assignment, dropped by duplicate
+    std::vector<double> V;                     // coordinates, D values per vertex
+    std::vector<std::int32_t> I;               // face indices in the encoding selected by T
+    std::int32_t T = -1;                       // topology: 3, 4, 0 or -1 (unset)
+    std::int32_t D = -1;                       // coordinates per vertex; -1 unset
+    std::vector<double> N;                     // per-vertex normals (as many values as V) or empty
+    std::vector<double> C;                     // per-vertex RGBA colours (4 per vertex) or empty
+    std::vector<double> UV;                    // two values per vertex, carried only
+    std::vector<std::int32_t> triangles;       // cached triangulation, 3 indices per triangle
+    std::vector<std::int32_t> triangle_faces;  // per cached triangle: its source face
+    std::uint8_t convex = 0;                   // 1 when marked convex
+    std::int64_t serial = next_mesh_serial();  // drawn at construction; copies keep it
+    MSH* host = nullptr;                       // host of a fragment view (not owned), else null
+    std::vector<std::string> strings;          // carried by copy and assignment, dropped by duplicate
 
     // ---- record (msh.cpp) ----
 
     // The empty mesh with V and I copied from the lists and the given T and D; fresh serial.
-    static MSH init(std::vector<double> coordinates, std::vector<std::int32_t> indices,
-                    std::int32_t T, std::int32_t D);
+    static MSH init(std::vector<double> coordinates, std::vector<std::int32_t> indices, std::int32_t T, std::int32_t D);
 
     // Member-by-member copy; keeps the serial number and the host pointer.
     static MSH copy(const MSH& source);
@@ -102,13 +101,12 @@ struct MSH : OBJ {
 
     // Multiplies the mode's components of every vertex of the faces whose K tag is listed.
     // Mode n>0: first n components; n<0: component -n alone; factors a, b, c, d per component.
-    static void scale_selected_faces(MSH& mesh, std::int32_t mode, const std::vector<std::int32_t>& tags,
-                                     double a, double b, double c, double d);
+    static void scale_selected_faces(MSH& mesh, std::int32_t mode, const std::vector<std::int32_t>& tags, double a,
+                                     double b, double c, double d);
 
     // As scale_selected_faces with addition of the offsets.
-    static void translate_selected_faces(MSH& mesh, std::int32_t mode,
-                                         const std::vector<std::int32_t>& tags, double a, double b,
-                                         double c, double d);
+    static void translate_selected_faces(MSH& mesh, std::int32_t mode, const std::vector<std::int32_t>& tags, double a,
+                                         double b, double c, double d);
 
     // Moves the mesh (a view: its host's selected faces) so the middle of its bounds is 0 on each flagged axis.
     static void centre(MSH& mesh, bool x, bool y, bool z);
@@ -124,15 +122,16 @@ struct MSH : OBJ {
 
     // The vertices of the faces whose K tag is listed get (r, g, b, a); missing colours
     // are first filled with (0.75, 0.75, 0.75, 1).
-    static void colour_selected_faces(MSH& mesh, const std::vector<std::int32_t>& tags, double r,
-                                      double g, double b, double a);
+    static void colour_selected_faces(MSH& mesh, const std::vector<std::int32_t>& tags, double r, double g, double b,
+                                      double a);
 
     // ---- outlines (shp.cpp) ----
 
     // A closed plane outline as a flat count-prefixed mesh: axes 'x','y' -> (x, y, 0)
     // facing +Z; 'x','z' -> (x, 0, y) facing +Y. Empty mesh for open, empty or non-plane outlines.
     static MSH from_shape(const SHP& shape, std::int32_t topology, char axis_a, char axis_b);
-    static MSH& orient_to_direction(MSH& mesh, double dx, double dy, double dz, double l);  // +y towards (dx, dy, dz); msh_orient.cpp
+    static MSH& orient_to_direction(MSH& mesh, double dx, double dy, double dz,
+                                    double l);  // +y towards (dx, dy, dz); msh_orient.cpp
 
     // ---- hull prisms (builtins/members/hull_members.cpp) ----
 
@@ -192,14 +191,13 @@ struct MSH : OBJ {
     // The stand-alone mesh of the faces whose vertices all pass the threshold test
     // on the axes: direction < 0 keeps coordinates below the threshold, else above;
     // inclusive admits equality; a NaN coordinate never passes.
-    static MSH select_by_threshold(const MSH& mesh, std::int32_t axis, std::int32_t inclusive,
-                                   std::int32_t direction, double value);
-    static MSH select_by_threshold_2(const MSH& mesh, std::int32_t axis1, std::int32_t axis2,
-                                     std::int32_t inclusive, std::int32_t direction, double value1,
-                                     double value2);
-    static MSH select_by_threshold_3(const MSH& mesh, std::int32_t axis1, std::int32_t axis2,
-                                     std::int32_t axis3, std::int32_t inclusive, double value1,
-                                     double value2, double value3, std::int32_t direction);
+    static MSH select_by_threshold(const MSH& mesh, std::int32_t axis, std::int32_t inclusive, std::int32_t direction,
+                                   double value);
+    static MSH select_by_threshold_2(const MSH& mesh, std::int32_t axis1, std::int32_t axis2, std::int32_t inclusive,
+                                     std::int32_t direction, double value1, double value2);
+    static MSH select_by_threshold_3(const MSH& mesh, std::int32_t axis1, std::int32_t axis2, std::int32_t axis3,
+                                     std::int32_t inclusive, double value1, double value2, double value3,
+                                     std::int32_t direction);
 
     // The selected vertices (renumbered in order) and the faces whose vertices are
     // all selected, with colours, normals and per-face lists O, G, K, F carried.
@@ -236,8 +234,8 @@ struct MSH : OBJ {
     // Replaces the target polygon mesh's V, N, C, bounds, I, O, G, K and F and the
     // target triangle mesh's V, N, C, bounds, I and triangle_faces by copies of the
     // source's; a target that is its own source is left alone; every other member stays.
-    static void copy_face_attributes(const MSH& source_polygons, const MSH& source_triangles,
-                                     MSH& target_polygons, MSH& target_triangles);
+    static void copy_face_attributes(const MSH& source_polygons, const MSH& source_triangles, MSH& target_polygons,
+                                     MSH& target_triangles);
 
     // Gives every face corner a vertex of its own: corner c becomes vertex c, with
     // the coordinates (and the normals and colours when they are per-vertex) of the
@@ -271,12 +269,12 @@ std::vector<std::int32_t> boundary_edges(const std::vector<std::int32_t>& edges)
 
 // Per-vertex unit normals (normals resized to |V|) from face normals at the first three
 // corners; only for D = 3; faces with an index outside the vertices are skipped.
-void compute_vertex_normals(const std::vector<double>& V, const std::vector<std::int32_t>& I,
-                            std::int32_t T, std::vector<double>& normals, std::int32_t D = 3);
+void compute_vertex_normals(const std::vector<double>& V, const std::vector<std::int32_t>& I, std::int32_t T,
+                            std::vector<double>& normals, std::int32_t D = 3);
 
 // As compute_vertex_normals, with each count-prefixed polygon's normal taken at its
 // extreme corner (robust for non-convex polygons).
-void compute_vertex_normals_robust(const std::vector<double>& V, const std::vector<std::int32_t>& I,
-                                   std::int32_t T, std::vector<double>& normals, std::int32_t D = 3);
+void compute_vertex_normals_robust(const std::vector<double>& V, const std::vector<std::int32_t>& I, std::int32_t T,
+                                   std::vector<double>& normals, std::int32_t D = 3);
 
 }  // namespace GEOM

@@ -9,10 +9,15 @@ namespace {
 // The triangles of the mesh's faces; empty for an unknown topology.
 std::vector<std::int32_t> face_triangles(const MSH& mesh) {
     switch (mesh.T) {
-        case 3: return std::vector<std::int32_t>(mesh.I.begin(), mesh.I.end() - static_cast<std::ptrdiff_t>(mesh.I.size() % 3));
-        case 4: return GEOM::split_quads(mesh.I);
-        case 0: return GEOM::fan_triangulate(mesh.I);
-        default: return {};
+        case 3:
+            return std::vector<std::int32_t>(mesh.I.begin(),
+                                             mesh.I.end() - static_cast<std::ptrdiff_t>(mesh.I.size() % 3));
+        case 4:
+            return GEOM::split_quads(mesh.I);
+        case 0:
+            return GEOM::fan_triangulate(mesh.I);
+        default:
+            return {};
     }
 }
 

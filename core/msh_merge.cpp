@@ -12,14 +12,13 @@ namespace {
 struct Member {
     MSH* mesh = nullptr;
     std::size_t vertices = 0;
-    std::size_t faces = 0;        // faces contributed
-    std::size_t size_entries = 0; // entries of the size list contributed (polygon mode)
-    std::size_t corners = 0;      // vertex indices contributed
+    std::size_t faces = 0;         // faces contributed
+    std::size_t size_entries = 0;  // entries of the size list contributed (polygon mode)
+    std::size_t corners = 0;       // vertex indices contributed
 };
 
 // Adds `offset` to every entry; the sum is formed in 64 bits.
-void append_shifted(std::vector<std::int32_t>& out, const std::int32_t* first, std::size_t count,
-                    std::int64_t offset) {
+void append_shifted(std::vector<std::int32_t>& out, const std::int32_t* first, std::size_t count, std::int64_t offset) {
     for (std::size_t i = 0; i < count; ++i) {
         out.push_back(static_cast<std::int32_t>(static_cast<std::int64_t>(first[i]) + offset));
     }
@@ -28,8 +27,8 @@ void append_shifted(std::vector<std::int32_t>& out, const std::int32_t* first, s
 // Appends a member's per-face list, or `fallback(face)` per face when it has
 // none or when its length is not the member's face count.
 template <typename Fallback>
-void append_face_list(std::vector<std::int32_t>& out, const std::vector<std::int32_t>& list,
-                      std::size_t faces, Fallback fallback) {
+void append_face_list(std::vector<std::int32_t>& out, const std::vector<std::int32_t>& list, std::size_t faces,
+                      Fallback fallback) {
     if (list.size() == faces) {
         out.insert(out.end(), list.begin(), list.end());
         return;
@@ -63,8 +62,8 @@ MSH MSH::merge(const std::vector<MSH*>& meshes) {
     const std::int32_t T = same_topology && members.front().mesh->T > 0 ? members.front().mesh->T : 0;
     const bool polygons = T == 0;
 
-    bool carry_n = false, carry_c = false, carry_o = false, carry_f = false, carry_k = false,
-         carry_g = false, carry_tri = false, carry_tri_faces = false;
+    bool carry_n = false, carry_c = false, carry_o = false, carry_f = false, carry_k = false, carry_g = false,
+         carry_tri = false, carry_tri_faces = false;
     std::size_t total_v = 0, total_vertices = 0, total_faces = 0, total_sizes = 0, total_corners = 0,
                 total_triangles = 0, total_triangle_faces = 0;
     for (Member& m : members) {
@@ -83,8 +82,8 @@ MSH MSH::merge(const std::vector<MSH*>& meshes) {
             m.size_entries = polygons ? m.faces : 0;
             m.corners = m.faces * static_cast<std::size_t>(mesh.T);
         } else if (mesh.T == 0) {
-            m.faces = static_cast<std::size_t>(MSH_FACES::for_each_polygon(
-                mesh.I, [&](std::int64_t, const std::int32_t*, std::int32_t size) {
+            m.faces = static_cast<std::size_t>(
+                MSH_FACES::for_each_polygon(mesh.I, [&](std::int64_t, const std::int32_t*, std::int32_t size) {
                     m.corners += static_cast<std::size_t>(size);
                 }));
             m.size_entries = m.faces;

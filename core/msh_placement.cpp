@@ -140,8 +140,8 @@ void fit_size(MSH& mesh, std::int32_t axis, double size) {
 
 }  // namespace
 
-void MSH::scale_selected_faces(MSH& mesh, std::int32_t mode, const std::vector<std::int32_t>& tags, double a,
-                               double b, double c, double d) {
+void MSH::scale_selected_faces(MSH& mesh, std::int32_t mode, const std::vector<std::int32_t>& tags, double a, double b,
+                               double c, double d) {
     change_selected(mesh, mode, tags, {a, b, c, d}, [](double x, double f) { return x * f; });
 }
 
@@ -214,7 +214,8 @@ void MSH::colour_selected_faces(MSH& mesh, const std::vector<std::int32_t>& tags
     if (mesh.C.size() != 4 * vertices) {
         mesh.C.resize(4 * vertices);
         for (std::size_t v = 0; v < vertices; ++v) {
-            std::copy(std::begin(OBJ::default_colour), std::end(OBJ::default_colour), mesh.C.begin() + static_cast<std::ptrdiff_t>(4 * v));
+            std::copy(std::begin(OBJ::default_colour), std::end(OBJ::default_colour),
+                      mesh.C.begin() + static_cast<std::ptrdiff_t>(4 * v));
         }
     }
     for (std::size_t v = 0; v < vertices; ++v) {

@@ -39,7 +39,8 @@ MSH select(const MSH& mesh, const std::vector<AxisTest>& tests, std::int32_t inc
     for (std::size_t i = 0; i < n; ++i) {
         bool all = true;
         for (const AxisTest& t : tests) {
-            if (t.axis < 0 || t.axis > 2 || !passes(mesh.V[3 * i + static_cast<std::size_t>(t.axis)], t.value, inclusive, direction)) {
+            if (t.axis < 0 || t.axis > 2 ||
+                !passes(mesh.V[3 * i + static_cast<std::size_t>(t.axis)], t.value, inclusive, direction)) {
                 all = false;
                 break;
             }

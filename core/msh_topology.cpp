@@ -92,8 +92,7 @@ Vec3 face_normal(const Vec3& a, const Vec3& b, const Vec3& c) {
     return n;
 }
 
-void add_normal(std::vector<double>& normals, const std::int32_t* corners, std::int32_t size,
-                const Vec3& n) {
+void add_normal(std::vector<double>& normals, const std::int32_t* corners, std::int32_t size, const Vec3& n) {
     for (std::int32_t c = 0; c < size; ++c) {
         const std::size_t at = 3 * static_cast<std::size_t>(corners[c]);
         normals[at] += n.x;
@@ -117,8 +116,8 @@ void normalise_all(std::vector<double>& normals) {
 }
 
 // Adds the plain normal of every face (from its first three corners) to its corners.
-void add_plain_normals(const std::vector<double>& V, const std::vector<std::int32_t>& I,
-                       std::int32_t T, std::vector<double>& normals) {
+void add_plain_normals(const std::vector<double>& V, const std::vector<std::int32_t>& I, std::int32_t T,
+                       std::vector<double>& normals) {
     if (T != 0 && T != 3 && T != 4) {
         return;
     }
@@ -382,8 +381,8 @@ std::vector<std::int32_t> boundary_edges(const std::vector<std::int32_t>& edges)
 
 // ---- normals ----
 
-void compute_vertex_normals(const std::vector<double>& V, const std::vector<std::int32_t>& I,
-                            std::int32_t T, std::vector<double>& normals, std::int32_t D) {
+void compute_vertex_normals(const std::vector<double>& V, const std::vector<std::int32_t>& I, std::int32_t T,
+                            std::vector<double>& normals, std::int32_t D) {
     normals.assign(V.size(), 0.0);
     if (D != 3) {
         return;
@@ -392,8 +391,8 @@ void compute_vertex_normals(const std::vector<double>& V, const std::vector<std:
     normalise_all(normals);
 }
 
-void compute_vertex_normals_robust(const std::vector<double>& V, const std::vector<std::int32_t>& I,
-                                   std::int32_t T, std::vector<double>& normals, std::int32_t D) {
+void compute_vertex_normals_robust(const std::vector<double>& V, const std::vector<std::int32_t>& I, std::int32_t T,
+                                   std::vector<double>& normals, std::int32_t D) {
     normals.assign(V.size(), 0.0);
     if (D != 3) {
         return;

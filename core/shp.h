@@ -20,16 +20,15 @@ struct SHP : OBJ {
     std::int32_t winding_sign = 1;  // negated each time the stored order is reversed
 
     // Outline without colours or contours; a clockwise closed plane outline is reversed.
-    static SHP init(std::vector<double> points, std::int32_t D, std::uint8_t closed,
-                    std::uint8_t convex);
+    static SHP init(std::vector<double> points, std::int32_t D, std::uint8_t closed, std::uint8_t convex);
 
     // As init, with one edge group per edge in G, reordered together with the points.
-    static SHP init_with_indices(std::vector<double> points, std::vector<std::int32_t> groups,
-                                 std::int32_t D, std::uint8_t closed, std::uint8_t convex);
+    static SHP init_with_indices(std::vector<double> points, std::vector<std::int32_t> groups, std::int32_t D,
+                                 std::uint8_t closed, std::uint8_t convex);
 
     // Outline with a contour list; convex 0, no orientation check.
-    static SHP init_with_contours(std::vector<double> points, std::vector<std::int32_t> contours,
-                                  std::int32_t D, std::uint8_t closed);
+    static SHP init_with_contours(std::vector<double> points, std::vector<std::int32_t> contours, std::int32_t D,
+                                  std::uint8_t closed);
 
     // Member-by-member copy, mark included.
     static SHP copy(const SHP& source);

@@ -16,9 +16,7 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-FileHandle open_file(const std::string& path, const char* mode) {
-    return FileHandle(std::fopen(path.c_str(), mode));
-}
+FileHandle open_file(const std::string& path, const char* mode) { return FileHandle(std::fopen(path.c_str(), mode)); }
 
 bool is_whitespace(char c) { return c == '\0' || c == '\t' || c == '\n' || c == ' '; }
 
@@ -37,9 +35,7 @@ std::size_t last_separator(std::string_view path) {
     return std::string_view::npos;
 }
 
-void write_stdout(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
+void write_stdout(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 bool is_directory(std::FILE* file) {
     struct stat info {};

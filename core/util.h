@@ -25,9 +25,8 @@ inline constexpr std::string_view returning = "RETURNING!";
 // The parts in argument order with nothing between them (2 to 11 texts, each
 // a std::string, std::string_view or string literal).
 template <typename... Parts>
-    requires(sizeof...(Parts) >= 2 && sizeof...(Parts) <= 11 &&
-             (std::is_convertible_v<const Parts&, std::string_view> && ...))
-std::string concat(const Parts&... parts) {
+requires(sizeof...(Parts) >= 2 && sizeof...(Parts) <= 11 &&
+         (std::is_convertible_v<const Parts&, std::string_view> && ...)) std::string concat(const Parts&... parts) {
     std::size_t total = 0;
     ((total += std::string_view(parts).size()), ...);
     std::string out;

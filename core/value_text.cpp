@@ -95,8 +95,7 @@ void append_entity(std::string& out, const Entity& entity, Path& path) {
                 out += VALUE_TEXT::unknown_type;
                 return;
             }
-            out += static_cast<const BLN*>(entity.value)->value != 0 ? VALUE_TEXT::true_text
-                                                                     : VALUE_TEXT::false_text;
+            out += static_cast<const BLN*>(entity.value)->value != 0 ? VALUE_TEXT::true_text : VALUE_TEXT::false_text;
             return;
         case ET::CHR:
             if (entity.value == nullptr) {
@@ -278,8 +277,8 @@ std::string double_text(double value) {
     if (n < 0) {
         return std::string();
     }
-    return std::string(buffer, static_cast<std::size_t>(n) < sizeof buffer ? static_cast<std::size_t>(n)
-                                                                             : sizeof buffer - 1);
+    return std::string(buffer,
+                       static_cast<std::size_t>(n) < sizeof buffer ? static_cast<std::size_t>(n) : sizeof buffer - 1);
 }
 
 std::string entity_to_text(const Entity& entity) {

@@ -13,10 +13,8 @@ inline constexpr std::string_view nan_text = "nan";
 // Stands for an array or map met again on its own path (a value that contains itself).
 inline constexpr std::string_view repeated = "...";
 // Printed by the collection when an unreleased typesafe array is still a view.
-inline constexpr std::string_view root_view_error =
-    "*** CRITICAL-ERROR !!! -> ARY SHOULD BE ROOT-VIEW !!! ***";
+inline constexpr std::string_view root_view_error = "*** CRITICAL-ERROR !!! -> ARY SHOULD BE ROOT-VIEW !!! ***";
 // Error line of a typesafe maker asked for an impossible size.
-inline constexpr std::string_view block_size_refused =
-    "TYPE-SAFE DATA ARRAY BLOCK SIZE OUT OF RANGE : ";
+inline constexpr std::string_view block_size_refused = "TYPE-SAFE DATA ARRAY BLOCK SIZE OUT OF RANGE : ";
 inline constexpr std::string_view returning_null = " -> RETURNING NULL";
 }  // namespace VALUE_TEXT

@@ -209,13 +209,14 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
                 spine->remove(head);
             }
             const CSG::PendingSpine::Kept kept = spine->sort(store, n->plane, base_plane_epsilon * CSG::tolerance_scale,
-                                                          coplanar, front_rows, back_rows, spine_length);
+                                                             coplanar, front_rows, back_rows, spine_length);
             if (coplanar.count > 0) {
                 n->polygons.insert(n->polygons.end(), coplanar.items.begin(), coplanar.items.begin() + coplanar.count);
             }
             // Children as below: front first, then back.
             for (const bool front_side : {true, false}) {
-                const bool keeps = kept == (front_side ? CSG::PendingSpine::Kept::Front : CSG::PendingSpine::Kept::Back);
+                const bool keeps =
+                    kept == (front_side ? CSG::PendingSpine::Kept::Front : CSG::PendingSpine::Kept::Back);
                 const std::vector<std::int32_t>& list = front_side ? front_rows : back_rows;
                 if (!keeps && list.empty()) continue;
                 INode*& child = front_side ? n->front : n->back;
@@ -258,8 +259,8 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
                 coplanar.items[static_cast<std::size_t>(coplanar.count++)] = row;
                 continue;
             }
-            IBSP::split_polygon(row, coplanar, coplanar, front, back, store, n->plane[0], n->plane[1],
-                                n->plane[2], n->plane[3]);
+            IBSP::split_polygon(row, coplanar, coplanar, front, back, store, n->plane[0], n->plane[1], n->plane[2],
+                                n->plane[3]);
         }
         if (coplanar.count > 0) {
             n->polygons.insert(n->polygons.end(), coplanar.items.begin(), coplanar.items.begin() + coplanar.count);

@@ -11,12 +11,12 @@ struct IBSP;
 
 struct INode {
     std::uint8_t plane_set = 0;
-    double plane[4] = {0.0, 0.0, 0.0, 0.0};   // nx, ny, nz, d; meaningful when plane_set is 1
+    double plane[4] = {0.0, 0.0, 0.0, 0.0};  // nx, ny, nz, d; meaningful when plane_set is 1
     INode* front = nullptr;
     INode* back = nullptr;
-    std::vector<std::int32_t> polygons;        // rows lying in this node's plane
-    INode* next = nullptr;                     // queue link
-    std::int32_t* pending = nullptr;           // rows still to sort (index-block pool)
+    std::vector<std::int32_t> polygons;  // rows lying in this node's plane
+    INode* next = nullptr;               // queue link
+    std::int32_t* pending = nullptr;     // rows still to sort (index-block pool)
     std::int32_t pending_count = -1;
 
     INode() = default;

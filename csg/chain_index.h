@@ -72,9 +72,9 @@ private:
     const IBSP& store_;
     std::vector<INode*> nodes_;
     std::vector<std::uint8_t> front_link_;
-    std::vector<double> affine_;    // a, b, c, e per node: s(p) = a x + b y + c z + e
-    std::vector<double> margin_;    // proof margin per node
-    std::vector<double> point_;     // classify mode: the point P of each node
+    std::vector<double> affine_;  // a, b, c, e per node: s(p) = a x + b y + c z + e
+    std::vector<double> margin_;  // proof margin per node
+    std::vector<double> point_;   // classify mode: the point P of each node
     std::vector<double> boxes_;
     int max_depth_ = 0;
     std::vector<Cell> cells_;

@@ -26,8 +26,8 @@ struct MSH;
 // drops its pointer, and the memory goes with the last store referring to it.
 struct IndexArena {
     std::vector<std::unique_ptr<std::int32_t[]>> chunks;
-    std::size_t chunk_size = 0;   // size of the last chunk
-    std::size_t chunk_used = 0;   // ints handed out from the last chunk
+    std::size_t chunk_size = 0;  // size of the last chunk
+    std::size_t chunk_used = 0;  // ints handed out from the last chunk
     // Arenas of other stores whose arrays this store's rows point into.
     std::vector<std::shared_ptr<IndexArena>> borrowed;
 
@@ -50,10 +50,10 @@ struct IBSP {
     std::int32_t seed_polygon_count = 0;
     std::int32_t vertex_count = 0;
     std::int32_t polygon_count = 0;
-    std::int32_t vertex_capacity = -1;        // -1 until the first growth
-    std::int32_t polygon_capacity = -1;       // -1 until the first growth
-    std::int32_t* index_data = nullptr;       // the seed arrays of a store built from a mesh
-    std::shared_ptr<IndexArena> storage;      // owner of index_data and of the rows' own arrays
+    std::int32_t vertex_capacity = -1;    // -1 until the first growth
+    std::int32_t polygon_capacity = -1;   // -1 until the first growth
+    std::int32_t* index_data = nullptr;   // the seed arrays of a store built from a mesh
+    std::shared_ptr<IndexArena> storage;  // owner of index_data and of the rows' own arrays
 
     // ---- store (ibsp_store.cpp) ----
 
@@ -66,12 +66,10 @@ struct IBSP {
     // Doubles the polygon capacity (from the seed count the first time).
     static void grow_polygons(IBSP& store);
     // Appends a vertex and returns its row.
-    static std::int32_t add_vertex(IBSP& store, double x, double y, double z, double r, double g,
-                                   double b, double a);
+    static std::int32_t add_vertex(IBSP& store, double x, double y, double z, double r, double g, double b, double a);
     // Appends a polygon with the source row's plane and attributes; `indices`
     // must come from IBSP::allocate_indices of this store. Returns the new row.
-    static std::int32_t add_polygon(IBSP& store, std::int32_t source, std::int32_t* indices,
-                                    std::int32_t count);
+    static std::int32_t add_polygon(IBSP& store, std::int32_t source, std::int32_t* indices, std::int32_t count);
     // Appends a deep copy of each listed row, in list order.
     static void append_polygon_copies(IBSP& store, const std::vector<std::int32_t>& rows);
     // Negates the row's five plane values; the index array is untouched.
@@ -92,8 +90,8 @@ struct IBSP {
     // Sorts the row against the plane into one of the four lists (which must
     // have room for one more entry each), cutting a spanning row in two new rows.
     static void split_polygon(std::int32_t row, IntegerList& coplanar_front, IntegerList& coplanar_back,
-                              IntegerList& front, IntegerList& back, IBSP& store, double nx, double ny,
-                              double nz, double d);
+                              IntegerList& front, IntegerList& back, IBSP& store, double nx, double ny, double nz,
+                              double d);
 
     // ---- bounds (prefilter.cpp) ----
 

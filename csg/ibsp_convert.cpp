@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr double corner_epsilon = 1e-11;     // coinciding corners
-constexpr double degenerate_cross = 1e-7;    // squared cross product of a usable triple
-constexpr double normal_epsilon = 1e-11;     // agreeing unit normals
+constexpr double corner_epsilon = 1e-11;   // coinciding corners
+constexpr double degenerate_cross = 1e-7;  // squared cross product of a usable triple
+constexpr double normal_epsilon = 1e-11;   // agreeing unit normals
 // Colour of every vertex of a mesh that has none.
 constexpr double default_vertex_colour[4] = {0.75, 0.75, 0.75, 1.0};
 

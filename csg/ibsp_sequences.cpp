@@ -150,7 +150,8 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped) {
 
     // 3. Room for the vertex classes of the largest polygon.
     std::int32_t largest = 0;
-    for (std::int32_t r = 0; r < seeds; ++r) largest = std::max(largest, work.vertex_counts[static_cast<std::size_t>(r)]);
+    for (std::int32_t r = 0; r < seeds; ++r)
+        largest = std::max(largest, work.vertex_counts[static_cast<std::size_t>(r)]);
     if (static_cast<std::size_t>(largest) >= vertex_class_buffer.size()) {
         vertex_class_buffer.resize(2 * static_cast<std::size_t>(largest), 0);
     }
@@ -166,8 +167,7 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped) {
     IntegerList cand_b = pass_b;
     BoundingBox box_a{};
     BoundingBox box_b{};
-    const bool overlap =
-        CSG::prefilter_by_bounds(work, list_a, pass_a, cand_a, box_a, list_b, pass_b, cand_b, box_b);
+    const bool overlap = CSG::prefilter_by_bounds(work, list_a, pass_a, cand_a, box_a, list_b, pass_b, cand_b, box_b);
 
     // 5. Disjoint operands.
     if (!overlap && !(cand_a.count > 0 && cand_b.count > 0)) {
@@ -330,7 +330,8 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped) {
     std::vector<std::int32_t> surviving(sources, 0);
     std::vector<std::int32_t> whole(sources, 0);
     for (std::int32_t r = pre; r < work.polygon_count; ++r) {
-        if (work.index_arrays[static_cast<std::size_t>(r)] != nullptr) ++created[static_cast<std::size_t>(work.K[static_cast<std::size_t>(r)])];
+        if (work.index_arrays[static_cast<std::size_t>(r)] != nullptr)
+            ++created[static_cast<std::size_t>(work.K[static_cast<std::size_t>(r)])];
     }
     for (const auto* list : {&out1, &out2}) {
         for (const std::int32_t r : *list) ++surviving[static_cast<std::size_t>(work.K[static_cast<std::size_t>(r)])];
@@ -368,13 +369,15 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped) {
     // 12. Re-merge the other pieces.
     IntegerList::append_items(out, CSG::remerge_fragments(work, out1, out2));
     if (op == Operation::Difference) {
-        for (std::int32_t i = 0; i < pass_b.count; ++i) IBSP::flip_polygon(work, pass_b.items[static_cast<std::size_t>(i)]);
+        for (std::int32_t i = 0; i < pass_b.count; ++i)
+            IBSP::flip_polygon(work, pass_b.items[static_cast<std::size_t>(i)]);
     }
 
     // 13. Order by source row (stable counting sort).
     std::vector<std::int32_t> starts(sources + 1, 0);
     for (std::int32_t i = 0; i < out.count; ++i) {
-        ++starts[static_cast<std::size_t>(work.K[static_cast<std::size_t>(out.items[static_cast<std::size_t>(i)])]) + 1];
+        ++starts[static_cast<std::size_t>(work.K[static_cast<std::size_t>(out.items[static_cast<std::size_t>(i)])]) +
+                 1];
     }
     for (std::size_t s = 0; s < sources; ++s) starts[s + 1] += starts[s];
     std::vector<std::int32_t> sorted(static_cast<std::size_t>(out.count));

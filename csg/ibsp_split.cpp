@@ -31,9 +31,8 @@ std::vector<std::int32_t> back_piece;
 
 }  // namespace
 
-void IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, IntegerList& coplanar_back,
-                         IntegerList& front, IntegerList& back, IBSP& store, double nx, double ny, double nz,
-                         double d) {
+void IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, IntegerList& coplanar_back, IntegerList& front,
+                         IntegerList& back, IBSP& store, double nx, double ny, double nz, double d) {
     const auto r = static_cast<std::size_t>(row);
     const std::int32_t n = store.vertex_counts[r];
     const std::int32_t* idx = store.index_arrays[r];
@@ -63,7 +62,8 @@ void IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, IntegerL
     }
 
     // Spanning: record the vertex classes, then walk the edges.
-    if (vertex_class_buffer.size() < static_cast<std::size_t>(n)) vertex_class_buffer.resize(static_cast<std::size_t>(n), 0);
+    if (vertex_class_buffer.size() < static_cast<std::size_t>(n))
+        vertex_class_buffer.resize(static_cast<std::size_t>(n), 0);
     std::int32_t* classes = vertex_class_buffer.data();
     {
         const double* pos = store.positions.data();
@@ -92,8 +92,8 @@ void IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, IntegerL
             const double t = (d - ((px * nx + py * ny) + pz * nz)) / slope;
             // A shallow crossing reuses a vertex already on the edge and the plane.
             if (std::fabs(slope) < CSG::shallow_crossing_sine * std::sqrt((dx * dx + dy * dy) + dz * dz)) {
-                const std::int32_t shared = CSG::find_cut_point(store, vi, vj, nx, ny, nz, d, t,
-                                                                base_plane_epsilon * CSG::tolerance_scale);
+                const std::int32_t shared =
+                    CSG::find_cut_point(store, vi, vj, nx, ny, nz, d, t, base_plane_epsilon * CSG::tolerance_scale);
                 if (shared >= 0) {
                     front_piece.push_back(shared);
                     back_piece.push_back(shared);
@@ -106,8 +106,7 @@ void IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, IntegerL
             const double cg = cp[1] + t * (cq[1] - cp[1]);
             const double cb = cp[2] + t * (cq[2] - cp[2]);
             const double ca = cp[3] + t * (cq[3] - cp[3]);
-            const std::int32_t v =
-                IBSP::add_vertex(store, dx * t + px, dy * t + py, dz * t + pz, cr, cg, cb, ca);
+            const std::int32_t v = IBSP::add_vertex(store, dx * t + px, dy * t + py, dz * t + pz, cr, cg, cb, ca);
             front_piece.push_back(v);
             back_piece.push_back(v);
         }

@@ -66,8 +66,7 @@ void IBSP::grow_polygons(IBSP& store) {
     store.K.resize(n, 0);
 }
 
-std::int32_t IBSP::add_vertex(IBSP& store, double x, double y, double z, double r, double g, double b,
-                              double a) {
+std::int32_t IBSP::add_vertex(IBSP& store, double x, double y, double z, double r, double g, double b, double a) {
     if (store.vertex_capacity < 0 || store.vertex_count + 1 >= store.vertex_capacity) grow_vertices(store);
     const auto v = static_cast<std::size_t>(store.vertex_count);
     double* p = store.positions.data() + 3 * v;
@@ -182,8 +181,10 @@ std::unique_ptr<IBSP> IBSP::concatenate(IBSP& first, IBSP& second) {
     }
     // Splitting and cloning grow the working store by doubling: room for two
     // doublings up front spares the copies of the first growths.
-    const std::size_t vertex_room = 4 * static_cast<std::size_t>(std::max(1, first.seed_vertex_count + second.seed_vertex_count));
-    const std::size_t polygon_room = 4 * static_cast<std::size_t>(std::max(1, first.seed_polygon_count + second.seed_polygon_count));
+    const std::size_t vertex_room =
+        4 * static_cast<std::size_t>(std::max(1, first.seed_vertex_count + second.seed_vertex_count));
+    const std::size_t polygon_room =
+        4 * static_cast<std::size_t>(std::max(1, first.seed_polygon_count + second.seed_polygon_count));
     out->positions.reserve(3 * vertex_room);
     out->colours.reserve(4 * vertex_room);
     out->planes.reserve(5 * polygon_room);

@@ -101,7 +101,8 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
         if (p.count <= leaf_size) {
             node.first = p.first;
             node.count = p.count;
-            for (std::int32_t i = p.first; i < p.first + p.count; ++i) leaf_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])] = p.node;
+            for (std::int32_t i = p.first; i < p.first + p.count; ++i)
+                leaf_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])] = p.node;
             nodes_[static_cast<std::size_t>(p.node)] = node;
             continue;
         }
@@ -178,8 +179,8 @@ void PendingSpine::collect(std::int32_t node, std::vector<std::int32_t>& out) co
 }
 
 PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double epsilon, IntegerList& coplanar,
-                                std::vector<std::int32_t>& front_rows, std::vector<std::int32_t>& back_rows,
-                                std::int32_t least) {
+                                      std::vector<std::int32_t>& front_rows, std::vector<std::int32_t>& back_rows,
+                                      std::int32_t least) {
     front_rows.clear();
     back_rows.clear();
     const double flipped[4] = {-plane[0], -plane[1], -plane[2], -plane[3]};

@@ -48,7 +48,7 @@ private:
     struct Node {
         double lo[3];
         double hi[3];
-        std::int32_t first = 0;   // leaves: range in order_; inner: first = left child, count = -1
+        std::int32_t first = 0;  // leaves: range in order_; inner: first = left child, count = -1
         std::int32_t count = 0;
         std::int32_t right = -1;
         std::int32_t parent = -1;

@@ -158,8 +158,8 @@ namespace {
 // pairs whose boxes overlap are found by a binary search on the minimum x and
 // a scan bounded by the largest x extent, instead of trying every pair.
 struct SweepIndex {
-    std::vector<std::int32_t> order;   // candidate positions sorted by min x
-    std::vector<double> min_x;         // min x in that order
+    std::vector<std::int32_t> order;  // candidate positions sorted by min x
+    std::vector<double> min_x;        // min x in that order
     double max_extent_x = 0.0;
 
     void build(const std::vector<double>& boxes, const std::vector<std::int32_t>& members) {

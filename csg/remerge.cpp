@@ -53,7 +53,7 @@ bool less_projected_point(const ProjectedPoint& a, const ProjectedPoint& b) {
 }
 
 std::vector<std::vector<std::int32_t>> group_fragments_by_source(const IBSP& store,
-                                                                const std::vector<std::int32_t>& list) {
+                                                                 const std::vector<std::int32_t>& list) {
     const auto sources = static_cast<std::size_t>(std::max(0, store.seed_polygon_count));
     std::vector<std::int32_t> counts(sources, 0);
     for (const std::int32_t row : list) {
@@ -71,7 +71,8 @@ std::vector<std::vector<std::int32_t>> group_fragments_by_source(const IBSP& sto
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::int32_t s = store.K[static_cast<std::size_t>(list[i])];
         if (s >= 0 && static_cast<std::size_t>(s) < sources) {
-            groups[static_cast<std::size_t>(group_of[static_cast<std::size_t>(s)])].push_back(static_cast<std::int32_t>(i));
+            groups[static_cast<std::size_t>(group_of[static_cast<std::size_t>(s)])].push_back(
+                static_cast<std::int32_t>(i));
         }
     }
     return groups;
@@ -158,8 +159,8 @@ std::vector<std::int32_t> merge_fragment_group(const IBSP& store, std::int32_t r
         const std::int32_t* idx = store.index_arrays[static_cast<std::size_t>(row)];
         const std::int32_t n = idx != nullptr ? store.vertex_counts[static_cast<std::size_t>(row)] : 0;
         for (std::int32_t k = 1; k + 1 < n; ++k) {
-            pieces_area += static_cast<double>(fan_term(position(store, idx[0]), position(store, idx[k]),
-                                                        position(store, idx[k + 1])));
+            pieces_area += static_cast<double>(
+                fan_term(position(store, idx[0]), position(store, idx[k]), position(store, idx[k + 1])));
         }
     }
     if (std::fabs(hull_area - pieces_area) > 1e-11) return {};
@@ -229,7 +230,8 @@ std::vector<std::int32_t> remerge_fragments(IBSP& store, const std::vector<std::
             const double d = (p0[0] * nx + p0[1] * ny) + p0[2] * nz;
             double* plane = store.planes.data() + 5 * static_cast<std::size_t>(r);
             const double* q = store.planes.data() + 5 * static_cast<std::size_t>(r0);
-            const double same = std::sqrt(((nx - q[0]) * (nx - q[0]) + (ny - q[1]) * (ny - q[1])) + (nz - q[2]) * (nz - q[2]));
+            const double same =
+                std::sqrt(((nx - q[0]) * (nx - q[0]) + (ny - q[1]) * (ny - q[1])) + (nz - q[2]) * (nz - q[2]));
             const double opposite =
                 std::sqrt(((-nx - q[0]) * (-nx - q[0]) + (-ny - q[1]) * (-ny - q[1])) + (-nz - q[2]) * (-nz - q[2]));
             if (same > opposite) {

@@ -21,7 +21,7 @@ bool less_projected_point(const ProjectedPoint& a, const ProjectedPoint& b);
 // Positions in `list` grouped by the source row in each entry's K value,
 // groups in ascending source order, positions in list order.
 std::vector<std::vector<std::int32_t>> group_fragments_by_source(const IBSP& store,
-                                                                const std::vector<std::int32_t>& list);
+                                                                 const std::vector<std::int32_t>& list);
 
 // The vertex rows of the convex outline that the group's rows tile exactly,
 // or empty when the group is to stay as it is.

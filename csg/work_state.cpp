@@ -32,7 +32,8 @@ std::int32_t* acquire_index_block(std::int32_t n) {
     const std::int64_t need = std::int64_t{n} + 1;
     if (index_pool_block == nullptr ||
         std::int64_t{index_pool_fill} + need >= index_pool_sizes[static_cast<std::size_t>(index_pool_current)]) {
-        if (index_pool_capacity < need) index_pool_capacity = static_cast<std::int32_t>(std::min<std::int64_t>(4 * need, INT32_MAX));
+        if (index_pool_capacity < need)
+            index_pool_capacity = static_cast<std::int32_t>(std::min<std::int64_t>(4 * need, INT32_MAX));
         bool reused = false;
         if (index_pool_free_count > 0) {
             for (std::size_t b = 0; b < index_pool_blocks.size(); ++b) {
@@ -47,7 +48,8 @@ std::int32_t* acquire_index_block(std::int32_t n) {
             }
         }
         if (!reused) {
-            index_pool_blocks.push_back(std::make_unique<std::int32_t[]>(static_cast<std::size_t>(index_pool_capacity)));
+            index_pool_blocks.push_back(
+                std::make_unique<std::int32_t[]>(static_cast<std::size_t>(index_pool_capacity)));
             index_pool_sizes.push_back(index_pool_capacity);
             index_pool_live.push_back(0);
             index_pool_current = static_cast<std::int32_t>(index_pool_blocks.size() - 1);
@@ -94,4 +96,3 @@ void release_engine_state() {
 }
 
 }  // namespace CSG
-

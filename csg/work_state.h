@@ -21,8 +21,8 @@ extern std::unique_ptr<IBSP> current_store;
 // Index-block pool. A handed-out list is n ints followed by one int holding
 // the position of its block in index_pool_blocks.
 extern std::vector<std::unique_ptr<std::int32_t[]>> index_pool_blocks;
-extern std::vector<std::int32_t> index_pool_sizes;   // size in ints of each block
-extern std::vector<std::int32_t> index_pool_live;    // ints handed out and not released, per block
+extern std::vector<std::int32_t> index_pool_sizes;  // size in ints of each block
+extern std::vector<std::int32_t> index_pool_live;   // ints handed out and not released, per block
 extern std::int32_t index_pool_free_count;
 extern std::int32_t* index_pool_block;
 extern std::int32_t index_pool_fill;

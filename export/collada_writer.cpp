@@ -39,8 +39,8 @@ void put_line(OutputFile& out, int indent, std::string_view markup) {
 
 }  // namespace
 
-std::string write_collada_source(const std::string& id, const std::string& name, std::int32_t first,
-                                 std::int32_t count, const std::vector<double>& values, std::int32_t stride,
+std::string write_collada_source(const std::string& id, const std::string& name, std::int32_t first, std::int32_t count,
+                                 const std::vector<double>& values, std::int32_t stride,
                                  const std::vector<std::string>& parameter_names) {
     std::string text;
     text.reserve(256 + 14 * static_cast<std::size_t>(std::max<std::int32_t>(count, 0)));
@@ -97,8 +97,8 @@ WriteResult write_dae(const std::string& path, const std::vector<std::string>& p
         return open_failure(out);
     }
     const std::string base = UTIL::base_name(path);
-    const std::string stem = xml_escaped(base.size() > suffix_length ? base.substr(0, base.size() - suffix_length)
-                                                                     : std::string());
+    const std::string stem =
+        xml_escaped(base.size() > suffix_length ? base.substr(0, base.size() - suffix_length) : std::string());
     const bool has_normals = !normals.empty();
     const bool has_colours = !colour_numbers.empty();
     const std::vector<std::string> xyz = {"X", "Y", "Z"};
@@ -122,11 +122,11 @@ WriteResult write_dae(const std::string& path, const std::vector<std::string>& p
         const std::string prefix = whole ? std::string() : UTIL::concat("E", std::to_string(g));
         const std::string geometry = whole ? stem : xml_escaped(part_names[g]);
         const std::int64_t base_vertex = whole ? 0 : ranges.vertex_start[g];
-        const std::int64_t part_vertices = whole ? static_cast<std::int64_t>(vertices)
-                                                 : ranges.vertex_start[g + 1] - base_vertex;
+        const std::int64_t part_vertices =
+            whole ? static_cast<std::int64_t>(vertices) : ranges.vertex_start[g + 1] - base_vertex;
         const std::int64_t first_triangle = whole ? 0 : ranges.face_start[g];
-        const std::int64_t triangle_count = whole ? static_cast<std::int64_t>(triangles.size() / 3)
-                                                  : ranges.face_start[g + 1] - first_triangle;
+        const std::int64_t triangle_count =
+            whole ? static_cast<std::int64_t>(triangles.size() / 3) : ranges.face_start[g + 1] - first_triangle;
         const auto first_value = static_cast<std::int32_t>(3 * base_vertex);
         const auto value_count = static_cast<std::int32_t>(3 * part_vertices);
 
@@ -150,8 +150,9 @@ WriteResult write_dae(const std::string& path, const std::vector<std::string>& p
             put_line(out, 5, UTIL::concat("<input offset=\"1\" semantic=\"NORMAL\" source=\"#", prefix, "N\"/>"));
         }
         if (has_colours) {
-            put_line(out, 5, UTIL::concat("<input offset=\"", has_normals ? "2" : "1",
-                                          "\" semantic=\"COLOR\" source=\"#", prefix, "C\"/>"));
+            put_line(out, 5,
+                     UTIL::concat("<input offset=\"", has_normals ? "2" : "1", "\" semantic=\"COLOR\" source=\"#",
+                                  prefix, "C\"/>"));
         }
         out.put("\t\t\t\t\t<p>");
         const std::size_t from = 3 * static_cast<std::size_t>(first_triangle);
@@ -187,8 +188,9 @@ WriteResult write_dae(const std::string& path, const std::vector<std::string>& p
     } else {
         for (std::size_t p = 0; p < part_names.size(); ++p) {
             const std::string part = xml_escaped(part_names[p]);
-            put_line(out, 4, UTIL::concat("<node id=\"E", std::to_string(p), "\" name=\"", part,
-                                          "\"><instance_geometry url=\"#", part, "\"/></node>"));
+            put_line(out, 4,
+                     UTIL::concat("<node id=\"E", std::to_string(p), "\" name=\"", part,
+                                  "\"><instance_geometry url=\"#", part, "\"/></node>"));
         }
     }
     put_line(out, 3, "</node>");

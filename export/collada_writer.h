@@ -15,8 +15,8 @@ namespace EXPORT {
 // items with one float param per name. The id and name are written as given
 // (the caller escapes them). No failure; a range beyond the values is cut at
 // their end.
-std::string write_collada_source(const std::string& id, const std::string& name, std::int32_t first,
-                                 std::int32_t count, const std::vector<double>& values, std::int32_t stride,
+std::string write_collada_source(const std::string& id, const std::string& name, std::int32_t first, std::int32_t count,
+                                 const std::vector<double>& values, std::int32_t stride,
                                  const std::vector<std::string>& parameter_names);
 
 // Writes the triangles with optional per-vertex normals and colours (a table

@@ -47,8 +47,8 @@ std::vector<std::int32_t> weld_numbers(const std::vector<double>& colours, std::
         if (!run_start[i]) {
             continue;
         }
-        auto [it, added] = key_numbers.try_emplace(key_text(&colours[4 * i]),
-                                                   static_cast<std::int32_t>(key_numbers.size()));
+        auto [it, added] =
+            key_numbers.try_emplace(key_text(&colours[4 * i]), static_cast<std::int32_t>(key_numbers.size()));
         if (added) {
             distinct.insert(distinct.end(), colours.begin() + static_cast<std::ptrdiff_t>(4 * i),
                             colours.begin() + static_cast<std::ptrdiff_t>(4 * i + 4));

@@ -39,8 +39,7 @@ inline constexpr std::string_view ply_format_little = "format binary_little_endi
 inline constexpr std::string_view ply_format_big = "format binary_big_endian 1.0";
 inline constexpr std::string_view ply_element_vertex = "element vertex ";
 inline constexpr std::string_view ply_element_face = "element face ";
-inline constexpr std::string_view ply_position_properties =
-    "property double x\nproperty double y\nproperty double z\n";
+inline constexpr std::string_view ply_position_properties = "property double x\nproperty double y\nproperty double z\n";
 inline constexpr std::string_view ply_normal_properties =
     "property double nx\nproperty double ny\nproperty double nz\n";
 inline constexpr std::string_view ply_colour_properties =
@@ -65,10 +64,8 @@ inline constexpr std::string_view error_inconsistent_arrays =
     "Mesh Export : Inconsistent Mesh Arrays, File Not Written : '";
 inline constexpr std::string_view error_size_limit =
     "Mesh Export : Data Exceeds The 32-Bit Limits Of The Format, File Not Written : '";
-inline constexpr std::string_view error_non_finite =
-    "Mesh Export : Non-Finite Vertex Positions, File Not Written : '";
-inline constexpr std::string_view error_chunk_input =
-    "Index Chunking : Invalid Index List, No Chunks Made";
+inline constexpr std::string_view error_non_finite = "Mesh Export : Non-Finite Vertex Positions, File Not Written : '";
+inline constexpr std::string_view error_chunk_input = "Index Chunking : Invalid Index List, No Chunks Made";
 inline constexpr std::string_view error_suffix = "'";
 
 }  // namespace EXPORT::TEXT

@@ -7,10 +7,10 @@ namespace EXPORT {
 
 namespace {
 
-constexpr std::uint32_t glb_magic = 0x46546C67;       // "glTF"
+constexpr std::uint32_t glb_magic = 0x46546C67;  // "glTF"
 constexpr std::uint32_t glb_version = 2;
-constexpr std::uint32_t chunk_json = 0x4E4F534A;      // "JSON"
-constexpr std::uint32_t chunk_bin = 0x004E4942;       // "BIN\0"
+constexpr std::uint32_t chunk_json = 0x4E4F534A;  // "JSON"
+constexpr std::uint32_t chunk_bin = 0x004E4942;   // "BIN\0"
 
 void put_le32(OutputFile& out, std::uint32_t value) {
     const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
@@ -23,10 +23,10 @@ void put_le32(OutputFile& out, std::uint32_t value) {
 WriteResult write_glb(const std::string& path, const std::string& name, const std::vector<std::string>& part_names,
                       const std::vector<std::int32_t>& part_vertex_counts,
                       const std::vector<std::int32_t>& part_triangle_counts, const std::vector<double>& positions,
-                      const std::vector<std::int32_t>& triangles, std::int32_t D,
-                      const std::vector<double>& normals, const std::vector<double>& colours) {
-    const GltfArguments args{path, name, part_names, part_vertex_counts, part_triangle_counts,
-                             positions, triangles, D, normals, colours};
+                      const std::vector<std::int32_t>& triangles, std::int32_t D, const std::vector<double>& normals,
+                      const std::vector<double>& colours) {
+    const GltfArguments args{path, name,    part_names, part_vertex_counts, part_triangle_counts, positions, triangles,
+                             D,    normals, colours};
     GltfDocument doc;
     WriteResult refusal;
     if (!build_gltf_document(args, doc, refusal)) {

@@ -111,8 +111,8 @@ bool arguments_consistent(const GltfArguments& a) {
     return true;
 }
 
-JsonNode accessor(std::string name, std::int32_t view, std::uint64_t offset, std::int32_t component,
-                  std::int64_t count, JsonNode min, JsonNode max, std::string_view type) {
+JsonNode accessor(std::string name, std::int32_t view, std::uint64_t offset, std::int32_t component, std::int64_t count,
+                  JsonNode min, JsonNode max, std::string_view type) {
     JsonNode node = JsonNode::object();
     node.add("name", JsonNode::string(name))
         .add("bufferView", JsonNode::integer(view))
@@ -390,8 +390,8 @@ bool build_gltf_document(const GltfArguments& a, GltfDocument& doc, WriteResult&
             }
             list.push(accessor("I" + suffix, view_indices, 3 * index_size * t,
                                doc.wide_indices ? component_uint32 : component_uint16, indices_here,
-                               index_bound(index_min[parts == 0 ? 0 : i]),
-                               index_bound(index_max[parts == 0 ? 0 : i]), "SCALAR"));
+                               index_bound(index_min[parts == 0 ? 0 : i]), index_bound(index_max[parts == 0 ? 0 : i]),
+                               "SCALAR"));
         }
         json.add("accessors", std::move(list));
     }

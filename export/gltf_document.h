@@ -36,8 +36,8 @@ struct GltfView {
 };
 
 struct GltfDocument {
-    JsonNode json;                 // top-level object, "asset" to "accessors"
-    std::vector<GltfView> views;   // in order V, N (when given), C (when given), I
+    JsonNode json;                    // top-level object, "asset" to "accessors"
+    std::vector<GltfView> views;      // in order V, N (when given), C (when given), I
     std::uint64_t buffer_length = 0;  // sum of the views' byte lengths
     bool wide_indices = false;        // 32-bit indices (65536 or more vertices)
 };

@@ -10,10 +10,10 @@ namespace EXPORT {
 WriteResult write_gltf(const std::string& path, const std::string& name, const std::vector<std::string>& part_names,
                        const std::vector<std::int32_t>& part_vertex_counts,
                        const std::vector<std::int32_t>& part_triangle_counts, const std::vector<double>& positions,
-                       const std::vector<std::int32_t>& triangles, std::int32_t D,
-                       const std::vector<double>& normals, const std::vector<double>& colours) {
-    const GltfArguments args{path, name, part_names, part_vertex_counts, part_triangle_counts,
-                             positions, triangles, D, normals, colours};
+                       const std::vector<std::int32_t>& triangles, std::int32_t D, const std::vector<double>& normals,
+                       const std::vector<double>& colours) {
+    const GltfArguments args{path, name,    part_names, part_vertex_counts, part_triangle_counts, positions, triangles,
+                             D,    normals, colours};
     GltfDocument doc;
     WriteResult refusal;
     if (!build_gltf_document(args, doc, refusal)) {

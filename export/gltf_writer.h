@@ -20,15 +20,15 @@ namespace EXPORT {
 WriteResult write_glb(const std::string& path, const std::string& name, const std::vector<std::string>& part_names,
                       const std::vector<std::int32_t>& part_vertex_counts,
                       const std::vector<std::int32_t>& part_triangle_counts, const std::vector<double>& positions,
-                      const std::vector<std::int32_t>& triangles, std::int32_t D,
-                      const std::vector<double>& normals, const std::vector<double>& colours);
+                      const std::vector<std::int32_t>& triangles, std::int32_t D, const std::vector<double>& normals,
+                      const std::vector<double>& colours);
 
 // .gltf: the same document in the tabbed text layout, one buffer per kind of
 // data, each with a base64 data URI. Results as write_glb.
 WriteResult write_gltf(const std::string& path, const std::string& name, const std::vector<std::string>& part_names,
                        const std::vector<std::int32_t>& part_vertex_counts,
                        const std::vector<std::int32_t>& part_triangle_counts, const std::vector<double>& positions,
-                       const std::vector<std::int32_t>& triangles, std::int32_t D,
-                       const std::vector<double>& normals, const std::vector<double>& colours);
+                       const std::vector<std::int32_t>& triangles, std::int32_t D, const std::vector<double>& normals,
+                       const std::vector<double>& colours);
 
 }  // namespace EXPORT

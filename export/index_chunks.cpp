@@ -20,9 +20,8 @@ bool valid_chunk_input(const std::vector<std::int32_t>& indices, std::int32_t k,
     return std::all_of(indices.begin(), indices.end(), [](std::int32_t v) { return v >= 0; });
 }
 
-std::int32_t chunk_16(const std::vector<std::int32_t>& list, std::int32_t k,
-                      std::vector<std::int32_t>& vertex_table, std::vector<std::int32_t>& chunk_head,
-                      std::vector<std::int16_t>& local16) {
+std::int32_t chunk_16(const std::vector<std::int32_t>& list, std::int32_t k, std::vector<std::int32_t>& vertex_table,
+                      std::vector<std::int32_t>& chunk_head, std::vector<std::int16_t>& local16) {
     if (list.empty()) {
         return 0;
     }
@@ -44,8 +43,8 @@ std::int32_t chunk_16(const std::vector<std::int32_t>& list, std::int32_t k,
 }  // namespace
 
 std::int32_t split_into_chunks(const std::vector<std::int32_t>& indices, std::int32_t k,
-                               std::vector<std::int32_t>& vertex_table,
-                               std::vector<std::int32_t>& index_table, std::int32_t limit) {
+                               std::vector<std::int32_t>& vertex_table, std::vector<std::int32_t>& index_table,
+                               std::int32_t limit) {
     if (indices.empty()) {
         return 0;
     }
@@ -113,20 +112,17 @@ std::int32_t split_into_chunks(const std::vector<std::int32_t>& indices, std::in
     return static_cast<std::int32_t>(n);
 }
 
-std::int32_t chunk_triangles_16(const std::vector<std::int32_t>& triangles,
-                                std::vector<std::int32_t>& vertex_table,
+std::int32_t chunk_triangles_16(const std::vector<std::int32_t>& triangles, std::vector<std::int32_t>& vertex_table,
                                 std::vector<std::int32_t>& chunk_head, std::vector<std::int16_t>& local16) {
     return chunk_16(triangles, 3, vertex_table, chunk_head, local16);
 }
 
-std::int32_t chunk_segments_16(const std::vector<std::int32_t>& segments,
-                               std::vector<std::int32_t>& vertex_table,
+std::int32_t chunk_segments_16(const std::vector<std::int32_t>& segments, std::vector<std::int32_t>& vertex_table,
                                std::vector<std::int32_t>& chunk_head, std::vector<std::int16_t>& local16) {
     return chunk_16(segments, 2, vertex_table, chunk_head, local16);
 }
 
-std::vector<std::uint8_t>& concat_bytes(std::vector<std::uint8_t>& buffer,
-                                        const std::vector<std::string>& strings) {
+std::vector<std::uint8_t>& concat_bytes(std::vector<std::uint8_t>& buffer, const std::vector<std::string>& strings) {
     std::size_t total = 0;
     for (const auto& s : strings) {
         total += s.size();

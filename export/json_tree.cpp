@@ -65,73 +65,73 @@ void put_key(std::string& out, const std::string& key) {
 // `brace_line_feed`: a line feed after the object's opening brace (the "asset" object).
 void compact(std::string& out, const JsonNode& node, bool brace_line_feed = false) {
     switch (node.kind) {
-    case JsonNode::Kind::Raw:
-        out += node.text;
-        return;
-    case JsonNode::Kind::DataUri:
-        out += '"';
-        out += node.text;
-        out += base64_encode(*node.data);
-        out += '"';
-        return;
-    case JsonNode::Kind::Object:
-        out += brace_line_feed ? "{\n" : "{";
-        for (std::size_t i = 0; i < node.values.size(); ++i) {
-            if (i != 0) {
-                out += ',';
+        case JsonNode::Kind::Raw:
+            out += node.text;
+            return;
+        case JsonNode::Kind::DataUri:
+            out += '"';
+            out += node.text;
+            out += base64_encode(*node.data);
+            out += '"';
+            return;
+        case JsonNode::Kind::Object:
+            out += brace_line_feed ? "{\n" : "{";
+            for (std::size_t i = 0; i < node.values.size(); ++i) {
+                if (i != 0) {
+                    out += ',';
+                }
+                put_key(out, node.keys[i]);
+                compact(out, node.values[i]);
             }
-            put_key(out, node.keys[i]);
-            compact(out, node.values[i]);
-        }
-        out += '}';
-        return;
-    case JsonNode::Kind::Array:
-        out += '[';
-        for (std::size_t i = 0; i < node.values.size(); ++i) {
-            if (i != 0) {
-                out += ',';
+            out += '}';
+            return;
+        case JsonNode::Kind::Array:
+            out += '[';
+            for (std::size_t i = 0; i < node.values.size(); ++i) {
+                if (i != 0) {
+                    out += ',';
+                }
+                compact(out, node.values[i]);
             }
-            compact(out, node.values[i]);
-        }
-        out += ']';
-        return;
+            out += ']';
+            return;
     }
 }
 
 void put_inline(OutputFile& out, const JsonNode& node) {
     switch (node.kind) {
-    case JsonNode::Kind::Raw:
-        out.put(node.text);
-        return;
-    case JsonNode::Kind::DataUri:
-        out.put('"');
-        out.put(node.text);
-        out.put_base64(node.data->data(), node.data->size());
-        out.put('"');
-        return;
-    case JsonNode::Kind::Object:
-        out.put("{ ");
-        for (std::size_t i = 0; i < node.values.size(); ++i) {
-            if (i != 0) {
-                out.put(", ");
-            }
+        case JsonNode::Kind::Raw:
+            out.put(node.text);
+            return;
+        case JsonNode::Kind::DataUri:
             out.put('"');
-            out.put(node.keys[i]);
-            out.put("\": ");
-            put_inline(out, node.values[i]);
-        }
-        out.put(" }");
-        return;
-    case JsonNode::Kind::Array:
-        out.put("[ ");
-        for (std::size_t i = 0; i < node.values.size(); ++i) {
-            if (i != 0) {
-                out.put(',');
+            out.put(node.text);
+            out.put_base64(node.data->data(), node.data->size());
+            out.put('"');
+            return;
+        case JsonNode::Kind::Object:
+            out.put("{ ");
+            for (std::size_t i = 0; i < node.values.size(); ++i) {
+                if (i != 0) {
+                    out.put(", ");
+                }
+                out.put('"');
+                out.put(node.keys[i]);
+                out.put("\": ");
+                put_inline(out, node.values[i]);
             }
-            put_inline(out, node.values[i]);
-        }
-        out.put(" ]");
-        return;
+            out.put(" }");
+            return;
+        case JsonNode::Kind::Array:
+            out.put("[ ");
+            for (std::size_t i = 0; i < node.values.size(); ++i) {
+                if (i != 0) {
+                    out.put(',');
+                }
+                put_inline(out, node.values[i]);
+            }
+            out.put(" ]");
+            return;
     }
 }
 

@@ -16,11 +16,11 @@ struct JsonNode {
     enum class Kind { Raw, Object, Array, DataUri };
 
     Kind kind = Kind::Raw;
-    std::string text;               // Raw: the value's text as written (numbers, quoted strings, false);
-                                    // DataUri: the URI's prefix
+    std::string text;  // Raw: the value's text as written (numbers, quoted strings, false);
+                       // DataUri: the URI's prefix
     const std::vector<std::uint8_t>* data = nullptr;  // DataUri: the bytes, written in base64 after the prefix
-    std::vector<std::string> keys;  // Object: member keys, in order
-    std::vector<JsonNode> values;   // Object: member values; Array: items
+    std::vector<std::string> keys;                    // Object: member keys, in order
+    std::vector<JsonNode> values;                     // Object: member values; Array: items
 
     static JsonNode raw(std::string value);
     static JsonNode integer(long long value);

@@ -13,16 +13,16 @@ namespace {
 
 std::string_view json_topology(std::int32_t T) {
     switch (T) {
-    case 0:
-        return "polygons";
-    case 2:
-        return "lines";
-    case 3:
-        return "triangles";
-    case 4:
-        return "quads";
-    default:
-        return "points";
+        case 0:
+            return "polygons";
+        case 2:
+            return "lines";
+        case 3:
+            return "triangles";
+        case 4:
+            return "quads";
+        default:
+            return "points";
     }
 }
 

@@ -28,14 +28,14 @@ std::int64_t face_count(const std::vector<std::int32_t>& faces, std::int32_t T) 
 
 std::string_view topology_word(std::int32_t T) {
     switch (T) {
-    case 3:
-        return TEXT::topology_triangles;
-    case 4:
-        return TEXT::topology_quads;
-    case 0:
-        return TEXT::topology_polygons;
-    default:
-        return TEXT::topology_points;
+        case 3:
+            return TEXT::topology_triangles;
+        case 4:
+            return TEXT::topology_quads;
+        case 0:
+            return TEXT::topology_polygons;
+        default:
+            return TEXT::topology_points;
     }
 }
 
@@ -113,8 +113,8 @@ WriteResult open_failure(OutputFile& file) { return file.close(); }
 
 void write_comment_header(OutputFile& out, std::string_view prefix, std::string_view detail_prefix,
                           const std::string& path, const std::vector<double>& positions,
-                          const std::vector<std::int32_t>& faces, std::int32_t T, std::int32_t D,
-                          bool has_normals, bool has_colours) {
+                          const std::vector<std::int32_t>& faces, std::int32_t T, std::int32_t D, bool has_normals,
+                          bool has_colours) {
     out.put(prefix);
     out.put(UTIL::base_name(path));
     out.put('\n');
@@ -160,9 +160,8 @@ void put_triple(OutputFile& out, const std::vector<double>& values, std::size_t 
     out.put_general(values[at + 2]);
 }
 
-void write_counted_body(OutputFile& out, const std::vector<double>& positions,
-                        const std::vector<std::int32_t>& faces, std::int32_t T,
-                        const std::vector<double>& normals, const std::vector<double>& colours) {
+void write_counted_body(OutputFile& out, const std::vector<double>& positions, const std::vector<std::int32_t>& faces,
+                        std::int32_t T, const std::vector<double>& normals, const std::vector<double>& colours) {
     const std::size_t vertices = positions.size() / 3;
     for (std::size_t i = 0; i < vertices; ++i) {
         put_triple(out, positions, 3 * i);

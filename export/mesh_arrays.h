@@ -49,8 +49,8 @@ WriteResult open_failure(OutputFile& file);
 // The nine comment lines of the OBJ, OFF and RIB files (PLY with its own prefixes).
 void write_comment_header(OutputFile& out, std::string_view prefix, std::string_view detail_prefix,
                           const std::string& path, const std::vector<double>& positions,
-                          const std::vector<std::int32_t>& faces, std::int32_t T, std::int32_t D,
-                          bool has_normals, bool has_colours);
+                          const std::vector<std::int32_t>& faces, std::int32_t T, std::int32_t D, bool has_normals,
+                          bool has_colours);
 
 // Walks the faces of a consistent list in order: T corners per face for T = 3
 // or 4, each polygon after the count and sizes for T = 0, no face for any other T.
@@ -63,9 +63,9 @@ public:
 private:
     const std::vector<std::int32_t>& faces_;
     std::int32_t T_;
-    std::size_t face_ = 0;   // faces handed out so far
+    std::size_t face_ = 0;  // faces handed out so far
     std::size_t faces_total_ = 0;
-    std::size_t at_ = 0;     // position of the next face's first corner
+    std::size_t at_ = 0;  // position of the next face's first corner
 };
 
 // Calls visit(corners, count) for each face, in order (see FaceCursor).
@@ -82,9 +82,8 @@ void for_each_face(const std::vector<std::int32_t>& faces, std::int32_t T, Visit
 // The body shared by OFF and text PLY: one line per vertex (x y z, then nx ny nz
 // when normals are given, then r g b a as colour_integer when colours are
 // given), then one line per face (its corner count and 0-based vertex numbers).
-void write_counted_body(OutputFile& out, const std::vector<double>& positions,
-                        const std::vector<std::int32_t>& faces, std::int32_t T,
-                        const std::vector<double>& normals, const std::vector<double>& colours);
+void write_counted_body(OutputFile& out, const std::vector<double>& positions, const std::vector<std::int32_t>& faces,
+                        std::int32_t T, const std::vector<double>& normals, const std::vector<double>& colours);
 
 // Writes values[at], values[at+1], values[at+2] separated by blanks (no line end).
 void put_triple(OutputFile& out, const std::vector<double>& values, std::size_t at);

@@ -50,8 +50,7 @@ struct Alphabet {
 
 }  // namespace
 
-void base64_encode_triplet(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::string& target,
-                           std::size_t pos) {
+void base64_encode_triplet(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::string& target, std::size_t pos) {
     const Alphabet alphabet;
     encode_group(alphabet.symbols, b0, b1, b2, target.data() + pos);
 }
@@ -88,8 +87,6 @@ std::string base64_encode(const std::uint8_t* bytes, std::size_t size) {
     return text;
 }
 
-std::string base64_encode(const std::vector<std::uint8_t>& bytes) {
-    return base64_encode(bytes.data(), bytes.size());
-}
+std::string base64_encode(const std::vector<std::uint8_t>& bytes) { return base64_encode(bytes.data(), bytes.size()); }
 
 }  // namespace EXPORT

@@ -25,7 +25,6 @@ std::size_t base64_encode_into(const std::uint8_t* bytes, std::size_t size, char
 
 // Overwrites target[pos .. pos+3] with the code of the bytes b0, b1, b2.
 // The target must already hold at least pos + 4 characters; nothing is appended.
-void base64_encode_triplet(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::string& target,
-                           std::size_t pos);
+void base64_encode_triplet(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::string& target, std::size_t pos);
 
 }  // namespace EXPORT

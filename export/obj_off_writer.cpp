@@ -11,8 +11,8 @@ namespace {
 // With part names and a written topology, the named parts must have
 // non-negative face counts that the face list can supply.
 bool part_counts_consistent(const std::vector<std::string>& part_names,
-                            const std::vector<std::int32_t>& part_face_counts,
-                            const std::vector<std::int32_t>& faces, std::int32_t T) {
+                            const std::vector<std::int32_t>& part_face_counts, const std::vector<std::int32_t>& faces,
+                            std::int32_t T) {
     if (part_names.empty() || (T != 0 && T != 3 && T != 4)) {
         return true;
     }
@@ -45,8 +45,7 @@ void put_obj_face(OutputFile& out, const std::int32_t* corners, std::size_t coun
 
 }  // namespace
 
-WriteResult write_obj(const std::string& path, const std::string& name,
-                      const std::vector<std::string>& part_names,
+WriteResult write_obj(const std::string& path, const std::string& name, const std::vector<std::string>& part_names,
                       const std::vector<std::int32_t>& part_face_counts, const std::vector<double>& positions,
                       const std::vector<std::int32_t>& faces, std::int32_t T, std::int32_t D,
                       const std::vector<double>& normals, const std::vector<double>& colours) {

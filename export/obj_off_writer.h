@@ -15,8 +15,7 @@ namespace EXPORT {
 // parts' face counts in order. Returns whether the file was written; a file
 // that cannot be opened gives the system's error text and prints nothing;
 // inconsistent arrays or part counts print an error line and write no file.
-WriteResult write_obj(const std::string& path, const std::string& name,
-                      const std::vector<std::string>& part_names,
+WriteResult write_obj(const std::string& path, const std::string& name, const std::vector<std::string>& part_names,
                       const std::vector<std::int32_t>& part_face_counts, const std::vector<double>& positions,
                       const std::vector<std::int32_t>& faces, std::int32_t T, std::int32_t D,
                       const std::vector<double>& normals, const std::vector<double>& colours);

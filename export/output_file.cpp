@@ -32,9 +32,7 @@ std::size_t general_text(char* out, double value) {
     return static_cast<std::size_t>(result.ptr - out);
 }
 
-std::string system_error_text(int code) {
-    return std::generic_category().message(code);
-}
+std::string system_error_text(int code) { return std::generic_category().message(code); }
 
 }  // namespace
 

@@ -27,9 +27,7 @@ void put_le32(unsigned char* at, std::uint32_t value) {
     at[3] = static_cast<unsigned char>(value >> 24);
 }
 
-void put_le_float(unsigned char* at, double value) {
-    put_le32(at, std::bit_cast<std::uint32_t>(to_float32(value)));
-}
+void put_le_float(unsigned char* at, double value) { put_le32(at, std::bit_cast<std::uint32_t>(to_float32(value))); }
 
 struct Vec3 {
     double x, y, z;
@@ -75,8 +73,7 @@ std::string ply_header(const std::string& path, const std::vector<double>& posit
     put_ply_line(h, c, version_text);
     put_ply_line(h, d, UTIL::concat(TEXT::header_vertex, vertices));
     put_ply_line(h, d, UTIL::concat(TEXT::header_faces, face_total));
-    put_ply_line(h, d,
-                 UTIL::concat(TEXT::header_topology, std::to_string(T), " (", topology_word(T), ")"));
+    put_ply_line(h, d, UTIL::concat(TEXT::header_topology, std::to_string(T), " (", topology_word(T), ")"));
     put_ply_line(h, d, UTIL::concat(TEXT::header_dimension, std::to_string(D)));
     put_ply_line(h, d, UTIL::concat(TEXT::header_normals, has_normals ? TEXT::normals_present : TEXT::absent));
     put_ply_line(h, d, UTIL::concat(TEXT::header_colours, has_colours ? TEXT::colours_present : TEXT::absent));
@@ -95,8 +92,8 @@ std::string ply_header(const std::string& path, const std::vector<double>& posit
 }
 
 void write_ply_binary_body(OutputFile& out, const std::vector<double>& positions,
-                           const std::vector<std::int32_t>& faces, std::int32_t T,
-                           const std::vector<double>& normals, const std::vector<double>& colours) {
+                           const std::vector<std::int32_t>& faces, std::int32_t T, const std::vector<double>& normals,
+                           const std::vector<double>& colours) {
     if (normals.empty() && colours.empty()) {
         out.put_bytes(positions.data(), positions.size() * sizeof(double));
     } else {
@@ -218,8 +215,7 @@ WriteResult write_ply(const std::string& path, const std::vector<double>& positi
     if (!all_finite(positions)) {
         return refuse_non_finite(path);
     }
-    const std::string header =
-        ply_header(path, positions, faces, T, D, !normals.empty(), !colours.empty(), binary);
+    const std::string header = ply_header(path, positions, faces, T, D, !normals.empty(), !colours.empty(), binary);
     OutputFile out;
     if (!out.open(path, binary ? "wb" : "w")) {
         return open_failure(out);

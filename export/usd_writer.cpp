@@ -81,8 +81,7 @@ void add_vertex(MeshLists& lists, const std::vector<double>& positions, const st
     }
 }
 
-void put_mesh_body(Lines& lines, int depth, const MeshLists& lists, bool has_normals,
-                   std::string_view material_name) {
+void put_mesh_body(Lines& lines, int depth, const MeshLists& lists, bool has_normals, std::string_view material_name) {
     lines.put(depth, "uniform bool doubleSided = 0");
     lines.put(depth, UTIL::concat("int[] faceVertexCounts = [", lists.counts, "]"));
     lines.put(depth, UTIL::concat("int[] faceVertexIndices = [", lists.indices, "]"));
@@ -181,7 +180,7 @@ void put_per_colour_layout(Lines& lines, const std::string& model, const std::ve
     std::vector<double> part_colours;
     std::vector<double> distinct;
     std::vector<std::int32_t> numbers;
-    std::vector<bool> marked;           // one bit per part vertex, cleared after each group
+    std::vector<bool> marked;            // one bit per part vertex, cleared after each group
     std::vector<std::int32_t> renumber;  // part-local vertex -> group vertex
     std::vector<std::int32_t> group_vertices;
     std::vector<std::int32_t> local_corners;
@@ -281,8 +280,8 @@ void put_per_colour_layout(Lines& lines, const std::string& model, const std::ve
 
 }  // namespace
 
-std::string write_usd_material(const std::string& material_name, const std::string& material_path, double r,
-                               double g, double b, double a) {
+std::string write_usd_material(const std::string& material_name, const std::string& material_path, double r, double g,
+                               double b, double a) {
     std::string text;
     text += "\tdef Material \"" + material_name + "\"\n";
     text += "\t{\n";

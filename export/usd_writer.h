@@ -13,8 +13,8 @@ namespace EXPORT {
 // The text of one Material prim (indent 1) with a UsdPreviewSurface shader of
 // diffuse colour (r, g, b) and opacity a; its surface output is connected
 // through `material_path` (without the leading "/").
-std::string write_usd_material(const std::string& material_name, const std::string& material_path, double r,
-                               double g, double b, double a);
+std::string write_usd_material(const std::string& material_name, const std::string& material_path, double r, double g,
+                               double b, double a);
 
 // One grey material for the whole mesh (one Mesh prim, or one per part with
 // part names); with colours and `out_of_order`, every part (or the whole mesh)

@@ -40,18 +40,29 @@ std::string_view without_long_suffix(const std::string& t) {
 // The operand converts to its type (range-checked).
 bool operand_converts(const std::string& t, NumberKind kind) {
     switch (kind) {
-        case NumberKind::INT: return NUMBER::to_int32(t).has_value();
-        case NumberKind::LNG: return NUMBER::to_int64(without_long_suffix(t)).has_value();
-        case NumberKind::DBL: return NUMBER::to_double_whole(t).has_value();
+        case NumberKind::INT:
+            return NUMBER::to_int32(t).has_value();
+        case NumberKind::LNG:
+            return NUMBER::to_int64(without_long_suffix(t)).has_value();
+        case NumberKind::DBL:
+            return NUMBER::to_double_whole(t).has_value();
     }
     return false;
 }
 
 bool operator_ok(char op, NumberKind kind) {
     switch (op) {
-        case '*': case '+': case '-': case '/': return true;
-        case '%': case '&': case '|': return kind != NumberKind::DBL;
-        default: return false;
+        case '*':
+        case '+':
+        case '-':
+        case '/':
+            return true;
+        case '%':
+        case '&':
+        case '|':
+            return kind != NumberKind::DBL;
+        default:
+            return false;
     }
 }
 
@@ -92,11 +103,16 @@ S fold_integer(S value, char op, S operand) {
     const U a = static_cast<U>(value);
     const U b = static_cast<U>(operand);
     switch (op) {
-        case '+': return static_cast<S>(a + b);
-        case '-': return static_cast<S>(a - b);
-        case '*': return static_cast<S>(a * b);
-        case '&': return static_cast<S>(a & b);
-        case '|': return static_cast<S>(a | b);
+        case '+':
+            return static_cast<S>(a + b);
+        case '-':
+            return static_cast<S>(a - b);
+        case '*':
+            return static_cast<S>(a * b);
+        case '&':
+            return static_cast<S>(a & b);
+        case '|':
+            return static_cast<S>(a | b);
         case '/':
             if (operand == 0) return value;
             if (operand == -1) return static_cast<S>(U{0} - a);
@@ -104,7 +120,8 @@ S fold_integer(S value, char op, S operand) {
         case '%':
             if (operand == 0 || operand == -1) return operand == 0 ? value : S{0};
             return static_cast<S>(value % operand);
-        default: return value;
+        default:
+            return value;
     }
 }
 
@@ -145,11 +162,20 @@ double evaluate_double_expression(const std::string& text) {
         const char op = tokens[k - 1].empty() ? '\0' : tokens[k - 1][0];
         const double operand = NUMBER::to_double(tokens[k]).value_or(0.0);
         switch (op) {
-            case '*': value *= operand; break;
-            case '+': value += operand; break;
-            case '-': value -= operand; break;
-            case '/': value /= operand; break;
-            default: break;
+            case '*':
+                value *= operand;
+                break;
+            case '+':
+                value += operand;
+                break;
+            case '-':
+                value -= operand;
+                break;
+            case '/':
+                value /= operand;
+                break;
+            default:
+                break;
         }
     }
     return value;

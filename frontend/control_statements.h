@@ -19,14 +19,14 @@ inline constexpr std::int32_t CONDITIONAL_WHILE = 9;
 inline constexpr std::int32_t CONDITIONAL_NONE = 10;
 
 struct Conditional {
-  std::int32_t kind = CONDITIONAL_NONE;  // ConditionalKind code
-  std::string text;                      // the whole statement, as split and cleaned
+    std::int32_t kind = CONDITIONAL_NONE;  // ConditionalKind code
+    std::string text;                      // the whole statement, as split and cleaned
 
-  // Sets `kind` from the lower-case control word the text begins with; texts
-  // under 6 characters and texts without such a word leave it unchanged.
-  static void classify(Conditional& conditional, const std::string& text);
+    // Sets `kind` from the lower-case control word the text begins with; texts
+    // under 6 characters and texts without such a word leave it unchanged.
+    static void classify(Conditional& conditional, const std::string& text);
 
-  // Runs a switch statement in `frame` (interpreter/switch_statements.cpp):
-  // true when a switch ran, false when nothing was done or it was refused.
-  static bool execute(DTS& frame, const Conditional& conditional);
+    // Runs a switch statement in `frame` (interpreter/switch_statements.cpp):
+    // true when a switch ran, false when nothing was done or it was refused.
+    static bool execute(DTS& frame, const Conditional& conditional);
 };

@@ -14,8 +14,18 @@ bool is_identifier_char(char c) {
 
 bool is_operator_char(char c) {
     switch (c) {
-        case '!': case '%': case '&': case '*': case '+': case '-': case '/': case '^': case '|': return true;
-        default: return false;
+        case '!':
+        case '%':
+        case '&':
+        case '*':
+        case '+':
+        case '-':
+        case '/':
+        case '^':
+        case '|':
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -45,8 +55,10 @@ public:
                 --depth_;
             }
         } else if (!in_single_ && !in_double_) {
-            if (c == '(' || c == '[' || c == '{') ++depth_;
-            else if (c == ')' || c == ']' || c == '}') --depth_;
+            if (c == '(' || c == '[' || c == '{')
+                ++depth_;
+            else if (c == ')' || c == ']' || c == '}')
+                --depth_;
         }
         return before;
     }
@@ -96,12 +108,24 @@ bool is_array_access(const std::string& text) {
     if (i == std::string::npos || i == 0) return false;
     int depth = 0;
     for (char c : t) {
-        if (c == '[') ++depth;
-        else if (c == ']') --depth;
+        if (c == '[')
+            ++depth;
+        else if (c == ']')
+            --depth;
         else if (depth == 0) {
             switch (c) {
-                case '%': case '&': case '*': case '+': case '-': case '.': case '/': case '^': case '~': return false;
-                default: break;
+                case '%':
+                case '&':
+                case '*':
+                case '+':
+                case '-':
+                case '.':
+                case '/':
+                case '^':
+                case '~':
+                    return false;
+                default:
+                    break;
             }
         }
     }

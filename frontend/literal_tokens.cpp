@@ -77,25 +77,33 @@ std::vector<std::string> parse_key_value_pairs(const std::string& element) {
     bool quote = false, bracket = false, backslash = false, bar = false;
     for (std::size_t i = 0; i < colon; ++i) {
         const char c = e[i];
-        if (is_quote(c)) quote = true;
-        else if (c == '(' || c == '<' || c == '[' || c == '{') bracket = true;
-        else if (c == '\\') backslash = true;
-        else if (c == '|') bar = true;
+        if (is_quote(c))
+            quote = true;
+        else if (c == '(' || c == '<' || c == '[' || c == '{')
+            bracket = true;
+        else if (c == '\\')
+            backslash = true;
+        else if (c == '|')
+            bar = true;
     }
     if (!quote && bracket) {
         int depth = 0;
         for (std::size_t i = 0; i < colon; ++i) {
             const char c = e[i];
-            if (c == '(' || c == '<' || c == '[' || c == '{') ++depth;
-            else if (c == ')' || c == '>' || c == ']' || c == '}') --depth;
+            if (c == '(' || c == '<' || c == '[' || c == '{')
+                ++depth;
+            else if (c == ')' || c == '>' || c == ']' || c == '}')
+                --depth;
         }
         if (depth != 0) return {};
     } else if (quote) {
         if (backslash || bar) return {};
         bool in_single = false, in_double = false;
         for (std::size_t i = 0; i < colon; ++i) {
-            if (e[i] == '\'' && !in_double) in_single = !in_single;
-            else if (e[i] == '"' && !in_single) in_double = !in_double;
+            if (e[i] == '\'' && !in_double)
+                in_single = !in_single;
+            else if (e[i] == '"' && !in_single)
+                in_double = !in_double;
         }
         if (in_single || in_double) return {};
     }
@@ -122,7 +130,8 @@ bool is_boolean_literal(const std::string& text) {
 }
 
 bool is_type_letter(const std::string& text) {
-    static constexpr std::string_view kLetters[] = {"I", "D", "L", "B", "C", "S", "INT", "DBL", "LNG", "BLN", "CHR", "STR"};
+    static constexpr std::string_view kLetters[] = {"I",   "D",   "L",   "B",   "C",   "S",
+                                                    "INT", "DBL", "LNG", "BLN", "CHR", "STR"};
     for (std::string_view letter : kLetters)
         if (text == letter) return true;
     return false;

@@ -32,7 +32,8 @@ std::optional<std::int64_t> to_int64(std::string_view text) { return to_integer<
 std::optional<double> to_double(std::string_view text) {
     text = without_plus(text);
     double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (error != std::errc()) return std::nullopt;
     (void)end;
     return value;
@@ -68,7 +69,8 @@ std::optional<double> to_double_whole(std::string_view text) {
     if (text.empty() || decimal_number_length(text) != text.size()) return std::nullopt;
     text = without_plus(text);
     double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }

@@ -21,13 +21,17 @@ bool make_operation(const std::string& statement, Operation& op) {
             op.expression = UTIL::trim(std::string_view(statement).substr(e + 1));
             break;
         }
-        case StatementKind::GENERAL_ACTION: op.expression = statement; break;
+        case StatementKind::GENERAL_ACTION:
+            op.expression = statement;
+            break;
         case StatementKind::RETURN:
             op.expression = statement.size() > 6 ? UTIL::trim(std::string_view(statement).substr(6)) : std::string();
             break;
         case StatementKind::FUNCTION_DEFINITION:
-        case StatementKind::CONDITIONAL_LOGIC: break;
-        default: return false;
+        case StatementKind::CONDITIONAL_LOGIC:
+            break;
+        default:
+            return false;
     }
     op.source = statement;
     return true;

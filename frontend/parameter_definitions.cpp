@@ -18,9 +18,7 @@ constexpr std::uint32_t kInt = 3, kDbl = 4, kLng = 5, kBln = 6, kChr = 7, kStr =
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
-bool is_identifier_char(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || is_digit(c) || c == '_';
-}
+bool is_identifier_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || is_digit(c) || c == '_'; }
 
 // Digits with an optional sign in front when the text has two or more characters.
 bool is_signed_digits(std::string_view v) {
@@ -33,9 +31,7 @@ bool is_signed_digits(std::string_view v) {
     return true;
 }
 
-bool valid_int_value(const std::string& v) {
-    return is_signed_digits(v) && NUMBER::to_int32(v).has_value();
-}
+bool valid_int_value(const std::string& v) { return is_signed_digits(v) && NUMBER::to_int32(v).has_value(); }
 
 bool valid_long_value(const std::string& v) {
     const std::size_t n = v.size();
@@ -137,8 +133,10 @@ std::string parameter_list_item(std::uint32_t type, const std::string& statement
     const std::size_t open = statement.find('(');
     const std::size_t close = statement.rfind(')');
     if (open == std::string::npos || close == std::string::npos || close <= open) return {};
-    const std::vector<std::string> items = UTIL::split_nonempty(std::string_view(statement).substr(open + 1, close - open - 1), ',');
-    if (item < 0 || static_cast<long>(items.size()) < min_items || static_cast<std::size_t>(item) >= items.size()) return {};
+    const std::vector<std::string> items =
+        UTIL::split_nonempty(std::string_view(statement).substr(open + 1, close - open - 1), ',');
+    if (item < 0 || static_cast<long>(items.size()) < min_items || static_cast<std::size_t>(item) >= items.size())
+        return {};
     std::string text = UTIL::trim(items[static_cast<std::size_t>(item)]);
     const auto is_quote = [](char c) { return c == '\'' || c == '"'; };
     if (text.size() >= 2 && is_quote(text.front()) && is_quote(text.back())) text = text.substr(1, text.size() - 2);
@@ -149,13 +147,20 @@ std::string parameter_definition_fault(const std::string& s) {
     if (s.size() < 7) return std::string(TEXT::minimum_length);
     const std::string type_word = UTIL::to_upper(s.substr(0, 3));
     std::uint32_t type = kUndefined;
-    if (type_word == "INT") type = kInt;
-    else if (type_word == "LNG") type = kLng;
-    else if (type_word == "DBL") type = kDbl;
-    else if (type_word == "BLN") type = kBln;
-    else if (type_word == "CHR") type = kChr;
-    else if (type_word == "STR") type = kStr;
-    else return std::string(TEXT::unsupported_type);
+    if (type_word == "INT")
+        type = kInt;
+    else if (type_word == "LNG")
+        type = kLng;
+    else if (type_word == "DBL")
+        type = kDbl;
+    else if (type_word == "BLN")
+        type = kBln;
+    else if (type_word == "CHR")
+        type = kChr;
+    else if (type_word == "STR")
+        type = kStr;
+    else
+        return std::string(TEXT::unsupported_type);
 
     const std::size_t end = s.find_first_of("(={", 4);
     if (end == std::string::npos) return std::string(TEXT::name_end_not_found);
@@ -169,12 +174,18 @@ std::string parameter_definition_fault(const std::string& s) {
     const std::string v = UTIL::trim(std::string_view(s).substr(end + 1));
     if (v.empty()) return std::string(TEXT::empty_initialiser);
     switch (type) {
-        case kInt: return valid_int_value(v) ? std::string() : std::string(TEXT::invalid_int);
-        case kLng: return valid_long_value(v) ? std::string() : std::string(TEXT::invalid_lng);
-        case kDbl: return valid_double_value(v) ? std::string() : std::string(TEXT::invalid_dbl);
-        case kBln: return valid_bool_value(v) ? std::string() : std::string(TEXT::invalid_bln);
-        case kChr: return valid_char_value(v) ? std::string() : std::string(TEXT::invalid_chr);
-        default: return std::string(string_value_fault(v));
+        case kInt:
+            return valid_int_value(v) ? std::string() : std::string(TEXT::invalid_int);
+        case kLng:
+            return valid_long_value(v) ? std::string() : std::string(TEXT::invalid_lng);
+        case kDbl:
+            return valid_double_value(v) ? std::string() : std::string(TEXT::invalid_dbl);
+        case kBln:
+            return valid_bool_value(v) ? std::string() : std::string(TEXT::invalid_bln);
+        case kChr:
+            return valid_char_value(v) ? std::string() : std::string(TEXT::invalid_chr);
+        default:
+            return std::string(string_value_fault(v));
     }
 }
 

@@ -98,13 +98,15 @@ Entity parse_parameter_value_token(ParameterSet& set, ET type, const std::string
             std::string text;
             text.reserve(body.size());
             for (std::size_t i = 0; i < body.size(); ++i) {
-                const bool escapes_quote = body[i] == '\\' && i + 1 < body.size() && (body[i + 1] == '"' || body[i + 1] == '\'');
+                const bool escapes_quote =
+                    body[i] == '\\' && i + 1 < body.size() && (body[i + 1] == '"' || body[i + 1] == '\'');
                 if (!escapes_quote) text += body[i];
             }
             ParameterSet::store_string(set, text);
             return parameter_entity(type, &set.string_store.back());
         }
-        default: return report_invalid_token(token);
+        default:
+            return report_invalid_token(token);
     }
 }
 
@@ -173,7 +175,8 @@ void Parameter::parse_definition(Parameter& p, ParameterSet& set, const std::str
 Entity Parameter::parse_value(ParameterSet& set, ET type, const std::string& statement) {
     const PARSE::ParameterValueForm form = PARSE::parameter_value_form(statement);
     if (form == PARSE::ParameterValueForm::EQUALS)
-        return PARSE::parse_parameter_value_token(set, type, UTIL::trim(std::string_view(statement).substr(statement.find('=') + 1)));
+        return PARSE::parse_parameter_value_token(
+            set, type, UTIL::trim(std::string_view(statement).substr(statement.find('=') + 1)));
     if (form == PARSE::ParameterValueForm::PARENTHESES && PARSE::is_value_type(type)) {
         const std::vector<std::string> pieces = UTIL::split_nonempty(statement, '(');
         const std::string inside = pieces.size() > 1 ? pieces[1] : std::string();
@@ -184,7 +187,8 @@ Entity Parameter::parse_value(ParameterSet& set, ET type, const std::string& sta
 }
 
 Entity Parameter::parse_item_value(ParameterSet& set, ET type, const std::string& statement, int item) {
-    if (PARSE::parameter_value_form(statement) == PARSE::ParameterValueForm::EQUALS) return PARSE::null_parameter_entity();
+    if (PARSE::parameter_value_form(statement) == PARSE::ParameterValueForm::EQUALS)
+        return PARSE::null_parameter_entity();
     const std::string text = PARSE::parameter_list_item(static_cast<std::uint32_t>(type), statement, item, 3);
     if (text.empty()) return PARSE::null_parameter_entity();
     return PARSE::parse_parameter_value_token(set, type, text);

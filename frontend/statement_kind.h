@@ -11,7 +11,7 @@
 // Names of the statement kinds in code order (the six-character tags are
 // statement_kind_tags of the start-up tables, vocabulary/globals.h).
 inline const std::vector<std::string> statement_kind_names = {
-    "OBJECT_ASSIGNMENT", "GENERAL_ACTION", "RETURN", "PARAMETER_DEFINITION",
+    "OBJECT_ASSIGNMENT",   "GENERAL_ACTION",    "RETURN",           "PARAMETER_DEFINITION",
     "FUNCTION_DEFINITION", "CONDITIONAL_LOGIC", "KERNEL_DIRECTIVE", "UNKNOWN",
 };
 // The kind codes, parallel to statement_kind_names.

@@ -182,17 +182,30 @@ std::vector<std::string> split_statements(const std::string& text, bool auto_ret
     for (std::size_t i = 0; i < stripped.size(); ++i) {
         const char ch = stripped[i];
         switch (ch) {
-            case '\n': marked += ' '; continue;
-            case '"': track_quote(stripped, i, in_double, in_single, depth); break;
-            case '\'': track_quote(stripped, i, in_single, in_double, depth); break;
-            case '(': case '[': case '{':
+            case '\n':
+                marked += ' ';
+                continue;
+            case '"':
+                track_quote(stripped, i, in_double, in_single, depth);
+                break;
+            case '\'':
+                track_quote(stripped, i, in_single, in_double, depth);
+                break;
+            case '(':
+            case '[':
+            case '{':
                 if (!in_double && !in_single) ++depth;
                 break;
-            case ')': case ']': case '}':
+            case ')':
+            case ']':
+            case '}':
                 if (!in_double && !in_single) --depth;
                 break;
-            case ';': marked += depth == 0 ? ';' : kHeldSemicolon; continue;
-            default: break;
+            case ';':
+                marked += depth == 0 ? ';' : kHeldSemicolon;
+                continue;
+            default:
+                break;
         }
         marked += ch;
     }

@@ -45,8 +45,18 @@ std::string quoted(std::string_view head, const std::string& statement) {
 
 bool is_trailing_operator(char c) {
     switch (c) {
-        case '!': case '%': case '&': case '*': case '+': case '-': case '/': case '^': case '|': return true;
-        default: return false;
+        case '!':
+        case '%':
+        case '&':
+        case '*':
+        case '+':
+        case '-':
+        case '/':
+        case '^':
+        case '|':
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -67,11 +77,15 @@ std::string strip_quoted_literals(const std::string& statement) {
     char previous = ' ';
     for (char c : statement) {
         if (c == '\'') {
-            if (!in_single && !in_double) in_single = true;
-            else if (in_single && previous != '\\') in_single = false;
+            if (!in_single && !in_double)
+                in_single = true;
+            else if (in_single && previous != '\\')
+                in_single = false;
         } else if (c == '"') {
-            if (!in_single && !in_double) in_double = true;
-            else if (in_double && previous != '\\') in_double = false;
+            if (!in_single && !in_double)
+                in_double = true;
+            else if (in_double && previous != '\\')
+                in_double = false;
         } else if (!in_single && !in_double) {
             out += c;
         }
@@ -118,9 +132,12 @@ ScriptSections validate_script(const std::string& text, bool allow_missing_retur
     for (const std::string& s : statements) {
         if (s.empty()) continue;
         const char last = s.back();
-        if (is_trailing_operator(last)) errors.push_back(quoted(TEXT::trailing_operator, s));
-        else if (last == ',') errors.push_back(quoted(TEXT::trailing_comma, s));
-        else if (last == '.') errors.push_back(quoted(TEXT::trailing_dot, s));
+        if (is_trailing_operator(last))
+            errors.push_back(quoted(TEXT::trailing_operator, s));
+        else if (last == ',')
+            errors.push_back(quoted(TEXT::trailing_comma, s));
+        else if (last == '.')
+            errors.push_back(quoted(TEXT::trailing_dot, s));
     }
     if (!errors.empty()) return sections;
 

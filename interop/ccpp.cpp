@@ -45,19 +45,26 @@ std::int32_t index_of(const IndexMap& index, const void* record) {
 // type without a section.
 std::int32_t append_value(CCPP& r, const Entity& e) {
     switch (e.type) {
-        case ET::INT: r.ints.push_back(int_value(&e) ? int_value(&e)->value : 0); return size_of(r.ints.size()) - 1;
+        case ET::INT:
+            r.ints.push_back(int_value(&e) ? int_value(&e)->value : 0);
+            return size_of(r.ints.size()) - 1;
         case ET::DBL:
             r.doubles.push_back(double_value(&e) ? double_value(&e)->value : 0.0);
             return size_of(r.doubles.size()) - 1;
-        case ET::LNG: r.longs.push_back(long_value(&e) ? long_value(&e)->value : 0); return size_of(r.longs.size()) - 1;
+        case ET::LNG:
+            r.longs.push_back(long_value(&e) ? long_value(&e)->value : 0);
+            return size_of(r.longs.size()) - 1;
         case ET::BLN:
             r.bools.push_back(bool_value(&e) != nullptr && bool_value(&e)->value != 0);
             return size_of(r.bools.size()) - 1;
-        case ET::CHR: r.chars.push_back(char_value(&e) ? char_value(&e)->value : '\0'); return size_of(r.chars.size()) - 1;
+        case ET::CHR:
+            r.chars.push_back(char_value(&e) ? char_value(&e)->value : '\0');
+            return size_of(r.chars.size()) - 1;
         case ET::STR:
             r.strings.push_back(string_value(&e) ? string_value(&e)->value : std::string());
             return size_of(r.strings.size()) - 1;
-        default: return none;
+        default:
+            return none;
     }
 }
 
@@ -74,11 +81,16 @@ std::int32_t append_block(CCPP& r, const ARY& a) {
         return start;
     };
     switch (a.element_type) {
-        case ET::INT: return copy_values(ARY::int_block(a), r.ints);
-        case ET::DBL: return copy_values(ARY::double_block(a), r.doubles);
-        case ET::LNG: return copy_values(ARY::long_block(a), r.longs);
-        case ET::CHR: return copy_values(ARY::char_block(a), r.chars);
-        case ET::STR: return copy_values(ARY::string_block(a), r.strings);
+        case ET::INT:
+            return copy_values(ARY::int_block(a), r.ints);
+        case ET::DBL:
+            return copy_values(ARY::double_block(a), r.doubles);
+        case ET::LNG:
+            return copy_values(ARY::long_block(a), r.longs);
+        case ET::CHR:
+            return copy_values(ARY::char_block(a), r.chars);
+        case ET::STR:
+            return copy_values(ARY::string_block(a), r.strings);
         case ET::BLN: {
             const std::int32_t start = size_of(r.bools.size());
             const BoolBlock* block = ARY::bool_block(a);
@@ -87,7 +99,8 @@ std::int32_t append_block(CCPP& r, const ARY& a) {
             }
             return start;
         }
-        default: return none;
+        default:
+            return none;
     }
 }
 
@@ -112,7 +125,8 @@ bool CCPP::capture(DTS* frame, CCPP& r) {
     // Every section is sized once from the store's counts (the parameters'
     // values, the store's values, the values held in typesafe blocks).
     const auto reserve = [&](auto& section, std::size_t values, std::int64_t block_total) {
-        section.reserve(parameter_entities.size() + values + static_cast<std::size_t>(std::max<std::int64_t>(block_total, 0)));
+        section.reserve(parameter_entities.size() + values +
+                        static_cast<std::size_t>(std::max<std::int64_t>(block_total, 0)));
     };
     reserve(r.ints, store->ints.size(), store->int_total);
     reserve(r.doubles, store->doubles.size(), store->double_total);
@@ -141,12 +155,30 @@ bool CCPP::capture(DTS* frame, CCPP& r) {
     }
 
     // Store values in store order, type by type.
-    for (const INT& v : store->ints) { index[&v] = size_of(r.ints.size()); r.ints.push_back(v.value); }
-    for (const DBL& v : store->doubles) { index[&v] = size_of(r.doubles.size()); r.doubles.push_back(v.value); }
-    for (const LNG& v : store->longs) { index[&v] = size_of(r.longs.size()); r.longs.push_back(v.value); }
-    for (const BLN& v : store->bools) { index[&v] = size_of(r.bools.size()); r.bools.push_back(v.value != 0); }
-    for (const CHR& v : store->chars) { index[&v] = size_of(r.chars.size()); r.chars.push_back(v.value); }
-    for (const STR& v : store->strings) { index[&v] = size_of(r.strings.size()); r.strings.push_back(v.value); }
+    for (const INT& v : store->ints) {
+        index[&v] = size_of(r.ints.size());
+        r.ints.push_back(v.value);
+    }
+    for (const DBL& v : store->doubles) {
+        index[&v] = size_of(r.doubles.size());
+        r.doubles.push_back(v.value);
+    }
+    for (const LNG& v : store->longs) {
+        index[&v] = size_of(r.longs.size());
+        r.longs.push_back(v.value);
+    }
+    for (const BLN& v : store->bools) {
+        index[&v] = size_of(r.bools.size());
+        r.bools.push_back(v.value != 0);
+    }
+    for (const CHR& v : store->chars) {
+        index[&v] = size_of(r.chars.size());
+        r.chars.push_back(v.value);
+    }
+    for (const STR& v : store->strings) {
+        index[&v] = size_of(r.strings.size());
+        r.strings.push_back(v.value);
+    }
     r.meshes.reserve(store->meshes.size());
     for (const MSH& m : store->meshes) {
         index[&m] = size_of(r.meshes.size());
@@ -154,7 +186,10 @@ bool CCPP::capture(DTS* frame, CCPP& r) {
         r.meshes.push_back(CORE::mesh_out_of_store(m));
         r.meshes.back().host = nullptr;
     }
-    for (const SHP& s : store->shapes) { index[&s] = size_of(r.outlines.size()); r.outlines.push_back(SHP::copy(s)); }
+    for (const SHP& s : store->shapes) {
+        index[&s] = size_of(r.outlines.size());
+        r.outlines.push_back(SHP::copy(s));
+    }
     std::int32_t position = 0;
     for (const ARY& a : store->arrays) index[&a] = position++;
     position = 0;
@@ -249,26 +284,40 @@ bool in_range(const List& list, std::int64_t i) {
 
 ARY* make_root_array(DTS* frame, ET type, std::int64_t n, const std::vector<std::int32_t>& extents) {
     switch (type) {
-        case ET::INT: return CORE::make_typesafe_int_array(frame, n, extents);
-        case ET::DBL: return CORE::make_typesafe_double_array(frame, n, extents);
-        case ET::LNG: return CORE::make_typesafe_long_array(frame, n, extents);
-        case ET::BLN: return CORE::make_typesafe_bool_array(frame, n, extents);
-        case ET::CHR: return CORE::make_typesafe_char_array(frame, n, extents);
-        case ET::STR: return CORE::make_typesafe_string_array(frame, n, extents);
-        default: return nullptr;
+        case ET::INT:
+            return CORE::make_typesafe_int_array(frame, n, extents);
+        case ET::DBL:
+            return CORE::make_typesafe_double_array(frame, n, extents);
+        case ET::LNG:
+            return CORE::make_typesafe_long_array(frame, n, extents);
+        case ET::BLN:
+            return CORE::make_typesafe_bool_array(frame, n, extents);
+        case ET::CHR:
+            return CORE::make_typesafe_char_array(frame, n, extents);
+        case ET::STR:
+            return CORE::make_typesafe_string_array(frame, n, extents);
+        default:
+            return nullptr;
     }
 }
 
 // Values of an element type's section; 0 for types without one.
 std::int64_t section_size(const CCPP& r, ET type) {
     switch (type) {
-        case ET::INT: return static_cast<std::int64_t>(r.ints.size());
-        case ET::DBL: return static_cast<std::int64_t>(r.doubles.size());
-        case ET::LNG: return static_cast<std::int64_t>(r.longs.size());
-        case ET::BLN: return static_cast<std::int64_t>(r.bools.size());
-        case ET::CHR: return static_cast<std::int64_t>(r.chars.size());
-        case ET::STR: return static_cast<std::int64_t>(r.strings.size());
-        default: return 0;
+        case ET::INT:
+            return static_cast<std::int64_t>(r.ints.size());
+        case ET::DBL:
+            return static_cast<std::int64_t>(r.doubles.size());
+        case ET::LNG:
+            return static_cast<std::int64_t>(r.longs.size());
+        case ET::BLN:
+            return static_cast<std::int64_t>(r.bools.size());
+        case ET::CHR:
+            return static_cast<std::int64_t>(r.chars.size());
+        case ET::STR:
+            return static_cast<std::int64_t>(r.strings.size());
+        default:
+            return 0;
     }
 }
 
@@ -293,11 +342,21 @@ void fill_root_array(const CCPP& r, ARY& a, std::int64_t start) {
         }
     };
     switch (a.element_type) {
-        case ET::INT: fill(ARY::int_block(a), r.ints); break;
-        case ET::DBL: fill(ARY::double_block(a), r.doubles); break;
-        case ET::LNG: fill(ARY::long_block(a), r.longs); break;
-        case ET::CHR: fill(ARY::char_block(a), r.chars); break;
-        case ET::STR: fill(ARY::string_block(a), r.strings); break;
+        case ET::INT:
+            fill(ARY::int_block(a), r.ints);
+            break;
+        case ET::DBL:
+            fill(ARY::double_block(a), r.doubles);
+            break;
+        case ET::LNG:
+            fill(ARY::long_block(a), r.longs);
+            break;
+        case ET::CHR:
+            fill(ARY::char_block(a), r.chars);
+            break;
+        case ET::STR:
+            fill(ARY::string_block(a), r.strings);
+            break;
         case ET::BLN: {
             BoolBlock* block = ARY::bool_block(a);
             for (std::int64_t k = 0; block != nullptr && k < n && k < block->size() && in_range(r.bools, start + k);
@@ -306,7 +365,8 @@ void fill_root_array(const CCPP& r, ARY& a, std::int64_t start) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -376,7 +436,8 @@ bool CCPP::restore(DTS* frame, const CCPP& r) {
         const std::optional<ET> element = element_type_of(a);
         const std::int32_t root = array_field(r.array_roots, a);
         if (root >= 0 && static_cast<std::size_t>(root) < a && !rebuilt_root[static_cast<std::size_t>(root)] &&
-            !named_by_entity[static_cast<std::size_t>(root)] && array_field(r.array_offsets, static_cast<std::size_t>(root)) >= 0 &&
+            !named_by_entity[static_cast<std::size_t>(root)] &&
+            array_field(r.array_offsets, static_cast<std::size_t>(root)) >= 0 &&
             array_field(r.array_roots, static_cast<std::size_t>(root)) < 0) {
             rebuild_root(static_cast<std::size_t>(root));
         }
@@ -421,14 +482,25 @@ bool CCPP::restore(DTS* frame, const CCPP& r) {
                     e = CORE::make_entity(frame, ET::SHP, &store->shapes.back());
                 }
                 break;
-            case ET::INT: if (in_range(r.ints, v)) e = CORE::make_int_entity(frame, r.ints[static_cast<std::size_t>(v)]); break;
+            case ET::INT:
+                if (in_range(r.ints, v)) e = CORE::make_int_entity(frame, r.ints[static_cast<std::size_t>(v)]);
+                break;
             case ET::DBL:
                 if (in_range(r.doubles, v)) e = CORE::make_double_entity(frame, r.doubles[static_cast<std::size_t>(v)]);
                 break;
-            case ET::LNG: if (in_range(r.longs, v)) e = CORE::make_long_entity(frame, r.longs[static_cast<std::size_t>(v)]); break;
-            case ET::BLN: if (in_range(r.bools, v)) e = CORE::make_bool_entity(frame, r.bools[static_cast<std::size_t>(v)] ? 1 : 0); break;
-            case ET::CHR: if (in_range(r.chars, v)) e = CORE::make_char_entity(frame, r.chars[static_cast<std::size_t>(v)]); break;
-            case ET::STR: if (in_range(r.strings, v)) e = CORE::make_string_entity(frame, r.strings[static_cast<std::size_t>(v)]); break;
+            case ET::LNG:
+                if (in_range(r.longs, v)) e = CORE::make_long_entity(frame, r.longs[static_cast<std::size_t>(v)]);
+                break;
+            case ET::BLN:
+                if (in_range(r.bools, v))
+                    e = CORE::make_bool_entity(frame, r.bools[static_cast<std::size_t>(v)] ? 1 : 0);
+                break;
+            case ET::CHR:
+                if (in_range(r.chars, v)) e = CORE::make_char_entity(frame, r.chars[static_cast<std::size_t>(v)]);
+                break;
+            case ET::STR:
+                if (in_range(r.strings, v)) e = CORE::make_string_entity(frame, r.strings[static_cast<std::size_t>(v)]);
+                break;
             case ET::ARY: {
                 if (!in_range(r.array_types, v)) break;
                 const std::size_t a = static_cast<std::size_t>(v);
@@ -455,13 +527,16 @@ bool CCPP::restore(DTS* frame, const CCPP& r) {
                     maps[static_cast<std::size_t>(v)] = &store->maps.back();
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         if (e != nullptr) e->depth = in_range(r.entity_depths, static_cast<std::int64_t>(i)) ? r.entity_depths[i] : 0;
         entities[i] = e;
     }
 
-    const auto entity_at = [&](std::int64_t k) { return in_range(entities, k) ? entities[static_cast<std::size_t>(k)] : nullptr; };
+    const auto entity_at = [&](std::int64_t k) {
+        return in_range(entities, k) ? entities[static_cast<std::size_t>(k)] : nullptr;
+    };
     // Each map and generic array gets its entries once, however many entities
     // of a damaged record name it.
     std::vector<bool> map_filled(maps.size(), false);
@@ -474,11 +549,13 @@ bool CCPP::restore(DTS* frame, const CCPP& r) {
             map_filled[static_cast<std::size_t>(v)] = true;
             const std::size_t m = static_cast<std::size_t>(v);
             for (std::size_t k = 0; k < r.map_keys[m].size(); ++k) {
-                const std::int64_t value = m < r.map_values.size() && k < r.map_values[m].size() ? r.map_values[m][k] : none;
+                const std::int64_t value =
+                    m < r.map_values.size() && k < r.map_values[m].size() ? r.map_values[m][k] : none;
                 MAP::append_entry(maps[m]->entries, r.map_keys[m][k], entity_at(value));
             }
         } else if (type == ET::ARY && in_range(arrays, v) && arrays[static_cast<std::size_t>(v)] != nullptr &&
-                   array_field(r.array_offsets, static_cast<std::size_t>(v)) < 0 && !array_filled[static_cast<std::size_t>(v)]) {
+                   array_field(r.array_offsets, static_cast<std::size_t>(v)) < 0 &&
+                   !array_filled[static_cast<std::size_t>(v)]) {
             const std::size_t a = static_cast<std::size_t>(v);
             array_filled[a] = true;
             std::vector<Entity*>* items = ARY::elements(*arrays[a]);

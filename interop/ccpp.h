@@ -37,14 +37,14 @@ struct CCPP {
     std::string source;       // the prefix text that was evaluated
     std::int32_t mode = -1;   // mesh_mode when the prefix was evaluated; -1 unset
 
-    std::vector<std::int32_t> ints;       // I
-    std::vector<std::int64_t> longs;      // L
-    std::vector<double> doubles;          // D
-    std::vector<bool> bools;              // B
-    std::vector<char> chars;              // C
-    std::vector<std::string> strings;     // S
-    std::vector<MSH> meshes;              // 3D
-    std::vector<SHP> outlines;            // 2D
+    std::vector<std::int32_t> ints;    // I
+    std::vector<std::int64_t> longs;   // L
+    std::vector<double> doubles;       // D
+    std::vector<bool> bools;           // B
+    std::vector<char> chars;           // C
+    std::vector<std::string> strings;  // S
+    std::vector<MSH> meshes;           // 3D
+    std::vector<SHP> outlines;         // 2D
 
     std::vector<std::int32_t> array_types;                 // AT
     std::vector<std::int32_t> array_dimension_counts;      // AD

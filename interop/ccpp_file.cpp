@@ -28,9 +28,34 @@ using Header = std::array<std::int64_t, header_words>;
 
 // Header entries by meaning.
 enum : std::size_t {
-    H_I, H_L, H_D, H_B, H_C, H_S, H_3D, H_2D, H_A, H_M, H_E, H_V,
-    H_S_CHARS, H_3D_BYTES, H_2D_BYTES, H_AR, H_AI, H_KEYS, H_KEY_CHARS, H_KEY_LENGTHS, H_MV,
-    H_VN_CHARS, H_VN_LENGTHS, H_T, H_T_CHARS, H_R, H_SOURCE, H_MODE
+    H_I,
+    H_L,
+    H_D,
+    H_B,
+    H_C,
+    H_S,
+    H_3D,
+    H_2D,
+    H_A,
+    H_M,
+    H_E,
+    H_V,
+    H_S_CHARS,
+    H_3D_BYTES,
+    H_2D_BYTES,
+    H_AR,
+    H_AI,
+    H_KEYS,
+    H_KEY_CHARS,
+    H_KEY_LENGTHS,
+    H_MV,
+    H_VN_CHARS,
+    H_VN_LENGTHS,
+    H_T,
+    H_T_CHARS,
+    H_R,
+    H_SOURCE,
+    H_MODE
 };
 
 template <typename List>
@@ -152,11 +177,11 @@ bool parallel_sections_agree(const CCPP& r) {
 }
 
 void put_mesh(Writer& out, const MSH& m) {
-    for (const std::int64_t word : {count_of(m.V), count_of(m.I), std::int64_t{m.T}, std::int64_t{m.D}, count_of(m.N),
-                                    count_of(m.C), count_of(m.UV), count_of(m.triangles), count_of(m.triangle_faces),
-                                    std::int64_t{m.convex != 0 ? 1 : 0}, count_of(m.bounds), count_of(m.F),
-                                    count_of(m.K), count_of(m.G), count_of(m.O), std::int64_t{0}, std::int64_t{0},
-                                    std::int64_t{0}, std::int64_t{0}}) {
+    for (const std::int64_t word :
+         {count_of(m.V), count_of(m.I), std::int64_t{m.T}, std::int64_t{m.D}, count_of(m.N), count_of(m.C),
+          count_of(m.UV), count_of(m.triangles), count_of(m.triangle_faces), std::int64_t{m.convex != 0 ? 1 : 0},
+          count_of(m.bounds), count_of(m.F), count_of(m.K), count_of(m.G), count_of(m.O), std::int64_t{0},
+          std::int64_t{0}, std::int64_t{0}, std::int64_t{0}}) {
         out.put_int(word);
     }
     out.put(m.V);
@@ -259,7 +284,8 @@ bool take_lists(Reader& in, std::int64_t count, std::int64_t entries, std::vecto
     std::size_t at = 0;
     for (std::size_t k = 0; k < lengths.size(); ++k) {
         const auto n = static_cast<std::size_t>(lengths[k]);
-        lists[k].assign(all.begin() + static_cast<std::ptrdiff_t>(at), all.begin() + static_cast<std::ptrdiff_t>(at + n));
+        lists[k].assign(all.begin() + static_cast<std::ptrdiff_t>(at),
+                        all.begin() + static_cast<std::ptrdiff_t>(at + n));
         at += n;
     }
     return true;
@@ -294,7 +320,9 @@ bool well_formed(const MSH& m) {
     const bool faces_ok = (m.T == 3 && m.I.size() % 3 == 0 && indices_below(m.I, 0, n)) ||
                           (m.T == 4 && m.I.size() % 4 == 0 && indices_below(m.I, 0, n)) ||
                           (m.T == 0 && count_prefixed(m.I, n)) || (m.T == -1 && m.I.empty());
-    const auto per_vertex = [&](const auto& list, std::int64_t width) { return list.empty() || count_of(list) >= width * n; };
+    const auto per_vertex = [&](const auto& list, std::int64_t width) {
+        return list.empty() || count_of(list) >= width * n;
+    };
     return faces_ok && m.triangles.size() % 3 == 0 && indices_below(m.triangles, 0, n) && per_vertex(m.N, m.D) &&
            per_vertex(m.C, 4) && per_vertex(m.UV, 2);
 }
@@ -382,8 +410,7 @@ std::int64_t announced_body(const Header& h) {
 bool read_body(Reader& in, const Header& h, CCPP& r) {
     std::vector<char> bool_bytes;
     if (!in.take(h[H_I], r.ints) || !in.take(h[H_L], r.longs) || !in.take(h[H_D], r.doubles) ||
-        !in.take(h[H_B], bool_bytes) || !in.take(h[H_C], r.chars) ||
-        !take_texts(in, h[H_S], h[H_S_CHARS], r.strings)) {
+        !in.take(h[H_B], bool_bytes) || !in.take(h[H_C], r.chars) || !take_texts(in, h[H_S], h[H_S_CHARS], r.strings)) {
         return false;
     }
     r.bools.resize(bool_bytes.size());

@@ -32,10 +32,17 @@ void enable_profiling() {
 void compute_prefix_file(const std::string& input, const std::string& output, const std::string& mode_word) {
     if (!mode_word.empty()) {
         switch (mode_word.front()) {
-            case '0': mesh_mode = MESH_MODE_UNION; break;
-            case '1': mesh_mode = MESH_MODE_BASIC; break;
-            case '2': mesh_mode = MESH_MODE_OPTIMAL; break;
-            default: break;
+            case '0':
+                mesh_mode = MESH_MODE_UNION;
+                break;
+            case '1':
+                mesh_mode = MESH_MODE_BASIC;
+                break;
+            case '2':
+                mesh_mode = MESH_MODE_OPTIMAL;
+                break;
+            default:
+                break;
         }
     }
     CCPP record = compute_ccpp(UTIL::read_text_file(input));

@@ -34,11 +34,20 @@ Kind classify(const std::string& entry) {
     };
     // First match wins: "GLOBAL-SUFFIX" (hyphen kept) falls to "GLOBAL", a prefix.
     static constexpr std::array<Row, 14> rows = {{
-        {"PRE", Kind::PREFIX},        {"CCPP", Kind::PREFIX},       {"GLOBALPRE", Kind::PREFIX},
-        {"POST", Kind::SUFFIX},       {"VCPS", Kind::SUFFIX},       {"SUFFIX", Kind::SUFFIX},
-        {"GLOBALPOST", Kind::SUFFIX}, {"GLOBALSUFFIX", Kind::SUFFIX}, {"GLOBAL", Kind::PREFIX},
-        {"KETH", Kind::ELEMENT},      {"CAMERA", Kind::IGNORED},    {"CAM", Kind::IGNORED},
-        {"EYELOOKAT", Kind::IGNORED}, {"EYELOOK", Kind::IGNORED},
+        {"PRE", Kind::PREFIX},
+        {"CCPP", Kind::PREFIX},
+        {"GLOBALPRE", Kind::PREFIX},
+        {"POST", Kind::SUFFIX},
+        {"VCPS", Kind::SUFFIX},
+        {"SUFFIX", Kind::SUFFIX},
+        {"GLOBALPOST", Kind::SUFFIX},
+        {"GLOBALSUFFIX", Kind::SUFFIX},
+        {"GLOBAL", Kind::PREFIX},
+        {"KETH", Kind::ELEMENT},
+        {"CAMERA", Kind::IGNORED},
+        {"CAM", Kind::IGNORED},
+        {"EYELOOKAT", Kind::IGNORED},
+        {"EYELOOK", Kind::IGNORED},
     }};
     const std::string key = definition_key(entry);
     for (const Row& row : rows) {
@@ -117,7 +126,8 @@ std::vector<std::string> invocations_of(const std::string& content) {
     std::size_t from = 0;
     while (from <= joined.size()) {
         const std::size_t at = joined.find(kJoin, from);
-        const std::string piece = UTIL::trim(joined.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        const std::string piece =
+            UTIL::trim(joined.substr(from, at == std::string::npos ? std::string::npos : at - from));
         if (!piece.empty()) pieces.push_back(piece);
         if (at == std::string::npos) break;
         from = at + kJoin.size();
@@ -200,14 +210,21 @@ std::vector<std::vector<std::string>> decompose_parallel_assembly(const ScriptSe
         for (const std::string& entry : bucket(b)) {
             if (entry.empty()) continue;
             switch (classify(entry)) {
-                case Kind::PREFIX: keep_first(prefix_statement, entry, TEXT::prefix_already_defined); break;
-                case Kind::SUFFIX: keep_first(suffix_statement, entry, TEXT::suffix_already_defined); break;
-                case Kind::ELEMENT: definitions.push_back(entry); break;
+                case Kind::PREFIX:
+                    keep_first(prefix_statement, entry, TEXT::prefix_already_defined);
+                    break;
+                case Kind::SUFFIX:
+                    keep_first(suffix_statement, entry, TEXT::suffix_already_defined);
+                    break;
+                case Kind::ELEMENT:
+                    definitions.push_back(entry);
+                    break;
                 case Kind::UNKNOWN:
                     print_line(UTIL::concat(TEXT::unknown_type_open, entry, TEXT::unknown_type_close));
                     break;
                 case Kind::IGNORED:
-                case Kind::MARKER: break;
+                case Kind::MARKER:
+                    break;
             }
         }
     }
@@ -282,9 +299,9 @@ std::vector<std::vector<std::string>> decompose_parallel_assembly(const ScriptSe
             report(UTIL::concat(TEXT::unresolved_definition, name, TEXT::name_close));
             continue;
         }
-        entries.push_back({name, UTIL::concat(TEXT::element_comment, display_name(name), TEXT::element_prefix_mark,
-                                              *prefix, TEXT::element_local_mark, source, TEXT::element_suffix_mark,
-                                              *suffix, "\n")});
+        entries.push_back(
+            {name, UTIL::concat(TEXT::element_comment, display_name(name), TEXT::element_prefix_mark, *prefix,
+                                TEXT::element_local_mark, source, TEXT::element_suffix_mark, *suffix, "\n")});
     }
     return entries;
 }

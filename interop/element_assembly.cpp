@@ -44,8 +44,7 @@ std::string percent_of(std::int64_t part_ms, std::int64_t total_ms) {
 
 std::string duration_line(std::string_view head, std::int64_t part_ns, std::int64_t total_ms) {
     const std::int64_t ms = whole_ms(part_ns);
-    return UTIL::concat(head, std::to_string(ms), TEXT::ms_percent_open, percent_of(ms, total_ms),
-                        TEXT::percent_close);
+    return UTIL::concat(head, std::to_string(ms), TEXT::ms_percent_open, percent_of(ms, total_ms), TEXT::percent_close);
 }
 
 bool has_vertex(const MSH& mesh) { return !mesh.V.empty(); }
@@ -108,8 +107,7 @@ struct ElementLists {
 
 // Builds element i into the lists; false when it failed (reported). A
 // precomputed prefix is used when it was computed under the element's mode.
-bool build_element(const std::string& text, const CCPP* prefix, std::size_t i, ElementLists& lists,
-                   std::string& log) {
+bool build_element(const std::string& text, const CCPP* prefix, std::size_t i, ElementLists& lists, std::string& log) {
     const ScriptSections sections = PARSE::validate_script(text, false);
     DRIVER::reset_kernel_settings(false, false);
     const std::vector<std::string>& directives = bucket(sections, PARSE::SECTION_DIRECTIVES);
@@ -233,8 +231,8 @@ std::string assemble(const std::string& input_path, const std::string& output_pa
 
 }  // namespace
 
-std::string assemble_elements(const std::string& input_path, const std::string& output_path,
-                              std::int32_t writer, bool placeholder) {
+std::string assemble_elements(const std::string& input_path, const std::string& output_path, std::int32_t writer,
+                              bool placeholder) {
     return assemble(input_path, output_path, nullptr, writer, placeholder);
 }
 

@@ -17,8 +17,8 @@ inline constexpr std::int32_t WRITER_COMPACT_RESULTS = 1;  // the compact result
 // element (a failed one is reported and, with the element result writer and
 // `placeholder`, stored as the failure placeholder), writes the result file
 // and returns the assembly log.
-std::string assemble_elements(const std::string& input_path, const std::string& output_path,
-                              std::int32_t writer, bool placeholder);
+std::string assemble_elements(const std::string& input_path, const std::string& output_path, std::int32_t writer,
+                              bool placeholder);
 
 // The same with the precomputed prefix of a prefix file: loaded once, used
 // for every element whose mesh mode (after its directives) equals the mode

@@ -130,8 +130,8 @@ bool has_token(const std::string& padded, std::string_view token) {
 }
 
 std::string element_name(const ExportHandoff& h, std::size_t i) {
-    std::string name = h.name_bytes.substr(static_cast<std::size_t>(h.name_offsets[i]),
-                                           static_cast<std::size_t>(h.name_lengths[i]));
+    std::string name =
+        h.name_bytes.substr(static_cast<std::size_t>(h.name_offsets[i]), static_cast<std::size_t>(h.name_lengths[i]));
     if (name.size() >= 3 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
     return name;
 }
@@ -258,37 +258,43 @@ std::string export_from_handoff_file(const std::string& path) {
     };
 
     if (has("OBJ")) {
-        if (P) write("_NGON.obj", [&](const std::string& f) {
-            return EXPORT::write_obj(f, name, names, polygon_counts, V, h.polygons, 0, 3, normals, colours);
-        });
-        if (T) write("_TESS.obj", [&](const std::string& f) {
-            return EXPORT::write_obj(f, name, names, triangle_counts, V, h.triangles, 3, 3, triangle_normals, colours);
-        });
+        if (P)
+            write("_NGON.obj", [&](const std::string& f) {
+                return EXPORT::write_obj(f, name, names, polygon_counts, V, h.polygons, 0, 3, normals, colours);
+            });
+        if (T)
+            write("_TESS.obj", [&](const std::string& f) {
+                return EXPORT::write_obj(f, name, names, triangle_counts, V, h.triangles, 3, 3, triangle_normals,
+                                         colours);
+            });
     }
     if (has("OFF")) {
-        if (P) write("_NGON.off", [&](const std::string& f) {
-            return EXPORT::write_off(f, V, h.polygons, 0, 3, normals, colours);
-        });
-        if (T) write("_TESS.off", [&](const std::string& f) {
-            return EXPORT::write_off(f, V, h.triangles, 3, 3, triangle_normals, colours);
-        });
+        if (P)
+            write("_NGON.off",
+                  [&](const std::string& f) { return EXPORT::write_off(f, V, h.polygons, 0, 3, normals, colours); });
+        if (T)
+            write("_TESS.off", [&](const std::string& f) {
+                return EXPORT::write_off(f, V, h.triangles, 3, 3, triangle_normals, colours);
+            });
     }
     if (has("PLY")) {
-        if (P) write("_NGON.ply", [&](const std::string& f) {
-            return EXPORT::write_ply(f, V, h.polygons, 0, 3, normals, colours, binary);
-        });
-        if (T) write("_TESS.ply", [&](const std::string& f) {
-            return EXPORT::write_ply(f, V, h.triangles, 3, 3, triangle_normals, colours, binary);
-        });
+        if (P)
+            write("_NGON.ply", [&](const std::string& f) {
+                return EXPORT::write_ply(f, V, h.polygons, 0, 3, normals, colours, binary);
+            });
+        if (T)
+            write("_TESS.ply", [&](const std::string& f) {
+                return EXPORT::write_ply(f, V, h.triangles, 3, 3, triangle_normals, colours, binary);
+            });
     }
     if (has("STL")) write(".stl", [&](const std::string& f) { return EXPORT::write_stl(f, V, h.triangles, binary); });
     const auto gltf = [&](const std::string& f) {
-        return EXPORT::write_gltf(f, name, names, vertex_counts, triangle_counts, V, h.triangles, 3,
-                                  triangle_normals, colours);
+        return EXPORT::write_gltf(f, name, names, vertex_counts, triangle_counts, V, h.triangles, 3, triangle_normals,
+                                  colours);
     };
     const auto glb = [&](const std::string& f) {
-        return EXPORT::write_glb(f, name, names, vertex_counts, triangle_counts, V, h.triangles, 3,
-                                 triangle_normals, colours);
+        return EXPORT::write_glb(f, name, names, vertex_counts, triangle_counts, V, h.triangles, 3, triangle_normals,
+                                 colours);
     };
     if (has("GLTF")) {
         if (has("GLB") || !binary) {
@@ -299,27 +305,33 @@ std::string export_from_handoff_file(const std::string& path) {
     }
     if (has("GLB")) write(".glb", glb);
     if (has("JSN")) {
-        if (P) write("_NGON.json", [&](const std::string& f) {
-            return EXPORT::write_json(f, names, vertex_counts, polygon_counts, V, h.polygons, 0, 3, normals, colours);
-        });
-        if (T) write("_TESS.json", [&](const std::string& f) {
-            return EXPORT::write_json(f, names, vertex_counts, triangle_counts, V, h.triangles, 3, 3,
-                                      triangle_normals, colours);
-        });
+        if (P)
+            write("_NGON.json", [&](const std::string& f) {
+                return EXPORT::write_json(f, names, vertex_counts, polygon_counts, V, h.polygons, 0, 3, normals,
+                                          colours);
+            });
+        if (T)
+            write("_TESS.json", [&](const std::string& f) {
+                return EXPORT::write_json(f, names, vertex_counts, triangle_counts, V, h.triangles, 3, 3,
+                                          triangle_normals, colours);
+            });
     }
-    if (has("GTS")) write(".gts", [&](const std::string& f) {
-        return EXPORT::write_gts(f, V, h.triangles, GEOM::distinct_edges(GEOM::triangle_edges(h.triangles)));
-    });
+    if (has("GTS"))
+        write(".gts", [&](const std::string& f) {
+            return EXPORT::write_gts(f, V, h.triangles, GEOM::distinct_edges(GEOM::triangle_edges(h.triangles)));
+        });
     std::vector<double> distinct;
     std::vector<std::int32_t> colour_numbers;
     if ((has("DAE") || has("3MF")) && !colours.empty()) EXPORT::weld_by_text_key(colours, distinct, colour_numbers);
-    if (has("DAE")) write(".dae", [&](const std::string& f) {
-        return EXPORT::write_dae(f, names, vertex_counts, triangle_counts, V, h.triangles, triangle_normals, distinct,
-                                 colour_numbers);
-    });
-    if (has("3MF")) write(".3mf", [&](const std::string& f) {
-        return EXPORT::write_3mf_model(f, V, h.triangles, distinct, colour_numbers);
-    });
+    if (has("DAE"))
+        write(".dae", [&](const std::string& f) {
+            return EXPORT::write_dae(f, names, vertex_counts, triangle_counts, V, h.triangles, triangle_normals,
+                                     distinct, colour_numbers);
+        });
+    if (has("3MF"))
+        write(".3mf", [&](const std::string& f) {
+            return EXPORT::write_3mf_model(f, V, h.triangles, distinct, colour_numbers);
+        });
     if (has("AMF")) write(".amf", [&](const std::string& f) { return EXPORT::write_amf(f, V, h.triangles, colours); });
     if (has("WGL")) write(".html", [&](const std::string& f) { return write_page(f, h, has("COMPRESS")); });
 

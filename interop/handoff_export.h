@@ -10,13 +10,13 @@ namespace INTEROP {
 
 // The content of a hand-off file.
 struct ExportHandoff {
-    std::vector<double> coordinates;         // 3 per vertex
-    std::vector<double> normals;             // of the polygon meshes, 3 per vertex
-    std::vector<double> triangle_normals;    // of the triangle meshes, 3 per vertex
-    std::vector<double> colours;             // RGBA per vertex
-    std::vector<std::int32_t> polygons;      // count-prefixed polygon list
-    std::vector<std::int32_t> triangles;     // 3 per triangle
-    std::vector<double> bounds;              // read and not used
+    std::vector<double> coordinates;       // 3 per vertex
+    std::vector<double> normals;           // of the polygon meshes, 3 per vertex
+    std::vector<double> triangle_normals;  // of the triangle meshes, 3 per vertex
+    std::vector<double> colours;           // RGBA per vertex
+    std::vector<std::int32_t> polygons;    // count-prefixed polygon list
+    std::vector<std::int32_t> triangles;   // 3 per triangle
+    std::vector<double> bounds;            // read and not used
     std::string option_text;
     std::string script_name;
     std::string output_directory;

@@ -36,7 +36,8 @@ std::string parse_element_batch(const std::string& input_path, const std::string
     std::string output;
     for (std::size_t i = 0; i < source.count; ++i) {
         const ScriptSections buckets = PARSE::validate_script(element_text(source, i + 1), false);
-        output += UTIL::concat(write_parse_sections(buckets), TEXT::source_open, source.items[i + 1], TEXT::source_close);
+        output +=
+            UTIL::concat(write_parse_sections(buckets), TEXT::source_open, source.items[i + 1], TEXT::source_close);
         if (i + 1 < source.count) output += TEXT::block_break;
     }
     UTIL::write_text_file(output, output_path);

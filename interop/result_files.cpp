@@ -36,7 +36,9 @@ std::vector<std::uint16_t> low_16_bits(const std::vector<std::int32_t>& indices)
     return out;
 }
 
-std::int64_t vertex_count(const MSH& mesh) { return mesh.D > 0 ? static_cast<std::int64_t>(mesh.V.size()) / mesh.D : 0; }
+std::int64_t vertex_count(const MSH& mesh) {
+    return mesh.D > 0 ? static_cast<std::int64_t>(mesh.V.size()) / mesh.D : 0;
+}
 
 // The face list of a fixed face size 3 or 4 in the count-prefixed form: the
 // count and the sizes in front.

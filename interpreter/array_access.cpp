@@ -65,7 +65,8 @@ Entity* read_element(DTS* frame, const ARY& array, std::int64_t position) {
             if (const StringBlock* b = ARY::string_block(array); b != nullptr && position < b->size())
                 return make_string_entity(frame, b->values[at]);
             break;
-        default: break;
+        default:
+            break;
     }
     UTIL::print_error(T::typesafe_access_error);
     return nullptr;
@@ -101,8 +102,8 @@ std::string fallback_text(const ARY& array, const std::vector<std::int32_t>& pre
         if (inner == nullptr) return std::string();
         if (inner->typesafe != 0) {
             const std::vector<std::int32_t> rest(prefix.begin() + static_cast<std::ptrdiff_t>(j), prefix.end());
-            const bool addressed = (rest.size() == 1 && inner->dimensions.empty()) ||
-                                   rest.size() == inner->dimensions.size();
+            const bool addressed =
+                (rest.size() == 1 && inner->dimensions.empty()) || rest.size() == inner->dimensions.size();
             return addressed ? typesafe_text(*inner, rest) : std::string();
         }
         const std::vector<Entity*>* inner_items = ARY::elements(*inner);
@@ -149,9 +150,9 @@ Entity* access_array(DTS* frame, const Entity* target, const std::string& text,
             return nullptr;
         }
         if (inner->typesafe != 0) {
-            return access_typesafe(frame, *inner,
-                                   std::vector<std::int32_t>(indices->begin() + static_cast<std::ptrdiff_t>(j),
-                                                             indices->end()));
+            return access_typesafe(
+                frame, *inner,
+                std::vector<std::int32_t>(indices->begin() + static_cast<std::ptrdiff_t>(j), indices->end()));
         }
         const std::vector<Entity*>* inner_items = ARY::elements(*inner);
         const auto at = static_cast<std::size_t>((*indices)[j]);
@@ -171,8 +172,10 @@ Entity* access_string(DTS* frame, const STR& s, const std::string& text, const s
     if (s.value.empty()) return null_after(T::empty_string, text, T::colon_returning_null);
     if (index_texts.size() != 1) return null_after(T::single_index_token, text, T::colon_returning_null);
     const std::optional<std::int32_t> index = read_index_text(frame, UTIL::trim(index_texts[0]));
-    if (!index || *index < 0) return null_after(T::string_index, text, UTIL::concat(T::string_index_tail, T::arrow_null));
-    if (static_cast<std::size_t>(*index) >= s.value.size()) return null_after(T::string_out_of_bounds, text, T::returning_null);
+    if (!index || *index < 0)
+        return null_after(T::string_index, text, UTIL::concat(T::string_index_tail, T::arrow_null));
+    if (static_cast<std::size_t>(*index) >= s.value.size())
+        return null_after(T::string_out_of_bounds, text, T::returning_null);
     return make_char_entity(frame, s.value[static_cast<std::size_t>(*index)]);
 }
 
@@ -246,11 +249,16 @@ Entity* access_indexed(DTS* frame, const std::string& text) {
     Entity* target = evaluate_expression(frame, name);
     if (target != nullptr && target->value != nullptr) {
         switch (target->type) {
-            case ET::MSH: return access_mesh(frame, target, index_texts);
-            case ET::STR: return access_string(frame, *string_value(target), text, index_texts);
-            case ET::ARY: return access_array(frame, target, text, index_texts);
-            case ET::MAP: return access_map(frame, *map_value(target), text, index_texts);
-            default: break;
+            case ET::MSH:
+                return access_mesh(frame, target, index_texts);
+            case ET::STR:
+                return access_string(frame, *string_value(target), text, index_texts);
+            case ET::ARY:
+                return access_array(frame, target, text, index_texts);
+            case ET::MAP:
+                return access_map(frame, *map_value(target), text, index_texts);
+            default:
+                break;
         }
     } else if (target != nullptr && target->type == ET::ARY) {
         return access_array(frame, target, text, index_texts);

@@ -46,17 +46,25 @@ bool fits(ET element, const Entity* value, bool nested) {
         const ET inner = element_type_of(value);
         if (nested && inner == ET::ARY) return true;
         switch (element) {
-            case ET::INT: return inner == ET::INT;
-            case ET::DBL: return inner == ET::INT || inner == ET::DBL || inner == ET::LNG;
-            case ET::LNG: return inner == ET::INT || inner == ET::LNG;
-            default: return inner == element;
+            case ET::INT:
+                return inner == ET::INT;
+            case ET::DBL:
+                return inner == ET::INT || inner == ET::DBL || inner == ET::LNG;
+            case ET::LNG:
+                return inner == ET::INT || inner == ET::LNG;
+            default:
+                return inner == element;
         }
     }
     switch (element) {
-        case ET::INT: return value->type == ET::INT;
-        case ET::DBL: return value->type == ET::INT || value->type == ET::DBL || value->type == ET::LNG;
-        case ET::LNG: return value->type == ET::INT || value->type == ET::LNG;
-        default: return value->type == element;
+        case ET::INT:
+            return value->type == ET::INT;
+        case ET::DBL:
+            return value->type == ET::INT || value->type == ET::DBL || value->type == ET::LNG;
+        case ET::LNG:
+            return value->type == ET::INT || value->type == ET::LNG;
+        default:
+            return value->type == element;
     }
 }
 
@@ -65,19 +73,25 @@ void store_value(const ARY& array, std::int64_t position, const Entity* value) {
     const auto at = static_cast<std::size_t>(position);
     switch (array.element_type) {
         case ET::INT:
-            if (IntBlock* b = ARY::int_block(array); b != nullptr && position < b->size()) b->values[at] = int_value(value)->value;
+            if (IntBlock* b = ARY::int_block(array); b != nullptr && position < b->size())
+                b->values[at] = int_value(value)->value;
             break;
         case ET::DBL:
             if (DoubleBlock* b = ARY::double_block(array); b != nullptr && position < b->size()) {
-                if (const INT* i = int_value(value)) b->values[at] = i->value;
-                else if (const LNG* l = long_value(value)) b->values[at] = static_cast<double>(l->value);
-                else b->values[at] = double_value(value)->value;
+                if (const INT* i = int_value(value))
+                    b->values[at] = i->value;
+                else if (const LNG* l = long_value(value))
+                    b->values[at] = static_cast<double>(l->value);
+                else
+                    b->values[at] = double_value(value)->value;
             }
             break;
         case ET::LNG:
             if (LongBlock* b = ARY::long_block(array); b != nullptr && position < b->size()) {
-                if (const INT* i = int_value(value)) b->values[at] = i->value;
-                else b->values[at] = long_value(value)->value;
+                if (const INT* i = int_value(value))
+                    b->values[at] = i->value;
+                else
+                    b->values[at] = long_value(value)->value;
             }
             break;
         case ET::BLN:
@@ -85,13 +99,15 @@ void store_value(const ARY& array, std::int64_t position, const Entity* value) {
                 b->set(position, bool_value(value)->value != 0);
             break;
         case ET::CHR:
-            if (CharBlock* b = ARY::char_block(array); b != nullptr && position < b->size()) b->values[at] = char_value(value)->value;
+            if (CharBlock* b = ARY::char_block(array); b != nullptr && position < b->size())
+                b->values[at] = char_value(value)->value;
             break;
         case ET::STR:
             if (StringBlock* b = ARY::string_block(array); b != nullptr && position < b->size())
                 b->values[at] = string_value(value)->value;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -132,7 +148,8 @@ bool write_group(const ARY& target, const ARY& value, std::int64_t offset, std::
             std::vector<bool> v;
             ARY::flatten_bools(value, v);
             BoolBlock* b = ARY::bool_block(target);
-            if (b == nullptr || static_cast<std::int64_t>(v.size()) != count || offset < 0 || offset + count > b->size())
+            if (b == nullptr || static_cast<std::int64_t>(v.size()) != count || offset < 0 ||
+                offset + count > b->size())
                 return false;
             for (std::size_t i = 0; i < v.size(); ++i) b->set(offset + static_cast<std::int64_t>(i), v[i]);
             return true;
@@ -147,7 +164,8 @@ bool write_group(const ARY& target, const ARY& value, std::int64_t offset, std::
             ARY::flatten_strings(value, v);
             return write_flat(target, ARY::string_block(target), v, offset, count);
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -163,7 +181,8 @@ bool assign_typesafe(const ARY& array, const std::vector<std::int32_t>& indices,
     if (value == nullptr || !(is_scalar(value->type) || value->type == ET::ARY)) {
         return refuse(UTIL::concat(T::invalid_rhs_type, text, T::invalid_rhs_type_tail));
     }
-    if (!fits(t, value, true)) return refuse(UTIL::concat(T::incompatible_rhs_type, text, T::incompatible_rhs_type_tail));
+    if (!fits(t, value, true))
+        return refuse(UTIL::concat(T::incompatible_rhs_type, text, T::incompatible_rhs_type_tail));
     const bool element = (indices.size() == 1 && array.dimensions.empty()) || indices.size() == array.dimensions.size();
     if (value->type != ET::ARY && element) {
         store_value(array, typesafe_position(array, indices), value);
@@ -194,7 +213,8 @@ bool assign_reached(const ARY& array, const std::vector<std::int32_t>& rest, Ent
     }
     const std::string shown = debug_text(value);
     if (!fits(t, value, false)) return refuse(UTIL::concat(T::incompatible_lhs, text, T::value_arrow, shown));
-    const std::string incompatible = UTIL::concat(T::invalid_typesafe_assign, text, T::value_arrow, shown, T::incompatability);
+    const std::string incompatible =
+        UTIL::concat(T::invalid_typesafe_assign, text, T::value_arrow, shown, T::incompatability);
     const bool element = (rest.size() == 1 && array.dimensions.empty()) || rest.size() == array.dimensions.size();
     if (element) {
         if (value->type == ET::ARY) return refuse(incompatible);
@@ -234,9 +254,9 @@ bool assign_generic(ARY& array, const std::vector<std::int32_t>& indices, Entity
         ARY* inner = array_value(current);
         if (inner == nullptr) return refuse(std::string(T::walk_error));
         if (inner->typesafe != 0) {
-            return assign_reached(*inner,
-                                  std::vector<std::int32_t>(indices.begin() + static_cast<std::ptrdiff_t>(j), indices.end()),
-                                  value, text);
+            return assign_reached(
+                *inner, std::vector<std::int32_t>(indices.begin() + static_cast<std::ptrdiff_t>(j), indices.end()),
+                value, text);
         }
         std::vector<Entity*>* inner_items = ARY::elements(*inner);
         const auto at = static_cast<std::size_t>(indices[j]);
@@ -287,8 +307,8 @@ bool assign_string(DTS* frame, STR& s, const std::vector<std::string>& index_tex
     if (value == nullptr) return refuse(UTIL::concat(T::null_char_rhs, text, T::null_char_rhs_tail));
     const CHR* c = char_value(value);
     if (c == nullptr) {
-        return refuse(UTIL::concat(T::char_rhs_type, text, T::equals, entity_type_names[type_index(value->type)],
-                                   T::discarded));
+        return refuse(
+            UTIL::concat(T::char_rhs_type, text, T::equals, entity_type_names[type_index(value->type)], T::discarded));
     }
     s.value[static_cast<std::size_t>(*index)] = c->value;
     return true;

@@ -27,7 +27,6 @@ bool is_signed_digits(const std::string& text) {
     return true;
 }
 
-
 }  // namespace
 
 void write_console_line(const std::string& line) { UTIL::print_line(line); }

@@ -25,10 +25,12 @@ inline constexpr std::string_view multidim_block_failure =
 
 // Declarations.
 inline constexpr std::string_view generic_no_rank = "INVALID ARRAY RANK SPECIFIER FOR GENERIC ENTITY DECLARATION : '";
-inline constexpr std::string_view generic_bad_rank = "INVALID ARRAY RANK SPECIFIER : EXPECTED POSITIVE INTEGRAL VALUE : '";
+inline constexpr std::string_view generic_bad_rank =
+    "INVALID ARRAY RANK SPECIFIER : EXPECTED POSITIVE INTEGRAL VALUE : '";
 inline constexpr std::string_view generic_bad_multirank =
     "INVALID ARRAY RANK SPECIFICATION FOR MULTI-DIMENSION GENERIC ENTITY DECLARATION : '";
-inline constexpr std::string_view typesafe_bad_rank = "INVALID ARRAY RANK SPECIFIER FOR TYPE-SAFE ENTITY DECLARATION : '";
+inline constexpr std::string_view typesafe_bad_rank =
+    "INVALID ARRAY RANK SPECIFIER FOR TYPE-SAFE ENTITY DECLARATION : '";
 inline constexpr std::string_view typesafe_empty_block = "INSTANTIATING EMPTY TYPE-SAFE DATA ARRAY BLOCK : '";
 inline constexpr std::string_view typesafe_bad_multirank =
     "INVALID ARRAY RANK SPECIFICATION FOR MULTI-DIMENSION TYPESAFE DATA-BLOCK DECLARATION : '";
@@ -37,7 +39,8 @@ inline constexpr std::string_view typesafe_bad_multirank =
 inline constexpr std::string_view unsupported_element_type =
     "CRITICAL-INTERNAL-ERROR : INVALID-TYPESAFE-ARRAY : UNSUPPORTED-ELEMENT-TYPE -> RETURNING NULL";
 inline constexpr std::string_view invalid_instantiation = "INVALID TYPE-SAFE ARRAY INSTANTIATION : '";
-inline constexpr std::string_view invalid_elements = "INVALID ELEMENTS IN MULTI-DIMENSIONAL TYPESAFE-ARRAY INSTANTIATION : '";
+inline constexpr std::string_view invalid_elements =
+    "INVALID ELEMENTS IN MULTI-DIMENSIONAL TYPESAFE-ARRAY INSTANTIATION : '";
 inline constexpr std::string_view expected_ary = "' : EXPECTED ENTITIES OF TYPE ARY -> RETURNING NULL";
 inline constexpr std::string_view uniform_lengths =
     "' : ARY ENTITIES SHOULD POSSESS EQUIVALENT (UNIFORM) NON-ZERO LENGTHS -> RETURNING NULL";
@@ -53,7 +56,8 @@ inline constexpr std::string_view failed_to_resolve = "FAILED TO RESOLVE ARRAY A
 inline constexpr std::string_view empty_string = "INVALID ATTEMPT TO ACCESS EMPTY (ZERO-LENGTH) STRING : '";
 inline constexpr std::string_view colon_returning_null = "' : -> RETURNING NULL";
 inline constexpr std::string_view colon_arrow_discarded = "' : -> ASSIGNMENT OPERATION DISCARDED";
-inline constexpr std::string_view single_index_token = "INVALID STRING-INDEXER-ACCESS : EXPECTED SINGLE INDEX TOKEN : '";
+inline constexpr std::string_view single_index_token =
+    "INVALID STRING-INDEXER-ACCESS : EXPECTED SINGLE INDEX TOKEN : '";
 inline constexpr std::string_view string_index = "INVALID STRING ACCESSOR INDEX : '";
 inline constexpr std::string_view string_index_tail = "' : SHOULD RESOLVE TO A POSITIVE INTEGER";
 inline constexpr std::string_view string_out_of_bounds = "STRING ACCESS OUT OF BOUNDS : '";
@@ -82,7 +86,8 @@ inline constexpr std::string_view subset_access = "subset-access:";
 // Assignment only.
 inline constexpr std::string_view array_assign_error =
     "CRITICAL-INTERNAL-ERROR : ARRAY-ACCESS-ERROR -> ASSIGNMENT OPERATION DISCARDED";
-inline constexpr std::string_view walk_error = "CRITICAL-INTERNAL-ERROR : ARRAY ACCESS ERROR -> ASSIGNMENT OPERATION DISCARDED";
+inline constexpr std::string_view walk_error =
+    "CRITICAL-INTERNAL-ERROR : ARRAY ACCESS ERROR -> ASSIGNMENT OPERATION DISCARDED";
 inline constexpr std::string_view walk_stop_error =
     "CRITICAL-INTERNAL-ERROR : ARRAY ACCESS ERROR IN STOPPING CONDITION : ASSIGNMENT OPERATION DISCARDED";
 inline constexpr std::string_view null_char_rhs = "NULL RHS ENTITY FOR STRING CHARACTER ASSIGNMENT ACCESS : '";
@@ -92,15 +97,18 @@ inline constexpr std::string_view equals = " = ";
 inline constexpr std::string_view invalid_rhs_type = "INVALID RHS-EXPRESSION-TYPE FOR TYPESAFE-ARRAY-ASSIGNMENT : '";
 inline constexpr std::string_view invalid_rhs_type_tail =
     "' : EXPECTED PRIMITIVE-TYPE OR ARRAY-TYPE -> ASSIGNMENT OPERATION DISCARDED";
-inline constexpr std::string_view incompatible_rhs_type = "INCOMPATIBLE RHS-EXPRESSION-TYPE FOR TYPESAFE ARRAY-ASSIGNMENT : '";
+inline constexpr std::string_view incompatible_rhs_type =
+    "INCOMPATIBLE RHS-EXPRESSION-TYPE FOR TYPESAFE ARRAY-ASSIGNMENT : '";
 inline constexpr std::string_view incompatible_rhs_type_tail =
     "' : EXPECTED PRIMITVE-TYPE OR ARRAY-TYPE -> ASSIGNMENT OPERATION DISARDED";
 inline constexpr std::string_view group_not_compatible =
     "INVALID TYPESAFE ARRAY ASSIGNMENT MULTI-DIMENSIONAL GROUP : RHS IS NOT A VALID (COMPATIBLE) ARY TYPE -> "
     "ASSIGNMENT OPERATION DISCARDED";
-inline constexpr std::string_view invalid_multidim_assignment = "INVALID MULTI-DIMENSIONAL TYPESAFE-ARRAY ASSIGNMENT : '";
+inline constexpr std::string_view invalid_multidim_assignment =
+    "INVALID MULTI-DIMENSIONAL TYPESAFE-ARRAY ASSIGNMENT : '";
 inline constexpr std::string_view value_arrow = "' <- ";
-inline constexpr std::string_view rhs_dimension = " : RHS-DIMENSION MUST MATCH LHS-DIMENSION : ASSIGNMENT OPERATION DISCARDED";
+inline constexpr std::string_view rhs_dimension =
+    " : RHS-DIMENSION MUST MATCH LHS-DIMENSION : ASSIGNMENT OPERATION DISCARDED";
 inline constexpr std::string_view rhs_dimensions =
     " : RHS-DIMENSIONS MUST MATCH LHS-DIMENSION : ASSIGNMENT OPERATION DISCARDED";
 inline constexpr std::string_view rhs_ranks = " : RHS-RANKS MUST MATCH LHS-RANKS : ASSIGNMENT OPERATION DISCARDED";

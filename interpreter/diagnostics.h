@@ -18,8 +18,8 @@ using ArgumentList = std::vector<Entity*>;
 
 // "INVALID-ARGUMENTS TO K FUNCTION INVOCATION -> EXPECTED: (sig) OR (sig)
 //  -> SUPPLIED: (types) -> W(values)"
-void report_invalid_arguments(const DTS* frame, KeywordId keyword_id, const std::string& word,
-                              const ArgumentList& args, const std::vector<std::string>& signatures);
+void report_invalid_arguments(const DTS* frame, KeywordId keyword_id, const std::string& word, const ArgumentList& args,
+                              const std::vector<std::string>& signatures);
 
 // "EMPTY-INPUT-TARGET-ENTITY FOR K OPERATION PRE-INVOCATION -> TYPE.W(typed values)"
 void report_empty_input_target(const DTS* frame, KeywordId keyword_id, const std::string& word,
@@ -38,16 +38,15 @@ void report_unimplemented_feature(const DTS* frame, KeywordId keyword_id, const 
                                   const ArgumentList& args, const std::string& feature);
 
 // "TYPE TYPE DOES NOT SUPPORT K OPERATION -> W(values)"
-void report_unsupported_type(const DTS* frame, KeywordId keyword_id, const std::string& word,
-                             const ArgumentList& args, ET type);
+void report_unsupported_type(const DTS* frame, KeywordId keyword_id, const std::string& word, const ArgumentList& args,
+                             ET type);
 
 // "INVALID-SHAPE-CYCLICITY FOR K OPERATION -> EXPECTED: (CYCLIC|OPEN) -> SUPPLIED: (OPEN|CYCLIC)"
-void report_invalid_cyclicity(const DTS* frame, KeywordId keyword_id, const std::string& word,
-                              const ArgumentList& args, bool expected_closed);
+void report_invalid_cyclicity(const DTS* frame, KeywordId keyword_id, const std::string& word, const ArgumentList& args,
+                              bool expected_closed);
 
 // "EMPTY-RESULT FOR K POST-INVOCATION -> VALIDITY-CONDITION VIOLATIONS MAY BE PRESENT -> W(typed values)"
-void report_empty_result(const DTS* frame, KeywordId keyword_id, const std::string& word,
-                         const ArgumentList& args);
+void report_empty_result(const DTS* frame, KeywordId keyword_id, const std::string& word, const ArgumentList& args);
 
 // "INSUFFICIENT VERTICES FOR K OPERATION -> EXPECTED: (>=n)"
 void report_insufficient_vertices(const DTS* frame, KeywordId keyword_id, const std::string& word,
@@ -61,8 +60,7 @@ void report_invalid_angle_specifier(const DTS* frame, KeywordId keyword_id, cons
 void report_incompatible_types(const DTS* frame, KeywordId keyword_id, unsigned operand_count);
 
 // As report_empty_result with "EMPTY-PRIMITIVE FOR ".
-void report_empty_primitive(const DTS* frame, KeywordId keyword_id, const std::string& word,
-                            const ArgumentList& args);
+void report_empty_primitive(const DTS* frame, KeywordId keyword_id, const std::string& word, const ArgumentList& args);
 
 // The three renderings of an argument list used by the reporters.
 std::string argument_type_list(const ArgumentList& args);

@@ -22,8 +22,8 @@ void report_unresolved(const std::string& text);
 
 // Constructors: a bare constructor keyword, and a call of one.
 Entity* invoke_zero_argument_constructor(DTS* frame, const std::string& word);
-Entity* instantiate_parametric_constructor(DTS* frame, const std::string& word,
-                                           const std::vector<Entity*>& arguments, const std::string& text);
+Entity* instantiate_parametric_constructor(DTS* frame, const std::string& word, const std::vector<Entity*>& arguments,
+                                           const std::string& text);
 
 // Pre-fix utility call name(target, ...).
 Entity* invoke_prefix_utility(DTS* frame, const std::string& word, const std::vector<Entity*>& arguments,
@@ -36,8 +36,7 @@ Entity* invoke_procedure(DTS* frame, const std::string& name, const std::vector<
 
 // One element of a post-fix chain applied to `callee` (never null): a user
 // post-fix procedure, a map member, or a built-in transform or member.
-bool has_postfix_procedure(DTS* frame, Entity* callee, const std::string& name,
-                           const std::vector<Entity*>& arguments);
+bool has_postfix_procedure(DTS* frame, Entity* callee, const std::string& name, const std::vector<Entity*>& arguments);
 Entity* invoke_postfix_procedure(DTS* frame, Entity* callee, const std::string& name,
                                  const std::vector<Entity*>& arguments, const std::string& text);
 Entity* access_map_member(DTS* frame, Entity* map, const std::string& name, const std::vector<Entity*>& arguments,

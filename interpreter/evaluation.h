@@ -13,12 +13,12 @@
 struct CCPP;
 
 struct EvaluationResult {
-  MSH mesh;                              // the returned mesh or outline; empty for arrays and other values
-  std::vector<MSH> parts;                // the meshes of an array result, numbered as operands
-  std::vector<std::string> identifiers;  // the run's identifier registry
+    MSH mesh;                              // the returned mesh or outline; empty for arrays and other values
+    std::vector<MSH> parts;                // the meshes of an array result, numbered as operands
+    std::vector<std::string> identifiers;  // the run's identifier registry
 
-  // Releases the identifiers, the parts from the last to the first, then the mesh.
-  static void destroy(EvaluationResult& result);
+    // Releases the identifiers, the parts from the last to the first, then the mesh.
+    static void destroy(EvaluationResult& result);
 };
 
 namespace CORE {

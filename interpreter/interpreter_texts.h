@@ -28,7 +28,8 @@ inline constexpr std::string_view inline_numeric_failure =
 inline constexpr std::string_view null_word = "null";
 
 // Assignment.
-inline constexpr std::string_view invalid_typed_assignment = "INVALID TYPED-ASSIGNMENT -> INCOMPATIBLE ENTITY-TYPES : [LHS:";
+inline constexpr std::string_view invalid_typed_assignment =
+    "INVALID TYPED-ASSIGNMENT -> INCOMPATIBLE ENTITY-TYPES : [LHS:";
 inline constexpr std::string_view typed_assignment_rhs = " = RHS:";
 inline constexpr std::string_view typed_assignment_tail = "] -> ASSIGNMENT OPERATION DISCARDED!";
 inline constexpr std::string_view immutable_parameter = "CANNOT ALTER THE VALUE OF AN IMMUTABLE PARAMETER : '";
@@ -39,7 +40,8 @@ inline constexpr std::string_view invalid_map_target_mid = "' : ";
 inline constexpr std::string_view discarded_tail = " -> ASSIGNMENT OPERATION DISCARDED!";
 inline constexpr std::string_view map_chain_detected = "ASSOCIATIVE_MAP_ACCESSOR_CHAIN_DETECTED";
 inline constexpr std::string_view invalid_assign_lhs =
-    "ASSIGN-LHS-EXPRESSION MUST BE EITHER A SYMBOLIC-NAME OR AN INDEXED-ACCESSOR OR A MAP-ELEMENT -> ASSIGNMENT OPERATION DISCARDED!";
+    "ASSIGN-LHS-EXPRESSION MUST BE EITHER A SYMBOLIC-NAME OR AN INDEXED-ACCESSOR OR A MAP-ELEMENT -> ASSIGNMENT "
+    "OPERATION DISCARDED!";
 
 // Invocation diagnostics.
 inline constexpr std::string_view unknown_keyword = "UNKNOWN";
@@ -78,7 +80,6 @@ inline constexpr std::string_view incompatible_types = "INCOMPATIBLE-TYPES FOR "
 inline constexpr std::string_view argument_mismatch = " OVERLOAD -> ARGUMENT-TYPE MIS-MATCH";
 inline constexpr std::string_view operand_suffix = "-OPERAND";
 inline constexpr std::array<std::string_view, 10> arity_words = {
-    "ZERO-ARG.", "UNARY", "BINARY", "TERNARY", "QUATERNARY",
-    "QUINTIPLE", "HEXAD", "SEPTENARY", "OCTAD", "NONARY"};
+    "ZERO-ARG.", "UNARY", "BINARY", "TERNARY", "QUATERNARY", "QUINTIPLE", "HEXAD", "SEPTENARY", "OCTAD", "NONARY"};
 
 }  // namespace INTERP_TEXT

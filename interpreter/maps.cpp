@@ -40,8 +40,7 @@ bool MAP::key_matches(const MapEntry& entry, const std::string& key) {
     while (p != std::string::npos) {
         if (first && p == 0 && k < n && s[k] == '|') return true;
         if (first && p == 1 && k > 0 && key[0] == '.' && n == k + 1) return true;
-        if (p >= 1 && (s[p - 1] == '.' || s[p - 1] == '|') &&
-            (p + k == n || (p + k < n && s[p + k] == '|'))) {
+        if (p >= 1 && (s[p - 1] == '.' || s[p - 1] == '|') && (p + k == n || (p + k < n && s[p + k] == '|'))) {
             return true;
         }
         // An empty key occurs at every position: only its first occurrence

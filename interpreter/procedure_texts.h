@@ -30,10 +30,12 @@ inline constexpr std::string_view unsupported_arithmetic = "UNSUPPORTED ARITHMET
 inline constexpr std::string_view arrow = " -> ";
 inline constexpr std::string_view unrecognised_csg = "UNRECOGNISED CSG OPERATION : '";
 inline constexpr std::string_view unrecognised_cag = "UNRECOGNISED CAG OPERATION : '";
-inline constexpr std::string_view cag_batch_difference = "TODO : CAG::BATCH_DIFFERENCE OPERATION IS BASELINE IMPLEMENTATION";
+inline constexpr std::string_view cag_batch_difference =
+    "TODO : CAG::BATCH_DIFFERENCE OPERATION IS BASELINE IMPLEMENTATION";
 inline constexpr std::string_view cag_batch_exclusive =
     "TODO : CAG::BATCH_EXCLUSIVE_DISJUNCT OPERATION IS BASELINE IMPLEMENTATION";
-inline constexpr std::string_view cag_batch_intersect = "TODO : CAG::BATCH_INTRESECT OPERATION IS BASELINE IMPLEMENTATION";
+inline constexpr std::string_view cag_batch_intersect =
+    "TODO : CAG::BATCH_INTRESECT OPERATION IS BASELINE IMPLEMENTATION";
 inline constexpr std::string_view cag_batch_union = "TODO : CAG::BATCH_UNION OPERATION IS BASELINE IMPLEMENTATION";
 
 }  // namespace PROCEDURE_TEXT

@@ -11,22 +11,22 @@
 namespace T = PROCEDURE_TEXT;
 
 Entity* Function::invoke(const Function& function, DTS* caller, const std::vector<Entity*>& arguments) {
-  // The new frame would lie deeper than the limit: refuse the call, so that a
-  // script that recurses without end stops here instead of on the stack.
-  if (DTS::depth(caller) + 1 > CORE::max_user_call_depth) {
-    UTIL::print_error(UTIL::concat(T::depth_exceeded, std::to_string(CORE::max_user_call_depth), T::depth_exceeded_mid,
-                                   function.name, T::depth_exceeded_tail));
-    return nullptr;
-  }
-  DTS call;
-  call.parent = caller;
-  call.watermark = entity_serial_counter;
-  const std::size_t bound = std::min(arguments.size(), function.parameter_names.size());
-  for (std::size_t k = 0; k < bound; ++k) CORE::assign_entity(&call, function.parameter_names[k], arguments[k]);
-  for (const Operation& operation : function.body) CORE::execute_operation(operation, &call);
-  Entity* value = call.result;
-  DTS::destroy(&call);
-  return value;
+    // The new frame would lie deeper than the limit: refuse the call, so that a
+    // script that recurses without end stops here instead of on the stack.
+    if (DTS::depth(caller) + 1 > CORE::max_user_call_depth) {
+        UTIL::print_error(UTIL::concat(T::depth_exceeded, std::to_string(CORE::max_user_call_depth),
+                                       T::depth_exceeded_mid, function.name, T::depth_exceeded_tail));
+        return nullptr;
+    }
+    DTS call;
+    call.parent = caller;
+    call.watermark = entity_serial_counter;
+    const std::size_t bound = std::min(arguments.size(), function.parameter_names.size());
+    for (std::size_t k = 0; k < bound; ++k) CORE::assign_entity(&call, function.parameter_names[k], arguments[k]);
+    for (const Operation& operation : function.body) CORE::execute_operation(operation, &call);
+    Entity* value = call.result;
+    DTS::destroy(&call);
+    return value;
 }
 
 namespace CORE {
@@ -38,82 +38,81 @@ std::string postfix_name(const std::string& name) { return "." + name; }
 }  // namespace
 
 bool has_procedure(DTS* frame, const std::string& name, const std::vector<Entity*>& arguments) {
-  for (const Function* candidate : DTS::collect_procedures(frame, name, true)) {
-    if (Function::check_prefix_bounds(*candidate, arguments)) return true;
-  }
-  return false;
+    for (const Function* candidate : DTS::collect_procedures(frame, name, true)) {
+        if (Function::check_prefix_bounds(*candidate, arguments)) return true;
+    }
+    return false;
 }
 
 Entity* invoke_procedure(DTS* frame, const std::string& name, const std::vector<Entity*>& arguments) {
-  const std::vector<const Function*> candidates = DTS::collect_procedures(frame, name, true);
-  if (candidates.empty()) {
-    UTIL::print_error(UTIL::concat(T::procedure_not_found, name, T::invalid_tail));
+    const std::vector<const Function*> candidates = DTS::collect_procedures(frame, name, true);
+    if (candidates.empty()) {
+        UTIL::print_error(UTIL::concat(T::procedure_not_found, name, T::invalid_tail));
+        return nullptr;
+    }
+    for (const Function* candidate : candidates) {
+        if (Function::check_prefix_bounds(*candidate, arguments)) return Function::invoke(*candidate, frame, arguments);
+    }
+    UTIL::print_error(UTIL::concat(T::procedure_incompatible, name, T::invalid_tail));
     return nullptr;
-  }
-  for (const Function* candidate : candidates) {
-    if (Function::check_prefix_bounds(*candidate, arguments)) return Function::invoke(*candidate, frame, arguments);
-  }
-  UTIL::print_error(UTIL::concat(T::procedure_incompatible, name, T::invalid_tail));
-  return nullptr;
 }
 
-bool has_postfix_procedure(DTS* frame, Entity* callee, const std::string& name,
-                           const std::vector<Entity*>& arguments) {
-  for (const Function* candidate : DTS::collect_procedures(frame, postfix_name(name), true)) {
-    if (Function::check_postfix_bounds(*candidate, callee, arguments)) return true;
-  }
-  return false;
+bool has_postfix_procedure(DTS* frame, Entity* callee, const std::string& name, const std::vector<Entity*>& arguments) {
+    for (const Function* candidate : DTS::collect_procedures(frame, postfix_name(name), true)) {
+        if (Function::check_postfix_bounds(*candidate, callee, arguments)) return true;
+    }
+    return false;
 }
 
 Entity* invoke_postfix_procedure(DTS* frame, Entity* callee, const std::string& name,
                                  const std::vector<Entity*>& arguments) {
-  const std::vector<const Function*> candidates = DTS::collect_procedures(frame, postfix_name(name), true);
-  if (candidates.empty()) {
-    UTIL::print_error(UTIL::concat(T::postfix_not_found, name, T::invalid_tail));
-    return callee;
-  }
-  for (const Function* candidate : candidates) {
-    if (Function::check_postfix_bounds(*candidate, callee, arguments)) {
-      std::vector<Entity*> all;
-      all.reserve(arguments.size() + 1);
-      all.push_back(callee);
-      all.insert(all.end(), arguments.begin(), arguments.end());
-      return Function::invoke(*candidate, frame, all);
+    const std::vector<const Function*> candidates = DTS::collect_procedures(frame, postfix_name(name), true);
+    if (candidates.empty()) {
+        UTIL::print_error(UTIL::concat(T::postfix_not_found, name, T::invalid_tail));
+        return callee;
     }
-  }
-  UTIL::print_error(UTIL::concat(T::postfix_incompatible, name, T::invalid_tail));
-  return callee;
+    for (const Function* candidate : candidates) {
+        if (Function::check_postfix_bounds(*candidate, callee, arguments)) {
+            std::vector<Entity*> all;
+            all.reserve(arguments.size() + 1);
+            all.push_back(callee);
+            all.insert(all.end(), arguments.begin(), arguments.end());
+            return Function::invoke(*candidate, frame, all);
+        }
+    }
+    UTIL::print_error(UTIL::concat(T::postfix_incompatible, name, T::invalid_tail));
+    return callee;
 }
 
 Entity* dispatch_postfix_builtin(DTS* frame, Entity* callee, const std::string& name,
                                  const std::vector<Entity*>& arguments) {
-  if (KW::lookup_keyword(name, transform_grammar_table) != KEYWORD_NONE) {
-    if (callee->is_mutable == 0) {
-      UTIL::print_error(T::immutable_entity);
-      return callee;
+    if (KW::lookup_keyword(name, transform_grammar_table) != KEYWORD_NONE) {
+        if (callee->is_mutable == 0) {
+            UTIL::print_error(T::immutable_entity);
+            return callee;
+        }
+        return ENTRY::apply_transform_grammar(frame, callee, name, arguments);
     }
-    return ENTRY::apply_transform_grammar(frame, callee, name, arguments);
-  }
-  const KeywordId member = KW::lookup_keyword(name, postfix_member_table);
-  if (member != KEYWORD_NONE) {
-    if (profiling_disabled != 0) return ENTRY::invoke_postfix_member(frame, callee, name, arguments);
-    const ProfileCategory category = PROFILE::category_of_keyword(member);
-    PROFILE::enter(category);
-    Entity* result = ENTRY::invoke_postfix_member(frame, callee, name, arguments);
-    PROFILE::leave(category);
-    return result;
-  }
-  UTIL::print_error(UTIL::concat(T::unresolved_postfix, name, T::quote_close));
-  return callee;
+    const KeywordId member = KW::lookup_keyword(name, postfix_member_table);
+    if (member != KEYWORD_NONE) {
+        if (profiling_disabled != 0) return ENTRY::invoke_postfix_member(frame, callee, name, arguments);
+        const ProfileCategory category = PROFILE::category_of_keyword(member);
+        PROFILE::enter(category);
+        Entity* result = ENTRY::invoke_postfix_member(frame, callee, name, arguments);
+        PROFILE::leave(category);
+        return result;
+    }
+    UTIL::print_error(UTIL::concat(T::unresolved_postfix, name, T::quote_close));
+    return callee;
 }
 
 bool define_function(DTS* frame, const std::string& definition) {
-  if (frame == nullptr) return false;
-  Function f;
-  Function::init_from_definition(f, definition);
-  const bool defined = DTS::define_function(*frame, f);
-  Function::destroy(f);
-  return defined;
+    if (frame == nullptr) return false;
+    Function f;
+    Function::init_from_definition(f, definition);
+    const bool defined = DTS::define_function(*frame, f);
+    Function::destroy(f);
+    return defined;
 }
 
 }  // namespace CORE

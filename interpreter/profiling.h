@@ -25,18 +25,18 @@ enum class ProfileCategory { GEOM, TFORM, CSG, ITER, UTIL };
 
 // Accumulators of the current profile; all times in nanoseconds.
 struct ProfileCounters {
-  std::int64_t start = 0;
-  std::int64_t core_end = 0;
-  std::int64_t geom_time = 0, geom_count = 0;
-  std::int64_t tform_time = 0, tform_count = 0;
-  std::int64_t csg_time = 0, csg_count = 0;
-  std::int64_t iter_time = 0, iter_count = 0;
-  std::int64_t util_time = 0, util_count = 0;
-  std::int64_t misc = 0;
-  // Nesting depth and outermost start of the categories timed by the
-  // outermost-call rule.
-  std::int32_t iter_depth = 0, util_depth = 0, tform_depth = 0;
-  std::int64_t iter_outer_start = 0, util_outer_start = 0, tform_outer_start = 0;
+    std::int64_t start = 0;
+    std::int64_t core_end = 0;
+    std::int64_t geom_time = 0, geom_count = 0;
+    std::int64_t tform_time = 0, tform_count = 0;
+    std::int64_t csg_time = 0, csg_count = 0;
+    std::int64_t iter_time = 0, iter_count = 0;
+    std::int64_t util_time = 0, util_count = 0;
+    std::int64_t misc = 0;
+    // Nesting depth and outermost start of the categories timed by the
+    // outermost-call rule.
+    std::int32_t iter_depth = 0, util_depth = 0, tform_depth = 0;
+    std::int64_t iter_outer_start = 0, util_outer_start = 0, tform_outer_start = 0;
 };
 extern ProfileCounters profile_counters;
 

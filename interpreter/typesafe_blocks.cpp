@@ -26,8 +26,7 @@ namespace {
 // records the block, which is then overwritten with the values.
 template <typename Value, typename Block>
 ARY* from_values(DTS* frame, const std::vector<Value>& values, const std::vector<std::int32_t>& dimensions,
-                 ARY* (*make)(DTS*, std::int64_t, const std::vector<std::int32_t>&),
-                 Block* (*block_of)(const ARY&)) {
+                 ARY* (*make)(DTS*, std::int64_t, const std::vector<std::int32_t>&), Block* (*block_of)(const ARY&)) {
     ARY* array = make(frame, static_cast<std::int64_t>(values.size()), dimensions);
     if (array == nullptr) return nullptr;
     Block* block = block_of(*array);
@@ -96,19 +95,24 @@ ARY* make_zeroed_string_array(DTS* frame, std::int64_t n) { return make_typesafe
 
 ARY* make_zeroed_array(DTS* frame, ET type, std::int64_t n) {
     switch (type) {
-        case ET::INT: return make_zeroed_int_array(frame, n);
-        case ET::DBL: return make_zeroed_double_array(frame, n);
-        case ET::LNG: return make_zeroed_long_array(frame, n);
-        case ET::BLN: return make_zeroed_bool_array(frame, n);
-        case ET::CHR: return make_zeroed_char_array(frame, n);
-        case ET::STR: return make_zeroed_string_array(frame, n);
-        default: return nullptr;
+        case ET::INT:
+            return make_zeroed_int_array(frame, n);
+        case ET::DBL:
+            return make_zeroed_double_array(frame, n);
+        case ET::LNG:
+            return make_zeroed_long_array(frame, n);
+        case ET::BLN:
+            return make_zeroed_bool_array(frame, n);
+        case ET::CHR:
+            return make_zeroed_char_array(frame, n);
+        case ET::STR:
+            return make_zeroed_string_array(frame, n);
+        default:
+            return nullptr;
     }
 }
 
-Entity* wrap_array(DTS* frame, ARY* array) {
-    return array == nullptr ? nullptr : make_entity(frame, ET::ARY, array);
-}
+Entity* wrap_array(DTS* frame, ARY* array) { return array == nullptr ? nullptr : make_entity(frame, ET::ARY, array); }
 
 namespace {
 
@@ -148,13 +152,20 @@ Entity* make_multidim_string_array_entity(DTS* frame, const std::vector<std::int
 
 Entity* make_multidim_array_entity(DTS* frame, ET type, const std::vector<std::int32_t>& dimensions) {
     switch (type) {
-        case ET::INT: return make_multidim_int_array_entity(frame, dimensions);
-        case ET::DBL: return make_multidim_double_array_entity(frame, dimensions);
-        case ET::LNG: return make_multidim_long_array_entity(frame, dimensions);
-        case ET::BLN: return make_multidim_bool_array_entity(frame, dimensions);
-        case ET::CHR: return make_multidim_char_array_entity(frame, dimensions);
-        case ET::STR: return make_multidim_string_array_entity(frame, dimensions);
-        default: return nullptr;
+        case ET::INT:
+            return make_multidim_int_array_entity(frame, dimensions);
+        case ET::DBL:
+            return make_multidim_double_array_entity(frame, dimensions);
+        case ET::LNG:
+            return make_multidim_long_array_entity(frame, dimensions);
+        case ET::BLN:
+            return make_multidim_bool_array_entity(frame, dimensions);
+        case ET::CHR:
+            return make_multidim_char_array_entity(frame, dimensions);
+        case ET::STR:
+            return make_multidim_string_array_entity(frame, dimensions);
+        default:
+            return nullptr;
     }
 }
 

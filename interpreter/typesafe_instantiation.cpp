@@ -18,13 +18,18 @@ namespace T = ARRAY_TEXT;
 
 bool value_type_fits(ET element, ET value) {
     switch (element) {
-        case ET::INT: return value == ET::INT;
-        case ET::DBL: return value == ET::INT || value == ET::DBL || value == ET::LNG;
-        case ET::LNG: return value == ET::INT || value == ET::LNG;
+        case ET::INT:
+            return value == ET::INT;
+        case ET::DBL:
+            return value == ET::INT || value == ET::DBL || value == ET::LNG;
+        case ET::LNG:
+            return value == ET::INT || value == ET::LNG;
         case ET::BLN:
         case ET::CHR:
-        case ET::STR: return value == element;
-        default: return false;
+        case ET::STR:
+            return value == element;
+        default:
+            return false;
     }
 }
 
@@ -64,10 +69,14 @@ bool is_double_digits(const std::string& text) {
 
 bool is_literal(ET type, const std::string& text) {
     switch (type) {
-        case ET::INT: return is_int_digits(text) || PARSE::is_int_expression(text);
-        case ET::DBL: return is_double_digits(text) || PARSE::is_double_expression(text);
-        case ET::LNG: return PARSE::is_long_literal(text) || PARSE::is_long_expression(text);
-        case ET::BLN: return PARSE::is_boolean_literal(text);
+        case ET::INT:
+            return is_int_digits(text) || PARSE::is_int_expression(text);
+        case ET::DBL:
+            return is_double_digits(text) || PARSE::is_double_expression(text);
+        case ET::LNG:
+            return PARSE::is_long_literal(text) || PARSE::is_long_expression(text);
+        case ET::BLN:
+            return PARSE::is_boolean_literal(text);
         case ET::CHR:
             return (text.size() == 3 && text[0] == '\'' && text[2] == '\'') ||
                    (text.size() == 4 && text[0] == '\'' && text[1] == '\\' && text[3] == '\'');
@@ -75,7 +84,8 @@ bool is_literal(ET type, const std::string& text) {
             const std::string t = UTIL::trim(text);
             return t.size() >= 2 && t.front() == '"' && t.back() == '"';
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -130,68 +140,122 @@ struct Values {
 
 void add_literal(Values& values, ET type, const std::string& text) {
     switch (type) {
-        case ET::INT: values.ints.push_back(int_literal(text)); break;
-        case ET::DBL: values.doubles.push_back(double_literal(text)); break;
-        case ET::LNG: values.longs.push_back(long_literal(text)); break;
-        case ET::BLN: values.bools.push_back(bool_literal(text)); break;
-        case ET::CHR: values.chars.push_back(char_literal(text)); break;
-        case ET::STR: values.strings.push_back(string_literal(text)); break;
-        default: break;
+        case ET::INT:
+            values.ints.push_back(int_literal(text));
+            break;
+        case ET::DBL:
+            values.doubles.push_back(double_literal(text));
+            break;
+        case ET::LNG:
+            values.longs.push_back(long_literal(text));
+            break;
+        case ET::BLN:
+            values.bools.push_back(bool_literal(text));
+            break;
+        case ET::CHR:
+            values.chars.push_back(char_literal(text));
+            break;
+        case ET::STR:
+            values.strings.push_back(string_literal(text));
+            break;
+        default:
+            break;
     }
 }
 
 void add_value(Values& values, ET type, const Entity* entity) {
     switch (type) {
-        case ET::INT: values.ints.push_back(int_value(entity)->value); break;
+        case ET::INT:
+            values.ints.push_back(int_value(entity)->value);
+            break;
         case ET::DBL:
-            if (const INT* i = int_value(entity)) values.doubles.push_back(static_cast<double>(i->value));
-            else if (const LNG* l = long_value(entity)) values.doubles.push_back(static_cast<double>(l->value));
-            else values.doubles.push_back(double_value(entity)->value);
+            if (const INT* i = int_value(entity))
+                values.doubles.push_back(static_cast<double>(i->value));
+            else if (const LNG* l = long_value(entity))
+                values.doubles.push_back(static_cast<double>(l->value));
+            else
+                values.doubles.push_back(double_value(entity)->value);
             break;
         case ET::LNG:
-            if (const INT* i = int_value(entity)) values.longs.push_back(i->value);
-            else values.longs.push_back(long_value(entity)->value);
+            if (const INT* i = int_value(entity))
+                values.longs.push_back(i->value);
+            else
+                values.longs.push_back(long_value(entity)->value);
             break;
-        case ET::BLN: values.bools.push_back(bool_value(entity)->value != 0); break;
-        case ET::CHR: values.chars.push_back(char_value(entity)->value); break;
-        case ET::STR: values.strings.push_back(string_value(entity)->value); break;
-        default: break;
+        case ET::BLN:
+            values.bools.push_back(bool_value(entity)->value != 0);
+            break;
+        case ET::CHR:
+            values.chars.push_back(char_value(entity)->value);
+            break;
+        case ET::STR:
+            values.strings.push_back(string_value(entity)->value);
+            break;
+        default:
+            break;
     }
 }
 
 void flatten_into(Values& values, ET type, const ARY& row) {
     switch (type) {
-        case ET::INT: ARY::flatten_ints(row, values.ints); break;
-        case ET::DBL: ARY::flatten_doubles(row, values.doubles); break;
-        case ET::LNG: ARY::flatten_longs(row, values.longs); break;
-        case ET::BLN: ARY::flatten_bools(row, values.bools); break;
-        case ET::CHR: ARY::flatten_chars(row, values.chars); break;
-        case ET::STR: ARY::flatten_strings(row, values.strings); break;
-        default: break;
+        case ET::INT:
+            ARY::flatten_ints(row, values.ints);
+            break;
+        case ET::DBL:
+            ARY::flatten_doubles(row, values.doubles);
+            break;
+        case ET::LNG:
+            ARY::flatten_longs(row, values.longs);
+            break;
+        case ET::BLN:
+            ARY::flatten_bools(row, values.bools);
+            break;
+        case ET::CHR:
+            ARY::flatten_chars(row, values.chars);
+            break;
+        case ET::STR:
+            ARY::flatten_strings(row, values.strings);
+            break;
+        default:
+            break;
     }
 }
 
 std::size_t value_count(const Values& values, ET type) {
     switch (type) {
-        case ET::INT: return values.ints.size();
-        case ET::DBL: return values.doubles.size();
-        case ET::LNG: return values.longs.size();
-        case ET::BLN: return values.bools.size();
-        case ET::CHR: return values.chars.size();
-        case ET::STR: return values.strings.size();
-        default: return 0;
+        case ET::INT:
+            return values.ints.size();
+        case ET::DBL:
+            return values.doubles.size();
+        case ET::LNG:
+            return values.longs.size();
+        case ET::BLN:
+            return values.bools.size();
+        case ET::CHR:
+            return values.chars.size();
+        case ET::STR:
+            return values.strings.size();
+        default:
+            return 0;
     }
 }
 
 ARY* make_block(DTS* frame, ET type, const Values& values, const std::vector<std::int32_t>& dimensions) {
     switch (type) {
-        case ET::INT: return make_typesafe_int_array_from_vector(frame, values.ints, dimensions);
-        case ET::DBL: return make_typesafe_double_array_from_vector(frame, values.doubles, dimensions);
-        case ET::LNG: return make_typesafe_long_array_from_vector(frame, values.longs, dimensions);
-        case ET::BLN: return make_typesafe_bool_array_from_vector(frame, values.bools, dimensions);
-        case ET::CHR: return make_typesafe_char_array_from_vector(frame, values.chars, dimensions);
-        case ET::STR: return make_typesafe_string_array_from_vector(frame, values.strings, dimensions);
-        default: return nullptr;
+        case ET::INT:
+            return make_typesafe_int_array_from_vector(frame, values.ints, dimensions);
+        case ET::DBL:
+            return make_typesafe_double_array_from_vector(frame, values.doubles, dimensions);
+        case ET::LNG:
+            return make_typesafe_long_array_from_vector(frame, values.longs, dimensions);
+        case ET::BLN:
+            return make_typesafe_bool_array_from_vector(frame, values.bools, dimensions);
+        case ET::CHR:
+            return make_typesafe_char_array_from_vector(frame, values.chars, dimensions);
+        case ET::STR:
+            return make_typesafe_string_array_from_vector(frame, values.strings, dimensions);
+        default:
+            return nullptr;
     }
 }
 
@@ -268,8 +332,16 @@ Entity* instantiate_typesafe_array(DTS* frame, const std::string& text) {
             break;
         }
         switch (type) {
-            case ET::INT: case ET::DBL: case ET::LNG: case ET::BLN: case ET::CHR: case ET::STR: break;
-            default: UTIL::print_error(T::unsupported_element_type); return nullptr;
+            case ET::INT:
+            case ET::DBL:
+            case ET::LNG:
+            case ET::BLN:
+            case ET::CHR:
+            case ET::STR:
+                break;
+            default:
+                UTIL::print_error(T::unsupported_element_type);
+                return nullptr;
         }
         literal[i] = is_literal(type, elements[i]);
     }
@@ -299,8 +371,10 @@ Entity* instantiate_typesafe_array(DTS* frame, const std::string& text) {
     if (all_good) {
         Values values;
         for (std::size_t i = 0; i < n; ++i) {
-            if (literal[i]) add_literal(values, type, elements[i]);
-            else add_value(values, type, evaluated[i]);
+            if (literal[i])
+                add_literal(values, type, elements[i]);
+            else
+                add_value(values, type, evaluated[i]);
         }
         return flat_result(frame, type, values, text);
     }

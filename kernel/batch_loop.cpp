@@ -153,8 +153,7 @@ bool build_script(const RunOptions& options, const std::string& word, std::size_
         finished = pair.size() == 2 && !pair[0].V.empty() && is_valid_triangle_mesh(pair[1]);
     }
     if (finished && !parallel) {
-        finish_batch_pair(options, directives, bucket(PARSE::SECTION_PARAMETERS), pair[0], pair[1],
-                          holder.identifiers);
+        finish_batch_pair(options, directives, bucket(PARSE::SECTION_PARAMETERS), pair[0], pair[1], holder.identifiers);
         elements.names.push_back("entity");
     }
     const std::int64_t post_ms = elapsed_ms(post_start, clock_microseconds());
@@ -172,7 +171,8 @@ bool build_script(const RunOptions& options, const std::string& word, std::size_
     }
     const std::int64_t save_start = clock_microseconds();
     std::vector<std::string> unwritten = write_mesh_files(path, options, pair[0], pair[1], elements);
-    const std::vector<std::string> unwritten_logs = write_log_files(output_stem(path, options.output_directory), options);
+    const std::vector<std::string> unwritten_logs =
+        write_log_files(output_stem(path, options.output_directory), options);
     unwritten.insert(unwritten.end(), unwritten_logs.begin(), unwritten_logs.end());
     const std::int64_t save_ms = elapsed_ms(save_start, clock_microseconds());
     if (verbose) print_line(UTIL::concat(TEXT::save_time, std::to_string(save_ms), TEXT::ms_tail));

@@ -39,8 +39,10 @@ inline constexpr std::string_view build_skipping = "%    BUILD: skipping assembl
 inline constexpr std::string_view build_assembling = "%    BUILD: parsing and assembling...";
 inline constexpr std::string_view parallel_directive = "#PARALLEL";
 inline constexpr std::string_view parallel_unsupported = "%    PARALLEL: unsupported";
-inline constexpr std::string_view parallel_note_kethp = "%    > note: invoke 'kethp' for simultaneous multi-core processing";
-inline constexpr std::string_view parallel_note_sequential = "%    > note: refactoring script for sequential execution...";
+inline constexpr std::string_view parallel_note_kethp =
+    "%    > note: invoke 'kethp' for simultaneous multi-core processing";
+inline constexpr std::string_view parallel_note_sequential =
+    "%    > note: refactoring script for sequential execution...";
 inline constexpr std::string_view element_head = "%    ELEMENT : [ ";
 inline constexpr std::string_view element_close = " ]";
 inline constexpr std::string_view ccpp_malformed_prefix = "%    > CCPP : malformed prefix - skipping pre-compute.";
@@ -63,7 +65,8 @@ inline constexpr std::string_view detail_prefix = "%    > ";
 inline constexpr std::string_view rtj_word = "RTJ ";
 inline constexpr std::string_view mmv_word = "MMV ";
 inline constexpr std::string_view needs_optimal_mode = "depends on minimal-vertex-optimisation!";
-inline constexpr std::string_view mmv_ssv_exclusive = "%    > MMV and SSV are mutually exclusive - ignoring option combo!";
+inline constexpr std::string_view mmv_ssv_exclusive =
+    "%    > MMV and SSV are mutually exclusive - ignoring option combo!";
 
 // Output files that could not be written (the script then counts as failed).
 inline constexpr std::string_view write_failed = "could not write file '";

@@ -22,7 +22,8 @@ namespace {
 using WORDS::is_one_of;
 
 constexpr std::array<std::string_view, 2> kExportWords = {"-EXPORT", "--EXPORT"};
-constexpr std::array<std::string_view, 6> kInteropWords = {"-I", "--I", "-INTEROP", "--INTEROP", "-PARALLEL", "--PARALLEL"};
+constexpr std::array<std::string_view, 6> kInteropWords = {"-I",        "--I",       "-INTEROP",
+                                                           "--INTEROP", "-PARALLEL", "--PARALLEL"};
 
 void print_title_form() {
     print_title();
@@ -89,7 +90,8 @@ bool list_script_statements(const std::string& path) {
         for (const std::string& entry : bucket) {
             if (operations) {
                 const auto kind = static_cast<std::size_t>(PARSE::classify_statement(entry));
-                print_line(UTIL::concat(TEXT::listing_item, statement_kind_tags.at(kind), TEXT::listing_tag_bar, entry, ";"));
+                print_line(
+                    UTIL::concat(TEXT::listing_item, statement_kind_tags.at(kind), TEXT::listing_tag_bar, entry, ";"));
             } else {
                 print_line(UTIL::concat(TEXT::listing_item, entry, ";"));
             }

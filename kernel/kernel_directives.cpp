@@ -12,12 +12,12 @@ namespace DRIVER {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kModeKeys = {
-    "EXECMODE", "EXECUTEMODE", "MESHMODE", "MODE", "EXECUTIONMODE",
-    "MESHINGMODE", "MESHGEN", "KERNELEXECMESHMODE", "KERNELEXECUTIONMESHINGMODE"};
+constexpr std::array<std::string_view, 9> kModeKeys = {"EXECMODE", "EXECUTEMODE",        "MESHMODE",
+                                                       "MODE",     "EXECUTIONMODE",      "MESHINGMODE",
+                                                       "MESHGEN",  "KERNELEXECMESHMODE", "KERNELEXECUTIONMESHINGMODE"};
 constexpr std::array<std::string_view, 4> kAccelerationKeys = {"ACCELERATE", "BOOST", "JUICE", "ACCELERATION"};
-constexpr std::array<std::string_view, 7> kMemoryKeys = {
-    "MEMORY", "MAXMEM", "MEMORYMAX", "MAXMEMORY", "MERMORYCLASS", "MEMORYLIMIT", "MEMORYLIMITCLASS"};
+constexpr std::array<std::string_view, 7> kMemoryKeys = {"MEMORY",       "MAXMEM",      "MEMORYMAX",       "MAXMEMORY",
+                                                         "MERMORYCLASS", "MEMORYLIMIT", "MEMORYLIMITCLASS"};
 constexpr std::array<std::string_view, 3> kRotationKeys = {"RXYZ", "RDM", "RDMXYZ"};
 
 struct ModeWord {

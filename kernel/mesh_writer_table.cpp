@@ -52,8 +52,8 @@ WriteResult write_rib(const std::string& path, const MeshRecord& r) {
 
 WriteResult write_usda(const std::string& path, const MeshRecord& r) {
     const MSH& m = r.mesh;
-    return EXPORT::write_usda(path, r.name, r.part_names, r.vertex_counts, r.face_counts, m.V, m.I, m.T, m.D,
-                              r.normals, r.colours, r.out_of_order);
+    return EXPORT::write_usda(path, r.name, r.part_names, r.vertex_counts, r.face_counts, m.V, m.I, m.T, m.D, r.normals,
+                              r.colours, r.out_of_order);
 }
 
 WriteResult write_stl(const std::string& path, const MeshRecord& r) {
@@ -116,8 +116,8 @@ WriteResult write_viewer_page(const std::string& path, const MeshRecord& r) {
     std::vector<double> palette;
     std::vector<std::int32_t> indices;
     EXPORT::weld_by_text_key(mesh.C, palette, indices);
-    WriteResult result = EXPORT::write_webgl_page(path, r.title, page.V, mesh.I, mesh.T, mesh.D, mesh.N, palette,
-                                                  indices, r.compress);
+    WriteResult result =
+        EXPORT::write_webgl_page(path, r.title, page.V, mesh.I, mesh.T, mesh.D, mesh.N, palette, indices, r.compress);
     MSH::destroy(page);
     return result;
 }

@@ -37,18 +37,18 @@ struct WeldedColours {
 // What every writer of one mesh reads: references to the mesh, its arrays as
 // the run's options select them, the per-element lists and the switches.
 struct MeshRecord {
-    const MSH& mesh;                                  // the whole mesh (viewer pages read it as built)
-    const std::string& name;                          // the script's file name without its extension
-    const std::string& title;                         // the script's file name (page titles)
-    const std::vector<std::string>& part_names;       // element names with -mod, else empty
-    const std::vector<std::int32_t>& vertex_counts;   // vertices per element, or empty
-    const std::vector<std::int32_t>& face_counts;     // polygons or triangles per element, as the mesh
-    const std::vector<double>& normals;               // the mesh's normals with -n, else empty
-    const std::vector<double>& colours;               // the mesh's colours with -c, else empty
-    WeldedColours& welded;                            // filled by welded_colours on first use
-    bool binary = false;                              // -b
-    bool out_of_order = false;                        // -ooo
-    bool compress = false;                            // -compress
+    const MSH& mesh;                                 // the whole mesh (viewer pages read it as built)
+    const std::string& name;                         // the script's file name without its extension
+    const std::string& title;                        // the script's file name (page titles)
+    const std::vector<std::string>& part_names;      // element names with -mod, else empty
+    const std::vector<std::int32_t>& vertex_counts;  // vertices per element, or empty
+    const std::vector<std::int32_t>& face_counts;    // polygons or triangles per element, as the mesh
+    const std::vector<double>& normals;              // the mesh's normals with -n, else empty
+    const std::vector<double>& colours;              // the mesh's colours with -c, else empty
+    WeldedColours& welded;                           // filled by welded_colours on first use
+    bool binary = false;                             // -b
+    bool out_of_order = false;                       // -ooo
+    bool compress = false;                           // -compress
 };
 
 // The record's colours welded into a palette (empty without -c), made once.

@@ -80,9 +80,7 @@ private:
 
 void begin_output_run() { files_of_run().clear(); }
 
-std::string output_mesh_name(const std::string& script_path) {
-    return without_extension(UTIL::base_name(script_path));
-}
+std::string output_mesh_name(const std::string& script_path) { return without_extension(UTIL::base_name(script_path)); }
 
 std::string output_stem(const std::string& script_path, const std::string& output_directory) {
     if (output_directory.empty()) return without_extension(script_path);
@@ -96,12 +94,12 @@ bool write_explorer_page(const std::string& path, const std::string& title, cons
                                 triangles.C.size() == 4 * (triangles.N.size() / static_cast<std::size_t>(triangles.D));
     MSH::destroy(page);
     if (!one_per_vertex) return true;  // nothing to show: no page, no failure
-    const std::string text = UTIL::concat(
-        "<!DOCTYPE html>\n<html lang=\"en-GB\">\n<head>\n<title>", title,
-        "</title>\n<meta charset=\"utf-8\">\n<style>\n", viewer_style_sheet,
-        "</style>\n</head>\n<body oncontextmenu=\"event.preventDefault(); return false;\" "
-        "style=\"font-family:arial\">\n",
-        "<script>\n", viewer_matrix_script, "</script>\n<script>\n", "</script>\n", "</body>\n</html>\n");
+    const std::string text =
+        UTIL::concat("<!DOCTYPE html>\n<html lang=\"en-GB\">\n<head>\n<title>", title,
+                     "</title>\n<meta charset=\"utf-8\">\n<style>\n", viewer_style_sheet,
+                     "</style>\n</head>\n<body oncontextmenu=\"event.preventDefault(); return false;\" "
+                     "style=\"font-family:arial\">\n",
+                     "<script>\n", viewer_matrix_script, "</script>\n<script>\n", "</script>\n", "</body>\n</html>\n");
     // Through the writers' output file: a temporary file renamed over the name.
     EXPORT::OutputFile out;
     if (!out.open(path, "wb")) return false;

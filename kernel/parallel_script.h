@@ -22,8 +22,8 @@ namespace DRIVER {
 
 // Everything one parallel script's build keeps between its phases.
 struct ParallelScript {
-    std::vector<std::string> names;               // per element, decomposition order
-    std::vector<std::string> sources;             // complete element scripts
+    std::vector<std::string> names;                // per element, decomposition order
+    std::vector<std::string> sources;              // complete element scripts
     std::vector<ScriptSections> element_sections;  // validation of each source
     std::string prefix_text;                       // with CCPP: the global prefix
     ScriptSections prefix_sections;                // validation of the prefix (missing RETURN allowed)

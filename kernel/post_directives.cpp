@@ -360,16 +360,33 @@ void apply_post_directives(const std::vector<std::string>& directives, MSH& poly
         if (row == Row::NONE || row == Row::COLOUR) continue;
         PROFILE::begin_step(directive);
         switch (row) {
-            case Row::RTJ: POST::resolve_t_junctions(polygons, triangles); break;
-            case Row::MMV: POST::merge_vertices(polygons, triangles, true); break;
-            case Row::SSV: POST::transfer_attributes(polygons, triangles); break;
-            case Row::NXYZ: normals_row(polygons, triangles); break;
-            case Row::OSDS: quad_rebuild_row(directive, true, polygons, triangles); break;
-            case Row::QSDS: qsds_row(directive, polygons, triangles); break;
-            case Row::TSDS: tsds_row(directive, polygons, triangles); break;
-            case Row::OQ: quad_rebuild_row(directive, false, polygons, triangles); break;
+            case Row::RTJ:
+                POST::resolve_t_junctions(polygons, triangles);
+                break;
+            case Row::MMV:
+                POST::merge_vertices(polygons, triangles, true);
+                break;
+            case Row::SSV:
+                POST::transfer_attributes(polygons, triangles);
+                break;
+            case Row::NXYZ:
+                normals_row(polygons, triangles);
+                break;
+            case Row::OSDS:
+                quad_rebuild_row(directive, true, polygons, triangles);
+                break;
+            case Row::QSDS:
+                qsds_row(directive, polygons, triangles);
+                break;
+            case Row::TSDS:
+                tsds_row(directive, polygons, triangles);
+                break;
+            case Row::OQ:
+                quad_rebuild_row(directive, false, polygons, triangles);
+                break;
             case Row::COLOUR:
-            case Row::NONE: break;
+            case Row::NONE:
+                break;
         }
         PROFILE::end_step();
     }

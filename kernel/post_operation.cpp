@@ -93,7 +93,8 @@ void ensure_cached_triangles(MSH& mesh) {
         mesh.triangle_faces.clear();
         for (std::int32_t f : per_face) mesh.triangle_faces.insert(mesh.triangle_faces.end(), 2, f);
     } else if (mesh.T == 3) {
-        mesh.triangles = std::vector<std::int32_t>(mesh.I.begin(), mesh.I.begin() + static_cast<std::ptrdiff_t>(3 * per_face.size()));
+        mesh.triangles = std::vector<std::int32_t>(mesh.I.begin(),
+                                                   mesh.I.begin() + static_cast<std::ptrdiff_t>(3 * per_face.size()));
         mesh.triangle_faces = per_face;
     }
 }

@@ -152,7 +152,8 @@ std::vector<ParallelElement> decompose_parallel_script(const ParsedScript& scrip
 
     // Definitions: the directives, then the functions.
     std::vector<std::string> candidates = section_entries(script.sections[SECTION_DIRECTIVES]);
-    for (std::string& entry : section_entries(script.sections[SECTION_FUNCTIONS])) candidates.push_back(std::move(entry));
+    for (std::string& entry : section_entries(script.sections[SECTION_FUNCTIONS]))
+        candidates.push_back(std::move(entry));
     std::string prefix_statement, suffix_statement;
     bool has_prefix = false, has_suffix = false;
     std::vector<std::string> definitions;
@@ -160,12 +161,16 @@ std::vector<ParallelElement> decompose_parallel_script(const ParsedScript& scrip
         if (entry.empty()) continue;
         switch (classify(entry)) {
             case Kind::Prefix:
-                if (has_prefix) set_slot(error_slot, std::string(TEXT::prefix_already_defined));
-                else has_prefix = true, prefix_statement = entry;
+                if (has_prefix)
+                    set_slot(error_slot, std::string(TEXT::prefix_already_defined));
+                else
+                    has_prefix = true, prefix_statement = entry;
                 break;
             case Kind::Suffix:
-                if (has_suffix) set_slot(error_slot, std::string(TEXT::suffix_already_defined));
-                else has_suffix = true, suffix_statement = entry;
+                if (has_suffix)
+                    set_slot(error_slot, std::string(TEXT::suffix_already_defined));
+                else
+                    has_suffix = true, suffix_statement = entry;
                 break;
             case Kind::Definition:
                 definitions.push_back(entry);
@@ -227,8 +232,8 @@ std::vector<ParallelElement> decompose_parallel_script(const ParsedScript& scrip
             if (rp == std::string::npos || rp < lp) continue;
             if (UTIL::trim(std::string_view(definition).substr(lp + 1, rp - lp - 1)) != wanted) continue;
             if (!braced_content(definition, source))
-                return fatal(error_slot, UTIL::concat(TEXT::assembly_error, TEXT::malformed_definition, wanted,
-                                                      TEXT::name_close));
+                return fatal(error_slot,
+                             UTIL::concat(TEXT::assembly_error, TEXT::malformed_definition, wanted, TEXT::name_close));
             break;
         }
         if (source.empty()) source = invocation.inline_source;

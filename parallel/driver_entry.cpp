@@ -87,7 +87,8 @@ bool dispatch_arguments(int argc, const char* const* argv) {
     if (argc > 2) {
         const std::vector<std::string> words(argv + 1, argv + argc);
         const std::string key = UTIL::to_upper(words.front());
-        if (words.size() == kForwardedFormWords && (is_one_of(key, kInteropWords) || is_one_of(key, DRIVER::WORDS::plugin)))
+        if (words.size() == kForwardedFormWords &&
+            (is_one_of(key, kInteropWords) || is_one_of(key, DRIVER::WORDS::plugin)))
             return forward_interop(words);
         return DRIVER::run_timed(words, run_scripts);
     }

@@ -86,7 +86,8 @@ inline constexpr std::string_view source_close = "</SOURCE>";
 inline constexpr std::string_view parallel_directive = "#PARALLEL;";
 inline constexpr std::string_view invalid_parallel_return = "INVALID-PARALLEL-RETURN-ERROR;";
 inline constexpr std::string_view superfluous_statements =
-    "SUPERFLUOUS STATEMENTS AT ROOT-OPERATIVE-SCOPE IN PARALLEL-ASSEMBLY -> EXPECTED SINGLE PARALLEL-RETURN STATEMENTS;";
+    "SUPERFLUOUS STATEMENTS AT ROOT-OPERATIVE-SCOPE IN PARALLEL-ASSEMBLY -> EXPECTED SINGLE PARALLEL-RETURN "
+    "STATEMENTS;";
 
 // Decomposition of a parallel script.
 inline constexpr std::string_view parallel_key = "PARALLEL;";

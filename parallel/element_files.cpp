@@ -27,8 +27,8 @@ std::string element_parse_file(const std::vector<ParallelElement>& elements) {
 
 std::string assembly_block(const std::string& assembly_text, int mode) {
     if (assembly_text.empty()) return "{ };\n";
-    return UTIL::concat("{\n", "// directives\n", "#execute_mode:", mode_name(mode), ";\n", "// logic\n",
-                        assembly_text, "\n};\n");
+    return UTIL::concat("{\n", "// directives\n", "#execute_mode:", mode_name(mode), ";\n", "// logic\n", assembly_text,
+                        "\n};\n");
 }
 
 std::string element_assembly_file(const std::string& assembly_text, int mode) {

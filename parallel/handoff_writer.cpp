@@ -69,9 +69,8 @@ void write_handoff(std::ostream& out, ResultList& results, const HandoffTexts& t
         if (e == nullptr) continue;
         vertex_counts[i] = static_cast<std::int32_t>(e->positions.size() / 3);
         // The reader's entities are well formed; a count beyond the list is held to it.
-        polygon_counts[i] = e->polygons.empty()
-                                ? 0
-                                : std::clamp(e->polygons[0], 0, static_cast<std::int32_t>(e->polygons.size() - 1));
+        polygon_counts[i] =
+            e->polygons.empty() ? 0 : std::clamp(e->polygons[0], 0, static_cast<std::int32_t>(e->polygons.size() - 1));
         triangle_counts[i] = static_cast<std::int32_t>(e->triangles.size() / 3);
         nv += vertex_counts[i];
         if (!e->polygons.empty()) np += static_cast<std::int64_t>(e->polygons.size()) - 1;
@@ -114,11 +113,18 @@ void write_handoff(std::ostream& out, ResultList& results, const HandoffTexts& t
     }
 
     const auto v3 = static_cast<std::int32_t>(3 * nv);
-    const std::vector<std::int32_t> header = {
-        v3, v3, v3, static_cast<std::int32_t>(4 * nv), static_cast<std::int32_t>(np), static_cast<std::int32_t>(nt),
-        static_cast<std::int32_t>(bounds.size()), static_cast<std::int32_t>(texts.option_text.size()),
-        static_cast<std::int32_t>(texts.script_name.size()), static_cast<std::int32_t>(texts.output_directory.size()),
-        static_cast<std::int32_t>(n), static_cast<std::int32_t>(names.size())};
+    const std::vector<std::int32_t> header = {v3,
+                                              v3,
+                                              v3,
+                                              static_cast<std::int32_t>(4 * nv),
+                                              static_cast<std::int32_t>(np),
+                                              static_cast<std::int32_t>(nt),
+                                              static_cast<std::int32_t>(bounds.size()),
+                                              static_cast<std::int32_t>(texts.option_text.size()),
+                                              static_cast<std::int32_t>(texts.script_name.size()),
+                                              static_cast<std::int32_t>(texts.output_directory.size()),
+                                              static_cast<std::int32_t>(n),
+                                              static_cast<std::int32_t>(names.size())};
     put(out, header);
     // Coordinates, normals, triangle normals and colours, entity after entity.
     for (int item = 0; item < 4; ++item) {
@@ -126,8 +132,10 @@ void write_handoff(std::ostream& out, ResultList& results, const HandoffTexts& t
             const ResultEntity* e = results[i].get();
             if (e == nullptr) continue;
             const std::size_t v = static_cast<std::size_t>(vertex_counts[i]);
-            const std::vector<double>& values =
-                item == 0 ? e->positions : item == 1 ? e->normals : item == 2 ? e->triangle_normals : e->colours;
+            const std::vector<double>& values = item == 0   ? e->positions
+                                                : item == 1 ? e->normals
+                                                : item == 2 ? e->triangle_normals
+                                                            : e->colours;
             put_filled(out, values, (item == 3 ? 4 : 3) * v);
         }
     }
@@ -145,7 +153,8 @@ void write_handoff(std::ostream& out, ResultList& results, const HandoffTexts& t
         put_offset(out, e->polygons.data() + first, e->polygons.size() - first, offsets[i], scratch);
     }
     for (std::size_t i = 0; i < n; ++i)
-        if (results[i]) put_offset(out, results[i]->triangles.data(), results[i]->triangles.size(), offsets[i], scratch);
+        if (results[i])
+            put_offset(out, results[i]->triangles.data(), results[i]->triangles.size(), offsets[i], scratch);
     put(out, bounds.data(), bounds.size());
     out << texts.option_text << texts.script_name << texts.output_directory;
     if (n > 0) {

@@ -106,13 +106,15 @@ GroupLog parse_group_log(std::string_view output, std::size_t k) {
     if (second == std::string::npos) return log;
     log.marked = true;
 
-    const std::vector<std::string> chunks = UTIL::split_nonempty(UTIL::trim(std::string_view(text).substr(second + marker.size())), ';');
+    const std::vector<std::string> chunks =
+        UTIL::split_nonempty(UTIL::trim(std::string_view(text).substr(second + marker.size())), ';');
     if (chunks.size() == k) {
         log.times.reserve(k);
         for (const std::string& chunk : chunks) log.times.push_back(summary_times(chunk));
     }
 
-    const std::string listing = UTIL::trim(std::string_view(text).substr(first + marker.size(), second - first - marker.size()));
+    const std::string listing =
+        UTIL::trim(std::string_view(text).substr(first + marker.size(), second - first - marker.size()));
     std::vector<std::size_t> starts;
     for (std::size_t m = 0; m < k; ++m) {
         const std::string key = UTIL::concat(m == 0 ? "" : "\n", TEXT::log_element_source, std::to_string(m), "] {");
@@ -134,8 +136,8 @@ std::string terminated_line(int signal) {
     return UTIL::concat(TEXT::kernel_terminated, std::to_string(signal), TEXT::kernel_terminated_close);
 }
 
-BatchOutcome run_batches(const std::vector<ParallelElement>& elements, const InvocationGroups& groups,
-                         bool use_prefix, int mode, std::vector<std::string>& messages) {
+BatchOutcome run_batches(const std::vector<ParallelElement>& elements, const InvocationGroups& groups, bool use_prefix,
+                         int mode, std::vector<std::string>& messages) {
     BatchOutcome outcome;
     outcome.results.resize(elements.size());
     ccpp_file_path = use_prefix ? UTIL::concat(workspace_directory, TEXT::ccpp_out_file) : std::string();
@@ -170,7 +172,8 @@ BatchOutcome run_batches(const std::vector<ParallelElement>& elements, const Inv
         for (std::size_t m = 0; m < log.times.size(); ++m) {
             const ElementTimes& t = log.times[m];
             ResultEntity* entity = outcome.results[static_cast<std::size_t>(group[m])].get();
-            if (entity == nullptr || t.total_ms < 0 || t.assemble_ms < 0 || t.optimise_ms < 0 || t.interop_ms < 0) continue;
+            if (entity == nullptr || t.total_ms < 0 || t.assemble_ms < 0 || t.optimise_ms < 0 || t.interop_ms < 0)
+                continue;
             entity->core_ms = t.assemble_ms;
             entity->post_ms = t.optimise_ms;
             entity->read_ms = t.interop_ms;

@@ -47,14 +47,14 @@ GroupLog parse_group_log(std::string_view output, std::size_t k);
 std::string terminated_line(int signal);
 
 struct BatchOutcome {
-    ResultList results;       // one per element, null where none was read
+    ResultList results;         // one per element, null where none was read
     bool child_killed = false;  // a group's kernel was ended by a signal
 };
 
 // Assembles the groups, one kernel run each, at most core_limit at a time;
 // `elements` holds each element's name and assembly text. Messages of the
 // kernel about an element replace its entry in `messages`.
-BatchOutcome run_batches(const std::vector<ParallelElement>& elements, const InvocationGroups& groups,
-                         bool use_prefix, int mode, std::vector<std::string>& messages);
+BatchOutcome run_batches(const std::vector<ParallelElement>& elements, const InvocationGroups& groups, bool use_prefix,
+                         int mode, std::vector<std::string>& messages);
 
 }  // namespace PAR

@@ -173,7 +173,8 @@ bool finish_script(const Finish& f, ResultList& results, const std::vector<std::
         if (!present)
             print_line(TEXT::null_return);
         else
-            print_line(UTIL::concat(TEXT::null_element, nulls > 1 ? TEXT::null_elements_plural : "", TEXT::null_element_close));
+            print_line(UTIL::concat(TEXT::null_element, nulls > 1 ? TEXT::null_elements_plural : "",
+                                    TEXT::null_element_close));
     }
     if (present && verbose) {
         print_line(UTIL::concat(TEXT::core_time, std::to_string(core_ms), TEXT::milliseconds));
@@ -217,7 +218,8 @@ bool finish_script(const Finish& f, ResultList& results, const std::vector<std::
     }
     const std::int64_t save_ms = clock_ms() - save_start;
     if (verbose) {
-        const std::string where = f.settings.has_output_directory ? f.settings.output_directory : UTIL::directory_name(f.path);
+        const std::string where =
+            f.settings.has_output_directory ? f.settings.output_directory : UTIL::directory_name(f.path);
         print_line(UTIL::concat(TEXT::detail_path, where, TEXT::quoted_close));
         print_line(UTIL::concat(TEXT::save_time, std::to_string(save_ms), TEXT::milliseconds));
     }

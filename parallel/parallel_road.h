@@ -14,10 +14,10 @@ struct RoadSettings {
     bool verbose = false;
     bool invocation_groups = false;
     bool ccpp = false;
-    int mode = 2;                       // requested mesh mode
-    std::string post_directive_text;    // put before every element's statements
-    std::string kernel_option_text;     // trimmed
-    std::string output_directory;       // ends in '/' when given
+    int mode = 2;                     // requested mesh mode
+    std::string post_directive_text;  // put before every element's statements
+    std::string kernel_option_text;   // trimmed
+    std::string output_directory;     // ends in '/' when given
     bool has_output_directory = false;
 };
 

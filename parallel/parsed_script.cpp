@@ -36,8 +36,8 @@ void check_parallel_shape(ParsedScript& script) {
     std::string bare;
     for (char c : script.operations())
         if (c != ' ' && c != '\t' && c != '\n') bare += c;
-    const bool shaped = bare.size() >= 9 && bare.starts_with("return{") && bare[bare.size() - 2] == '}' &&
-                        bare.back() == ';';
+    const bool shaped =
+        bare.size() >= 9 && bare.starts_with("return{") && bare[bare.size() - 2] == '}' && bare.back() == ';';
     if (shaped)
         script.parallel = 1;
     else
@@ -60,7 +60,8 @@ void decode_parse_output(ParsedScript& script, std::string_view name, std::strin
     const std::size_t n = std::min(log_section_names.size(), SECTION_COUNT);
     for (std::size_t i = 0; i < n; ++i) {
         script.sections[i] = section_text(block, log_section_names[i]);
-        script.line_counts[i] = static_cast<std::int32_t>(std::count(script.sections[i].begin(), script.sections[i].end(), '\n'));
+        script.line_counts[i] =
+            static_cast<std::int32_t>(std::count(script.sections[i].begin(), script.sections[i].end(), '\n'));
     }
     const std::size_t source_open = block.find(TEXT::source_open);
     const std::size_t source_close = block.find(TEXT::source_close);

@@ -24,7 +24,8 @@ public:
     std::size_t remaining() const { return bytes_.size() - at_; }
 
     bool skip(std::int64_t count, std::int64_t width) {
-        if (count < 0 || (count > 0 && static_cast<std::uint64_t>(count) > remaining() / static_cast<std::uint64_t>(width)))
+        if (count < 0 ||
+            (count > 0 && static_cast<std::uint64_t>(count) > remaining() / static_cast<std::uint64_t>(width)))
             return false;
         at_ += static_cast<std::size_t>(count * width);
         return true;
@@ -126,8 +127,10 @@ Entry read_entry(Cursor& in, const Header& h, ResultEntity& entity) {
 
     entity.colours.resize(static_cast<std::size_t>(4 * nv));
     for (std::size_t v = 0; v < palette_indices.size(); ++v)
-        std::memcpy(&entity.colours[4 * v], &palette[4 * static_cast<std::size_t>(palette_indices[v])], 4 * sizeof(double));
-    entity.triangle_normals.assign(entity.normals.begin(), entity.normals.begin() + 3 * static_cast<std::ptrdiff_t>(h[12]));
+        std::memcpy(&entity.colours[4 * v], &palette[4 * static_cast<std::size_t>(palette_indices[v])],
+                    4 * sizeof(double));
+    entity.triangle_normals.assign(entity.normals.begin(),
+                                   entity.normals.begin() + 3 * static_cast<std::ptrdiff_t>(h[12]));
     for (std::size_t v = 0; v < signs.size(); ++v) {
         if (static_cast<std::int8_t>(signs[v]) >= 0) continue;
         for (std::size_t k = 0; k < 3; ++k) entity.triangle_normals[3 * v + k] = -entity.triangle_normals[3 * v + k];

@@ -17,11 +17,11 @@ namespace PAR {
 struct ResultEntity {
     std::uint8_t complete = 0;
     std::int32_t id = 0;
-    std::vector<double> positions;         // 3 per vertex
-    std::vector<double> normals;           // 3 per vertex
-    std::vector<double> colours;           // RGBA per vertex, from the palette
+    std::vector<double> positions;  // 3 per vertex
+    std::vector<double> normals;    // 3 per vertex
+    std::vector<double> colours;    // RGBA per vertex, from the palette
     std::vector<double> bounds;
-    std::vector<std::int32_t> polygons;    // count-prefixed
+    std::vector<std::int32_t> polygons;  // count-prefixed
     std::int32_t face_size = 0;
     std::int32_t dimension = 0;
     std::vector<std::int32_t> triangles;

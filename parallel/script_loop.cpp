@@ -35,8 +35,8 @@ std::int64_t clock_milliseconds() {
 
 bool has_script_extension(const std::string& word) {
     const std::size_t n = TEXT::script_extension.size();
-    return word.size() > n && UTIL::to_upper(std::string_view(word).substr(word.size() - n)) ==
-                                  UTIL::to_upper(TEXT::script_extension);
+    return word.size() > n &&
+           UTIL::to_upper(std::string_view(word).substr(word.size() - n)) == UTIL::to_upper(TEXT::script_extension);
 }
 
 bool is_directory_option(const std::string& word) { return match_option_keyword(word, directory_option_words) >= 0; }
@@ -71,9 +71,7 @@ void add_if_not_empty(std::vector<std::string>& lines, std::string_view text) {
     if (!trimmed.empty()) lines.push_back(std::move(trimmed));
 }
 
-std::string trace_block(std::string_view output) {
-    return UTIL::concat(TEXT::trace_open, output, TEXT::trace_close);
-}
+std::string trace_block(std::string_view output) { return UTIL::concat(TEXT::trace_open, output, TEXT::trace_close); }
 
 MonolithRelay relay_compact(std::string_view output, std::int64_t build_ms) {
     MonolithRelay relay;
@@ -189,9 +187,13 @@ DriverOptions read_driver_options(const std::vector<std::string>& words) {
 }
 
 MeshSettings derive_mesh_settings(std::string_view option_text) {
-    const auto has = [option_text](std::string_view token) { return option_text.find(token) != std::string_view::npos; };
+    const auto has = [option_text](std::string_view token) {
+        return option_text.find(token) != std::string_view::npos;
+    };
     MeshSettings settings;
-    settings.requested_mesh_mode = has(" NOBO ") ? MESH_MODE_UNION : has(" NOOP ") ? MESH_MODE_BASIC : MESH_MODE_OPTIMAL;
+    settings.requested_mesh_mode = has(" NOBO ")   ? MESH_MODE_UNION
+                                   : has(" NOOP ") ? MESH_MODE_BASIC
+                                                   : MESH_MODE_OPTIMAL;
     const bool mmv = has(" MMV ");
     const bool ssv = has(" SSV ");
     if (settings.requested_mesh_mode == MESH_MODE_OPTIMAL) {

@@ -49,7 +49,7 @@ bool is_script_word(const std::string& word);
 // The relayed report of one monolithic build.
 struct MonolithRelay {
     std::vector<std::string> lines;  // printed in order, each as one line
-    bool built = false;               // the kernel confirmed the build
+    bool built = false;              // the kernel confirmed the build
 };
 
 // Shortens the kernel's report of one monolith; `build_ms` is the driver's

@@ -21,8 +21,7 @@ std::int32_t claim_slot(WorkerTable& table, bool needs_work) {
     for (std::int32_t i = 0; i < table.slot_count; ++i) {
         if (needs_work && !table.has_work[static_cast<std::size_t>(i)]) continue;
         std::int32_t expected = SLOT_FREE;
-        if (table.slot_status[i].compare_exchange_strong(expected, SLOT_CLAIMED, std::memory_order_acq_rel))
-            return i;
+        if (table.slot_status[i].compare_exchange_strong(expected, SLOT_CLAIMED, std::memory_order_acq_rel)) return i;
     }
     return -1;
 }

@@ -43,7 +43,8 @@ MSH count_prefixed(const MSH& mesh) {
         I.reserve(1 + n + mesh.I.size());
         I.push_back(static_cast<std::int32_t>(n));
         I.insert(I.end(), n, mesh.T);
-        I.insert(I.end(), mesh.I.begin(), mesh.I.begin() + static_cast<std::ptrdiff_t>(n * static_cast<std::size_t>(mesh.T)));
+        I.insert(I.end(), mesh.I.begin(),
+                 mesh.I.begin() + static_cast<std::ptrdiff_t>(n * static_cast<std::size_t>(mesh.T)));
         out.I = std::move(I);
         out.T = 0;
     }
@@ -101,10 +102,10 @@ struct FaceGrid {
     std::size_t face = 0;
     std::array<std::size_t, 3> axes{};  // first, second, constant
     std::int32_t lo1 = 0, lo2 = 0, c0 = 0;
-    std::int32_t P1 = 0, P2 = 0;        // points along the first and second axis
-    std::array<double, 3> normal{};     // snapped normal of the first corner
+    std::int32_t P1 = 0, P2 = 0;     // points along the first and second axis
+    std::array<double, 3> normal{};  // snapped normal of the first corner
     bool reversed = false;
-    std::vector<std::int32_t> inside;   // inside cells, in cell order (j * (P1 - 1) + i)
+    std::vector<std::int32_t> inside;  // inside cells, in cell order (j * (P1 - 1) + i)
 };
 
 }  // namespace
@@ -186,7 +187,8 @@ MeshData rebuild_axis_aligned_quads(const MeshData& source) {
     }
     std::vector<std::array<std::int32_t, 3>> index(n);
     for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t axis = 0; axis < 3; ++axis) index[i][axis] = nearest_index(values[axis], work.positions[3 * i + axis]);
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            index[i][axis] = nearest_index(values[axis], work.positions[3 * i + axis]);
     }
     const bool has_normals = work.normals.size() == 3 * n;
     const bool has_colours = work.colours.size() == 4 * n;
@@ -255,8 +257,8 @@ MeshData rebuild_axis_aligned_quads(const MeshData& source) {
             c[a1] = values[a1][static_cast<std::size_t>(grid.lo1 + 1)];
             a[a2] = values[a2][static_cast<std::size_t>(grid.lo2)];
             b[a2] = c[a2] = values[a2][static_cast<std::size_t>(grid.lo2 + 1)];
-            MeshData one = MeshData::from_arrays({a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2], c[0], c[1], c[2]},
-                                                 {}, {}, {0, 1, 2, 3}, 4, 3);
+            MeshData one = MeshData::from_arrays(
+                {a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2], c[0], c[1], c[2]}, {}, {}, {0, 1, 2, 3}, 4, 3);
             MeshData::quad_vertex_normals(one);
             computed = {one.normals[0], one.normals[1], one.normals[2]};
         }
@@ -276,7 +278,8 @@ MeshData rebuild_axis_aligned_quads(const MeshData& source) {
         std::vector<double> crossings;
         for (std::int32_t j = 0; j + 1 < grid.P2; ++j) {
             const double c2 = (values[a2][static_cast<std::size_t>(grid.lo2 + j)] +
-                               values[a2][static_cast<std::size_t>(grid.lo2 + j + 1)]) * 0.5;
+                               values[a2][static_cast<std::size_t>(grid.lo2 + j + 1)]) *
+                              0.5;
             crossings.clear();
             for (std::size_t p = 0; p < size; ++p) {
                 const std::size_t q = p == 0 ? size - 1 : p - 1;
@@ -288,7 +291,8 @@ MeshData rebuild_axis_aligned_quads(const MeshData& source) {
             std::size_t left = 0;  // crossings strictly left of the current centre
             for (std::int32_t i = 0; i + 1 < grid.P1; ++i) {
                 const double c1 = (values[a1][static_cast<std::size_t>(grid.lo1 + i)] +
-                                   values[a1][static_cast<std::size_t>(grid.lo1 + i + 1)]) * 0.5;
+                                   values[a1][static_cast<std::size_t>(grid.lo1 + i + 1)]) *
+                                  0.5;
                 while (left < crossings.size() && crossings[left] < c1) ++left;
                 if (left % 2 == 0) continue;
                 grid.inside.push_back(j * (grid.P1 - 1) + i);
@@ -354,11 +358,12 @@ MeshData rebuild_axis_aligned_quads(const MeshData& source) {
             }
         }
         for (std::int32_t& q : quads) {
-            q = static_cast<std::int32_t>(std::lower_bound(kept_points.begin(), kept_points.end(), q) - kept_points.begin());
+            q = static_cast<std::int32_t>(std::lower_bound(kept_points.begin(), kept_points.end(), q) -
+                                          kept_points.begin());
         }
         const std::size_t kept = quads.size() / 4;
-        MeshData part = MeshData::from_arrays(std::move(positions), std::move(normals), std::move(colours),
-                                              std::move(quads), 4, 3);
+        MeshData part =
+            MeshData::from_arrays(std::move(positions), std::move(normals), std::move(colours), std::move(quads), 4, 3);
         std::vector<std::int32_t>* targets[5] = {&part.O, &part.G, &part.F, &part.K, &part.source_face};
         for (std::size_t l = 0; l < 5; ++l) {
             if (lists[l]->size() == face_count) targets[l]->assign(kept, (*lists[l])[grid.face]);
@@ -438,8 +443,9 @@ void colour_by_source_face(MeshData& m, const MeshData& converted) {
     std::vector<std::int32_t> first_colour(layout.size.size(), -1);
     for (std::size_t f = 0; f < layout.size.size(); ++f) {
         if (layout.size[f] > 0) {
-            first_colour[f] = converted.colour_index[static_cast<std::size_t>(
-                converted.faces[static_cast<std::size_t>(layout.start[f])])];
+            first_colour[f] =
+                converted
+                    .colour_index[static_cast<std::size_t>(converted.faces[static_cast<std::size_t>(layout.start[f])])];
         }
     }
     const std::size_t vertices = m.positions.size() / 3;

@@ -59,7 +59,8 @@ void pair_twins(const Ring& ring, std::size_t V, std::size_t H, std::vector<std:
         for (std::size_t h = 0; h < H; ++h) {
             const std::int32_t a = ring.origin(h);
             const std::int32_t b = ring.destination(h);
-            run[static_cast<std::size_t>(cursor[static_cast<std::size_t>(a < b ? a : b)]++)] = static_cast<std::int32_t>(h);
+            run[static_cast<std::size_t>(cursor[static_cast<std::size_t>(a < b ? a : b)]++)] =
+                static_cast<std::int32_t>(h);
         }
     }
     twin.assign(H, -1);
@@ -268,7 +269,8 @@ bool catmull_clark_subdivide(MeshData& result, const MeshData& data) {
         if (m[P] <= 0) continue;
         const double inv = 1.0 / static_cast<double>(4 * m[P]);
         const double* corners[4] = {in_pos + 3 * P, pos + 3 * static_cast<std::size_t>(edge_point[h]),
-                                    pos + 3 * (V + h / T), pos + 3 * static_cast<std::size_t>(edge_point[ring.prev(h)])};
+                                    pos + 3 * (V + h / T),
+                                    pos + 3 * static_cast<std::size_t>(edge_point[ring.prev(h)])};
         for (const double* value : corners) {
             for (std::size_t a = 0; a < 3; ++a) pos[3 * P + a] += value[a] * inv;
         }

@@ -39,17 +39,17 @@ struct HalfEdge {
     std::int32_t origin = -1;       // vertex
     std::int32_t destination = -1;  // vertex
     std::int32_t face = -1;
-    std::int32_t prev = -1;         // neighbours in the face's ring
+    std::int32_t prev = -1;  // neighbours in the face's ring
     std::int32_t next = -1;
-    std::int32_t twin = -1;         // opposite half-edge of the neighbouring face; -1 on a boundary
-    std::int32_t edge_point = -1;   // subdivision vertex on this edge, shared with the twin
+    std::int32_t twin = -1;        // opposite half-edge of the neighbouring face; -1 on a boundary
+    std::int32_t edge_point = -1;  // subdivision vertex on this edge, shared with the twin
 };
 
 struct HalfEdgeFace {
     std::int32_t id = -1;
     std::int32_t first_half_edge = -1;  // half-edge 0; the others follow it
     std::int32_t corner_count = 0;
-    std::int32_t face_point = -1;       // subdivision vertex at the face centre
+    std::int32_t face_point = -1;                          // subdivision vertex at the face centre
     std::array<std::int32_t, 5> tags{-1, -1, -1, -1, -1};  // O, G, F, K, source_face
 };
 

@@ -37,9 +37,7 @@ std::string joined_path(const std::vector<std::int32_t>& path) {
     return text;
 }
 
-void print_joined(std::string_view head, const std::string& rest) {
-    print_line(std::string(head).append(rest));
-}
+void print_joined(std::string_view head, const std::string& rest) { print_line(std::string(head).append(rest)); }
 
 // The directed edges of the degenerate faces, distinct, in order of first
 // appearance, with the set of their keys.
@@ -151,7 +149,7 @@ void bridge_group(const std::vector<std::size_t>& no_successor, const std::vecto
                 open_i[i] = false;
                 open_j[j] = false;
                 print_joined(TEXT::shortest_path_in_group,
-                           joined_path({stops[i], w, starts[j]}).append(TEXT::found_by_dual_check));
+                             joined_path({stops[i], w, starts[j]}).append(TEXT::found_by_dual_check));
             }
         }
     }

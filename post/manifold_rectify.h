@@ -24,8 +24,7 @@ MSH rectify_manifold(const MSH& mesh);
 // Shortest path of vertex ids [x, ..., y] over the directed edges A[i] -> B[i],
 // each edge used at most once (the first of equal length wins); [x] alone when
 // no path exists.
-std::vector<std::int32_t> shortest_edge_path(std::int32_t x, std::int32_t y,
-                                             const std::vector<std::int32_t>& A,
+std::vector<std::int32_t> shortest_edge_path(std::int32_t x, std::int32_t y, const std::vector<std::int32_t>& A,
                                              const std::vector<std::int32_t>& B);
 
 }  // namespace POST

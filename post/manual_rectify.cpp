@@ -39,9 +39,8 @@ struct FaceList {
 
 // Repairs one face that runs along problem edges. Returns false when a rule
 // leaves the face out; sets `irregular` for the two cases without a rule.
-bool repair_face(const std::int32_t* f, std::int32_t s,
-                 const std::unordered_map<std::string, std::int64_t>& counts, bool& irregular,
-                 std::vector<std::int32_t>& face) {
+bool repair_face(const std::int32_t* f, std::int32_t s, const std::unordered_map<std::string, std::int64_t>& counts,
+                 bool& irregular, std::vector<std::int32_t>& face) {
     const std::size_t m = static_cast<std::size_t>(s);
     std::vector<bool> problem(m, false);
     std::size_t j = 0;
@@ -172,9 +171,9 @@ void report_uneven_valence(const MSH& planar_set, const std::string& stage_label
     }
     if (odd > 0) {
         print_line(std::string(TEXT::uneven_valence)
-                        .append(stage_label)
-                        .append(TEXT::invalid_parity_count)
-                        .append(std::to_string(odd)));
+                       .append(stage_label)
+                       .append(TEXT::invalid_parity_count)
+                       .append(std::to_string(odd)));
     }
 }
 

@@ -192,7 +192,8 @@ MeshData MeshData::merge(const std::vector<MeshData>& parts) {
         place(result.normals, b * width, part->normals, width * part_vertices);
         place(result.colours, 4 * b, part->colours, 4 * part_vertices);
         for (std::size_t k = 0; k < 4 * part_quads; ++k) {
-            result.faces[4 * f + k] = static_cast<std::int32_t>(std::int64_t{part->faces[k]} + static_cast<std::int64_t>(b));
+            result.faces[4 * f + k] =
+                static_cast<std::int32_t>(std::int64_t{part->faces[k]} + static_cast<std::int64_t>(b));
         }
         const std::vector<std::int32_t>* lists[] = {&part->O, &part->G, &part->F, &part->K, &part->source_face};
         std::vector<std::int32_t>* targets[] = {&result.O, &result.G, &result.F, &result.K, &result.source_face};

@@ -11,21 +11,21 @@
 #include "core/msh.h"
 
 struct MeshData {
-    std::vector<double> positions;           // `stride` values a vertex
-    std::vector<double> normals;             // 3 values a vertex, or empty
-    std::vector<double> colours;             // RGBA, 4 values a vertex, or empty
-    std::vector<std::int32_t> faces;         // face list in the encoding named by face_size
-    std::int32_t face_size = 0;              // 3 triangles, 4 quads, 0 count-prefixed polygons
-    std::int32_t stride = 0;                 // coordinates per vertex (3 for post-processed meshes)
-    std::vector<std::int32_t> O;             // per face: operand number
-    std::vector<std::int32_t> G;             // per face: group number
-    std::vector<std::int32_t> F;             // per face: the mesh's F entry
-    std::vector<std::int32_t> K;             // per face: identifier tag
-    std::vector<std::int32_t> source_face;   // per face: the face it descends from
+    std::vector<double> positions;             // `stride` values a vertex
+    std::vector<double> normals;               // 3 values a vertex, or empty
+    std::vector<double> colours;               // RGBA, 4 values a vertex, or empty
+    std::vector<std::int32_t> faces;           // face list in the encoding named by face_size
+    std::int32_t face_size = 0;                // 3 triangles, 4 quads, 0 count-prefixed polygons
+    std::int32_t stride = 0;                   // coordinates per vertex (3 for post-processed meshes)
+    std::vector<std::int32_t> O;               // per face: operand number
+    std::vector<std::int32_t> G;               // per face: group number
+    std::vector<std::int32_t> F;               // per face: the mesh's F entry
+    std::vector<std::int32_t> K;               // per face: identifier tag
+    std::vector<std::int32_t> source_face;     // per face: the face it descends from
     std::vector<std::int32_t> source_polygon;  // per face: polygon of the pair a triangle came from, or empty
-    std::uint32_t palette_size = 0;          // distinct colours in `palette`
-    std::vector<double> palette;             // 4 values a distinct colour, first-seen order
-    std::vector<std::int32_t> colour_index;  // per vertex: its palette entry
+    std::uint32_t palette_size = 0;            // distinct colours in `palette`
+    std::vector<double> palette;               // 4 values a distinct colour, first-seen order
+    std::vector<std::int32_t> colour_index;    // per vertex: its palette entry
 
     // The empty record: every list empty, face_size, stride and palette_size 0.
     MeshData() = default;
@@ -35,9 +35,8 @@ struct MeshData {
              std::int32_t stride);
 
     // As the four-field constructor, with normals and colours too.
-    static MeshData from_arrays(std::vector<double> positions, std::vector<double> normals,
-                                std::vector<double> colours, std::vector<std::int32_t> faces,
-                                std::int32_t face_size, std::int32_t stride);
+    static MeshData from_arrays(std::vector<double> positions, std::vector<double> normals, std::vector<double> colours,
+                                std::vector<std::int32_t> faces, std::int32_t face_size, std::int32_t stride);
 
     // Copy of every field, palette included.
     static MeshData copy(const MeshData& source);

@@ -89,8 +89,7 @@ MSH weld_group_vertices(MSH& mesh) {
     return MSH::copy(mesh);
 }
 
-bool vertex_on_edge(const std::array<double, 3>& A, const std::array<double, 3>& B,
-                    const std::array<double, 3>& V) {
+bool vertex_on_edge(const std::array<double, 3>& A, const std::array<double, 3>& B, const std::array<double, 3>& V) {
     const auto squared = [](const std::array<double, 3>& from, const std::array<double, 3>& to) {
         const long double dx = static_cast<long double>(to[0]) - static_cast<long double>(from[0]);
         const long double dy = static_cast<long double>(to[1]) - static_cast<long double>(from[1]);
@@ -111,7 +110,9 @@ double height_over_longest_side(const std::array<double, 3>& P, const std::array
     const auto minus = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
         return std::array<double, 3>{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
     };
-    const auto length = [](const std::array<double, 3>& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); };
+    const auto length = [](const std::array<double, 3>& a) {
+        return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    };
     const std::array<double, 3> a = minus(Q, P);
     const std::array<double, 3> b = minus(R, P);
     const double longest = std::max({length(a), length(b), length(minus(R, Q))});

@@ -27,8 +27,7 @@ MSH weld_group_vertices(MSH& mesh);
 // True when V lies strictly between the edge ends A and B: computed in extended
 // precision, |V-A|^2 < |B-A|^2, |B-V|^2 < |B-A|^2 and |B-A| / (|V-A| + |B-V|)
 // at least 1 - 1e-11.
-bool vertex_on_edge(const std::array<double, 3>& A, const std::array<double, 3>& B,
-                    const std::array<double, 3>& V);
+bool vertex_on_edge(const std::array<double, 3>& A, const std::array<double, 3>& B, const std::array<double, 3>& V);
 
 // Distance at or below which a corner counts as lying on the line through two
 // others (the engine's plane tolerance, times CSG::tolerance_scale).

@@ -158,8 +158,9 @@ std::vector<std::int32_t> resolve_planar_t_junctions(const std::vector<double>& 
     // the vertices at which their neighbours are split.
     std::vector<std::int32_t> candidates;
     for (std::size_t t = 0; t < count; ++t) {
-        if (bad[t]) candidates.insert(candidates.end(), triangles.begin() + static_cast<std::ptrdiff_t>(3 * t),
-                                      triangles.begin() + static_cast<std::ptrdiff_t>(3 * t + 3));
+        if (bad[t])
+            candidates.insert(candidates.end(), triangles.begin() + static_cast<std::ptrdiff_t>(3 * t),
+                              triangles.begin() + static_cast<std::ptrdiff_t>(3 * t + 3));
     }
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());

@@ -77,9 +77,7 @@ struct OutgoingEdges {
 
 }  // namespace
 
-std::string edge_key(std::int32_t a, std::int32_t b) {
-    return std::to_string(a).append("_").append(std::to_string(b));
-}
+std::string edge_key(std::int32_t a, std::int32_t b) { return std::to_string(a).append("_").append(std::to_string(b)); }
 
 bool check_planar_set(const MSH& mesh) {
     if (mesh.I.empty() || mesh.I[0] < 1) {

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr double BOUNDS_PADDING = 1e-5;   // keeps the cell edge positive for coincident points
-constexpr std::int32_t REFINE_ABOVE = 1024;  // grids of more points may refine
+constexpr double BOUNDS_PADDING = 1e-5;       // keeps the cell edge positive for coincident points
+constexpr std::int32_t REFINE_ABOVE = 1024;   // grids of more points may refine
 constexpr std::int32_t DEEPEST_REFINING = 7;  // a grid at this depth still refines; deeper ones do not
 
 // Cell index along one axis, truncated; kept within 0 ... last for points
@@ -148,8 +148,8 @@ void prepare(PointGrid& g, std::int32_t depth, const std::vector<double>& points
 }
 
 // Scans one run of slots for a point within squared distance d2; its id or -1.
-std::int32_t scan_run(const PointGrid& g, const std::vector<std::int32_t>& slots, std::int32_t start,
-                      std::int32_t fill, double x, double y, double z, double d2) {
+std::int32_t scan_run(const PointGrid& g, const std::vector<std::int32_t>& slots, std::int32_t start, std::int32_t fill,
+                      double x, double y, double z, double d2) {
     for (std::int32_t k = 0; k < fill; ++k) {
         const auto s = static_cast<std::size_t>(slots[static_cast<std::size_t>(start + k)]);
         const double dx = x - g.positions[3 * s];
@@ -277,7 +277,8 @@ void PointGrid::insert(PointGrid& grid, std::int32_t id, double x, double y, dou
         grid.cell_slots[static_cast<std::size_t>(grid.cell_start[c] + grid.cell_fill[c])] = grid.stored_count;
         ++grid.cell_fill[c];
     }
-    if (crowded(grid, c, grid.cell_points)) insert(grid.children[static_cast<std::size_t>(grid.cell_child[c])], id, x, y, z);
+    if (crowded(grid, c, grid.cell_points))
+        insert(grid.children[static_cast<std::size_t>(grid.cell_child[c])], id, x, y, z);
     const auto t = static_cast<std::size_t>(staggered_cell(grid, x, y, z));
     if (grid.staggered_fill[t] < grid.staggered_points[t]) {
         grid.staggered_slots[static_cast<std::size_t>(grid.staggered_start[t] + grid.staggered_fill[t])] =
@@ -292,7 +293,8 @@ std::int32_t PointGrid::find(const PointGrid& grid, double x, double y, double z
     const double d2 = tolerance * tolerance;
     const auto c = static_cast<std::size_t>(primary_cell(grid, x, y, z));
     if (crowded(grid, c, grid.cell_points)) {
-        const std::int32_t found = find(grid.children[static_cast<std::size_t>(grid.cell_child[c])], x, y, z, tolerance);
+        const std::int32_t found =
+            find(grid.children[static_cast<std::size_t>(grid.cell_child[c])], x, y, z, tolerance);
         if (found != -1) return found;
         if (!grid.search_staggered_after_child) return -1;
     } else {
@@ -302,7 +304,8 @@ std::int32_t PointGrid::find(const PointGrid& grid, double x, double y, double z
     const double coordinate[3] = {x, y, z};
     bool well_inside = true;
     for (std::size_t a = 0; a < 3 && well_inside; ++a) {
-        const std::int32_t index = axis_cell(coordinate[a], grid.minimum[a], grid.inverse_cell, grid.cells_per_axis - 1);
+        const std::int32_t index =
+            axis_cell(coordinate[a], grid.minimum[a], grid.inverse_cell, grid.cells_per_axis - 1);
         const double r = (coordinate[a] - grid.minimum[a]) - index * grid.cell;
         well_inside = 2 * tolerance < r && r < grid.cell - 2 * tolerance;
     }
@@ -344,8 +347,8 @@ void PointGrid::fill_subset(PointGrid& grid, const std::vector<double>& points,
     for (PointGrid& child : grid.children) fill_subset(child, points, child.ids);
 }
 
-std::int32_t PointGrid::query_box(PointGrid& grid, double x_min, double y_min, double z_min, double x_max,
-                                  double y_max, double z_max) {
+std::int32_t PointGrid::query_box(PointGrid& grid, double x_min, double y_min, double z_min, double x_max, double y_max,
+                                  double z_max) {
     grid.query_count = 0;
     if (grid.dynamic || grid.stored_count == 0) return 0;
     const Box box{{x_min, y_min, z_min}, {x_max, y_max, z_max}};
@@ -354,9 +357,8 @@ std::int32_t PointGrid::query_box(PointGrid& grid, double x_min, double y_min, d
 }
 
 std::int32_t PointGrid::query_box_into(const PointGrid& child, const std::vector<double>& root_positions,
-                                       std::vector<std::int32_t>& root_results, std::int32_t& root_count,
-                                       double x_min, double y_min, double z_min, double x_max, double y_max,
-                                       double z_max) {
+                                       std::vector<std::int32_t>& root_results, std::int32_t& root_count, double x_min,
+                                       double y_min, double z_min, double x_max, double y_max, double z_max) {
     if (child.dynamic || child.stored_count == 0) return 0;
     const Box box{{x_min, y_min, z_min}, {x_max, y_max, z_max}};
     const std::int32_t before = root_count;

@@ -19,16 +19,16 @@
 #include <vector>
 
 struct PointGrid {
-    std::int32_t divisions = 8;        // cell edge = largest extent / divisions
-    std::int32_t cells_per_axis = 9;   // primary cell = ix + 9 (iy + 9 iz)
-    std::int32_t point_count = 0;      // points of the build list (or index list)
-    std::array<double, 3> minimum{};   // per axis the smallest coordinate - 1e-5
-    std::array<double, 3> maximum{};   // per axis the largest coordinate + 1e-5
+    std::int32_t divisions = 8;       // cell edge = largest extent / divisions
+    std::int32_t cells_per_axis = 9;  // primary cell = ix + 9 (iy + 9 iz)
+    std::int32_t point_count = 0;     // points of the build list (or index list)
+    std::array<double, 3> minimum{};  // per axis the smallest coordinate - 1e-5
+    std::array<double, 3> maximum{};  // per axis the largest coordinate + 1e-5
     std::array<double, 3> extent{};
     double cell = 0.0;
     double inverse_cell = 0.0;
-    std::vector<double> positions;     // x, y, z of each stored slot (dynamic; static root: the points)
-    std::vector<std::int32_t> ids;     // id of each stored slot (static child: its index list)
+    std::vector<double> positions;  // x, y, z of each stored slot (dynamic; static root: the points)
+    std::vector<std::int32_t> ids;  // id of each stored slot (static child: its index list)
     std::int32_t stored_count = 0;
     std::int32_t cell_count = 729;
     std::vector<std::int32_t> cell_slots;   // slot numbers grouped by primary cell
@@ -43,14 +43,14 @@ struct PointGrid {
     std::vector<std::int32_t> staggered_points;
     std::array<double, 3> staggered_origin{};  // minimum - cell / 2 per axis
     std::int32_t refined_count = 0;
-    std::vector<PointGrid> children;           // child grids of the crowded cells, in cell order
-    std::vector<std::int32_t> cell_child;      // per cell: index in children, or -1
-    std::int32_t refine_threshold = -1;        // points that make a cell crowded; -1: not refined
+    std::vector<PointGrid> children;            // child grids of the crowded cells, in cell order
+    std::vector<std::int32_t> cell_child;       // per cell: index in children, or -1
+    std::int32_t refine_threshold = -1;         // points that make a cell crowded; -1: not refined
     bool search_staggered_after_child = false;  // true for the root only
     std::int32_t query_count = 0;
-    std::vector<std::int32_t> query_results;   // slot numbers (point indices) of the last box query
-    std::vector<std::int32_t> query_cells;     // non-empty cells a box query visits
-    bool dynamic = false;                      // built with staggered cells
+    std::vector<std::int32_t> query_results;  // slot numbers (point indices) of the last box query
+    std::vector<std::int32_t> query_cells;    // non-empty cells a box query visits
+    bool dynamic = false;                     // built with staggered cells
 
     // Padded bounds and extents of the points (x, y, z a point); an empty list
     // leaves the minima at +infinity and the maxima at -infinity.
@@ -79,12 +79,11 @@ struct PointGrid {
 
     // Static use: the number of points inside the closed box; their indices are
     // the first query_count entries of query_results.
-    static std::int32_t query_box(PointGrid& grid, double x_min, double y_min, double z_min, double x_max,
-                                  double y_max, double z_max);
+    static std::int32_t query_box(PointGrid& grid, double x_min, double y_min, double z_min, double x_max, double y_max,
+                                  double z_max);
     // The same over a child grid, reading the root's positions and appending to
     // the root's results; returns the number added.
     static std::int32_t query_box_into(const PointGrid& child, const std::vector<double>& root_positions,
-                                       std::vector<std::int32_t>& root_results, std::int32_t& root_count,
-                                       double x_min, double y_min, double z_min, double x_max, double y_max,
-                                       double z_max);
+                                       std::vector<std::int32_t>& root_results, std::int32_t& root_count, double x_min,
+                                       double y_min, double z_min, double x_max, double y_max, double z_max);
 };

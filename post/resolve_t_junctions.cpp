@@ -61,7 +61,9 @@ struct Resolution {
     bool has_colours = false;
 
     Resolution(const MSH& polygon_mesh, const MSH& triangle_mesh)
-        : polygons(polygon_mesh), triangles(triangle_mesh), A(MSH::duplicate(polygon_mesh)),
+        : polygons(polygon_mesh),
+          triangles(triangle_mesh),
+          A(MSH::duplicate(polygon_mesh)),
           B(MSH::duplicate(triangle_mesh)) {}
 
     std::vector<bool> open;
@@ -206,11 +208,11 @@ void Resolution::split_triangle(std::size_t t) {
     IndexList split;
     IndexList edge_starts;
     if (open_count == 3) {
-        resolve_t_junction_multi(split, a0, b0, c0, candidates, candidate_points, pa, pb, pc, edge_starts,
-                                 *lists[0], *lists[1], *lists[2], true);
+        resolve_t_junction_multi(split, a0, b0, c0, candidates, candidate_points, pa, pb, pc, edge_starts, *lists[0],
+                                 *lists[1], *lists[2], true);
     } else if (open_count == 2) {
-        resolve_t_junction_mono(split, a0, b0, c0, open_a, open_b, open_c, pa, pb, pc, candidates,
-                                candidate_points, *lists[0], *lists[1], *lists[2], true);
+        resolve_t_junction_mono(split, a0, b0, c0, open_a, open_b, open_c, pa, pb, pc, candidates, candidate_points,
+                                *lists[0], *lists[1], *lists[2], true);
     }
     if (split.size() < 3) {
         new_triangles.insert(new_triangles.end(), {a0, b0, c0});

@@ -65,7 +65,8 @@ MSH build_tag_part(const MSH& mesh, std::int32_t first, std::int32_t count, cons
     const std::size_t n = static_cast<std::size_t>(I[0]);
     const bool coloured = has_vertex_colours(mesh);
     const auto corner = [&](std::int32_t face, std::int32_t k) {
-        return I[n + 1 + static_cast<std::size_t>(offsets[static_cast<std::size_t>(face)]) + static_cast<std::size_t>(k)];
+        return I[n + 1 + static_cast<std::size_t>(offsets[static_cast<std::size_t>(face)]) +
+                 static_cast<std::size_t>(k)];
     };
     const auto size_of = [&](std::int32_t face) { return I[static_cast<std::size_t>(face) + 1]; };
 

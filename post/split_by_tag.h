@@ -20,9 +20,9 @@ struct SplitScratch {
     IntegerList G;
     IntegerList F;
     IntegerList K;
-    std::unordered_set<std::int32_t> seen;                     // source vertices placed in the part
+    std::unordered_set<std::int32_t> seen;                    // source vertices placed in the part
     std::unordered_map<std::int32_t, std::int32_t> renumber;  // source vertex -> part vertex
-    IntegerList runs;      // tag value of every run of the current split
+    IntegerList runs;                                         // tag value of every run of the current split
 };
 
 // Created at start-up: every list with capacity 20 and count 0, set and map empty.

@@ -80,8 +80,8 @@ bool less_second_coordinate(const SplitCandidate& x, const SplitCandidate& y) {
     return x.squared_distance < y.squared_distance;
 }
 
-void resolve_t_junction_mono(IndexList& out, std::int32_t a, std::int32_t b, std::int32_t c, bool open_a,
-                             bool open_b, bool open_c, const Point& pa, const Point& pb, const Point& pc,
+void resolve_t_junction_mono(IndexList& out, std::int32_t a, std::int32_t b, std::int32_t c, bool open_a, bool open_b,
+                             bool open_c, const Point& pa, const Point& pb, const Point& pc,
                              const IndexList& candidates, const std::vector<double>& candidate_points,
                              IndexList& edge_ab, IndexList& edge_bc, IndexList& edge_ca, bool record_edges) {
     out.assign({a, b, c});
@@ -118,9 +118,9 @@ void resolve_t_junction_mono(IndexList& out, std::int32_t a, std::int32_t b, std
 }
 
 void resolve_t_junction_multi(IndexList& out, std::int32_t a, std::int32_t b, std::int32_t c,
-                              const IndexList& candidates, const std::vector<double>& candidate_points,
-                              const Point& pa, const Point& pb, const Point& pc, IndexList& edge_starts,
-                              IndexList& edge_ab, IndexList& edge_bc, IndexList& edge_ca, bool record_edges) {
+                              const IndexList& candidates, const std::vector<double>& candidate_points, const Point& pa,
+                              const Point& pb, const Point& pc, IndexList& edge_starts, IndexList& edge_ab,
+                              IndexList& edge_bc, IndexList& edge_ca, bool record_edges) {
     const IndexList p = vertices_on_edge(pa, pb, a, b, c, candidates, candidate_points);
     const IndexList q = vertices_on_edge(pb, pc, a, b, c, candidates, candidate_points);
     const IndexList r = vertices_on_edge(pc, pa, a, b, c, candidates, candidate_points);
@@ -163,12 +163,12 @@ void resolve_t_junction_multi(IndexList& out, std::int32_t a, std::int32_t b, st
     for (std::size_t t = 0; t + 2 < out.size(); t += 3) {
         if (!has_repeated_corner(out, t)) continue;
         print_line(std::string(TJ_TEXT::degenerate_multi_head)
-                           .append(std::to_string(out[t]))
-                           .append(",")
-                           .append(std::to_string(out[t + 1]))
-                           .append(",")
-                           .append(std::to_string(out[t + 2]))
-                           .append(TJ_TEXT::degenerate_multi_tail));
+                       .append(std::to_string(out[t]))
+                       .append(",")
+                       .append(std::to_string(out[t + 1]))
+                       .append(",")
+                       .append(std::to_string(out[t + 2]))
+                       .append(TJ_TEXT::degenerate_multi_tail));
     }
 }
 

@@ -41,11 +41,10 @@ void resolve_t_junction_mono(std::vector<std::int32_t>& out, std::int32_t a, std
 // the two-edge case line and a line for every output triangle with a repeated
 // corner (kept).
 void resolve_t_junction_multi(std::vector<std::int32_t>& out, std::int32_t a, std::int32_t b, std::int32_t c,
-                              const std::vector<std::int32_t>& candidates,
-                              const std::vector<double>& candidate_points, const std::array<double, 3>& pa,
-                              const std::array<double, 3>& pb, const std::array<double, 3>& pc,
-                              std::vector<std::int32_t>& edge_starts, std::vector<std::int32_t>& edge_ab,
-                              std::vector<std::int32_t>& edge_bc, std::vector<std::int32_t>& edge_ca,
-                              bool record_edges);
+                              const std::vector<std::int32_t>& candidates, const std::vector<double>& candidate_points,
+                              const std::array<double, 3>& pa, const std::array<double, 3>& pb,
+                              const std::array<double, 3>& pc, std::vector<std::int32_t>& edge_starts,
+                              std::vector<std::int32_t>& edge_ab, std::vector<std::int32_t>& edge_bc,
+                              std::vector<std::int32_t>& edge_ca, bool record_edges);
 
 }  // namespace POST

@@ -17,5 +17,4 @@ inline constexpr std::string_view duo_b_c_a = "RESOLVING-DUO-CASE:B->C->A";
 inline constexpr std::string_view duo_c_a_b = "RESOLVING-DUO-CASE:C->A->B";
 inline constexpr std::string_view nothing_to_do = "NOTHING-TO-DO! -> RETURNING...";
 
-
 }  // namespace POST::TJ_TEXT

@@ -73,7 +73,8 @@ std::int32_t scan_cell(std::int32_t cell, const Table& fill, const Table& start,
         const double dx = x - weld_grid_positions[3 * s];
         const double dy = y - weld_grid_positions[3 * s + 1];
         const double dz = z - weld_grid_positions[3 * s + 2];
-        if ((dx * dx + dy * dy) + dz * dz <= WELD_TOLERANCE_SQUARED * (CSG::tolerance_scale * CSG::tolerance_scale)) return weld_grid_ids[s];
+        if ((dx * dx + dy * dy) + dz * dz <= WELD_TOLERANCE_SQUARED * (CSG::tolerance_scale * CSG::tolerance_scale))
+            return weld_grid_ids[s];
     }
     return -1;
 }
@@ -106,15 +107,15 @@ bool place_in_cell(std::int32_t cell, Table& fill, const Table& count, const Tab
 // otherwise lookups scan the cells.
 struct FineIndex {
     bool usable = false;
-    double scale = 0.0;                  // tolerance scale at the build
+    double scale = 0.0;  // tolerance scale at the build
     double inverse_edge = 0.0;
     std::array<double, 3> origin{};
-    std::vector<std::uint64_t> keys;     // open addressing, power-of-two size
-    std::vector<std::int32_t> heads;     // first slot of each bucket's list, -1 when empty
+    std::vector<std::uint64_t> keys;  // open addressing, power-of-two size
+    std::vector<std::int32_t> heads;  // first slot of each bucket's list, -1 when empty
     std::int32_t used = 0;
-    std::vector<std::int32_t> next;      // per slot: next slot of its bucket
-    std::vector<std::int32_t> primary;   // per slot: primary cell it was placed in, or -1
-    std::vector<std::int32_t> staggered; // per slot: staggered cell it was placed in, or -1
+    std::vector<std::int32_t> next;       // per slot: next slot of its bucket
+    std::vector<std::int32_t> primary;    // per slot: primary cell it was placed in, or -1
+    std::vector<std::int32_t> staggered;  // per slot: staggered cell it was placed in, or -1
     // Slots placed per cell: a run whose fill differs was changed from
     // outside, and lookups in it scan the cell.
     std::array<std::int32_t, WELD_GRID_CELLS> primary_placed{};

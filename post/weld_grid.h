@@ -22,17 +22,17 @@ inline constexpr std::int32_t WELD_GRID_CELLS = 729;
 inline constexpr std::int32_t WELD_GRID_STAGGERED_PER_AXIS = 10;
 inline constexpr std::int32_t WELD_GRID_STAGGERED_CELLS = 1000;
 
-extern std::array<double, 3> weld_grid_origin;            // minimum x, y, z of the last build's points
-extern double weld_grid_cell;                             // cell edge: largest extent x 0.125
-extern double weld_grid_inverse_cell;                     // 1 / weld_grid_cell
-extern std::array<double, 3> weld_grid_staggered_origin;  // origin - cell / 2 on each axis
-extern std::vector<double> weld_grid_positions;           // x, y, z of each stored slot
-extern std::vector<std::int32_t> weld_grid_ids;           // caller's id of each stored slot
-extern std::int32_t weld_grid_count;                      // stored slots (0: nothing stored)
-extern std::vector<std::int32_t> weld_grid_cell_count;    // 729: build points per primary cell
-extern std::vector<std::int32_t> weld_grid_cell_start;    // 729: start of each cell's run in cell_slots
-extern std::vector<std::int32_t> weld_grid_cell_fill;     // 729: slots stored so far per cell
-extern std::vector<std::int32_t> weld_grid_cell_slots;    // slot numbers grouped by primary cell
+extern std::array<double, 3> weld_grid_origin;                    // minimum x, y, z of the last build's points
+extern double weld_grid_cell;                                     // cell edge: largest extent x 0.125
+extern double weld_grid_inverse_cell;                             // 1 / weld_grid_cell
+extern std::array<double, 3> weld_grid_staggered_origin;          // origin - cell / 2 on each axis
+extern std::vector<double> weld_grid_positions;                   // x, y, z of each stored slot
+extern std::vector<std::int32_t> weld_grid_ids;                   // caller's id of each stored slot
+extern std::int32_t weld_grid_count;                              // stored slots (0: nothing stored)
+extern std::vector<std::int32_t> weld_grid_cell_count;            // 729: build points per primary cell
+extern std::vector<std::int32_t> weld_grid_cell_start;            // 729: start of each cell's run in cell_slots
+extern std::vector<std::int32_t> weld_grid_cell_fill;             // 729: slots stored so far per cell
+extern std::vector<std::int32_t> weld_grid_cell_slots;            // slot numbers grouped by primary cell
 extern std::array<std::int32_t, 1000> weld_grid_staggered_count;  // as cell_count, staggered cells
 extern std::array<std::int32_t, 1000> weld_grid_staggered_start;  // as cell_start, staggered cells
 extern std::array<std::int32_t, 1000> weld_grid_staggered_fill;   // as cell_fill, staggered cells

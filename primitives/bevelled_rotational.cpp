@@ -49,8 +49,8 @@ void append_fillet(Profile& out, double px, double py, double vx, double vy, dou
 
 }  // namespace
 
-MSH& make_rounded_cylicone(MSH& out, std::int32_t N, std::int32_t a, std::uint8_t polar, double rb, double rt,
-                           double h, double q) {
+MSH& make_rounded_cylicone(MSH& out, std::int32_t N, std::int32_t a, std::uint8_t polar, double rb, double rt, double h,
+                           double q) {
     if (too_small(rb) || too_small(rt) || too_small(h) || too_small(q) || N < 3 || a < 1 || !rounded_fits(N, a)) {
         detail::make_empty(out);
         return out;
@@ -66,8 +66,7 @@ MSH& make_rounded_cylicone(MSH& out, std::int32_t N, std::int32_t a, std::uint8_
     return revolve_profiles(out, N, polar, polar, ProfileList{std::move(profile)});
 }
 
-MSH& make_rounded_cylinder(MSH& out, std::int32_t N, std::int32_t a, std::uint8_t polar, double r, double h,
-                           double q) {
+MSH& make_rounded_cylinder(MSH& out, std::int32_t N, std::int32_t a, std::uint8_t polar, double r, double h, double q) {
     if (too_small(r) || too_small(h) || too_small(q) || N < 3 || a < 1 || !rounded_fits(N, a)) {
         detail::make_empty(out);
         return out;
@@ -118,12 +117,10 @@ MSH& make_bevelled_cylicone(MSH& out, std::int32_t N, std::uint8_t polar, double
     const double q3x = -rt - (rb - rt) * w;
     const double q3y = hi - h * w;
     const double q4x = e - rt;
-    return revolve_profiles(out, N, polar, polar,
-                            ProfileList{{0, lo, q1x, lo},
-                                        {q1x, lo, q2x, q2y},
-                                        {q2x, q2y, q3x, q3y},
-                                        {q3x, q3y, q4x, hi},
-                                        {q4x, hi, 0, hi}});
+    return revolve_profiles(
+        out, N, polar, polar,
+        ProfileList{
+            {0, lo, q1x, lo}, {q1x, lo, q2x, q2y}, {q2x, q2y, q3x, q3y}, {q3x, q3y, q4x, hi}, {q4x, hi, 0, hi}});
 }
 
 MSH& make_bevelled_cylinder(MSH& out, std::int32_t N, std::uint8_t polar, double r, double h, double e) {

@@ -77,8 +77,8 @@ MSH& revolve_profiles(MSH& out, std::int32_t N, std::uint8_t bottom_polar, std::
     const std::int64_t bottom_faces = bottom_polar ? n_seg : 1;
     const std::int64_t top_faces = top_polar ? n_seg : 1;
     const std::int64_t face_count = bottom_faces + bands * n_seg + top_faces;
-    const std::int64_t corner_count = (bottom_polar ? 3 * n_seg : n_seg) + 4 * bands * n_seg +
-                                      (top_polar ? 3 * n_seg : n_seg);
+    const std::int64_t corner_count =
+        (bottom_polar ? 3 * n_seg : n_seg) + 4 * bands * n_seg + (top_polar ? 3 * n_seg : n_seg);
     const std::int64_t entries = 1 + face_count + corner_count;
     if (!within_budget(vertex_count, entries)) {
         detail::make_empty(out);
@@ -181,8 +181,8 @@ void unshare_vertices(MSH& mesh) {
     std::size_t first_entry = 0;
     if (mesh.T == 0) {
         const std::int64_t faces = mesh.I.empty() ? 0 : mesh.I[0];
-        first_entry = static_cast<std::size_t>(std::min<std::int64_t>(
-            1 + std::max<std::int64_t>(faces, 0), static_cast<std::int64_t>(mesh.I.size())));
+        first_entry = static_cast<std::size_t>(
+            std::min<std::int64_t>(1 + std::max<std::int64_t>(faces, 0), static_cast<std::int64_t>(mesh.I.size())));
     }
     const std::size_t vertex_total = mesh.V.size() / 3;
     std::vector<double> coordinates;

@@ -28,20 +28,20 @@ std::vector<std::int32_t> counted(std::int32_t size, const std::vector<std::int3
 // with the last corner repeated; any other form an empty list.
 std::vector<std::int32_t> triangle_form(const std::vector<std::int32_t>& corners, std::int32_t form) {
     switch (form) {
-    case 0:
-        return counted(3, corners);
-    case 3:
-        return corners;
-    case 4: {
-        std::vector<std::int32_t> quads;
-        quads.reserve(corners.size() / 3 * 4);
-        for (std::size_t t = 0; t + 2 < corners.size(); t += 3) {
-            quads.insert(quads.end(), {corners[t], corners[t + 1], corners[t + 2], corners[t + 2]});
+        case 0:
+            return counted(3, corners);
+        case 3:
+            return corners;
+        case 4: {
+            std::vector<std::int32_t> quads;
+            quads.reserve(corners.size() / 3 * 4);
+            for (std::size_t t = 0; t + 2 < corners.size(); t += 3) {
+                quads.insert(quads.end(), {corners[t], corners[t + 1], corners[t + 2], corners[t + 2]});
+            }
+            return quads;
         }
-        return quads;
-    }
-    default:
-        return {};
+        default:
+            return {};
     }
 }
 
@@ -61,14 +61,13 @@ const std::vector<std::int32_t> octahedron_corners = {0, 1, 2, 0, 2, 3, 0, 3, 4,
                                                       5, 2, 1, 5, 3, 2, 5, 4, 3, 5, 1, 4};
 
 const std::vector<std::int32_t> icosahedron_corners = {
-    1, 3, 10, 1, 11, 3, 1, 10, 4, 1,  6, 11, 3, 5, 10, 3, 11, 7, 3, 7, 5, 1, 4, 6, 10, 5, 8, 4, 10, 8,
-    11, 9, 7, 11, 6, 9, 0, 2, 9, 0, 8, 2, 0, 6, 4, 0, 4, 8, 0, 9, 6, 2, 7, 9, 2, 5, 7, 2, 8, 5,
+    1,  3, 10, 1,  11, 3, 1, 10, 4, 1, 6, 11, 3, 5, 10, 3, 11, 7, 3, 7, 5, 1, 4, 6, 10, 5, 8, 4, 10, 8,
+    11, 9, 7,  11, 6,  9, 0, 2,  9, 0, 8, 2,  0, 6, 4,  0, 4,  8, 0, 9, 6, 2, 7, 9, 2,  5, 7, 2, 8,  5,
 };
 
 const std::vector<std::int32_t> dodecahedron_corners = {
-    1,  13, 15, 2,  10, 10, 2,  18, 3,  8,  1,  10, 8,  0, 16, 8,  3,  14, 12, 0,
-    2,  15, 6,  19, 18, 18, 19, 7,  14, 3,  15, 13, 5,  11, 6, 13, 1, 16, 17, 5,
-    17, 16, 0,  12, 4,  11, 5,  17, 4,  9,  19, 6,  11, 9,  7, 14, 7, 9,  4,  12,
+    1,  13, 15, 2,  10, 10, 2, 18, 3,  8, 1,  10, 8, 0,  16, 8,  3, 14, 12, 0, 2,  15, 6,  19, 18, 18, 19, 7, 14, 3,
+    15, 13, 5,  11, 6,  13, 1, 16, 17, 5, 17, 16, 0, 12, 4,  11, 5, 17, 4,  9, 19, 6,  11, 9,  7,  14, 7,  9, 4,  12,
 };
 
 const std::vector<double> manifold_cube_vertices = {
@@ -130,8 +129,18 @@ std::vector<std::int32_t> build_octahedron_groups(std::int32_t form) { return gr
 std::vector<double> build_icosahedron_vertices() {
     const double p = golden_ratio;
     const double s = 1 / (p + p);
-    return scaled_points({{0, -1, -p}, {0, -1, p}, {0, 1, -p}, {0, 1, p}, {-1, -p, 0}, {-1, p, 0},
-                          {1, -p, 0}, {1, p, 0}, {-p, 0, -1}, {p, 0, -1}, {-p, 0, 1}, {p, 0, 1}},
+    return scaled_points({{0, -1, -p},
+                          {0, -1, p},
+                          {0, 1, -p},
+                          {0, 1, p},
+                          {-1, -p, 0},
+                          {-1, p, 0},
+                          {1, -p, 0},
+                          {1, p, 0},
+                          {-p, 0, -1},
+                          {p, 0, -1},
+                          {-p, 0, 1},
+                          {p, 0, 1}},
                          s);
 }
 
@@ -145,10 +154,9 @@ std::vector<double> build_dodecahedron_vertices() {
     const double p = golden_ratio;
     const double s = 1 / (p + p);
     const double q = 1 / p;
-    return scaled_points({{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}, {-1, -1, 1},
-                          {-1, 1, 1},   {1, 1, 1},   {1, -1, 1}, {0, -q, -p}, {0, -q, p},
-                          {0, q, -p},   {0, q, p},   {-q, -p, 0}, {-q, p, 0}, {q, -p, 0},
-                          {q, p, 0},    {-p, 0, -q}, {-p, 0, q}, {p, 0, -q}, {p, 0, q}},
+    return scaled_points({{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1},  {1, -1, -1}, {-1, -1, 1}, {-1, 1, 1},  {1, 1, 1},
+                          {1, -1, 1},   {0, -q, -p}, {0, -q, p},  {0, q, -p},  {0, q, p},   {-q, -p, 0}, {-q, p, 0},
+                          {q, -p, 0},   {q, p, 0},   {-p, 0, -q}, {-p, 0, q},  {p, 0, -q},  {p, 0, q}},
                          s);
 }
 
@@ -160,13 +168,10 @@ MSH& make_tetrahedron(MSH& out) {
     return flat_shaded(out, tetrahedron_vertices, build_tetrahedron_faces(0), detail::sequential_groups(4));
 }
 
-MSH& make_manifold_tetrahedron(MSH& out) {
-    return manifold(out, tetrahedron_vertices, build_tetrahedron_faces(0));
-}
+MSH& make_manifold_tetrahedron(MSH& out) { return manifold(out, tetrahedron_vertices, build_tetrahedron_faces(0)); }
 
 MSH& make_octahedron(MSH& out) {
-    return flat_shaded(out, build_octahedron_vertices(), counted(3, octahedron_corners),
-                       build_octahedron_groups(0));
+    return flat_shaded(out, build_octahedron_vertices(), counted(3, octahedron_corners), build_octahedron_groups(0));
 }
 
 MSH& make_manifold_octahedron(MSH& out) {
@@ -174,8 +179,7 @@ MSH& make_manifold_octahedron(MSH& out) {
 }
 
 MSH& make_dodecahedron(MSH& out) {
-    return flat_shaded(out, build_dodecahedron_vertices(), build_dodecahedron_faces(),
-                       detail::sequential_groups(12));
+    return flat_shaded(out, build_dodecahedron_vertices(), build_dodecahedron_faces(), detail::sequential_groups(12));
 }
 
 MSH& make_manifold_dodecahedron(MSH& out) {
@@ -183,8 +187,7 @@ MSH& make_manifold_dodecahedron(MSH& out) {
 }
 
 MSH& make_icosahedron(MSH& out) {
-    return flat_shaded(out, build_icosahedron_vertices(), build_icosahedron_faces(0),
-                       build_icosahedron_groups(0));
+    return flat_shaded(out, build_icosahedron_vertices(), build_icosahedron_faces(0), build_icosahedron_groups(0));
 }
 
 MSH& make_manifold_icosahedron(MSH& out) {

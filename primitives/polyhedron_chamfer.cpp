@@ -19,14 +19,15 @@ Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 
 // The polyhedron tables that only the bevelled and rounded solids use.
-const std::vector<double> chamfer_tetrahedron_vertices = {0.5, 0.5, 0.5, 0.5, -0.5, -0.5, -0.5, 0.5, -0.5, -0.5, -0.5, 0.5};
-const std::vector<std::int32_t> chamfer_octahedron_faces = {8, 3, 3, 3, 3, 3, 3, 3, 3, 0, 1, 2, 0, 2, 3, 0, 3, 4,
-                                                            0, 4, 1, 5, 2, 1, 5, 3, 2, 5, 4, 3, 5, 1, 4};
-const std::vector<double> chamfer_hexahedron_vertices = {-0.5, -0.5, 0.5,  -0.5, 0.5, 0.5,  0.5, 0.5, 0.5,
-                                                         0.5,  -0.5, 0.5,  -0.5, -0.5, -0.5, -0.5, 0.5, -0.5,
-                                                         0.5,  0.5,  -0.5, 0.5,  -0.5, -0.5};
-const std::vector<std::int32_t> chamfer_hexahedron_faces = {6, 4, 4, 4, 4, 4, 4, 3, 2, 1, 0, 4, 5, 6, 7, 0, 1,
-                                                            5, 4, 7, 6, 2, 3, 2, 6, 5, 1, 4, 7, 3, 0};
+const std::vector<double> chamfer_tetrahedron_vertices = {0.5,  0.5, 0.5,  0.5,  -0.5, -0.5,
+                                                          -0.5, 0.5, -0.5, -0.5, -0.5, 0.5};
+const std::vector<std::int32_t> chamfer_octahedron_faces = {8, 3, 3, 3, 3, 3, 3, 3, 3, 0, 1, 2, 0, 2, 3, 0, 3,
+                                                            4, 0, 4, 1, 5, 2, 1, 5, 3, 2, 5, 4, 3, 5, 1, 4};
+const std::vector<double> chamfer_hexahedron_vertices = {-0.5, -0.5, 0.5,  -0.5, 0.5,  0.5,  0.5,  0.5,
+                                                         0.5,  0.5,  -0.5, 0.5,  -0.5, -0.5, -0.5, -0.5,
+                                                         0.5,  -0.5, 0.5,  0.5,  -0.5, 0.5,  -0.5, -0.5};
+const std::vector<std::int32_t> chamfer_hexahedron_faces = {6, 4, 4, 4, 4, 4, 4, 3, 2, 1, 0, 4, 5, 6, 7, 0,
+                                                            1, 5, 4, 7, 6, 2, 3, 2, 6, 5, 1, 4, 7, 3, 0};
 
 }  // namespace
 
@@ -37,11 +38,16 @@ const PolyhedronTable& polyhedron_table(PolyhedronKind kind) {
     static const PolyhedronTable icosahedron{build_icosahedron_vertices(), build_icosahedron_faces(0)};
     static const PolyhedronTable hexahedron{chamfer_hexahedron_vertices, chamfer_hexahedron_faces};
     switch (kind) {
-    case PolyhedronKind::tetrahedron: return tetrahedron;
-    case PolyhedronKind::octahedron: return octahedron;
-    case PolyhedronKind::dodecahedron: return dodecahedron;
-    case PolyhedronKind::icosahedron: return icosahedron;
-    case PolyhedronKind::hexahedron: break;
+        case PolyhedronKind::tetrahedron:
+            return tetrahedron;
+        case PolyhedronKind::octahedron:
+            return octahedron;
+        case PolyhedronKind::dodecahedron:
+            return dodecahedron;
+        case PolyhedronKind::icosahedron:
+            return icosahedron;
+        case PolyhedronKind::hexahedron:
+            break;
     }
     return hexahedron;
 }
@@ -99,7 +105,8 @@ MSH& chamfer_uniform_polyhedron(MSH& out, const std::vector<double>& vertices, c
         Vec u = cross(g, cross(g, h));
         const double length = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
         if (length > 1e-9) u = {u.x / length, u.y / length, u.z / length};
-        for (const std::size_t k : {c, next(c)}) inset[k] = {inset[k].x - s * u.x, inset[k].y - s * u.y, inset[k].z - s * u.z};
+        for (const std::size_t k : {c, next(c)})
+            inset[k] = {inset[k].x - s * u.x, inset[k].y - s * u.y, inset[k].z - s * u.z};
     }
 
     std::vector<double> coordinates;
@@ -201,16 +208,17 @@ MSH& make_bevelled_cube(MSH& out, double x, double y, double z, double w, double
     };
     std::vector<double> coordinates;
     coordinates.reserve(72);
-    for (const auto& p : local) coordinates.insert(coordinates.end(), {p[0] + (x + hw), p[1] + (y + hh), p[2] + (z + hd)});
+    for (const auto& p : local)
+        coordinates.insert(coordinates.end(), {p[0] + (x + hw), p[1] + (y + hh), p[2] + (z + hd)});
     std::vector<std::int32_t> faces = {26};
     faces.insert(faces.end(), 6, 4);
     faces.insert(faces.end(), 12, 4);
     faces.insert(faces.end(), 8, 3);
-    faces.insert(faces.end(), {3,  2,  1,  0,  4,  5,  6,  7,  11, 10, 9,  8,  12, 13, 14, 15, 16, 17, 18, 19, 23, 22, 21,
-                               20, 1,  2,  13, 12, 3,  0,  8,  9,  0,  1,  17, 16, 2,  3,  20, 21, 5,  4,  19, 18, 7,  6,
-                               22, 23, 6,  5,  15, 14, 4,  7,  10, 11, 11, 8,  16, 19, 9,  10, 23, 20, 14, 13, 21, 22, 12,
-                               15, 18, 17, 1,  12, 17, 2,  21, 13, 3,  9,  20, 0,  16, 8,  4,  11, 19, 5,  18, 15, 6,  14,
-                               22, 7,  23, 10});
+    faces.insert(faces.end(),
+                 {3, 2,  1,  0,  4,  5,  6,  7,  11, 10, 9,  8,  12, 13, 14, 15, 16, 17, 18, 19, 23, 22, 21, 20,
+                  1, 2,  13, 12, 3,  0,  8,  9,  0,  1,  17, 16, 2,  3,  20, 21, 5,  4,  19, 18, 7,  6,  22, 23,
+                  6, 5,  15, 14, 4,  7,  10, 11, 11, 8,  16, 19, 9,  10, 23, 20, 14, 13, 21, 22, 12, 15, 18, 17,
+                  1, 12, 17, 2,  21, 13, 3,  9,  20, 0,  16, 8,  4,  11, 19, 5,  18, 15, 6,  14, 22, 7,  23, 10});
     detail::make_counted_mesh(out, std::move(coordinates), std::move(faces));
     out.G = detail::sequential_groups(26);
     unshare_vertices(out);

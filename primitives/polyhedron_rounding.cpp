@@ -25,12 +25,24 @@ Vec bezier(Vec p0, Vec q, Vec p2, double t) { return lerp(lerp(p0, q, t), lerp(q
 // Curve interpolation pairs by the vertex count of the input solid.
 void guide_weights(std::size_t vertices, double& alpha, double& beta) {
     switch (vertices) {
-    case 4: alpha = 0.75, beta = 0.25; return;
-    case 6: alpha = 0.5, beta = 0.25; return;
-    case 8: alpha = 0.75, beta = 0.5; return;
-    case 12: alpha = 0.325, beta = 0.25; return;
-    case 20: alpha = 0.75, beta = 0.655; return;
-    default: alpha = 1.0, beta = 1.0; return;
+        case 4:
+            alpha = 0.75, beta = 0.25;
+            return;
+        case 6:
+            alpha = 0.5, beta = 0.25;
+            return;
+        case 8:
+            alpha = 0.75, beta = 0.5;
+            return;
+        case 12:
+            alpha = 0.325, beta = 0.25;
+            return;
+        case 20:
+            alpha = 0.75, beta = 0.655;
+            return;
+        default:
+            alpha = 1.0, beta = 1.0;
+            return;
     }
 }
 
@@ -91,9 +103,8 @@ MSH& round_polyhedron(MSH& out, const std::vector<double>& vertices, const std::
     const std::int64_t S = rows_out > 0 ? rows_out * a64 - rows_out * (rows_out + 1) : 0;
     const std::int64_t half = a64 / 2;
     const std::int64_t Q = half * (a64 + 1) - half * (half + 1);
-    const std::int64_t vertex_total = rounded_polyhedron_vertex_count(static_cast<std::int64_t>(nC),
-                                                                      static_cast<std::int64_t>(nV),
-                                                                      static_cast<std::int64_t>(k), a64);
+    const std::int64_t vertex_total = rounded_polyhedron_vertex_count(
+        static_cast<std::int64_t>(nC), static_cast<std::int64_t>(nV), static_cast<std::int64_t>(k), a64);
     const std::int64_t face_total = nF + a64 * static_cast<std::int64_t>(nE) +
                                     static_cast<std::int64_t>(nV) * (static_cast<std::int64_t>(k) * Q + (a % 2));
     if (!within_budget(vertex_total, 1 + 5 * face_total + static_cast<std::int64_t>(nC))) {
@@ -103,7 +114,9 @@ MSH& round_polyhedron(MSH& out, const std::vector<double>& vertices, const std::
 
     const std::int32_t* corner_vertex = faces.data() + 1 + nF;
     const auto next = [n](std::size_t c) { return (c % n + 1 == static_cast<std::size_t>(n)) ? c + 1 - n : c + 1; };
-    const auto input = [&vertices](std::size_t v) { return Vec{vertices[3 * v], vertices[3 * v + 1], vertices[3 * v + 2]}; };
+    const auto input = [&vertices](std::size_t v) {
+        return Vec{vertices[3 * v], vertices[3 * v + 1], vertices[3 * v + 2]};
+    };
     const auto inset = [&work](std::size_t c) { return Vec{work.V[3 * c], work.V[3 * c + 1], work.V[3 * c + 2]}; };
     const auto vertex_of = [corner_vertex](std::size_t c) { return static_cast<std::size_t>(corner_vertex[c]); };
     const auto direction = [&](std::size_t c) {
@@ -170,7 +183,8 @@ MSH& round_polyhedron(MSH& out, const std::vector<double>& vertices, const std::
             for (const std::size_t x : {c, w}) {
                 const Curve K = section(x);
                 const VertexFrame& f = frames[vertex_of(x)];
-                for (std::int32_t i = 1; i < a; ++i) put(f.project(bezier(K.p0, K.q, K.p2, static_cast<double>(i) / a)));
+                for (std::int32_t i = 1; i < a; ++i)
+                    put(f.project(bezier(K.p0, K.q, K.p2, static_cast<double>(i) / a)));
             }
         }
     }
@@ -263,7 +277,7 @@ MSH& round_polyhedron(MSH& out, const std::vector<double>& vertices, const std::
     const auto e = [&](std::int32_t x, std::int32_t i) {
         const auto xs = static_cast<std::size_t>(x);
         return static_cast<std::size_t>(x) < static_cast<std::size_t>(opp[xs]) ? block[xs] + i
-                                                                                 : block[xs] + 2 * a - 3 - i;
+                                                                               : block[xs] + 2 * a - 3 - i;
     };
     const std::int64_t patch_start = static_cast<std::int64_t>(nC) * a64;
     const std::int64_t centre_start = patch_start + static_cast<std::int64_t>(nV * k) * S;

@@ -106,22 +106,21 @@ MSH& make_torus(MSH& out, std::int32_t N, std::int32_t M, double R, double r);
 // W, D: width and depth; yb, ys, yt: bottom, shoulder and top heights;
 // sx, sz: top size as a fraction of W and D; tx, tz: top centre as a
 // fraction of W and D.
-MSH& make_taper_top_box(MSH& out, double W, double D, double yb, double ys, double yt, double sx,
-                        double sz, double tx, double tz);
+MSH& make_taper_top_box(MSH& out, double W, double D, double yb, double ys, double yt, double sx, double sz, double tx,
+                        double tz);
 // n < 2 builds the taper-top box of the same reals; bezier 0 gives
 // elliptical arcs, 1 quadratic Bezier curves.
-MSH& make_round_top_box(MSH& out, std::int32_t n, std::uint8_t bezier, double W, double D, double yb,
-                        double ys, double yt, double sx, double sz, double tx, double tz);
+MSH& make_round_top_box(MSH& out, std::int32_t n, std::uint8_t bezier, double W, double D, double yb, double ys,
+                        double yt, double sx, double sz, double tx, double tz);
 
 // ---- subdivided and octant cubes ----------------------------------------
 // Quads of a row-major grid of (u + 1) x (v + 1) vertices, 4uv entries,
 // offset added to each; empty when u or v is not positive.
-std::vector<std::int32_t> build_grid_quads(std::int32_t flag, std::int32_t u, std::int32_t v,
-                                           std::int32_t offset);
+std::vector<std::int32_t> build_grid_quads(std::int32_t flag, std::int32_t u, std::int32_t v, std::int32_t offset);
 // Cells nx, ny, nz (each at least 1, else the empty MSH), lowest corner
 // (x0, y0, z0), sizes (w, h, d).
-MSH& make_subdivided_cube(MSH& out, std::int32_t nx, std::int32_t ny, std::int32_t nz, double x0,
-                          double y0, double z0, double w, double h, double d);
+MSH& make_subdivided_cube(MSH& out, std::int32_t nx, std::int32_t ny, std::int32_t nz, double x0, double y0, double z0,
+                          double w, double h, double d);
 MSH& make_octant_cube(MSH& out);
 MSH& make_manifold_octant_cube(MSH& out);
 
@@ -129,10 +128,9 @@ MSH& make_manifold_octant_cube(MSH& out);
 // N segments round the axis, a corner segments; polar 1 closes both ends
 // with fans (a cone's apex always is one). Lengths below 1e-11, N < 3 or
 // a < 1 give the empty MSH.
-MSH& make_rounded_cylicone(MSH& out, std::int32_t N, std::int32_t a, std::uint8_t polar, double rb, double rt,
-                           double h, double q);
-MSH& make_rounded_cylinder(MSH& out, std::int32_t N, std::int32_t a, std::uint8_t polar, double r, double h,
+MSH& make_rounded_cylicone(MSH& out, std::int32_t N, std::int32_t a, std::uint8_t polar, double rb, double rt, double h,
                            double q);
+MSH& make_rounded_cylinder(MSH& out, std::int32_t N, std::int32_t a, std::uint8_t polar, double r, double h, double q);
 MSH& make_rounded_cone(MSH& out, std::int32_t N, std::int32_t a, std::uint8_t polar, double r, double h, double q);
 MSH& make_bevelled_cylicone(MSH& out, std::int32_t N, std::uint8_t polar, double rb, double rt, double h, double e);
 MSH& make_bevelled_cylinder(MSH& out, std::int32_t N, std::uint8_t polar, double r, double h, double e);
@@ -181,8 +179,7 @@ MSH& make_rounded_octahedron(MSH& out, std::int32_t segments, double radius);
 MSH& make_rounded_dodecahedron(MSH& out, std::int32_t segments, double radius);
 MSH& make_rounded_icosahedron(MSH& out, std::int32_t segments, double radius);
 MSH& make_rounded_hexahedron(MSH& out, std::int32_t segments, double radius);
-MSH& make_rounded_cube(MSH& out, std::int32_t a, double x, double y, double z, double w, double h, double d,
-                       double r);
+MSH& make_rounded_cube(MSH& out, std::int32_t a, double x, double y, double z, double w, double h, double d, double r);
 // Profile x0, y0, ... (x <= 0, both ends on the axis) swept round a square;
 // flag 0 a flat base, 1 a pointed lower end.
 MSH& sweep_square_section(MSH& out, const std::vector<double>& profile, std::uint8_t flag);

@@ -61,8 +61,7 @@ MSH& make_cylinder(MSH& out, std::int32_t N, std::uint8_t polar, double r, doubl
     }
     const double lo = -h / 2;
     const double hi = h / 2;
-    return revolve_profiles(out, N, polar, polar,
-                            ProfileList{{0, lo, -r, lo}, {-r, lo, -r, hi}, {-r, hi, 0, hi}});
+    return revolve_profiles(out, N, polar, polar, ProfileList{{0, lo, -r, lo}, {-r, lo, -r, hi}, {-r, hi, 0, hi}});
 }
 
 MSH& make_cylicone(MSH& out, std::int32_t N, std::uint8_t polar, double rb, double rt, double h) {
@@ -80,8 +79,7 @@ MSH& make_cylicone(MSH& out, std::int32_t N, std::uint8_t polar, double rb, doub
     if (top_zero) {  // a plain cone
         return revolve_profiles(out, N, polar, 1, ProfileList{{0, lo, -rb, lo}, {-rb, lo, 0, hi}});
     }
-    return revolve_profiles(out, N, polar, polar,
-                            ProfileList{{0, lo, -rb, lo}, {-rb, lo, -rt, hi}, {-rt, hi, 0, hi}});
+    return revolve_profiles(out, N, polar, polar, ProfileList{{0, lo, -rb, lo}, {-rb, lo, -rt, hi}, {-rt, hi, 0, hi}});
 }
 
 void build_capsule_profile(Profile& out, std::int32_t a, std::int32_t b, double r, double h) {

@@ -15,8 +15,7 @@ bool too_small(double value) { return !(value >= detail::size_threshold); }
 
 }  // namespace
 
-MSH& make_rounded_cube(MSH& out, std::int32_t a, double x, double y, double z, double w, double h, double d,
-                       double r) {
+MSH& make_rounded_cube(MSH& out, std::int32_t a, double x, double y, double z, double w, double h, double d, double r) {
     if (too_small(w) || too_small(h) || too_small(d) || too_small(r) || a < 1 || a > max_generated_vertices) {
         detail::make_empty(out);
         return out;
@@ -29,8 +28,9 @@ MSH& make_rounded_cube(MSH& out, std::int32_t a, double x, double y, double z, d
         return out;
     }
     const double centres[8][3] = {
-        {x + w - r, y + h - r, z + r}, {x + w - r, y + h - r, z + d - r}, {x + r, y + h - r, z + d - r},
-        {x + r, y + h - r, z + r},     {x + w - r, y + r, z + r},         {x + w - r, y + r, z + d - r},
+        {x + w - r, y + h - r, z + r}, {x + w - r, y + h - r, z + d - r},
+        {x + r, y + h - r, z + d - r}, {x + r, y + h - r, z + r},
+        {x + w - r, y + r, z + r},     {x + w - r, y + r, z + d - r},
         {x + r, y + r, z + d - r},     {x + r, y + r, z + r},
     };
     std::vector<double> v;
@@ -82,13 +82,14 @@ MSH& make_rounded_cube(MSH& out, std::int32_t a, double x, double y, double z, d
         for (std::int64_t j = 0; j + 1 < a64; ++j) ring_quads(i, j);
         for (std::int64_t k = 0; k < a64; ++k) face({pole(i), P(i, a64 - 1, k), P(i, a64 - 1, k + 1)});
     }
-    const auto up = [](std::int64_t i) { return (i + 1) % 4; };             // following upper patch
+    const auto up = [](std::int64_t i) { return (i + 1) % 4; };               // following upper patch
     const auto low_prev = [](std::int64_t i) { return i == 4 ? 7 : i - 1; };  // preceding lower patch
     face({pole(0), pole(3), pole(2), pole(1)});
     face({pole(4), pole(5), pole(6), pole(7)});
     for (std::int64_t i = 0; i < 4; ++i) face({P(i, a64, a64), P(up(i), a64, 0), P(4 + up(i), 0, 0), P(4 + i, 0, a64)});
     for (std::int64_t i = 0; i < 4; ++i)
-        for (std::int64_t k = 0; k < a64; ++k) face({P(i, a64, k), P(i, a64, k + 1), P(4 + i, 0, k + 1), P(4 + i, 0, k)});
+        for (std::int64_t k = 0; k < a64; ++k)
+            face({P(i, a64, k), P(i, a64, k + 1), P(4 + i, 0, k + 1), P(4 + i, 0, k)});
     for (std::int64_t i = 0; i < 4; ++i)
         for (std::int64_t n = 0; n + 1 < a64; ++n)
             face({P(i, a64 - n, a64), P(i, a64 - n - 1, a64), P(up(i), a64 - n - 1, 0), P(up(i), a64 - n, 0)});
@@ -122,10 +123,18 @@ MSH& sweep_square_section(MSH& out, const std::vector<double>& profile, std::uin
         const double px = profile[2 * i];
         const double py = profile[2 * i + 1];
         switch (corner) {
-        case 0: v.insert(v.end(), {-px, py, -px}); break;
-        case 1: v.insert(v.end(), {-px, py, px}); break;
-        case 2: v.insert(v.end(), {px, py, px}); break;
-        default: v.insert(v.end(), {px, py, -px}); break;
+            case 0:
+                v.insert(v.end(), {-px, py, -px});
+                break;
+            case 1:
+                v.insert(v.end(), {-px, py, px});
+                break;
+            case 2:
+                v.insert(v.end(), {px, py, px});
+                break;
+            default:
+                v.insert(v.end(), {px, py, -px});
+                break;
         }
     };
     for (int s = 0; s < 4; ++s) {
@@ -168,7 +177,8 @@ namespace {
 // beyond the size budget, gives the empty MSH.
 MSH& sweep_rounded_profile(MSH& out, std::int32_t a, double q0x, double q0y, double q1x, double q1y, double q2x,
                            double q2y, std::uint8_t flag) {
-    if (a < 1 || a > max_generated_vertices || !within_budget(8 * (std::int64_t{a} + 3), 5 * 4 * (std::int64_t{a} + 3))) {
+    if (a < 1 || a > max_generated_vertices ||
+        !within_budget(8 * (std::int64_t{a} + 3), 5 * 4 * (std::int64_t{a} + 3))) {
         detail::make_empty(out);
         return out;
     }

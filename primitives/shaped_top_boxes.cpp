@@ -108,8 +108,7 @@ void add_strip(Builder& m, const std::vector<Point>& a, const std::vector<Point>
     }
     const std::int32_t quads = full_end ? n : n - 1;
     for (std::int32_t i = 0; i < quads; ++i) {
-        m.corners.insert(m.corners.end(),
-                         {base + 2 * i, base + 2 * i + 2, base + 2 * i + 3, base + 2 * i + 1});
+        m.corners.insert(m.corners.end(), {base + 2 * i, base + 2 * i + 2, base + 2 * i + 3, base + 2 * i + 1});
         m.sizes.push_back(4);
         m.groups.push_back(group);
     }
@@ -145,8 +144,8 @@ std::vector<Point> corner_curve(const Point& S, const Point& T, std::int32_t n, 
 
 }  // namespace
 
-MSH& make_taper_top_box(MSH& out, double W, double D, double yb, double ys, double yt, double sx, double sz,
-                        double tx, double tz) {
+MSH& make_taper_top_box(MSH& out, double W, double D, double yb, double ys, double yt, double sx, double sz, double tx,
+                        double tz) {
     const TopBox b = derive(W, D, yb, ys, yt, sx, sz, tx, tz);
     Builder m;
     std::int32_t group = add_base(m, b);

@@ -13,9 +13,8 @@
 namespace PRIM {
 namespace detail {
 
-void append_inset_face_grids(std::vector<double>& V, std::vector<std::int32_t>& quads, std::int32_t nx,
-                             std::int32_t ny, std::int32_t nz, double x0, double y0, double z0, double w, double h,
-                             double d, double e) {
+void append_inset_face_grids(std::vector<double>& V, std::vector<std::int32_t>& quads, std::int32_t nx, std::int32_t ny,
+                             std::int32_t nz, double x0, double y0, double z0, double w, double h, double d, double e) {
     const std::array<double, 3> corner = {x0, y0, z0};
     const std::array<double, 3> size = {w, h, d};
     const std::array<std::int32_t, 3> cells = {nx, ny, nz};
@@ -189,10 +188,14 @@ MSH& make_subdivided_bevelled_cube(MSH& out, std::int32_t s, std::int32_t nx, st
     }};
     const auto level = [&](std::size_t axis, int selector) {
         switch (selector) {
-        case 0: return lo[axis];
-        case 1: return lo_in[axis];
-        case 2: return hi_in[axis];
-        default: return hi[axis];
+            case 0:
+                return lo[axis];
+            case 1:
+                return lo_in[axis];
+            case 2:
+                return hi_in[axis];
+            default:
+                return hi[axis];
         }
     };
     const double inverse_steps = 1 / static_cast<double>(s);

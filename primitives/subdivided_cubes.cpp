@@ -34,9 +34,9 @@ namespace {
 // Axis of a face grid: 0 x, 1 y, 2 z.
 struct FaceGrid {
     int fixed_axis;
-    bool far_side;     // the face at the corner plus the size
-    int row_axis;      // rows (outer)
-    int column_axis;   // columns (inner)
+    bool far_side;    // the face at the corner plus the size
+    int row_axis;     // rows (outer)
+    int column_axis;  // columns (inner)
     std::int32_t flag;
 };
 
@@ -52,8 +52,8 @@ constexpr std::array<FaceGrid, 6> subdivided_cube_faces = {{
 
 }  // namespace
 
-MSH& make_subdivided_cube(MSH& out, std::int32_t nx, std::int32_t ny, std::int32_t nz, double x0, double y0,
-                          double z0, double w, double h, double d) {
+MSH& make_subdivided_cube(MSH& out, std::int32_t nx, std::int32_t ny, std::int32_t nz, double x0, double y0, double z0,
+                          double w, double h, double d) {
     // A cell count below 1 has no grid (it would divide by zero or size a
     // list negatively): the empty MSH.
     // A count beyond the vertex budget alone is too large; checking it first
@@ -105,8 +105,8 @@ MSH& make_subdivided_cube(MSH& out, std::int32_t nx, std::int32_t ny, std::int32
                 V.insert(V.end(), p.begin(), p.end());
             }
         }
-        const std::vector<std::int32_t> face_quads = build_grid_quads(
-            face.flag, static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows), offset);
+        const std::vector<std::int32_t> face_quads =
+            build_grid_quads(face.flag, static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows), offset);
         I.insert(I.end(), face_quads.begin(), face_quads.end());
         groups.insert(groups.end(), face_quads.size() / 4, static_cast<std::int32_t>(f));
     }

@@ -60,8 +60,7 @@ MSH& refuse(MSH& out) {
 
 MSH& make_subdivided_cone(MSH& out, std::int32_t N, std::int32_t nb, std::int32_t ns, std::uint8_t polar, double r,
                           double h) {
-    if (too_small(r) || too_small(h) || N < 3 || !counts_ok({nb, ns}) ||
-        !lathe_fits(N, std::int64_t{nb} + ns + 2)) {
+    if (too_small(r) || too_small(h) || N < 3 || !counts_ok({nb, ns}) || !lathe_fits(N, std::int64_t{nb} + ns + 2)) {
         return refuse(out);
     }
     const double lo = -h / 2;
@@ -69,8 +68,8 @@ MSH& make_subdivided_cone(MSH& out, std::int32_t N, std::int32_t nb, std::int32_
     return revolve_profiles(out, N, polar, 1, ProfileList{divided(0, lo, -r, lo, nb), divided(-r, lo, 0, hi, ns)});
 }
 
-MSH& make_subdivided_cylinder(MSH& out, std::int32_t N, std::int32_t nc, std::int32_t ns, std::uint8_t polar,
-                              double r, double h) {
+MSH& make_subdivided_cylinder(MSH& out, std::int32_t N, std::int32_t nc, std::int32_t ns, std::uint8_t polar, double r,
+                              double h) {
     if (too_small(r) || too_small(h) || N < 3 || !counts_ok({nc, ns}) ||
         !lathe_fits(N, 2 * std::int64_t{nc} + ns + 3)) {
         return refuse(out);
@@ -97,8 +96,7 @@ MSH& make_subdivided_cylicone(MSH& out, std::int32_t N, std::int32_t nb, std::in
 
 MSH& make_subdivided_capsule(MSH& out, std::int32_t N, std::int32_t m, std::int32_t ns, std::uint8_t polar, double r,
                              double h) {
-    if (too_small(r) || too_small(h) || N < 3 || !counts_ok({m, ns}) ||
-        !lathe_fits(N, 2 * std::int64_t{m} + ns + 1)) {
+    if (too_small(r) || too_small(h) || N < 3 || !counts_ok({m, ns}) || !lathe_fits(N, 2 * std::int64_t{m} + ns + 1)) {
         return refuse(out);
     }
     Profile profile;
@@ -117,9 +115,9 @@ MSH& make_subdivided_bevelled_cone(MSH& out, std::int32_t N, std::int32_t nv, st
     const double L = std::sqrt(h * h + r * r);
     const double q2x = -r + e * r / L;
     const double q2y = lo + e * h / L;
-    return revolve_profiles(out, N, polar, 1,
-                            ProfileList{divided(0, lo, e - r, lo, nb), divided(e - r, lo, q2x, q2y, nv),
-                                        divided(q2x, q2y, 0, hi, ns)});
+    return revolve_profiles(
+        out, N, polar, 1,
+        ProfileList{divided(0, lo, e - r, lo, nb), divided(e - r, lo, q2x, q2y, nv), divided(q2x, q2y, 0, hi, ns)});
 }
 
 MSH& make_subdivided_bevelled_cylinder(MSH& out, std::int32_t N, std::int32_t nv, std::int32_t nc, std::int32_t ns,
@@ -150,14 +148,14 @@ MSH& make_subdivided_bevelled_cylicone(MSH& out, std::int32_t N, std::int32_t nv
     const double pby = lo + e * h / L;
     const double ptx = -rt - e * (rb - rt) / L;
     const double pty = hi - e * h / L;
-    return revolve_profiles(out, N, polar, polar,
-                            ProfileList{divided(0, lo, e - rb, lo, nb), divided(e - rb, lo, pbx, pby, nv),
-                                        divided(pbx, pby, ptx, pty, ns), divided(ptx, pty, e - rt, hi, nv),
-                                        divided(e - rt, hi, 0, hi, nt)});
+    return revolve_profiles(
+        out, N, polar, polar,
+        ProfileList{divided(0, lo, e - rb, lo, nb), divided(e - rb, lo, pbx, pby, nv), divided(pbx, pby, ptx, pty, ns),
+                    divided(ptx, pty, e - rt, hi, nv), divided(e - rt, hi, 0, hi, nt)});
 }
 
-std::vector<double>& round_profile_corners(std::vector<double>& out, const std::vector<double>& corners,
-                                           std::int32_t a, const std::vector<std::int32_t>& steps, double q) {
+std::vector<double>& round_profile_corners(std::vector<double>& out, const std::vector<double>& corners, std::int32_t a,
+                                           const std::vector<std::int32_t>& steps, double q) {
     out.clear();
     const std::size_t M = corners.size() / 2;
     if (M < 3 || a < 1 || steps.size() != M - 1) return out;
@@ -241,7 +239,8 @@ MSH& make_subdivided_rounded_cylinder(MSH& out, std::int32_t N, std::int32_t a, 
         return refuse(out);
     }
     Profile p;
-    p.reserve(2 * (2 * static_cast<std::size_t>(nc) + 2 * static_cast<std::size_t>(a) + static_cast<std::size_t>(ns) + 1));
+    p.reserve(2 *
+              (2 * static_cast<std::size_t>(nc) + 2 * static_cast<std::size_t>(a) + static_cast<std::size_t>(ns) + 1));
     for (std::int32_t k = 0; k < nc; ++k) {
         p.push_back((static_cast<double>(k) / static_cast<double>(nc)) * (q - r));
         p.push_back(-h / 2);

@@ -16,8 +16,7 @@ namespace PRIM {
 using detail::pi;
 
 std::vector<double> build_rounded_edge_patch(std::int32_t n, std::int32_t m, const double A[3], const double L[3],
-                                             double cy, double cz, double sx, double sz, double theta0,
-                                             double theta1) {
+                                             double cy, double cz, double sx, double sz, double theta0, double theta1) {
     std::vector<double> patch;
     if (n < 1 || m < 1) return patch;
     std::vector<double> cosines(static_cast<std::size_t>(n) + 1);

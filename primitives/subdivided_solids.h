@@ -26,8 +26,8 @@ namespace PRIM {
 // 1, or a mesh beyond the size budget gives the empty MSH.
 MSH& make_subdivided_cone(MSH& out, std::int32_t N, std::int32_t nb, std::int32_t ns, std::uint8_t polar, double r,
                           double h);
-MSH& make_subdivided_cylinder(MSH& out, std::int32_t N, std::int32_t nc, std::int32_t ns, std::uint8_t polar,
-                              double r, double h);
+MSH& make_subdivided_cylinder(MSH& out, std::int32_t N, std::int32_t nc, std::int32_t ns, std::uint8_t polar, double r,
+                              double h);
 MSH& make_subdivided_cylicone(MSH& out, std::int32_t N, std::int32_t nb, std::int32_t nt, std::int32_t ns,
                               std::uint8_t polar, double rb, double rt, double h);
 MSH& make_subdivided_capsule(MSH& out, std::int32_t N, std::int32_t m, std::int32_t ns, std::uint8_t polar, double r,
@@ -51,8 +51,8 @@ MSH& make_subdivided_rounded_cylicone(MSH& out, std::int32_t N, std::int32_t a, 
 // divided in steps[i] steps (flat x, y list). Fewer than three corners, a
 // step count or a below 1, or a step list of the wrong length give an
 // empty list.
-std::vector<double>& round_profile_corners(std::vector<double>& out, const std::vector<double>& corners,
-                                           std::int32_t a, const std::vector<std::int32_t>& steps, double q);
+std::vector<double>& round_profile_corners(std::vector<double>& out, const std::vector<double>& corners, std::int32_t a,
+                                           const std::vector<std::int32_t>& steps, double q);
 
 // ---- subdivided bevelled and rounded boxes ------------------------------
 // Box [x0, x0+w] x [y0, y0+h] x [z0, z0+d] with nx, ny, nz cells along the
@@ -108,9 +108,8 @@ namespace detail {
 // Appends the six inset face grids of a box (order z0, z0+d, x0, x0+w, y0,
 // y0+h) to V and their quads to quads; returns nothing. Callers ensure the
 // counts are at least 1.
-void append_inset_face_grids(std::vector<double>& V, std::vector<std::int32_t>& quads, std::int32_t nx,
-                             std::int32_t ny, std::int32_t nz, double x0, double y0, double z0, double w, double h,
-                             double d, double e);
+void append_inset_face_grids(std::vector<double>& V, std::vector<std::int32_t>& quads, std::int32_t nx, std::int32_t ny,
+                             std::int32_t nz, double x0, double y0, double z0, double w, double h, double d, double e);
 
 // out becomes the counted mesh of the patches' vertices V with all quads
 // (4 indices each) first and then all triangles (3 indices each).

@@ -218,38 +218,38 @@ std::vector<std::int32_t> fan_triangulate_faces(std::vector<double>& vertices,
     return fans;
 }
 
-MSH& make_geosphere(MSH& out, std::int32_t letter, std::int32_t level, std::uint8_t project_flag,
-                    std::uint8_t shared) {
+MSH& make_geosphere(MSH& out, std::int32_t letter, std::int32_t level, std::uint8_t project_flag, std::uint8_t shared) {
     if (level < 0) return refuse(out);
     std::vector<double> V;
     std::vector<std::int32_t> base_faces;
     bool fans = false;
     switch (letter & 0xFF) {
-    case 'I':
-    case 'i':
-        V = build_icosahedron_vertices();
-        base_faces = build_icosahedron_faces(0);
-        break;
-    case 'O':
-    case 'o':
-    case 'T':
-    case 't':
-    case 'D':
-    case 'd':
-    case 'H':
-    case 'h': {
-        const int code = letter & 0xFF;
-        const PolyhedronKind kind = (code == 'O' || code == 'o')   ? PolyhedronKind::octahedron
-                                    : (code == 'T' || code == 't') ? PolyhedronKind::tetrahedron
-                                    : (code == 'D' || code == 'd') ? PolyhedronKind::dodecahedron
-                                                                   : PolyhedronKind::hexahedron;
-        const PolyhedronTable& base = polyhedron_table(kind);
-        V = base.vertices;
-        base_faces = base.faces;
-        fans = kind == PolyhedronKind::dodecahedron || kind == PolyhedronKind::hexahedron;
-        break;
-    }
-    default: return refuse(out);
+        case 'I':
+        case 'i':
+            V = build_icosahedron_vertices();
+            base_faces = build_icosahedron_faces(0);
+            break;
+        case 'O':
+        case 'o':
+        case 'T':
+        case 't':
+        case 'D':
+        case 'd':
+        case 'H':
+        case 'h': {
+            const int code = letter & 0xFF;
+            const PolyhedronKind kind = (code == 'O' || code == 'o')   ? PolyhedronKind::octahedron
+                                        : (code == 'T' || code == 't') ? PolyhedronKind::tetrahedron
+                                        : (code == 'D' || code == 'd') ? PolyhedronKind::dodecahedron
+                                                                       : PolyhedronKind::hexahedron;
+            const PolyhedronTable& base = polyhedron_table(kind);
+            V = base.vertices;
+            base_faces = base.faces;
+            fans = kind == PolyhedronKind::dodecahedron || kind == PolyhedronKind::hexahedron;
+            break;
+        }
+        default:
+            return refuse(out);
     }
     const std::int32_t base_count = base_faces.empty() ? 0 : base_faces[0];
     std::vector<std::int32_t> groups = detail::sequential_groups(base_count);
@@ -263,7 +263,8 @@ MSH& make_geosphere(MSH& out, std::int32_t letter, std::int32_t level, std::uint
         return out;
     }
 
-    const std::vector<std::int32_t> T = fans ? fan_triangulate_faces(V, base_faces, groups) : triangle_corners(base_faces);
+    const std::vector<std::int32_t> T =
+        fans ? fan_triangulate_faces(V, base_faces, groups) : triangle_corners(base_faces);
     const std::int64_t L = level;
     const std::int64_t triangle_count = static_cast<std::int64_t>(T.size() / 3);
     const std::int64_t base_vertices = static_cast<std::int64_t>(V.size() / 3);
@@ -289,7 +290,8 @@ MSH& make_geosphere(MSH& out, std::int32_t letter, std::int32_t level, std::uint
             const std::size_t pb = 3 * static_cast<std::size_t>(b);
             for (std::int64_t k = 1; k < L; ++k) {
                 const double f = static_cast<double>(k) * step;
-                for (std::size_t axis = 0; axis < 3; ++axis) V.push_back(f * (V[pb + axis] - V[pa + axis]) + V[pa + axis]);
+                for (std::size_t axis = 0; axis < 3; ++axis)
+                    V.push_back(f * (V[pb + axis] - V[pa + axis]) + V[pa + axis]);
             }
         }
     }
@@ -333,7 +335,7 @@ MSH& make_geosphere(MSH& out, std::int32_t letter, std::int32_t level, std::uint
     struct Lattice {
         std::int32_t a, b, c;
         std::int32_t ab, bc, ca;  // first point of each edge, or -1
-        std::int64_t interior;     // first interior point
+        std::int64_t interior;    // first interior point
         std::int64_t L;
         std::int32_t edge(std::int32_t x, std::int32_t y, std::int32_t first, std::int64_t m) const {
             return static_cast<std::int32_t>(x < y ? first + m - 1 : first + (L - m) - 1);
@@ -362,9 +364,7 @@ MSH& make_geosphere(MSH& out, std::int32_t letter, std::int32_t level, std::uint
         if (!shared) face_groups.push_back(group);
     };
     const std::size_t triangles_in = T.size() / 3;
-    const auto group_of = [&groups](std::size_t triangle) {
-        return triangle < groups.size() ? groups[triangle] : 0;
-    };
+    const auto group_of = [&groups](std::size_t triangle) { return triangle < groups.size() ? groups[triangle] : 0; };
 
     // Pass 1: the corner triangles and the ring along the sides.
     for (std::size_t tri = 0; tri < triangles_in; ++tri) {
@@ -426,8 +426,8 @@ MSH& make_geosphere(MSH& out, std::int32_t letter, std::int32_t level, std::uint
     const auto face_count = static_cast<std::int32_t>((faces.size() - corners_start) / 3);
     if (face_count != face_total) {
         // Triangles were skipped for a missing edge: the header is rewritten.
-        faces = counted_triangles(std::vector<std::int32_t>(faces.begin() + static_cast<std::ptrdiff_t>(corners_start),
-                                                            faces.end()));
+        faces = counted_triangles(
+            std::vector<std::int32_t>(faces.begin() + static_cast<std::ptrdiff_t>(corners_start), faces.end()));
     }
     detail::make_counted_mesh(out, std::move(V), std::move(faces));
     if (!shared) {

@@ -18,8 +18,7 @@ using SHAPES_DETAIL::zero_size;
 // The corner walk shared by rounding (n segments per fillet) and bevelling
 // (n = 0: the two cut points). Empty when the input is unusable or the
 // result would exceed the point budget.
-std::vector<double> walk_corners(const std::vector<double>& points, std::int32_t n, bool bevel, bool closed,
-                                 double s) {
+std::vector<double> walk_corners(const std::vector<double>& points, std::int32_t n, bool bevel, bool closed, double s) {
     std::vector<double> out;
     const std::size_t c = points.size() / 2;
     if (s < zero_size || (!bevel && n <= 0) || points.size() < (closed ? 6u : 4u)) return out;
@@ -90,8 +89,8 @@ SHP& make_rounded_polygon_2d(SHP& out, const std::vector<double>& points, std::i
     return out;
 }
 
-SHP& make_bevelled_polygon_2d(SHP& out, const std::vector<double>& points, std::int32_t closed,
-                              std::int32_t convex, double b) {
+SHP& make_bevelled_polygon_2d(SHP& out, const std::vector<double>& points, std::int32_t closed, std::int32_t convex,
+                              double b) {
     std::vector<double> bevelled = walk_corners(points, 0, true, closed != 0, b);
     if (bevelled.empty()) return make_empty(out);
     out = SHP::init(std::move(bevelled), 2, closed != 0 ? 1 : 0, convex != 0 ? 1 : 0);

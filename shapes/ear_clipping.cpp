@@ -132,8 +132,8 @@ std::vector<std::int32_t> tesselate_by_ear_clipping(const std::vector<double>& p
             blocked = c1 >= 0 && c2 >= 0 && c3 >= 0;
         }
         if (blocked) continue;
-        out.insert(out.end(), {V[static_cast<std::size_t>(u)], V[static_cast<std::size_t>(v)],
-                               V[static_cast<std::size_t>(w)]});
+        out.insert(out.end(),
+                   {V[static_cast<std::size_t>(u)], V[static_cast<std::size_t>(v)], V[static_cast<std::size_t>(w)]});
         V.erase(V.begin() + v);
         --nv;
         counter = 2 * static_cast<std::int64_t>(nv);

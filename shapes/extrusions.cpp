@@ -23,8 +23,8 @@ MSH& empty(MSH& out) {
 
 // What distinguishes the three kinds of contour extrusion.
 struct ContourStyle {
-    bool separate_sides = false;                      // two vertices per point on each side ring
-    const std::vector<std::int32_t>* groups = nullptr; // grouped worker: one group per edge
+    bool separate_sides = false;                        // two vertices per point on each side ring
+    const std::vector<std::int32_t>* groups = nullptr;  // grouped worker: one group per edge
 };
 
 double length(double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); }

@@ -65,8 +65,8 @@ void append_quad(std::vector<std::vector<double>>& entry, Point a, double ha, Po
 // followed further (every level starts on a smaller, higher ring).
 constexpr int max_piece_depth = 64;
 
-constexpr double coincident = 1e-9;     // ring positions that are one point
-constexpr double touching = 1e-11;      // ring points that touch
+constexpr double coincident = 1e-9;  // ring positions that are one point
+constexpr double touching = 1e-11;   // ring points that touch
 constexpr double on_line = 0.99999999999;
 
 using Outline = std::pair<std::vector<double>, std::vector<std::size_t>>;  // points and their edge indices
@@ -314,9 +314,8 @@ bool has_self_intersection(const std::vector<double>& points) {
                         -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), i};
         }
     }
-    std::sort(boxes.begin(), boxes.end(), [](const EdgeBox& p, const EdgeBox& q) {
-        return p.x0 < q.x0 || (p.x0 == q.x0 && p.edge < q.edge);
-    });
+    std::sort(boxes.begin(), boxes.end(),
+              [](const EdgeBox& p, const EdgeBox& q) { return p.x0 < q.x0 || (p.x0 == q.x0 && p.edge < q.edge); });
     const auto neighbours = [n](std::size_t i, std::size_t k) {
         return i == k || (i + 1) % n == k || (k + 1) % n == i;
     };

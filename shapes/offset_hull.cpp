@@ -125,8 +125,7 @@ void monotone_chain_hull(std::vector<double>& out, const std::vector<double>& xs
     };
     std::vector<P> points(n);
     for (std::size_t i = 0; i < n; ++i) points[i] = {xs[i], ys[i]};
-    std::stable_sort(points.begin(), points.end(),
-                     [](const P& a, const P& b) { return less_xy(a.x, a.y, b.x, b.y); });
+    std::stable_sort(points.begin(), points.end(), [](const P& a, const P& b) { return less_xy(a.x, a.y, b.x, b.y); });
     const auto cross = [](const P& O, const P& A, const P& B) {
         return (A.x - O.x) * (B.y - O.y) - (A.y - O.y) * (B.x - O.x);
     };

@@ -28,8 +28,8 @@ void push_circle_point(std::vector<double>& points, double cx, double cy, double
 // lower left, upper left, upper right, lower right; corner k has s[k] + 1
 // points of radius r[k], or is the sharp corner point when s[k] is 0 or r[k]
 // is not above zero.
-void push_rounded_corners(std::vector<double>& points, const std::int32_t s[4], double x, double y, double w,
-                          double h, const double r[4]) {
+void push_rounded_corners(std::vector<double>& points, const std::int32_t s[4], double x, double y, double w, double h,
+                          const double r[4]) {
     for (int k = 0; k < 4; ++k) {
         const std::int32_t n = s[k];
         const double rk = r[k];
@@ -43,10 +43,18 @@ void push_rounded_corners(std::vector<double>& points, const std::int32_t s[4], 
             const double di = static_cast<double>(i);
             const double dn = static_cast<double>(n);
             switch (k) {
-            case 0: push_circle_point(points, x + rk, y + rk, rk, pi * (-0.5) * di / dn - pi); break;
-            case 1: push_circle_point(points, x + rk, y + h - rk, rk, -(di * (pi * 0.5)) / dn - pi - pi * 0.5); break;
-            case 2: push_circle_point(points, x + w - rk, y + h - rk, rk, pi * (-0.5) * di / dn); break;
-            default: push_circle_point(points, x + w - rk, y + rk, rk, -(di * (pi * 0.5)) / dn - pi * 0.5); break;
+                case 0:
+                    push_circle_point(points, x + rk, y + rk, rk, pi * (-0.5) * di / dn - pi);
+                    break;
+                case 1:
+                    push_circle_point(points, x + rk, y + h - rk, rk, -(di * (pi * 0.5)) / dn - pi - pi * 0.5);
+                    break;
+                case 2:
+                    push_circle_point(points, x + w - rk, y + h - rk, rk, pi * (-0.5) * di / dn);
+                    break;
+                default:
+                    push_circle_point(points, x + w - rk, y + rk, rk, -(di * (pi * 0.5)) / dn - pi * 0.5);
+                    break;
             }
         }
     }
@@ -57,8 +65,8 @@ std::vector<double> arc_points(std::int32_t n, double cx, double cy, double r, d
     std::vector<double> points;
     points.reserve(2 * (static_cast<std::size_t>(n) + 2));
     for (std::int32_t i = 0; i <= n; ++i) {
-        const double t = degrees_to_radians * (a1 - a0) * static_cast<double>(i) / static_cast<double>(n) +
-                         degrees_to_radians * a0;
+        const double t =
+            degrees_to_radians * (a1 - a0) * static_cast<double>(i) / static_cast<double>(n) + degrees_to_radians * a0;
         push_circle_point(points, cx, cy, r, t);
     }
     return points;
@@ -95,18 +103,30 @@ SHP& make_bevelled_box_2d(SHP& out, double x, double y, double w, double h, doub
                          1, 1);
 }
 
-SHP& make_bevelled_box_2d_per_corner(SHP& out, double x, double y, double w, double h, double b0, double b1,
-                                     double b2, double b3) {
+SHP& make_bevelled_box_2d_per_corner(SHP& out, double x, double y, double w, double h, double b0, double b1, double b2,
+                                     double b3) {
     if (w < zero_size || h < zero_size) return make_empty(out);
     for (const double b : {b0, b1, b2, b3}) {
         if (b >= w - 1e-11 || b >= h - 1e-11) return make_empty(out);
     }
     std::vector<double> p;
     p.reserve(16);
-    if (b0 > zero_size) p.insert(p.end(), {x + b0, y, x, y + b0}); else p.insert(p.end(), {x, y});
-    if (b1 > zero_size) p.insert(p.end(), {x, y + h - b1, x + b1, y + h}); else p.insert(p.end(), {x, y + h});
-    if (b2 > zero_size) p.insert(p.end(), {x + w - b2, y + h, x + w, y + h - b2}); else p.insert(p.end(), {x + w, y + h});
-    if (b3 > zero_size) p.insert(p.end(), {x + w, y + b3, x + w - b3, y}); else p.insert(p.end(), {x + w, y});
+    if (b0 > zero_size)
+        p.insert(p.end(), {x + b0, y, x, y + b0});
+    else
+        p.insert(p.end(), {x, y});
+    if (b1 > zero_size)
+        p.insert(p.end(), {x, y + h - b1, x + b1, y + h});
+    else
+        p.insert(p.end(), {x, y + h});
+    if (b2 > zero_size)
+        p.insert(p.end(), {x + w - b2, y + h, x + w, y + h - b2});
+    else
+        p.insert(p.end(), {x + w, y + h});
+    if (b3 > zero_size)
+        p.insert(p.end(), {x + w, y + b3, x + w - b3, y});
+    else
+        p.insert(p.end(), {x + w, y});
     return make_numbered(out, std::move(p), 1, 1);
 }
 
@@ -148,7 +168,8 @@ SHP& make_circle_2d(SHP& out, std::int32_t n, double cx, double cy, double r) {
     std::vector<double> points;
     points.reserve(2 * static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) {
-        push_circle_point(points, cx, cy, r, degrees_to_radians * 360.0 * static_cast<double>(i) / static_cast<double>(n));
+        push_circle_point(points, cx, cy, r,
+                          degrees_to_radians * 360.0 * static_cast<double>(i) / static_cast<double>(n));
     }
     out = SHP::init(std::move(points), 2, 1, 1);
     return out;
@@ -283,11 +304,11 @@ SHP& make_arrow_2d(SHP& out, double x0, double y0, double x1, double y1, double 
     const double hy = y1 - g * dy;
     std::vector<double> points;
     if (e != f) {
-        points = {x0 - e * mx, y0 - e * my, hx - e * mx, hy - e * my, hx - f * mx, hy - f * my, x1, y1,
-                  hx + f * mx, hy + f * my, hx + e * mx, hy + e * my, x0 + e * mx, y0 + e * my};
+        points = {x0 - e * mx, y0 - e * my, hx - e * mx, hy - e * my, hx - f * mx, hy - f * my, x1,
+                  y1,          hx + f * mx, hy + f * my, hx + e * mx, hy + e * my, x0 + e * mx, y0 + e * my};
     } else {
-        points = {x0 - e * mx, y0 - e * my, hx - e * mx, hy - e * my, x1, y1, hx + e * mx, hy + e * my,
-                  x0 + e * mx, y0 + e * my};
+        points = {x0 - e * mx, y0 - e * my, hx - e * mx, hy - e * my, x1,
+                  y1,          hx + e * mx, hy + e * my, x0 + e * mx, y0 + e * my};
     }
     return make_numbered(out, std::move(points), 1, 0);
 }

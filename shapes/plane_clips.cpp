@@ -49,8 +49,8 @@ bool wholly_behind(const MSH& mesh, const MSH& square) {
     const double ny = uz * vx - ux * vz;
     const double nz = ux * vy - uy * vx;
     for (std::size_t v = 0; v + 2 < mesh.V.size(); v += 3) {
-        const double side = (mesh.V[v] - corner(0, 0)) * nx + (mesh.V[v + 1] - corner(0, 1)) * ny +
-                            (mesh.V[v + 2] - corner(0, 2)) * nz;
+        const double side =
+            (mesh.V[v] - corner(0, 0)) * nx + (mesh.V[v + 1] - corner(0, 1)) * ny + (mesh.V[v + 2] - corner(0, 2)) * nz;
         if (!(side < 0)) return false;
     }
     return true;

@@ -215,8 +215,8 @@ void ConstrainedSimplexRail(MSH& out, const std::vector<double>& profile, std::i
     const std::int64_t cap_vertices = open ? 2 * static_cast<std::int64_t>(np) : 0;
     const std::int64_t vertex_total = static_cast<std::int64_t>(ring_rail.size() * ring_size) + cap_vertices;
     const std::int64_t cap_faces = !open ? 0 : (convex != 0 ? 1 : static_cast<std::int64_t>(cap_triangles.size() / 3));
-    const std::int64_t cap_corners = !open ? 0 : (convex != 0 ? static_cast<std::int64_t>(np)
-                                                             : static_cast<std::int64_t>(cap_triangles.size()));
+    const std::int64_t cap_corners =
+        !open ? 0 : (convex != 0 ? static_cast<std::int64_t>(np) : static_cast<std::int64_t>(cap_triangles.size()));
     const std::int64_t quad_total = static_cast<std::int64_t>(pairs.size()) * quads_per_pair;
     const std::int64_t face_total = 2 * cap_faces + quad_total;
     const std::int64_t entries = 1 + face_total + 2 * cap_corners + 4 * quad_total;
@@ -290,8 +290,8 @@ void ConstrainedSimplexRail(MSH& out, const std::vector<double>& profile, std::i
             const auto base = static_cast<std::int32_t>(end_base);
             for (std::size_t t = 0; t + 2 < cap_triangles.size(); t += 3) {
                 sizes.push_back(3);
-                corners.insert(corners.end(), {base + cap_triangles[t + 2], base + cap_triangles[t + 1],
-                                               base + cap_triangles[t]});
+                corners.insert(corners.end(),
+                               {base + cap_triangles[t + 2], base + cap_triangles[t + 1], base + cap_triangles[t]});
             }
         }
         G.insert(G.end(), sizes.size() - before, static_cast<std::int32_t>(p * k + 1));
@@ -317,8 +317,8 @@ void ConstrainedSimplexRail(MSH& out, const std::vector<double>& profile, std::i
 
 void ConstrainedParallaxSimplexRail(MSH& out, const std::vector<double>& profile, std::int32_t profile_stride,
                                     const std::vector<std::int32_t>& profile_groups, std::int32_t convex,
-                                    const std::vector<double>& rail, std::int32_t rail_dimension,
-                                    std::int32_t closed, std::int32_t group_flag, const std::string& plane) {
+                                    const std::vector<double>& rail, std::int32_t rail_dimension, std::int32_t closed,
+                                    std::int32_t group_flag, const std::string& plane) {
     UTIL::print_line(UTIL::concat(SHAPE_TEXT::parallax_rail_trace, std::to_string(rail_dimension)));
     if (rail_dimension != 3) return make_empty(out);
     const std::size_t m = rail.size() / 3;

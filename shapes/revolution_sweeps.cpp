@@ -31,8 +31,7 @@ void SimplexToroid(MSH& out, std::int32_t n, const Runs& polylines) {
     const bool whole = polylines.size() == 1;
     if (whole && points < 3) return;
     const std::int64_t quads = (whole ? points : edges) * n;
-    if (points > PRIM::max_generated_vertices ||
-        !PRIM::within_budget(points * n, 1 + 5 * quads)) {
+    if (points > PRIM::max_generated_vertices || !PRIM::within_budget(points * n, 1 + 5 * quads)) {
         return;
     }
 
@@ -68,10 +67,10 @@ void SimplexToroid(MSH& out, std::int32_t n, const Runs& polylines) {
             for (std::size_t i = 0; i + 1 < count; ++i) {
                 for (std::size_t j = 0; j < N; ++j) {
                     const std::size_t j2 = j + 1 == N ? 0 : j + 1;
-                    I.insert(I.end(), {static_cast<std::int32_t>(ot + i * N + j),
-                                       static_cast<std::int32_t>(ot + (i + 1) * N + j),
-                                       static_cast<std::int32_t>(ot + (i + 1) * N + j2),
-                                       static_cast<std::int32_t>(ot + i * N + j2)});
+                    I.insert(
+                        I.end(),
+                        {static_cast<std::int32_t>(ot + i * N + j), static_cast<std::int32_t>(ot + (i + 1) * N + j),
+                         static_cast<std::int32_t>(ot + (i + 1) * N + j2), static_cast<std::int32_t>(ot + i * N + j2)});
                     G.push_back(static_cast<std::int32_t>(t));
                 }
             }

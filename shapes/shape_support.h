@@ -13,9 +13,7 @@ namespace SHAPES_DETAIL {
 inline constexpr double zero_size = 1e-11;
 
 // True when an outline of this many points (computed in 64 bits) may be built.
-inline bool points_within_budget(std::int64_t points) {
-    return points >= 0 && points <= PRIM::max_generated_vertices;
-}
+inline bool points_within_budget(std::int64_t points) { return points >= 0 && points <= PRIM::max_generated_vertices; }
 
 // Group numbers 0..count-1.
 inline std::vector<std::int32_t> sequential_groups(std::int64_t count) {

@@ -24,12 +24,11 @@ namespace PRIM {
 SHP& make_rail_2d(SHP& out, double w, double h);
 SHP& make_box_2d(SHP& out, double x, double y, double w, double h);
 SHP& make_bevelled_box_2d(SHP& out, double x, double y, double w, double h, double b);
-SHP& make_bevelled_box_2d_per_corner(SHP& out, double x, double y, double w, double h, double b0, double b1,
-                                     double b2, double b3);
+SHP& make_bevelled_box_2d_per_corner(SHP& out, double x, double y, double w, double h, double b0, double b1, double b2,
+                                     double b3);
 SHP& make_rounded_box_2d(SHP& out, std::int32_t n, double x, double y, double w, double h, double r);
 SHP& make_rounded_box_2d_per_corner(SHP& out, std::int32_t s0, std::int32_t s1, std::int32_t s2, std::int32_t s3,
-                                    double x, double y, double w, double h, double r0, double r1, double r2,
-                                    double r3);
+                                    double x, double y, double w, double h, double r0, double r1, double r2, double r3);
 SHP& make_circle_2d(SHP& out, std::int32_t n, double cx, double cy, double r);
 SHP& make_oval_2d(SHP& out, std::int32_t n, double x, double y, double w, double h);
 SHP& make_arc_2d(SHP& out, std::int32_t n, bool closed, double cx, double cy, double r, double a0, double a1);
@@ -65,8 +64,8 @@ SHP& make_curve_2d(SHP& out, const std::vector<double>& points, std::int32_t n, 
 // ---- rounding, bevels and 2-D rails --------------------------------------
 SHP& make_rounded_polygon_2d(SHP& out, const std::vector<double>& points, std::int32_t n, std::int32_t closed,
                              std::int32_t convex, double r);
-SHP& make_bevelled_polygon_2d(SHP& out, const std::vector<double>& points, std::int32_t closed,
-                              std::int32_t convex, double b);
+SHP& make_bevelled_polygon_2d(SHP& out, const std::vector<double>& points, std::int32_t closed, std::int32_t convex,
+                              double b);
 // The closed band between the offsets d0 and d1 of an open path.
 SHP& make_open_rail_2d(SHP& out, const std::vector<double>& points, std::int32_t D,
                        const std::vector<std::int32_t>& groups, double d0, double d1);

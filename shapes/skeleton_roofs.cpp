@@ -16,7 +16,7 @@ namespace {
 struct RoofFace {
     std::int32_t first = 0;  // index of its first vertex
     std::int32_t size = 0;
-    std::int32_t edge = 0;   // outline edge it belongs to
+    std::int32_t edge = 0;  // outline edge it belongs to
 };
 
 std::int32_t group_of(const SHP& shape, std::size_t edge) {

@@ -42,8 +42,8 @@ using ShapeRail = MSH& (*)(MSH&, const SHP&, const SHP&);
 
 // Rail given as points: a 2-D list becomes a rail SHP for the SHP form, a
 // 3-D list goes to the worker for rails with heights.
-MSH& point_rail(MSH& out, const SHP& profile, std::int32_t dimension, const std::vector<double>& rail,
-                bool rail_groups, std::int32_t closed, const char* plane, ShapeRail shape_form) {
+MSH& point_rail(MSH& out, const SHP& profile, std::int32_t dimension, const std::vector<double>& rail, bool rail_groups,
+                std::int32_t closed, const char* plane, ShapeRail shape_form) {
     if (profile.V.empty() || profile.closed == 0) return empty(out);
     if (dimension != 2 && dimension != 3) return empty(out);
     if (dimension == 2) {
@@ -67,9 +67,7 @@ MSH& point_rail(MSH& out, const SHP& profile, std::int32_t dimension, const std:
 
 MSH& Revolution(MSH& out, const SHP& profile, std::int32_t segments) { return revolve(out, profile, segments, 0); }
 
-MSH& PolarRevolution(MSH& out, const SHP& profile, std::int32_t segments) {
-    return revolve(out, profile, segments, 1);
-}
+MSH& PolarRevolution(MSH& out, const SHP& profile, std::int32_t segments) { return revolve(out, profile, segments, 1); }
 
 MSH& Toroid(MSH& out, const SHP& profile, std::int32_t segments) {
     if (profile.V.empty() || profile.closed == 0 || profile.D < 2) return empty(out);

@@ -44,8 +44,8 @@ void ConstrainedSimplexRail(MSH& out, const std::vector<double>& profile, std::i
 // coordinate a height); prints its trace line with the rail dimension.
 void ConstrainedParallaxSimplexRail(MSH& out, const std::vector<double>& profile, std::int32_t profile_stride,
                                     const std::vector<std::int32_t>& profile_groups, std::int32_t convex,
-                                    const std::vector<double>& rail, std::int32_t rail_dimension,
-                                    std::int32_t closed, std::int32_t group_flag, const std::string& plane);
+                                    const std::vector<double>& rail, std::int32_t rail_dimension, std::int32_t closed,
+                                    std::int32_t group_flag, const std::string& plane);
 // Profiles or rails with contours: not available; print a notice, empty MSH.
 void ConstrainedComplexRail(MSH& out);
 void ConstrainedParallaxComplexRail(MSH& out);

@@ -67,7 +67,8 @@ SHP& make_character_2d(SHP& out, std::int32_t code) {
     if (character == tab || character == newline || character == space) return out;
     const std::span<const FONT::GlyphContour> contours = FONT::contours_of(character);
     if (contours.empty()) {
-        UTIL::print_line(UTIL::concat(SHAPE_TEXT::unimplemented_character, std::string(1, static_cast<char>(byte)), "'"));
+        UTIL::print_line(
+            UTIL::concat(SHAPE_TEXT::unimplemented_character, std::string(1, static_cast<char>(byte)), "'"));
         return out;
     }
     if (contours.size() == 1) return make_polygon_2d(out, contour_points(contours[0]), 0);

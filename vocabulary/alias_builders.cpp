@@ -80,8 +80,7 @@ AliasList cross_join_affixed(const AliasList& prefixes, const AliasList& names, 
 
 AliasList regular_polygon_keywords(std::string_view name, std::int32_t sides) {
     const std::string n = std::to_string(sides);
-    return AliasList{std::string(name), "REG-" + n, "REGULAR-" + n, "REG-POLY-" + n,
-                     "REGULAR-POLYGON-" + n};
+    return AliasList{std::string(name), "REG-" + n, "REGULAR-" + n, "REG-POLY-" + n, "REGULAR-POLYGON-" + n};
 }
 
 }  // namespace KW

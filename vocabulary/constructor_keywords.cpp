@@ -21,23 +21,33 @@ void build_constructor_descriptors(std::vector<KeywordDescriptor>& store) {
     // Building blocks of the generated alias lists; released on return.
     const std::vector<std::string> cube_aliases = KW::alias_list({"CUBE", "BOX-3D", "CUBOID"});
     const std::vector<std::string> capsule_aliases = KW::alias_list({"CAPSULE", "CAP-3D", "CAPSULE-3D"});
-    const std::vector<std::string> extrude_aliases = KW::alias_list({"EXTRUDE", "EXTRUSION", "LINEAR-EXTRUDE", "LINEAR-EXTRUSION"});
-    const std::vector<std::string> rail_aliases = KW::alias_list({"RAIL", "PROFILE-RAIL", "CONSTRAINED-GC", "CONSTRAINED-RAIL"});
+    const std::vector<std::string> extrude_aliases =
+        KW::alias_list({"EXTRUDE", "EXTRUSION", "LINEAR-EXTRUDE", "LINEAR-EXTRUSION"});
+    const std::vector<std::string> rail_aliases =
+        KW::alias_list({"RAIL", "PROFILE-RAIL", "CONSTRAINED-GC", "CONSTRAINED-RAIL"});
     const std::vector<std::string> character_aliases = KW::alias_list({"CHAR", "CHARACTER"});
-    const std::vector<std::string> text_aliases = KW::alias_list({"TEXT", "ABC", "CHARS", "CHARACTERS", "TEXT-SYMBOLS", "TEXT-SEQUENCE"});
-    const std::vector<std::string> box_2d_aliases = KW::alias_list({"BOX", "BOX-2D", "RECT", "RECTANGLE", "RECT-2D", "RECTANGLE-2D"});
+    const std::vector<std::string> text_aliases =
+        KW::alias_list({"TEXT", "ABC", "CHARS", "CHARACTERS", "TEXT-SYMBOLS", "TEXT-SEQUENCE"});
+    const std::vector<std::string> box_2d_aliases =
+        KW::alias_list({"BOX", "BOX-2D", "RECT", "RECTANGLE", "RECT-2D", "RECTANGLE-2D"});
     const std::vector<std::string> polygon_2d_aliases = KW::alias_list({"POLY", "POLY-2D", "POLYGON", "POLYGON-2D"});
     const std::vector<std::string> path_aliases = KW::alias_list({"PATH", "POLYLINE", "POLYLINE-PATH"});
-    const std::vector<std::string> rail_2d_aliases = KW::alias_list({"RAIL-2D", "PROJECTION-RAIL-2D", "PROJECTED-RAIL-2D"});
-    const std::vector<std::string> curve_2d_aliases = KW::alias_list({"CURVE-2D", "CURVE", "ROUND-CURVE-2D", "ROUNDED-CURVE-2D"});
-    const std::vector<std::string> bezier_2d_aliases = KW::alias_list({"BEZIER-2D", "BEZIER", "BEZIER-CURVE", "BEZIER-CURVE-2D"});
-    const std::vector<std::string> bevel_prefixes = KW::alias_list({"B", "BEVEL", "BEVELED", "BEVELLED", "CHAMFER", "CHAMFERED"});
+    const std::vector<std::string> rail_2d_aliases =
+        KW::alias_list({"RAIL-2D", "PROJECTION-RAIL-2D", "PROJECTED-RAIL-2D"});
+    const std::vector<std::string> curve_2d_aliases =
+        KW::alias_list({"CURVE-2D", "CURVE", "ROUND-CURVE-2D", "ROUNDED-CURVE-2D"});
+    const std::vector<std::string> bezier_2d_aliases =
+        KW::alias_list({"BEZIER-2D", "BEZIER", "BEZIER-CURVE", "BEZIER-CURVE-2D"});
+    const std::vector<std::string> bevel_prefixes =
+        KW::alias_list({"B", "BEVEL", "BEVELED", "BEVELLED", "CHAMFER", "CHAMFERED"});
     const std::vector<std::string> round_prefixes = KW::alias_list({"R", "RND", "ROUND", "ROUNDED"});
     const std::vector<std::string> pole_prefixes = KW::alias_list({"P", "POLAR", "POLE", "POLAR-POINT"});
     const std::vector<std::string> cap_prefixes = KW::alias_list({"C", "CAP", "CAPPED"});
     const std::vector<std::string> manifold_prefixes = KW::alias_list({"M", "MANIFOLD"});
-    const std::vector<std::string> octant_prefixes = KW::alias_list({"O", "OCT", "OCTA", "OCTO", "OCTANT", "OCTANT-SPLIT"});
-    const std::vector<std::string> subdivide_prefixes = KW::alias_list({"S", "SD", "SUBD", "SUB-DIVIDE", "SUB-DIVIDED"});
+    const std::vector<std::string> octant_prefixes =
+        KW::alias_list({"O", "OCT", "OCTA", "OCTO", "OCTANT", "OCTANT-SPLIT"});
+    const std::vector<std::string> subdivide_prefixes =
+        KW::alias_list({"S", "SD", "SUBD", "SUB-DIVIDE", "SUB-DIVIDED"});
     const std::vector<std::string> open_prefixes = KW::alias_list({"O", "OPEN"});
 
     store[47].init_from_list(47, "CUBE", {"CUBE", "BOX-3D", "CUBOID"});
@@ -58,9 +68,12 @@ void build_constructor_descriptors(std::vector<KeywordDescriptor>& store) {
     store[62].init_from_list(62, "DIAMOND", {"DIAMOND"});
     store[63].init_from_list(63, "WEDGE", {"WEDGE"});
     store[64].init_from_list(64, "BRACKET", {"BRACKET"});
-    store[65].init_from_list(65, "TAPER-TOP-BOX", {"T-BOX", "T-T-BOX", "TAPER-BOX", "TAPER-TOP-BOX", "TAPERED-BOX", "TAPERED-TOP-BOX"});
-    store[66].init_from_list(66, "ROUND-TOP-BOX", {"R-T-BOX", "R-T-T-BOX", "ROUND-TAPER-BOX", "ROUND-TOP-BOX", "ROUND-TAPER-TOP-BOX"});
-    store[67].init_from_list(67, "BEZIER-TOP-BOX", {"B-T-BOX", "B-T-T-BOX", "BEZIER-TAPER-BOX", "BEZIER-TOP-BOX", "BEZIER-TAPER-TOP-BOX"});
+    store[65].init_from_list(65, "TAPER-TOP-BOX",
+                             {"T-BOX", "T-T-BOX", "TAPER-BOX", "TAPER-TOP-BOX", "TAPERED-BOX", "TAPERED-TOP-BOX"});
+    store[66].init_from_list(66, "ROUND-TOP-BOX",
+                             {"R-T-BOX", "R-T-T-BOX", "ROUND-TAPER-BOX", "ROUND-TOP-BOX", "ROUND-TAPER-TOP-BOX"});
+    store[67].init_from_list(67, "BEZIER-TOP-BOX",
+                             {"B-T-BOX", "B-T-T-BOX", "BEZIER-TAPER-BOX", "BEZIER-TOP-BOX", "BEZIER-TAPER-TOP-BOX"});
     store[68].init_from_vector(68, "M-CUBE", KW::cross_join(manifold_prefixes, cube_aliases));
     store[69].init_from_vector(69, "M-TETRAHEDRON", KW::append_suffix(manifold_prefixes, "TETRAHEDRON"));
     store[70].init_from_vector(70, "M-OCTAHEDRON", KW::append_suffix(manifold_prefixes, "OCTAHEDRON"));
@@ -102,7 +115,8 @@ void build_constructor_descriptors(std::vector<KeywordDescriptor>& store) {
     store[106].init_from_vector(106, "R-ICOSAHEDRON", KW::append_suffix(round_prefixes, "ICOSAHEDRON"));
     store[107].init_from_vector(107, "R-HEXAHEDRON", KW::append_suffix(round_prefixes, "HEXAHEDRON"));
     store[108].init_from_vector(108, "O-CUBE", KW::cross_join(octant_prefixes, cube_aliases));
-    store[109].init_from_vector(109, "M-O-CUBE", KW::cross_join_affixed(manifold_prefixes, octant_prefixes, cube_aliases));
+    store[109].init_from_vector(109, "M-O-CUBE",
+                                KW::cross_join_affixed(manifold_prefixes, octant_prefixes, cube_aliases));
     store[110].init_from_vector(110, "S-CUBE", KW::cross_join(subdivide_prefixes, cube_aliases));
     store[111].init_from_vector(111, "S-CONE", KW::append_suffix(subdivide_prefixes, "CONE"));
     store[112].init_from_vector(112, "S-CYLINDER", KW::append_suffix(subdivide_prefixes, "CYLINDER"));
@@ -117,23 +131,44 @@ void build_constructor_descriptors(std::vector<KeywordDescriptor>& store) {
     store[121].init_from_vector(121, "R-P-CYLINDER", KW::cross_join_suffix(round_prefixes, pole_prefixes, "CYLINDER"));
     store[122].init_from_vector(122, "R-P-CYLICONE", KW::cross_join_suffix(round_prefixes, pole_prefixes, "CYLICONE"));
     store[123].init_from_vector(123, "S-P-CONE", KW::cross_join_suffix(subdivide_prefixes, pole_prefixes, "CONE"));
-    store[124].init_from_vector(124, "S-P-CYLINDER", KW::cross_join_suffix(subdivide_prefixes, pole_prefixes, "CYLINDER"));
-    store[125].init_from_vector(125, "S-P-CYLICONE", KW::cross_join_suffix(subdivide_prefixes, pole_prefixes, "CYLICONE"));
-    store[126].init_from_vector(126, "S-C-CAPSULE", KW::cross_join_affixed(subdivide_prefixes, cap_prefixes, capsule_aliases));
-    store[127].init_from_vector(127, "S-B-CUBE", KW::cross_join_affixed(subdivide_prefixes, bevel_prefixes, cube_aliases));
+    store[124].init_from_vector(124, "S-P-CYLINDER",
+                                KW::cross_join_suffix(subdivide_prefixes, pole_prefixes, "CYLINDER"));
+    store[125].init_from_vector(125, "S-P-CYLICONE",
+                                KW::cross_join_suffix(subdivide_prefixes, pole_prefixes, "CYLICONE"));
+    store[126].init_from_vector(126, "S-C-CAPSULE",
+                                KW::cross_join_affixed(subdivide_prefixes, cap_prefixes, capsule_aliases));
+    store[127].init_from_vector(127, "S-B-CUBE",
+                                KW::cross_join_affixed(subdivide_prefixes, bevel_prefixes, cube_aliases));
     store[128].init_from_vector(128, "S-B-CONE", KW::cross_join_suffix(subdivide_prefixes, bevel_prefixes, "CONE"));
-    store[129].init_from_vector(129, "S-B-CYLINDER", KW::cross_join_suffix(subdivide_prefixes, bevel_prefixes, "CYLINDER"));
-    store[130].init_from_vector(130, "S-B-CYLICONE", KW::cross_join_suffix(subdivide_prefixes, bevel_prefixes, "CYLICONE"));
-    store[131].init_from_vector(131, "S-R-CUBE", KW::cross_join_affixed(subdivide_prefixes, round_prefixes, cube_aliases));
+    store[129].init_from_vector(129, "S-B-CYLINDER",
+                                KW::cross_join_suffix(subdivide_prefixes, bevel_prefixes, "CYLINDER"));
+    store[130].init_from_vector(130, "S-B-CYLICONE",
+                                KW::cross_join_suffix(subdivide_prefixes, bevel_prefixes, "CYLICONE"));
+    store[131].init_from_vector(131, "S-R-CUBE",
+                                KW::cross_join_affixed(subdivide_prefixes, round_prefixes, cube_aliases));
     store[132].init_from_vector(132, "S-R-CONE", KW::cross_join_suffix(subdivide_prefixes, round_prefixes, "CONE"));
-    store[133].init_from_vector(133, "S-R-CYLINDER", KW::cross_join_suffix(subdivide_prefixes, round_prefixes, "CYLINDER"));
-    store[134].init_from_vector(134, "S-R-CYLICONE", KW::cross_join_suffix(subdivide_prefixes, round_prefixes, "CYLICONE"));
-    store[135].init_from_vector(135, "S-B-P-CONE", KW::append_suffix(KW::cross_join_affixed(subdivide_prefixes, bevel_prefixes, pole_prefixes), "CONE"));
-    store[136].init_from_vector(136, "S-B-P-CYLINDER", KW::append_suffix(KW::cross_join_affixed(subdivide_prefixes, bevel_prefixes, pole_prefixes), "CYLINDER"));
-    store[137].init_from_vector(137, "S-B-P-CYLICONE", KW::append_suffix(KW::cross_join_affixed(subdivide_prefixes, bevel_prefixes, pole_prefixes), "CYLICONE"));
-    store[138].init_from_vector(138, "S-R-P-CONE", KW::append_suffix(KW::cross_join_affixed(subdivide_prefixes, round_prefixes, pole_prefixes), "CONE"));
-    store[139].init_from_vector(139, "S-R-P-CYLINDER", KW::append_suffix(KW::cross_join_affixed(subdivide_prefixes, round_prefixes, pole_prefixes), "CYLINDER"));
-    store[140].init_from_vector(140, "S-R-P-CYLICONE", KW::append_suffix(KW::cross_join_affixed(subdivide_prefixes, round_prefixes, pole_prefixes), "CYLICONE"));
+    store[133].init_from_vector(133, "S-R-CYLINDER",
+                                KW::cross_join_suffix(subdivide_prefixes, round_prefixes, "CYLINDER"));
+    store[134].init_from_vector(134, "S-R-CYLICONE",
+                                KW::cross_join_suffix(subdivide_prefixes, round_prefixes, "CYLICONE"));
+    store[135].init_from_vector(
+        135, "S-B-P-CONE",
+        KW::append_suffix(KW::cross_join_affixed(subdivide_prefixes, bevel_prefixes, pole_prefixes), "CONE"));
+    store[136].init_from_vector(
+        136, "S-B-P-CYLINDER",
+        KW::append_suffix(KW::cross_join_affixed(subdivide_prefixes, bevel_prefixes, pole_prefixes), "CYLINDER"));
+    store[137].init_from_vector(
+        137, "S-B-P-CYLICONE",
+        KW::append_suffix(KW::cross_join_affixed(subdivide_prefixes, bevel_prefixes, pole_prefixes), "CYLICONE"));
+    store[138].init_from_vector(
+        138, "S-R-P-CONE",
+        KW::append_suffix(KW::cross_join_affixed(subdivide_prefixes, round_prefixes, pole_prefixes), "CONE"));
+    store[139].init_from_vector(
+        139, "S-R-P-CYLINDER",
+        KW::append_suffix(KW::cross_join_affixed(subdivide_prefixes, round_prefixes, pole_prefixes), "CYLINDER"));
+    store[140].init_from_vector(
+        140, "S-R-P-CYLICONE",
+        KW::append_suffix(KW::cross_join_affixed(subdivide_prefixes, round_prefixes, pole_prefixes), "CYLICONE"));
     store[141].init_from_list(141, "ICOSPHERE", {"ICOSPHERE", "ICOSAHEDRAL-SPHERE"});
     store[142].init_from_list(142, "OCTASPHERE", {"OCTASPHERE", "OCTAHEDRAL-SPHERE"});
     store[143].init_from_list(143, "TETRASPHERE", {"TETRASPHERE", "TETRAHEDRAL-SPHERE"});
@@ -144,19 +179,27 @@ void build_constructor_descriptors(std::vector<KeywordDescriptor>& store) {
     store[148].init_from_vector(148, "EXTRUSION-Z", KW::cross_join(extrude_aliases, KW::alias_list({"Z", "XY", "YX"})));
     store[149].init_from_list(149, "TOROID", {"TOROID"});
     store[150].init_from_list(150, "REVOLUTION", {"REVOLVE", "REVOLUTION"});
-    store[151].init_from_vector(151, "P-REVOLUTION", KW::cross_join(pole_prefixes, KW::alias_list({"REVOLVE", "REVOLUTION"})));
+    store[151].init_from_vector(151, "P-REVOLUTION",
+                                KW::cross_join(pole_prefixes, KW::alias_list({"REVOLVE", "REVOLUTION"})));
     store[152].init_from_vector(152, "RAIL-XY", KW::cross_join(rail_aliases, KW::alias_list({"XY", "YX"})));
     store[153].init_from_vector(153, "RAIL-XZ", KW::cross_join(rail_aliases, KW::alias_list({"XZ", "ZX"})));
     store[154].init_from_vector(154, "RAIL-YZ", KW::cross_join(rail_aliases, KW::alias_list({"YZ", "ZY"})));
-    store[155].init_from_vector(155, "O-RAIL-XY", KW::cross_join_affixed(open_prefixes, rail_aliases, KW::alias_list({"XY", "YX"})));
-    store[156].init_from_vector(156, "O-RAIL-XZ", KW::cross_join_affixed(open_prefixes, rail_aliases, KW::alias_list({"XZ", "ZX"})));
-    store[157].init_from_vector(157, "O-RAIL-YZ", KW::cross_join_affixed(open_prefixes, rail_aliases, KW::alias_list({"YZ", "ZY"})));
+    store[155].init_from_vector(155, "O-RAIL-XY",
+                                KW::cross_join_affixed(open_prefixes, rail_aliases, KW::alias_list({"XY", "YX"})));
+    store[156].init_from_vector(156, "O-RAIL-XZ",
+                                KW::cross_join_affixed(open_prefixes, rail_aliases, KW::alias_list({"XZ", "ZX"})));
+    store[157].init_from_vector(157, "O-RAIL-YZ",
+                                KW::cross_join_affixed(open_prefixes, rail_aliases, KW::alias_list({"YZ", "ZY"})));
     store[158].init_from_vector(158, "CHARACTER-3D", KW::append_suffix(character_aliases, "3D"));
-    store[159].init_from_vector(159, "B-CHARACTER-3D", KW::cross_join_affixed(bevel_prefixes, character_aliases, KW::alias_list({"3D"})));
-    store[160].init_from_vector(160, "R-CHARACTER-3D", KW::cross_join_affixed(round_prefixes, character_aliases, KW::alias_list({"3D"})));
+    store[159].init_from_vector(159, "B-CHARACTER-3D",
+                                KW::cross_join_affixed(bevel_prefixes, character_aliases, KW::alias_list({"3D"})));
+    store[160].init_from_vector(160, "R-CHARACTER-3D",
+                                KW::cross_join_affixed(round_prefixes, character_aliases, KW::alias_list({"3D"})));
     store[161].init_from_vector(161, "TEXT-3D", KW::append_suffix(text_aliases, "3D"));
-    store[162].init_from_vector(162, "B-TEXT-3D", KW::cross_join_affixed(bevel_prefixes, text_aliases, KW::alias_list({"3D"})));
-    store[163].init_from_vector(163, "R-TEXT-3D", KW::cross_join_affixed(round_prefixes, text_aliases, KW::alias_list({"3D"})));
+    store[162].init_from_vector(162, "B-TEXT-3D",
+                                KW::cross_join_affixed(bevel_prefixes, text_aliases, KW::alias_list({"3D"})));
+    store[163].init_from_vector(163, "R-TEXT-3D",
+                                KW::cross_join_affixed(round_prefixes, text_aliases, KW::alias_list({"3D"})));
     store[164].init_from_list(164, "RAIL-XYZ", {"RAIL-XYZ"});
     store[165].init_from_list(165, "ORAIL-XYZ", {"O-RAIL-XYZ"});
     store[166].init_from_list(166, "SWEEP", {"SWEEP"});
@@ -197,11 +240,15 @@ void build_constructor_descriptors(std::vector<KeywordDescriptor>& store) {
     store[28].init_from_vector(28, "B-RAIL-2D", KW::cross_join(bevel_prefixes, rail_2d_aliases));
     store[29].init_from_vector(29, "R-RAIL-2D", KW::cross_join(round_prefixes, rail_2d_aliases));
     store[30].init_from_vector(30, "CHARACTER-2D", KW::append_suffix(character_aliases, "2D"));
-    store[31].init_from_vector(31, "B-CHARACTER-2D", KW::cross_join_affixed(bevel_prefixes, character_aliases, KW::alias_list({"2D"})));
-    store[32].init_from_vector(32, "R-CHARACTER-2D", KW::cross_join_affixed(round_prefixes, character_aliases, KW::alias_list({"2D"})));
+    store[31].init_from_vector(31, "B-CHARACTER-2D",
+                               KW::cross_join_affixed(bevel_prefixes, character_aliases, KW::alias_list({"2D"})));
+    store[32].init_from_vector(32, "R-CHARACTER-2D",
+                               KW::cross_join_affixed(round_prefixes, character_aliases, KW::alias_list({"2D"})));
     store[33].init_from_vector(33, "TEXT-2D", KW::append_suffix(text_aliases, "2D"));
-    store[34].init_from_vector(34, "B-TEXT-2D", KW::cross_join_affixed(bevel_prefixes, text_aliases, KW::alias_list({"2D"})));
-    store[35].init_from_vector(35, "R-TEXT-2D", KW::cross_join_affixed(round_prefixes, text_aliases, KW::alias_list({"2D"})));
+    store[34].init_from_vector(34, "B-TEXT-2D",
+                               KW::cross_join_affixed(bevel_prefixes, text_aliases, KW::alias_list({"2D"})));
+    store[35].init_from_vector(35, "R-TEXT-2D",
+                               KW::cross_join_affixed(round_prefixes, text_aliases, KW::alias_list({"2D"})));
     store[36].init_from_list(36, "LINE", {"LINE", "LINE-2D"});
     store[37].init_from_vector(37, "O-ARC", KW::append_suffix(open_prefixes, "ARC"));
     store[38].init_from_vector(38, "O-ARCH", KW::cross_join(open_prefixes, KW::alias_list({"ARCH", "ARCHWAY"})));
@@ -211,8 +258,10 @@ void build_constructor_descriptors(std::vector<KeywordDescriptor>& store) {
     store[42].init_from_vector(42, "O-CURVE-2D", KW::cross_join(open_prefixes, curve_2d_aliases));
     store[43].init_from_vector(43, "O-BEZIER-2D", KW::cross_join(open_prefixes, bezier_2d_aliases));
     store[44].init_from_vector(44, "O-RAIL-2D", KW::cross_join(open_prefixes, rail_2d_aliases));
-    store[45].init_from_vector(45, "O-B-RAIL-2D", KW::cross_join_affixed(open_prefixes, bevel_prefixes, rail_2d_aliases));
-    store[46].init_from_vector(46, "O-R-RAIL-2D", KW::cross_join_affixed(open_prefixes, round_prefixes, rail_2d_aliases));
+    store[45].init_from_vector(45, "O-B-RAIL-2D",
+                               KW::cross_join_affixed(open_prefixes, bevel_prefixes, rail_2d_aliases));
+    store[46].init_from_vector(46, "O-R-RAIL-2D",
+                               KW::cross_join_affixed(open_prefixes, round_prefixes, rail_2d_aliases));
 }
 
 }  // namespace KW

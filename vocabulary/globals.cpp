@@ -93,10 +93,10 @@ void initialise_global_tables() {
 
     // 2: the attribute palette.
     g.attribute_palette = {
-        {0.25, 0.5, 1.0, 1.0},   {1.0, 0.75, 0.0, 1.0},  {0.5, 0.75, 0.25, 1.0}, {0.75, 0.25, 0.5, 1.0},
-        {0.75, 0.25, 0.0, 1.0},  {0.25, 0.0, 0.75, 1.0}, {0.25, 0.75, 0.5, 1.0}, {0.5, 0.75, 1.0, 1.0},
+        {0.25, 0.5, 1.0, 1.0},   {1.0, 0.75, 0.0, 1.0},  {0.5, 0.75, 0.25, 1.0},  {0.75, 0.25, 0.5, 1.0},
+        {0.75, 0.25, 0.0, 1.0},  {0.25, 0.0, 0.75, 1.0}, {0.25, 0.75, 0.5, 1.0},  {0.5, 0.75, 1.0, 1.0},
         {0.25, 0.25, 0.25, 1.0}, {0.5, 0.5, 0.5, 1.0},   {0.75, 0.75, 0.75, 1.0}, {1.0, 1.0, 1.0, 1.0},
-        {0.5, 0.0, 0.5, 1.0},    {0.5, 0.5, 0.0, 1.0},   {0.0, 0.0, 0.5, 1.0},   {0.5, 0.0, 0.0, 1.0},
+        {0.5, 0.0, 0.5, 1.0},    {0.5, 0.5, 0.0, 1.0},   {0.0, 0.0, 0.5, 1.0},    {0.5, 0.0, 0.0, 1.0},
     };
 
     // 3: the byte-order flag from the lowest-addressed byte of the probe.
@@ -144,8 +144,8 @@ void initialise_global_tables() {
 
     // 12: statement and control tables.
     g.statement_kind_tags = {"ASSIGN", "ACTION", "RETURN", "PARAMD", "PRODEF", "CLOGIC", "DIRECT", "??????"};
-    g.control_statement_openers = {"IF(",     "IF (",     "FOR(", "FOR (",  "SWITCH(",
-                                   "SWITCH (", "DO{",      "DO {", "WHILE(", "WHILE ("};
+    g.control_statement_openers = {"IF(",      "IF (", "FOR(", "FOR (",  "SWITCH(",
+                                   "SWITCH (", "DO{",  "DO {", "WHILE(", "WHILE ("};
     g.log_section_names = {"DIRECTIVES", "PARAMETERS", "FUNCTIONS", "OPERATIONS", "ERRORS", "WARNINGS", "NOTES"};
 }
 

@@ -118,10 +118,10 @@ extern const std::vector<std::string>& control_statement_openers;
 extern const std::vector<std::string>& log_section_names;
 
 // ---- containers built empty, filled later by their users ----
-extern std::string& profile_step_label;                             // kernel driver
-extern std::vector<std::vector<std::string>>& option_alias_table;   // kernel driver, on first use
-extern std::vector<std::string>& parameter_type_prefixes;           // front end, on first use
-extern std::stringstream& profile_log;                              // profile log text (read and write)
+extern std::string& profile_step_label;                            // kernel driver
+extern std::vector<std::vector<std::string>>& option_alias_table;  // kernel driver, on first use
+extern std::vector<std::string>& parameter_type_prefixes;          // front end, on first use
+extern std::stringstream& profile_log;                             // profile log text (read and write)
 
 namespace KW {
 

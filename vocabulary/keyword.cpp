@@ -7,15 +7,12 @@ namespace {
 
 // True for the eight bytes that normalisation drops.
 constexpr bool is_dropped(unsigned char c) {
-    return c == 0x00 || c == 0x09 || c == 0x0A || c == 0x20 || c == '(' || c == ')' || c == '-' ||
-           c == '_';
+    return c == 0x00 || c == 0x09 || c == 0x0A || c == 0x20 || c == '(' || c == ')' || c == '-' || c == '_';
 }
 
 // Upper-cases a-z only, as UTIL::to_upper does; done in place here so that a
 // lookup makes exactly one copy of the word.
-constexpr char upper_ascii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+constexpr char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Lead character of a key or word: its first byte, 0 for an empty text.
 char lead_of(std::string_view text) { return text.empty() ? '\0' : text.front(); }

@@ -38,10 +38,9 @@ namespace KW {
 std::vector<KeywordId> primitive_table_ids() {
     // The 121 solids first, then the 47 shapes.
     std::vector<KeywordId> ids;
-    append_runs(ids, {{47, 61}, {63, 63}, {62, 62}, {64, 107}, {117, 122}, {108, 114}, {123, 126},
-                      {115, 116}, {127, 127}, {131, 131}, {128, 130}, {135, 137}, {132, 134},
-                      {138, 148}, {150, 151}, {149, 149}, {152, 167},
-                      {0, 38}, {42, 43}, {39, 41}, {44, 46}});
+    append_runs(ids, {{47, 61},   {63, 63},   {62, 62},   {64, 107},  {117, 122}, {108, 114}, {123, 126},
+                      {115, 116}, {127, 127}, {131, 131}, {128, 130}, {135, 137}, {132, 134}, {138, 148},
+                      {150, 151}, {149, 149}, {152, 167}, {0, 38},    {42, 43},   {39, 41},   {44, 46}});
     return ids;
 }
 
@@ -79,7 +78,8 @@ KeywordTable copy_descriptors(const std::vector<KeywordDescriptor>& store, const
     KeywordTable table;
     table.reserve(ids.size());
     for (const KeywordId id : ids) {
-        if (id >= 0 && static_cast<std::size_t>(id) < store.size()) table.push_back(store[static_cast<std::size_t>(id)]);
+        if (id >= 0 && static_cast<std::size_t>(id) < store.size())
+            table.push_back(store[static_cast<std::size_t>(id)]);
     }
     return table;
 }

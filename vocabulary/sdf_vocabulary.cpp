@@ -11,18 +11,82 @@ namespace {
 // Names by code: lower case for primitives and combinators, upper case for
 // transforms, colours and the identifier; "[n]" marks an n-argument variant.
 constexpr std::array<std::string_view, SDF::opcode_count> opcode_names = {
-    "cube", "octahedron", "sphere", "cone", "cylinder", "cylicone", "capsule", "torus", "pyramid",  // 0-8
-    "rcube", "rcylinder",                                                                          // 9-10
-    "T", "S", "R", "I", "Q", "MM", "RGB", "HSB", "RGBA", "HSBA", "ID",                             // 11-21
-    "smooth", "union", "difference", "intersect", "smoothunion", "smoothdifference",               // 22-27
-    "smoothintersect", "user", "null",                                                             // 28-30
-    "cube[1]", "cube[3]", "cube[6]", "octahedron[1]", "sphere[1]", "cone[2]", "cylinder[2]",       // 31-37
-    "cylicone[2]", "cylicone[3]", "capsule[2]", "torus[2]", "pyramid[1]", "rcube[2]", "rcube[4]",  // 38-44
-    "rcube[7]", "rcylinder[3]",                                                                    // 45-46
-    "TX", "TY", "TZ", "SX", "SY", "SZ", "RX", "RY", "RZ",                                          // 47-55
-    "RX90", "RY90", "RZ90", "RX180", "RY180", "RZ180", "RX270", "RY270", "RZ270",                  // 56-64
-    "RXPI", "RYPI", "RZPI", "RXN90", "RYN90", "RZN90",                                             // 65-70
-    "IX", "IY", "IZ", "MM33", "MM44",                                                              // 71-75
+    "cube",
+    "octahedron",
+    "sphere",
+    "cone",
+    "cylinder",
+    "cylicone",
+    "capsule",
+    "torus",
+    "pyramid",  // 0-8
+    "rcube",
+    "rcylinder",  // 9-10
+    "T",
+    "S",
+    "R",
+    "I",
+    "Q",
+    "MM",
+    "RGB",
+    "HSB",
+    "RGBA",
+    "HSBA",
+    "ID",  // 11-21
+    "smooth",
+    "union",
+    "difference",
+    "intersect",
+    "smoothunion",
+    "smoothdifference",  // 22-27
+    "smoothintersect",
+    "user",
+    "null",  // 28-30
+    "cube[1]",
+    "cube[3]",
+    "cube[6]",
+    "octahedron[1]",
+    "sphere[1]",
+    "cone[2]",
+    "cylinder[2]",  // 31-37
+    "cylicone[2]",
+    "cylicone[3]",
+    "capsule[2]",
+    "torus[2]",
+    "pyramid[1]",
+    "rcube[2]",
+    "rcube[4]",  // 38-44
+    "rcube[7]",
+    "rcylinder[3]",  // 45-46
+    "TX",
+    "TY",
+    "TZ",
+    "SX",
+    "SY",
+    "SZ",
+    "RX",
+    "RY",
+    "RZ",  // 47-55
+    "RX90",
+    "RY90",
+    "RZ90",
+    "RX180",
+    "RY180",
+    "RZ180",
+    "RX270",
+    "RY270",
+    "RZ270",  // 56-64
+    "RXPI",
+    "RYPI",
+    "RZPI",
+    "RXN90",
+    "RYN90",
+    "RZN90",  // 65-70
+    "IX",
+    "IY",
+    "IZ",
+    "MM33",
+    "MM44",  // 71-75
 };
 
 // One accepted argument count and the code it gives.

@@ -18,8 +18,8 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 
 // Code of the longest listed ending of `word` of 1 to `longest` bytes, with
 // `longest` already limited by the caller; 0 when none is listed.
-std::int32_t longest_listed_ending(std::string_view word, std::ptrdiff_t longest,
-                                   const std::vector<std::string>& names, const std::vector<std::int32_t>& codes) {
+std::int32_t longest_listed_ending(std::string_view word, std::ptrdiff_t longest, const std::vector<std::string>& names,
+                                   const std::vector<std::int32_t>& codes) {
     std::int32_t result = 0;
     for (std::ptrdiff_t k = 1; k <= longest; ++k) {
         const std::string_view ending = word.substr(word.size() - static_cast<std::size_t>(k));
@@ -52,8 +52,8 @@ std::vector<std::int32_t> make_angle_specifier_codes() {
 }
 
 std::vector<std::string> make_angle_specifier_names() {
-    return {"",     "PI",   "90",   "180",  "270",  "N90",  "XPI",  "YPI",  "ZPI",  "X90", "Y90",
-            "Z90",  "X180", "Y180", "Z180", "X270", "Y270", "Z270", "XN90", "YN90", "ZN90"};
+    return {"",    "PI",   "90",   "180",  "270",  "N90",  "XPI",  "YPI",  "ZPI",  "X90", "Y90",
+            "Z90", "X180", "Y180", "Z180", "X270", "Y270", "Z270", "XN90", "YN90", "ZN90"};
 }
 
 std::int32_t parse_axis_suffix(KeywordId id, std::string_view word) {

@@ -22,8 +22,8 @@ using RoundGenerator = MSH& (*)(MSH&, std::int32_t, double);
 // The bevelled polyhedra and prisms, ids 84 to 93.
 BevelGenerator bevel_generator(KeywordId id) {
     static constexpr BevelGenerator generators[] = {
-        make_bevelled_pyramid,     make_bevelled_gable,        make_bevelled_wedge,         make_bevelled_diamond,
-        make_bevelled_bracket,     make_bevelled_tetrahedron,  make_bevelled_octahedron,    make_bevelled_dodecahedron,
+        make_bevelled_pyramid,     make_bevelled_gable,       make_bevelled_wedge,      make_bevelled_diamond,
+        make_bevelled_bracket,     make_bevelled_tetrahedron, make_bevelled_octahedron, make_bevelled_dodecahedron,
         make_bevelled_icosahedron, make_bevelled_hexahedron,
     };
     if (id < KW::ID_B_PYRAMID || id > KW::ID_B_HEXAHEDRON) return nullptr;
@@ -33,8 +33,8 @@ BevelGenerator bevel_generator(KeywordId id) {
 // The rounded polyhedra and prisms, ids 98 to 107.
 RoundGenerator round_generator(KeywordId id) {
     static constexpr RoundGenerator generators[] = {
-        make_rounded_pyramid,     make_rounded_gable,       make_rounded_wedge,          make_rounded_diamond,
-        make_rounded_bracket,     make_rounded_tetrahedron, make_rounded_octahedron,     make_rounded_dodecahedron,
+        make_rounded_pyramid,     make_rounded_gable,       make_rounded_wedge,      make_rounded_diamond,
+        make_rounded_bracket,     make_rounded_tetrahedron, make_rounded_octahedron, make_rounded_dodecahedron,
         make_rounded_icosahedron, make_rounded_hexahedron,
     };
     if (id < KW::ID_R_PYRAMID || id > KW::ID_R_HEXAHEDRON) return nullptr;
@@ -123,7 +123,8 @@ CaseOutcome bevelled_polyhedron(ConstructorCall& call, BevelGenerator generator)
     const auto& d = call.args.d;
     const CaseForm cases[] = {
         {"D", [&] { build_into(call, [&](MSH& out) { generator(out, d[0]); }); }},
-        {"DD", [&] {
+        {"DD",
+         [&] {
              if (!usable_divisor(d[0])) return;  // the result stays empty
              build_into(call, [&](MSH& out) { generator(out, d[1] / d[0]); });
              scale_all(call, d[0]);
@@ -140,7 +141,8 @@ CaseOutcome rounded_cube(ConstructorCall& call) {
         build_into(call, [&](MSH& out) { make_rounded_cube(out, c, x, y, z, w, h, dd, rr); });
     };
     const CaseForm cases[] = {
-        {"D", [&] {
+        {"D",
+         [&] {
              generate(8, -0.5, -0.5, -0.5, 1, 1, 1, 0.125);
              scale_all(call, d[0]);
          }},
@@ -205,12 +207,14 @@ CaseOutcome rounded_polyhedron(ConstructorCall& call, RoundGenerator generator) 
     const auto& d = call.args.d;
     const auto& i = call.args.i;
     const CaseForm cases[] = {
-        {"D", [&] {
+        {"D",
+         [&] {
              build_into(call, [&](MSH& out) { generator(out, 8, 0.125); });
              scale_all(call, d[0]);
          }},
         {"DI", [&] { build_into(call, [&](MSH& out) { generator(out, i[1], d[0]); }); }},
-        {"DDI", [&] {
+        {"DDI",
+         [&] {
              if (!usable_divisor(d[0])) return;  // the result stays empty
              build_into(call, [&](MSH& out) { generator(out, i[2], d[1] / d[0]); });
              scale_all(call, d[0]);
@@ -226,21 +230,36 @@ CaseOutcome run_bevelled_solid_case(ConstructorCall& call) {
     if (const BevelGenerator g = bevel_generator(call.id)) return bevelled_polyhedron(call, g);
     if (const RoundGenerator g = round_generator(call.id)) return rounded_polyhedron(call, g);
     switch (call.id) {
-    case KW::ID_B_CUBE: return bevelled_cube(call);
-    case KW::ID_B_CONE: return bevelled_cone_or_cylinder(call, false, 0);
-    case KW::ID_B_P_CONE: return bevelled_cone_or_cylinder(call, false, 1);
-    case KW::ID_B_CYLINDER: return bevelled_cone_or_cylinder(call, true, 0);
-    case KW::ID_B_P_CYLINDER: return bevelled_cone_or_cylinder(call, true, 1);
-    case KW::ID_B_CYLICONE: return bevelled_cylicone(call, 0);
-    case KW::ID_B_P_CYLICONE: return bevelled_cylicone(call, 1);
-    case KW::ID_R_CUBE: return rounded_cube(call);
-    case KW::ID_R_CONE: return rounded_cone_or_cylinder(call, false, 0);
-    case KW::ID_R_P_CONE: return rounded_cone_or_cylinder(call, false, 1);
-    case KW::ID_R_CYLINDER: return rounded_cone_or_cylinder(call, true, 0);
-    case KW::ID_R_P_CYLINDER: return rounded_cone_or_cylinder(call, true, 1);
-    case KW::ID_R_CYLICONE: return rounded_cylicone(call, 0);
-    case KW::ID_R_P_CYLICONE: return rounded_cylicone(call, 1);
-    default: return CaseOutcome::no_case;
+        case KW::ID_B_CUBE:
+            return bevelled_cube(call);
+        case KW::ID_B_CONE:
+            return bevelled_cone_or_cylinder(call, false, 0);
+        case KW::ID_B_P_CONE:
+            return bevelled_cone_or_cylinder(call, false, 1);
+        case KW::ID_B_CYLINDER:
+            return bevelled_cone_or_cylinder(call, true, 0);
+        case KW::ID_B_P_CYLINDER:
+            return bevelled_cone_or_cylinder(call, true, 1);
+        case KW::ID_B_CYLICONE:
+            return bevelled_cylicone(call, 0);
+        case KW::ID_B_P_CYLICONE:
+            return bevelled_cylicone(call, 1);
+        case KW::ID_R_CUBE:
+            return rounded_cube(call);
+        case KW::ID_R_CONE:
+            return rounded_cone_or_cylinder(call, false, 0);
+        case KW::ID_R_P_CONE:
+            return rounded_cone_or_cylinder(call, false, 1);
+        case KW::ID_R_CYLINDER:
+            return rounded_cone_or_cylinder(call, true, 0);
+        case KW::ID_R_P_CYLINDER:
+            return rounded_cone_or_cylinder(call, true, 1);
+        case KW::ID_R_CYLICONE:
+            return rounded_cylicone(call, 0);
+        case KW::ID_R_P_CYLICONE:
+            return rounded_cylicone(call, 1);
+        default:
+            return CaseOutcome::no_case;
     }
 }
 
@@ -254,21 +273,50 @@ bool build_bevelled_solid_default(KeywordId id, MSH& out) {
         return true;
     }
     switch (id) {
-    case KW::ID_B_CUBE: make_bevelled_cube(out, -0.5, -0.5, -0.5, 1, 1, 1, 0.125); return true;
-    case KW::ID_B_CONE: make_bevelled_cone(out, 32, 0, 0.5, 1, 0.125); return true;
-    case KW::ID_B_P_CONE: make_bevelled_cone(out, 32, 1, 0.5, 1, 0.125); return true;
-    case KW::ID_B_CYLINDER: make_bevelled_cylinder(out, 32, 0, 0.5, 1, 0.125); return true;
-    case KW::ID_B_P_CYLINDER: make_bevelled_cylinder(out, 32, 1, 0.5, 1, 0.125); return true;
-    case KW::ID_B_CYLICONE: make_bevelled_cylicone(out, 32, 0, 0.5, 0.25, 1, 0.125); return true;
-    case KW::ID_B_P_CYLICONE: make_bevelled_cylicone(out, 32, 1, 0.5, 0.25, 1, 0.125); return true;
-    case KW::ID_R_CUBE: make_rounded_cube(out, 8, -0.5, -0.5, -0.5, 1, 1, 1, 0.125); return true;
-    case KW::ID_R_CONE: make_rounded_cone(out, 32, 8, 0, 0.5, 1, 0.125); return true;
-    case KW::ID_R_P_CONE: make_rounded_cone(out, 32, 8, 1, 0.5, 1, 0.125); return true;
-    case KW::ID_R_CYLINDER: make_rounded_cylinder(out, 32, 8, 0, 0.5, 1, 0.125); return true;
-    case KW::ID_R_P_CYLINDER: make_rounded_cylinder(out, 32, 8, 1, 0.5, 1, 0.125); return true;
-    case KW::ID_R_CYLICONE: make_rounded_cylicone(out, 32, 8, 0, 0.5, 0.25, 1, 0.125); return true;
-    case KW::ID_R_P_CYLICONE: make_rounded_cylicone(out, 32, 8, 1, 0.5, 0.25, 1, 0.125); return true;
-    default: return false;
+        case KW::ID_B_CUBE:
+            make_bevelled_cube(out, -0.5, -0.5, -0.5, 1, 1, 1, 0.125);
+            return true;
+        case KW::ID_B_CONE:
+            make_bevelled_cone(out, 32, 0, 0.5, 1, 0.125);
+            return true;
+        case KW::ID_B_P_CONE:
+            make_bevelled_cone(out, 32, 1, 0.5, 1, 0.125);
+            return true;
+        case KW::ID_B_CYLINDER:
+            make_bevelled_cylinder(out, 32, 0, 0.5, 1, 0.125);
+            return true;
+        case KW::ID_B_P_CYLINDER:
+            make_bevelled_cylinder(out, 32, 1, 0.5, 1, 0.125);
+            return true;
+        case KW::ID_B_CYLICONE:
+            make_bevelled_cylicone(out, 32, 0, 0.5, 0.25, 1, 0.125);
+            return true;
+        case KW::ID_B_P_CYLICONE:
+            make_bevelled_cylicone(out, 32, 1, 0.5, 0.25, 1, 0.125);
+            return true;
+        case KW::ID_R_CUBE:
+            make_rounded_cube(out, 8, -0.5, -0.5, -0.5, 1, 1, 1, 0.125);
+            return true;
+        case KW::ID_R_CONE:
+            make_rounded_cone(out, 32, 8, 0, 0.5, 1, 0.125);
+            return true;
+        case KW::ID_R_P_CONE:
+            make_rounded_cone(out, 32, 8, 1, 0.5, 1, 0.125);
+            return true;
+        case KW::ID_R_CYLINDER:
+            make_rounded_cylinder(out, 32, 8, 0, 0.5, 1, 0.125);
+            return true;
+        case KW::ID_R_P_CYLINDER:
+            make_rounded_cylinder(out, 32, 8, 1, 0.5, 1, 0.125);
+            return true;
+        case KW::ID_R_CYLICONE:
+            make_rounded_cylicone(out, 32, 8, 0, 0.5, 0.25, 1, 0.125);
+            return true;
+        case KW::ID_R_P_CYLICONE:
+            make_rounded_cylicone(out, 32, 8, 1, 0.5, 0.25, 1, 0.125);
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -78,21 +78,21 @@ void ConstructorCall::report_forms(std::initializer_list<std::string_view> signa
 void ConstructorCall::reject_count(CountRejection chain, std::string_view counts,
                                    std::span<const std::string_view> signatures) const {
     switch (chain) {
-    case CountRejection::cardinality_types_forms:
-        report_cardinality(counts);
-        report_types();
-        report_forms(signatures);
-        break;
-    case CountRejection::cardinality_forms:
-        report_cardinality(counts);
-        report_forms(signatures);
-        break;
-    case CountRejection::cardinality_only:
-        report_cardinality(counts);
-        break;
-    case CountRejection::forms_only:
-        report_forms(signatures);
-        break;
+        case CountRejection::cardinality_types_forms:
+            report_cardinality(counts);
+            report_types();
+            report_forms(signatures);
+            break;
+        case CountRejection::cardinality_forms:
+            report_cardinality(counts);
+            report_forms(signatures);
+            break;
+        case CountRejection::cardinality_only:
+            report_cardinality(counts);
+            break;
+        case CountRejection::forms_only:
+            report_forms(signatures);
+            break;
     }
 }
 

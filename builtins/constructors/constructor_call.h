@@ -22,15 +22,15 @@ namespace PRIM {
 // Classification of every argument, one entry per argument in call order
 // (vectors, so that any number of arguments can be tested).
 struct ArgumentClasses {
-    std::vector<double> d;             // INT, DBL, LNG as double; 0 otherwise
-    std::vector<std::int32_t> i;       // value of an INT; 0 otherwise
-    std::vector<std::uint8_t> numeric; // INT, DBL or LNG
-    std::vector<std::uint8_t> integer; // INT only
-    std::vector<std::uint8_t> text;    // STR
-    std::vector<const SHP*> shape;     // the SHP value of an SHP argument, else null
-    std::vector<const MSH*> mesh;      // the MSH value of an MSH argument, else null
-    bool all_numeric = true;           // also with no arguments
-    bool all_shapes = true;            // also with no arguments
+    std::vector<double> d;              // INT, DBL, LNG as double; 0 otherwise
+    std::vector<std::int32_t> i;        // value of an INT; 0 otherwise
+    std::vector<std::uint8_t> numeric;  // INT, DBL or LNG
+    std::vector<std::uint8_t> integer;  // INT only
+    std::vector<std::uint8_t> text;     // STR
+    std::vector<const SHP*> shape;      // the SHP value of an SHP argument, else null
+    std::vector<const MSH*> mesh;       // the MSH value of an MSH argument, else null
+    bool all_numeric = true;            // also with no arguments
+    bool all_shapes = true;             // also with no arguments
 
     static ArgumentClasses classify(const std::vector<Entity*>& arguments);
     std::size_t count() const { return d.size(); }
@@ -67,7 +67,8 @@ struct ConstructorCall {
     void report_forms(std::initializer_list<std::string_view> signatures) const;
 
     // Prints the chain of a count rejection or a type rejection.
-    void reject_count(CountRejection chain, std::string_view counts, std::span<const std::string_view> signatures) const;
+    void reject_count(CountRejection chain, std::string_view counts,
+                      std::span<const std::string_view> signatures) const;
     void reject_type(TypeRejection chain, std::span<const std::string_view> signatures) const;
 };
 

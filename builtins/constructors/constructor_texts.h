@@ -52,8 +52,8 @@ inline constexpr std::string_view taper_top_box_form = "9 DBLs";
 inline constexpr std::string_view round_top_box_form = "9 DBLs + 1 INT";
 
 inline constexpr std::string_view subdivided_cube_counts = "1|2|3|4|6|9";
-inline constexpr std::string_view subdivided_cube_forms[] = {"1 INT",           "1 DBL + 1 INT",   "3 INTs",
-                                                             "3 DBLs + 1 INT",  "3 DBLs + 3 INTs", "6 DBLs + 3 INTs"};
+inline constexpr std::string_view subdivided_cube_forms[] = {"1 INT",          "1 DBL + 1 INT",   "3 INTs",
+                                                             "3 DBLs + 1 INT", "3 DBLs + 3 INTs", "6 DBLs + 3 INTs"};
 }  // namespace PLAIN
 
 // Signature and cardinality texts of the extrusions.
@@ -76,8 +76,8 @@ inline constexpr std::string_view bevelled_box_counts = "1|2|3|5|6|8";
 inline constexpr std::string_view bevelled_box_forms[] = {"1|2|3|5|6|8 DBLs"};
 
 inline constexpr std::string_view rounded_box_counts = "2|3|4|6|10|12";
-inline constexpr std::string_view rounded_box_forms[] = {"1 DBL + 1 INT",   "2 DBLs + 1 INT",  "3 DBLs + 1 INT",
-                                                         "5 DBLs + 1 INT",  "6 DBLs + 4 INTs", "8 DBLs + 4 INTs"};
+inline constexpr std::string_view rounded_box_forms[] = {"1 DBL + 1 INT",  "2 DBLs + 1 INT",  "3 DBLs + 1 INT",
+                                                         "5 DBLs + 1 INT", "6 DBLs + 4 INTs", "8 DBLs + 4 INTs"};
 
 inline constexpr std::string_view circle_counts = "1|2|4";
 inline constexpr std::string_view circle_forms[] = {"1 DBL", "1 DBL + 1 INT", "3 DBLs + 1 INT"};
@@ -87,8 +87,7 @@ inline constexpr std::string_view oval_forms[] = {"2 DBLs", "2 DBLs + 1 INT", "4
 
 // ARC, O-ARC and PIE.
 inline constexpr std::string_view arc_counts = "3|4|6";
-inline constexpr std::string_view arc_forms[] = {"1 INT + 2 DBLs", "1 DBL + 1 INT + 2 DBLs",
-                                                 "3 DBLs + 1 INT + 2 DBLs"};
+inline constexpr std::string_view arc_forms[] = {"1 INT + 2 DBLs", "1 DBL + 1 INT + 2 DBLs", "3 DBLs + 1 INT + 2 DBLs"};
 
 // ARCH and O-ARCH.
 inline constexpr std::string_view arch_counts = "2|3|4";
@@ -174,16 +173,15 @@ inline constexpr std::string_view bevelled_polyhedron_form = "1|2 DBLs";
 inline constexpr std::string_view bevelled_polyhedron_counts = "1|2";
 
 inline constexpr std::string_view rounded_cube_counts = "1|2|3|5|8";
-inline constexpr std::string_view rounded_cube_forms[] = {"1 DBL", "1 DBL + 1 INT", "2 DBLs + 1 INT",
-                                                          "4 DBLs + 1 INT", "7 DBLs + 1 INT"};
+inline constexpr std::string_view rounded_cube_forms[] = {"1 DBL", "1 DBL + 1 INT", "2 DBLs + 1 INT", "4 DBLs + 1 INT",
+                                                          "7 DBLs + 1 INT"};
 
 inline constexpr std::string_view rounded_cone_counts = "1|2|3|4|5";
 inline constexpr std::string_view rounded_cone_forms[] = {"1 INT", "1 DBL + 1 INT", "1 INT + 1 DBL + 1 INT",
                                                           "3 DBLs + 1 INT", "2 DBLs + 1 INT + 1 DBL + 1 INT"};
 
-inline constexpr std::string_view rounded_cylicone_forms[] = {"1 INT", "1 DBL + 1 INT", "3 DBLs + 1 INT",
-                                                              "2 DBLs + 1 INT + 1 DBL + 1 INT",
-                                                              "3 DBLs + 1 INT + 1 DBL + 1 INT"};
+inline constexpr std::string_view rounded_cylicone_forms[] = {
+    "1 INT", "1 DBL + 1 INT", "3 DBLs + 1 INT", "2 DBLs + 1 INT + 1 DBL + 1 INT", "3 DBLs + 1 INT + 1 DBL + 1 INT"};
 
 inline constexpr std::string_view rounded_polyhedron_counts = "1|2|3";
 inline constexpr std::string_view rounded_polyhedron_forms[] = {"1 DBL", "1 DBL + 1 INT", "2 DBLs + 1 INT"};

@@ -13,11 +13,11 @@ constexpr KeywordId last_convex_id = KW::ID_TETRASPHERE;
 // generated. Ranges of ids with 1, both ends included.
 constexpr std::array<std::array<KeywordId, 2>, 6> convex_ranges = {{
     {KW::ID_CUBE, KW::ID_ELLIPSOID},
-    {KW::ID_PYRAMID, KW::ID_WEDGE},            // PYRAMID, GABLE, DIAMOND, WEDGE
-    {KW::ID_M_CUBE, KW::ID_M_HEXAHEDRON},      // the manifold platonic solids and cube
+    {KW::ID_PYRAMID, KW::ID_WEDGE},        // PYRAMID, GABLE, DIAMOND, WEDGE
+    {KW::ID_M_CUBE, KW::ID_M_HEXAHEDRON},  // the manifold platonic solids and cube
     {KW::ID_C_SPHERE, KW::ID_B_DIAMOND},
     {KW::ID_B_TETRAHEDRON, KW::ID_R_DIAMOND},
-    {KW::ID_ICOSPHERE, KW::ID_TETRASPHERE},    // ICOSPHERE, OCTASPHERE, TETRASPHERE
+    {KW::ID_ICOSPHERE, KW::ID_TETRASPHERE},  // ICOSPHERE, OCTASPHERE, TETRASPHERE
 }};
 
 constexpr std::array<std::uint8_t, last_convex_id - first_convex_id + 1> build_convex_table() {

@@ -84,11 +84,14 @@ void colour_from_profile(MSH& mesh, const SHP& profile) {
 
 CaseOutcome run_extrusion_case(ConstructorCall& call) {
     switch (call.id) {
-    case KW::ID_EXTRUSION_XYZ: return free_extrusion_case(call);
-    case KW::ID_EXTRUSION_X:
-    case KW::ID_EXTRUSION_Y:
-    case KW::ID_EXTRUSION_Z: return axis_extrusion_case(call);
-    default: return CaseOutcome::no_case;
+        case KW::ID_EXTRUSION_XYZ:
+            return free_extrusion_case(call);
+        case KW::ID_EXTRUSION_X:
+        case KW::ID_EXTRUSION_Y:
+        case KW::ID_EXTRUSION_Z:
+            return axis_extrusion_case(call);
+        default:
+            return CaseOutcome::no_case;
     }
 }
 

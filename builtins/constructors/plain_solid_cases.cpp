@@ -22,32 +22,53 @@ using Generator = MSH& (*)(MSH&);
 // The parameterless generator of a fixed solid; null for other ids.
 Generator fixed_solid_generator(KeywordId id) {
     switch (id) {
-    case KW::ID_TETRAHEDRON: return make_tetrahedron;
-    case KW::ID_OCTAHEDRON: return make_octahedron;
-    case KW::ID_DODECAHEDRON: return make_dodecahedron;
-    case KW::ID_ICOSAHEDRON: return make_icosahedron;
-    case KW::ID_HEXAHEDRON: return make_cube;
-    case KW::ID_PYRAMID: return make_pyramid;
-    case KW::ID_GABLE: return make_gable;
-    case KW::ID_DIAMOND: return make_diamond;
-    case KW::ID_WEDGE: return make_wedge;
-    case KW::ID_BRACKET: return make_bracket;
-    case KW::ID_M_TETRAHEDRON: return make_manifold_tetrahedron;
-    case KW::ID_M_OCTAHEDRON: return make_manifold_octahedron;
-    case KW::ID_M_DODECAHEDRON: return make_manifold_dodecahedron;
-    case KW::ID_M_ICOSAHEDRON: return make_manifold_icosahedron;
-    case KW::ID_M_HEXAHEDRON: return make_manifold_cube;
-    default: return nullptr;
+        case KW::ID_TETRAHEDRON:
+            return make_tetrahedron;
+        case KW::ID_OCTAHEDRON:
+            return make_octahedron;
+        case KW::ID_DODECAHEDRON:
+            return make_dodecahedron;
+        case KW::ID_ICOSAHEDRON:
+            return make_icosahedron;
+        case KW::ID_HEXAHEDRON:
+            return make_cube;
+        case KW::ID_PYRAMID:
+            return make_pyramid;
+        case KW::ID_GABLE:
+            return make_gable;
+        case KW::ID_DIAMOND:
+            return make_diamond;
+        case KW::ID_WEDGE:
+            return make_wedge;
+        case KW::ID_BRACKET:
+            return make_bracket;
+        case KW::ID_M_TETRAHEDRON:
+            return make_manifold_tetrahedron;
+        case KW::ID_M_OCTAHEDRON:
+            return make_manifold_octahedron;
+        case KW::ID_M_DODECAHEDRON:
+            return make_manifold_dodecahedron;
+        case KW::ID_M_ICOSAHEDRON:
+            return make_manifold_icosahedron;
+        case KW::ID_M_HEXAHEDRON:
+            return make_manifold_cube;
+        default:
+            return nullptr;
     }
 }
 
 Generator cube_box_generator(KeywordId id) {
     switch (id) {
-    case KW::ID_CUBE: return make_cube;
-    case KW::ID_M_CUBE: return make_manifold_cube;
-    case KW::ID_O_CUBE: return make_octant_cube;
-    case KW::ID_M_O_CUBE: return make_manifold_octant_cube;
-    default: return nullptr;
+        case KW::ID_CUBE:
+            return make_cube;
+        case KW::ID_M_CUBE:
+            return make_manifold_cube;
+        case KW::ID_O_CUBE:
+            return make_octant_cube;
+        case KW::ID_M_O_CUBE:
+            return make_manifold_octant_cube;
+        default:
+            return nullptr;
     }
 }
 
@@ -81,15 +102,18 @@ CaseOutcome cube_box(ConstructorCall& call, Generator generator) {
     }
     const auto& d = call.args.d;
     const CaseForm cases[] = {
-        {"D", [&] {
+        {"D",
+         [&] {
              build_into(call, generator);
              scale_mesh(call.result_mesh, d[0], d[0], d[0]);
          }},
-        {"DDD", [&] {
+        {"DDD",
+         [&] {
              build_into(call, generator);
              scale_mesh(call.result_mesh, d[0], d[1], d[2]);
          }},
-        {"DDDDDD", [&] {
+        {"DDDDDD",
+         [&] {
              build_into(call, generator);
              scale_mesh(call.result_mesh, d[3], d[4], d[5]);
              move_mesh(call.result_mesh, d[0] + d[3] / 2, d[1] + d[4] / 2, d[2] + d[5] / 2);
@@ -143,12 +167,14 @@ CaseOutcome sphere(ConstructorCall& call, std::uint8_t polar) {
         build_into(call, [&](MSH& out) { make_sphere(out, n, m, polar); });
     };
     const CaseForm cases[] = {
-        {"D", [&] {
+        {"D",
+         [&] {
              generate(32, 16);
              scale_mesh(call.result_mesh, d[0], d[0], d[0]);
          }},
         {"II", [&] { generate(i[0], i[1]); }},
-        {"DII", [&] {
+        {"DII",
+         [&] {
              generate(i[1], i[2]);
              scale_mesh(call.result_mesh, d[0], d[0], d[0]);
          }},
@@ -262,24 +288,42 @@ CaseOutcome run_plain_solid_case(ConstructorCall& call) {
     if (const Generator g = fixed_solid_generator(call.id)) return fixed_solid(call, g);
     if (const Generator g = cube_box_generator(call.id)) return cube_box(call, g);
     switch (call.id) {
-    case KW::ID_CONE: return cone_or_cylinder(call, false, 0);
-    case KW::ID_P_CONE: return cone_or_cylinder(call, false, 1);
-    case KW::ID_CYLINDER: return cone_or_cylinder(call, true, 0);
-    case KW::ID_P_CYLINDER: return cone_or_cylinder(call, true, 1);
-    case KW::ID_CYLICONE: return cylicone(call, 0);
-    case KW::ID_P_CYLICONE: return cylicone(call, 1);
-    case KW::ID_SPHERE: return sphere(call, 1);
-    case KW::ID_C_SPHERE: return sphere(call, 0);
-    case KW::ID_ELLIPSOID: return ellipsoid(call, 1);
-    case KW::ID_C_ELLIPSOID: return ellipsoid(call, 0);
-    case KW::ID_CAPSULE: return capsule(call, 1);
-    case KW::ID_C_CAPSULE: return capsule(call, 0);
-    case KW::ID_TORUS: return torus(call);
-    case KW::ID_TAPER_TOP_BOX: return taper_top_box(call);
-    case KW::ID_ROUND_TOP_BOX: return round_top_box(call, 0);
-    case KW::ID_BEZIER_TOP_BOX: return round_top_box(call, 1);
-    case KW::ID_S_CUBE: return subdivided_cube(call);
-    default: return CaseOutcome::no_case;
+        case KW::ID_CONE:
+            return cone_or_cylinder(call, false, 0);
+        case KW::ID_P_CONE:
+            return cone_or_cylinder(call, false, 1);
+        case KW::ID_CYLINDER:
+            return cone_or_cylinder(call, true, 0);
+        case KW::ID_P_CYLINDER:
+            return cone_or_cylinder(call, true, 1);
+        case KW::ID_CYLICONE:
+            return cylicone(call, 0);
+        case KW::ID_P_CYLICONE:
+            return cylicone(call, 1);
+        case KW::ID_SPHERE:
+            return sphere(call, 1);
+        case KW::ID_C_SPHERE:
+            return sphere(call, 0);
+        case KW::ID_ELLIPSOID:
+            return ellipsoid(call, 1);
+        case KW::ID_C_ELLIPSOID:
+            return ellipsoid(call, 0);
+        case KW::ID_CAPSULE:
+            return capsule(call, 1);
+        case KW::ID_C_CAPSULE:
+            return capsule(call, 0);
+        case KW::ID_TORUS:
+            return torus(call);
+        case KW::ID_TAPER_TOP_BOX:
+            return taper_top_box(call);
+        case KW::ID_ROUND_TOP_BOX:
+            return round_top_box(call, 0);
+        case KW::ID_BEZIER_TOP_BOX:
+            return round_top_box(call, 1);
+        case KW::ID_S_CUBE:
+            return subdivided_cube(call);
+        default:
+            return CaseOutcome::no_case;
     }
 }
 

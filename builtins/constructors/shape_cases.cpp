@@ -33,17 +33,18 @@ enum class Chain {
 CaseOutcome run_chain(ConstructorCall& call, Chain chain, std::span<const CaseForm> forms, std::string_view counts,
                       std::span<const std::string_view> signatures) {
     switch (chain) {
-    case Chain::count_first:
-        return run_forms(call, forms, CountRejection::cardinality_forms, TypeRejection::types_forms, counts,
-                         signatures);
-    case Chain::all_numeric_first:
-        if (!call.args.all_numeric) {
-            call.report_forms(signatures);
-            return CaseOutcome::rejected;
-        }
-        return run_forms(call, forms, CountRejection::cardinality_forms, TypeRejection::forms_only, counts,
-                         signatures);
-    case Chain::single_report: break;
+        case Chain::count_first:
+            return run_forms(call, forms, CountRejection::cardinality_forms, TypeRejection::types_forms, counts,
+                             signatures);
+        case Chain::all_numeric_first:
+            if (!call.args.all_numeric) {
+                call.report_forms(signatures);
+                return CaseOutcome::rejected;
+            }
+            return run_forms(call, forms, CountRejection::cardinality_forms, TypeRejection::forms_only, counts,
+                             signatures);
+        case Chain::single_report:
+            break;
     }
     return run_forms(call, forms, CountRejection::forms_only, TypeRejection::forms_only, "", signatures);
 }
@@ -103,150 +104,151 @@ CaseOutcome scalar_case(ConstructorCall& call) {
     const KeywordId id = call.id;
 
     switch (id) {
-    case KW::ID_BOX_2D: {
-        const CaseForm forms[] = {
-            {"D", [&] { make_rail_2d(out, d[0], d[0]); }},
-            {"DD", [&] { make_rail_2d(out, d[0], d[1]); }},
-            {"DDDD", [&] { make_box_2d(out, d[0], d[1], d[2], d[3]); }},
-        };
-        return run_chain(call, Chain::all_numeric_first, forms, TX::box_counts, TX::box_forms);
-    }
-    case KW::ID_B_BOX_2D: {
-        const CaseForm forms[] = {
-            {"D", [&] { make_bevelled_box_2d(out, -0.5, -0.5, 1, 1, d[0]); }},
-            {"DD", [&] { make_bevelled_box_2d(out, d[0] * -0.5, d[0] * -0.5, d[0], d[0], d[1]); }},
-            {"DDD", [&] { make_bevelled_box_2d(out, d[0] * -0.5, d[1] * -0.5, d[0], d[1], d[2]); }},
-            {"DDDDD", [&] { make_bevelled_box_2d(out, d[0], d[1], d[2], d[3], d[4]); }},
-            {"DDDDDD",
-             [&] {
-                 make_bevelled_box_2d_per_corner(out, d[0] * -0.5, d[1] * -0.5, d[0], d[1], d[2], d[3], d[4], d[5]);
-             }},
-            {"DDDDDDDD",
-             [&] { make_bevelled_box_2d_per_corner(out, d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]); }},
-        };
-        return run_chain(call, Chain::all_numeric_first, forms, TX::bevelled_box_counts, TX::bevelled_box_forms);
-    }
-    case KW::ID_R_BOX_2D: {
-        const CaseForm forms[] = {
-            {"DI", [&] { make_rounded_box_2d(out, i[1], -0.5, -0.5, 1, 1, d[0]); }},
-            {"DDI", [&] { make_rounded_box_2d(out, i[2], d[0] * -0.5, d[0] * -0.5, d[0], d[0], d[1]); }},
-            {"DDDI", [&] { make_rounded_box_2d(out, i[3], d[0] * -0.5, d[1] * -0.5, d[0], d[1], d[2]); }},
-            {"DDDDDI", [&] { make_rounded_box_2d(out, i[5], d[0], d[1], d[2], d[3], d[4]); }},
-            {"DDDDDDIIII",
-             [&] {
-                 make_rounded_box_2d_per_corner(out, i[6], i[7], i[8], i[9], d[0] * -0.5, d[1] * -0.5, d[0], d[1],
-                                                d[2], d[3], d[4], d[5]);
-             }},
-            {"DDDDDDDDIIII",
-             [&] {
-                 make_rounded_box_2d_per_corner(out, i[8], i[9], i[10], i[11], d[0], d[1], d[2], d[3], d[4], d[5],
-                                                d[6], d[7]);
-             }},
-        };
-        return run_chain(call, Chain::count_first, forms, TX::rounded_box_counts, TX::rounded_box_forms);
-    }
-    case KW::ID_CIRCLE: {
-        const CaseForm forms[] = {
-            {"D", [&] { make_circle_2d(out, 32, 0, 0, d[0]); }},
-            {"DI", [&] { make_circle_2d(out, i[1], 0, 0, d[0]); }},
-            {"DDDI", [&] { make_circle_2d(out, i[3], d[0], d[1], d[2]); }},
-        };
-        return run_chain(call, Chain::count_first, forms, TX::circle_counts, TX::circle_forms);
-    }
-    case KW::ID_OVAL: {
-        const CaseForm forms[] = {
-            {"DD", [&] { make_oval_2d(out, 32, d[0] * -0.5, d[1] * -0.5, d[0], d[1]); }},
-            {"DDI", [&] { make_oval_2d(out, i[2], d[0] * -0.5, d[1] * -0.5, d[0], d[1]); }},
-            {"DDDDI", [&] { make_oval_2d(out, i[4], d[0], d[1], d[2], d[3]); }},
-        };
-        return run_chain(call, Chain::count_first, forms, TX::oval_counts, TX::oval_forms);
-    }
-    case KW::ID_ARC:
-    case KW::ID_O_ARC: {
-        const bool closed = id == KW::ID_ARC;
-        const CaseForm forms[] = {
-            {"IDD", [&] { make_arc_2d(out, i[0], closed, 0, 0, 0.5, d[1], d[2]); }},
-            {"DIDD", [&] { make_arc_2d(out, i[1], closed, 0, 0, d[0], d[2], d[3]); }},
-            {"DDDIDD", [&] { make_arc_2d(out, i[3], closed, d[0], d[1], d[2], d[4], d[5]); }},
-        };
-        return run_chain(call, Chain::count_first, forms, TX::arc_counts, TX::arc_forms);
-    }
-    case KW::ID_PIE: {
-        const CaseForm forms[] = {
-            {"IDD", [&] { make_pie_2d(out, i[0], 0, 0, 0.5, d[1], d[2]); }},
-            {"DIDD", [&] { make_pie_2d(out, i[1], 0, 0, d[0], d[2], d[3]); }},
-            {"DDDIDD", [&] { make_pie_2d(out, i[3], d[0], d[1], d[2], d[4], d[5]); }},
-        };
-        return run_chain(call, Chain::count_first, forms, TX::arc_counts, TX::arc_forms);
-    }
-    case KW::ID_ARCH:
-    case KW::ID_O_ARCH: {
-        const bool closed = id == KW::ID_ARCH;
-        const CaseForm forms[] = {
-            {"DD", [&] { make_arch_2d(out, 32, closed, d[0], 0, d[1]); }},
-            {"DDI", [&] { make_arch_2d(out, i[2], closed, d[0], 0, d[1]); }},
-            {"DDDI", [&] { make_arch_2d(out, i[3], closed, d[0], d[1], d[2]); }},
-        };
-        return run_chain(call, Chain::count_first, forms, TX::arch_counts, TX::arch_forms);
-    }
-    case KW::ID_CAP_2D: {
-        const CaseForm forms[] = {
-            {"DD", [&] { make_capsule_2d(out, 32, d[0], d[1]); }},
-            {"DDI", [&] { make_capsule_2d(out, i[2], d[0], d[1]); }},
-            {"DDDDDI", [&] { capsule_between(out, d[0], d[1], d[2], d[3], d[4], i[5]); }},
-        };
-        return run_chain(call, Chain::count_first, forms, TX::capsule_counts, TX::capsule_forms);
-    }
-    case KW::ID_TRIANGLE: {
-        const CaseForm forms[] = {
-            {"D", [&] { make_regular_polygon_2d(out, 3, d[0]); }},
-            {"DDDDDD", [&] { triangle_through(out, d); }},
-        };
-        return run_chain(call, Chain::all_numeric_first, forms, TX::triangle_counts, TX::triangle_forms);
-    }
-    case KW::ID_QUADRILATERAL: {
-        const CaseForm forms[] = {
-            {"DDDDDDDD", [&] { make_quadrilateral_2d(out, d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]); }},
-        };
-        return run_chain(call, Chain::all_numeric_first, forms, TX::quadrilateral_counts, TX::quadrilateral_forms);
-    }
-    case KW::ID_PARALLELOGRAM: {
-        const CaseForm forms[] = {
-            {"DDDDDD", [&] { make_parallelogram_2d(out, d[0], d[1], d[2], d[3], d[4], d[5]); }},
-        };
-        return run_chain(call, Chain::all_numeric_first, forms, TX::parallelogram_counts, TX::parallelogram_forms);
-    }
-    case KW::ID_STAR_2D: {
-        const CaseForm forms[] = {{"IDD", [&] { make_star_2d(out, i[0], d[1], d[2]); }}};
-        return run_chain(call, Chain::single_report, forms, "", TX::star_forms);
-    }
-    case KW::ID_ARROW_2D: {
-        const CaseForm forms[] = {
-            {"DDDDDDD", [&] { make_arrow_2d(out, d[0], d[1], d[2], d[3], d[4], d[5], d[6]); }},
-        };
-        return run_chain(call, Chain::single_report, forms, "", TX::arrow_forms);
-    }
-    case KW::ID_SQUARE: {
-        const CaseForm forms[] = {
-            {"D", [&] { make_regular_polygon_2d(out, 4, d[0]); }},
-            {"DD", [&] { make_square_from_corner_2d(out, 0, 0, d[0], d[1]); }},
-            {"DDDD", [&] { make_square_from_corner_2d(out, d[0], d[1], d[2], d[3]); }},
-        };
-        return run_chain(call, Chain::all_numeric_first, forms, TX::square_counts, TX::square_forms);
-    }
-    case KW::ID_REGULAR_POLYGON: {
-        const CaseForm forms[] = {
-            {"I", [&] { make_regular_polygon_2d(out, i[0], 0.5); }},
-            {"DI", [&] { make_regular_polygon_2d(out, i[1], d[0]); }},
-            {"DDI", [&] { regular_polygon_through(out, d[0], d[1], i[2]); }},
-        };
-        return run_chain(call, Chain::count_first, forms, TX::reg_counts, TX::reg_forms);
-    }
-    case KW::ID_LINE: {
-        const CaseForm forms[] = {{"DDDD", [&] { out = SHP::init({d[0], d[1], d[2], d[3]}, 2, 0, 0); }}};
-        return run_chain(call, Chain::single_report, forms, "", TX::line_forms);
-    }
-    default: break;
+        case KW::ID_BOX_2D: {
+            const CaseForm forms[] = {
+                {"D", [&] { make_rail_2d(out, d[0], d[0]); }},
+                {"DD", [&] { make_rail_2d(out, d[0], d[1]); }},
+                {"DDDD", [&] { make_box_2d(out, d[0], d[1], d[2], d[3]); }},
+            };
+            return run_chain(call, Chain::all_numeric_first, forms, TX::box_counts, TX::box_forms);
+        }
+        case KW::ID_B_BOX_2D: {
+            const CaseForm forms[] = {
+                {"D", [&] { make_bevelled_box_2d(out, -0.5, -0.5, 1, 1, d[0]); }},
+                {"DD", [&] { make_bevelled_box_2d(out, d[0] * -0.5, d[0] * -0.5, d[0], d[0], d[1]); }},
+                {"DDD", [&] { make_bevelled_box_2d(out, d[0] * -0.5, d[1] * -0.5, d[0], d[1], d[2]); }},
+                {"DDDDD", [&] { make_bevelled_box_2d(out, d[0], d[1], d[2], d[3], d[4]); }},
+                {"DDDDDD",
+                 [&] {
+                     make_bevelled_box_2d_per_corner(out, d[0] * -0.5, d[1] * -0.5, d[0], d[1], d[2], d[3], d[4], d[5]);
+                 }},
+                {"DDDDDDDD",
+                 [&] { make_bevelled_box_2d_per_corner(out, d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]); }},
+            };
+            return run_chain(call, Chain::all_numeric_first, forms, TX::bevelled_box_counts, TX::bevelled_box_forms);
+        }
+        case KW::ID_R_BOX_2D: {
+            const CaseForm forms[] = {
+                {"DI", [&] { make_rounded_box_2d(out, i[1], -0.5, -0.5, 1, 1, d[0]); }},
+                {"DDI", [&] { make_rounded_box_2d(out, i[2], d[0] * -0.5, d[0] * -0.5, d[0], d[0], d[1]); }},
+                {"DDDI", [&] { make_rounded_box_2d(out, i[3], d[0] * -0.5, d[1] * -0.5, d[0], d[1], d[2]); }},
+                {"DDDDDI", [&] { make_rounded_box_2d(out, i[5], d[0], d[1], d[2], d[3], d[4]); }},
+                {"DDDDDDIIII",
+                 [&] {
+                     make_rounded_box_2d_per_corner(out, i[6], i[7], i[8], i[9], d[0] * -0.5, d[1] * -0.5, d[0], d[1],
+                                                    d[2], d[3], d[4], d[5]);
+                 }},
+                {"DDDDDDDDIIII",
+                 [&] {
+                     make_rounded_box_2d_per_corner(out, i[8], i[9], i[10], i[11], d[0], d[1], d[2], d[3], d[4], d[5],
+                                                    d[6], d[7]);
+                 }},
+            };
+            return run_chain(call, Chain::count_first, forms, TX::rounded_box_counts, TX::rounded_box_forms);
+        }
+        case KW::ID_CIRCLE: {
+            const CaseForm forms[] = {
+                {"D", [&] { make_circle_2d(out, 32, 0, 0, d[0]); }},
+                {"DI", [&] { make_circle_2d(out, i[1], 0, 0, d[0]); }},
+                {"DDDI", [&] { make_circle_2d(out, i[3], d[0], d[1], d[2]); }},
+            };
+            return run_chain(call, Chain::count_first, forms, TX::circle_counts, TX::circle_forms);
+        }
+        case KW::ID_OVAL: {
+            const CaseForm forms[] = {
+                {"DD", [&] { make_oval_2d(out, 32, d[0] * -0.5, d[1] * -0.5, d[0], d[1]); }},
+                {"DDI", [&] { make_oval_2d(out, i[2], d[0] * -0.5, d[1] * -0.5, d[0], d[1]); }},
+                {"DDDDI", [&] { make_oval_2d(out, i[4], d[0], d[1], d[2], d[3]); }},
+            };
+            return run_chain(call, Chain::count_first, forms, TX::oval_counts, TX::oval_forms);
+        }
+        case KW::ID_ARC:
+        case KW::ID_O_ARC: {
+            const bool closed = id == KW::ID_ARC;
+            const CaseForm forms[] = {
+                {"IDD", [&] { make_arc_2d(out, i[0], closed, 0, 0, 0.5, d[1], d[2]); }},
+                {"DIDD", [&] { make_arc_2d(out, i[1], closed, 0, 0, d[0], d[2], d[3]); }},
+                {"DDDIDD", [&] { make_arc_2d(out, i[3], closed, d[0], d[1], d[2], d[4], d[5]); }},
+            };
+            return run_chain(call, Chain::count_first, forms, TX::arc_counts, TX::arc_forms);
+        }
+        case KW::ID_PIE: {
+            const CaseForm forms[] = {
+                {"IDD", [&] { make_pie_2d(out, i[0], 0, 0, 0.5, d[1], d[2]); }},
+                {"DIDD", [&] { make_pie_2d(out, i[1], 0, 0, d[0], d[2], d[3]); }},
+                {"DDDIDD", [&] { make_pie_2d(out, i[3], d[0], d[1], d[2], d[4], d[5]); }},
+            };
+            return run_chain(call, Chain::count_first, forms, TX::arc_counts, TX::arc_forms);
+        }
+        case KW::ID_ARCH:
+        case KW::ID_O_ARCH: {
+            const bool closed = id == KW::ID_ARCH;
+            const CaseForm forms[] = {
+                {"DD", [&] { make_arch_2d(out, 32, closed, d[0], 0, d[1]); }},
+                {"DDI", [&] { make_arch_2d(out, i[2], closed, d[0], 0, d[1]); }},
+                {"DDDI", [&] { make_arch_2d(out, i[3], closed, d[0], d[1], d[2]); }},
+            };
+            return run_chain(call, Chain::count_first, forms, TX::arch_counts, TX::arch_forms);
+        }
+        case KW::ID_CAP_2D: {
+            const CaseForm forms[] = {
+                {"DD", [&] { make_capsule_2d(out, 32, d[0], d[1]); }},
+                {"DDI", [&] { make_capsule_2d(out, i[2], d[0], d[1]); }},
+                {"DDDDDI", [&] { capsule_between(out, d[0], d[1], d[2], d[3], d[4], i[5]); }},
+            };
+            return run_chain(call, Chain::count_first, forms, TX::capsule_counts, TX::capsule_forms);
+        }
+        case KW::ID_TRIANGLE: {
+            const CaseForm forms[] = {
+                {"D", [&] { make_regular_polygon_2d(out, 3, d[0]); }},
+                {"DDDDDD", [&] { triangle_through(out, d); }},
+            };
+            return run_chain(call, Chain::all_numeric_first, forms, TX::triangle_counts, TX::triangle_forms);
+        }
+        case KW::ID_QUADRILATERAL: {
+            const CaseForm forms[] = {
+                {"DDDDDDDD", [&] { make_quadrilateral_2d(out, d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]); }},
+            };
+            return run_chain(call, Chain::all_numeric_first, forms, TX::quadrilateral_counts, TX::quadrilateral_forms);
+        }
+        case KW::ID_PARALLELOGRAM: {
+            const CaseForm forms[] = {
+                {"DDDDDD", [&] { make_parallelogram_2d(out, d[0], d[1], d[2], d[3], d[4], d[5]); }},
+            };
+            return run_chain(call, Chain::all_numeric_first, forms, TX::parallelogram_counts, TX::parallelogram_forms);
+        }
+        case KW::ID_STAR_2D: {
+            const CaseForm forms[] = {{"IDD", [&] { make_star_2d(out, i[0], d[1], d[2]); }}};
+            return run_chain(call, Chain::single_report, forms, "", TX::star_forms);
+        }
+        case KW::ID_ARROW_2D: {
+            const CaseForm forms[] = {
+                {"DDDDDDD", [&] { make_arrow_2d(out, d[0], d[1], d[2], d[3], d[4], d[5], d[6]); }},
+            };
+            return run_chain(call, Chain::single_report, forms, "", TX::arrow_forms);
+        }
+        case KW::ID_SQUARE: {
+            const CaseForm forms[] = {
+                {"D", [&] { make_regular_polygon_2d(out, 4, d[0]); }},
+                {"DD", [&] { make_square_from_corner_2d(out, 0, 0, d[0], d[1]); }},
+                {"DDDD", [&] { make_square_from_corner_2d(out, d[0], d[1], d[2], d[3]); }},
+            };
+            return run_chain(call, Chain::all_numeric_first, forms, TX::square_counts, TX::square_forms);
+        }
+        case KW::ID_REGULAR_POLYGON: {
+            const CaseForm forms[] = {
+                {"I", [&] { make_regular_polygon_2d(out, i[0], 0.5); }},
+                {"DI", [&] { make_regular_polygon_2d(out, i[1], d[0]); }},
+                {"DDI", [&] { regular_polygon_through(out, d[0], d[1], i[2]); }},
+            };
+            return run_chain(call, Chain::count_first, forms, TX::reg_counts, TX::reg_forms);
+        }
+        case KW::ID_LINE: {
+            const CaseForm forms[] = {{"DDDD", [&] { out = SHP::init({d[0], d[1], d[2], d[3]}, 2, 0, 0); }}};
+            return run_chain(call, Chain::single_report, forms, "", TX::line_forms);
+        }
+        default:
+            break;
     }
     if (id >= KW::ID_PENTAGON && id <= KW::ID_DECAGON) {  // 5 to 10 sides
         const CaseForm forms[] = {{"D", [&] { make_regular_polygon_2d(out, id - 10, d[0]); }}};
@@ -259,9 +261,9 @@ CaseOutcome scalar_case(ConstructorCall& call) {
 
 struct PointListCase {
     KeywordId id;
-    std::string_view leads;   // kinds of the parameters before the list, 'D' or 'I'
-    std::size_t minimum;      // values of the values and array forms
-    bool closed;              // closure of the shape form
+    std::string_view leads;  // kinds of the parameters before the list, 'D' or 'I'
+    std::size_t minimum;     // values of the values and array forms
+    bool closed;             // closure of the shape form
     const TX::PointListForms& signatures;
 };
 
@@ -306,37 +308,62 @@ void build_from_points(ConstructorCall& call, const PointList& list) {
     SHP& out = call.result_shape;
     SHP softened;
     switch (call.id) {
-    case KW::ID_POLYGON: make_polygon_2d(out, L, list.convex); break;
-    case KW::ID_B_POLYGON: make_bevelled_polygon_2d(out, L, 1, list.convex, d[0]); break;
-    case KW::ID_R_POLYGON: make_rounded_polygon_2d(out, L, i[1], 1, list.convex, d[0]); break;
-    case KW::ID_CURVE_2D: make_curve_2d(out, L, i[0], 1, list.convex); break;
-    case KW::ID_BEZIER_2D: make_bezier_2d(out, L, i[0], 1, list.convex); break;
-    // The closed rails take their offsets but give the unit rail for every
-    // closed outline.
-    case KW::ID_RAIL_2D: make_rail_2d(out, 1, 1); break;
-    case KW::ID_B_RAIL_2D:
-        make_bevelled_polygon_2d(softened, L, 1, 0, d[2]);
-        make_rail_from_shape_2d(out, softened);
-        break;
-    case KW::ID_R_RAIL_2D:
-        make_rounded_polygon_2d(softened, L, i[3], 1, 0, d[2]);
-        make_rail_from_shape_2d(out, softened);
-        break;
-    case KW::ID_PATH: make_path_2d(out, L); break;
-    case KW::ID_B_PATH: make_bevelled_polygon_2d(out, L, 0, 0, d[0]); break;
-    case KW::ID_R_PATH: make_rounded_polygon_2d(out, L, i[1], 0, 0, d[0]); break;
-    case KW::ID_O_CURVE_2D: make_curve_2d(out, L, i[0], 0, 0); break;
-    case KW::ID_O_BEZIER_2D: make_bezier_2d(out, L, i[0], 0, 0); break;
-    case KW::ID_O_RAIL_2D: make_open_rail_2d(out, L, 2, list.edge_groups, d[0], d[1]); break;
-    case KW::ID_O_B_RAIL_2D:
-        make_bevelled_polygon_2d(softened, L, 0, 0, d[2]);
-        make_open_rail_from_shape_2d(out, softened, d[0], d[1]);
-        break;
-    case KW::ID_O_R_RAIL_2D:
-        make_rounded_polygon_2d(softened, L, i[3], 0, 0, d[2]);
-        make_open_rail_from_shape_2d(out, softened, d[0], d[1]);
-        break;
-    default: break;
+        case KW::ID_POLYGON:
+            make_polygon_2d(out, L, list.convex);
+            break;
+        case KW::ID_B_POLYGON:
+            make_bevelled_polygon_2d(out, L, 1, list.convex, d[0]);
+            break;
+        case KW::ID_R_POLYGON:
+            make_rounded_polygon_2d(out, L, i[1], 1, list.convex, d[0]);
+            break;
+        case KW::ID_CURVE_2D:
+            make_curve_2d(out, L, i[0], 1, list.convex);
+            break;
+        case KW::ID_BEZIER_2D:
+            make_bezier_2d(out, L, i[0], 1, list.convex);
+            break;
+        // The closed rails take their offsets but give the unit rail for every
+        // closed outline.
+        case KW::ID_RAIL_2D:
+            make_rail_2d(out, 1, 1);
+            break;
+        case KW::ID_B_RAIL_2D:
+            make_bevelled_polygon_2d(softened, L, 1, 0, d[2]);
+            make_rail_from_shape_2d(out, softened);
+            break;
+        case KW::ID_R_RAIL_2D:
+            make_rounded_polygon_2d(softened, L, i[3], 1, 0, d[2]);
+            make_rail_from_shape_2d(out, softened);
+            break;
+        case KW::ID_PATH:
+            make_path_2d(out, L);
+            break;
+        case KW::ID_B_PATH:
+            make_bevelled_polygon_2d(out, L, 0, 0, d[0]);
+            break;
+        case KW::ID_R_PATH:
+            make_rounded_polygon_2d(out, L, i[1], 0, 0, d[0]);
+            break;
+        case KW::ID_O_CURVE_2D:
+            make_curve_2d(out, L, i[0], 0, 0);
+            break;
+        case KW::ID_O_BEZIER_2D:
+            make_bezier_2d(out, L, i[0], 0, 0);
+            break;
+        case KW::ID_O_RAIL_2D:
+            make_open_rail_2d(out, L, 2, list.edge_groups, d[0], d[1]);
+            break;
+        case KW::ID_O_B_RAIL_2D:
+            make_bevelled_polygon_2d(softened, L, 0, 0, d[2]);
+            make_open_rail_from_shape_2d(out, softened, d[0], d[1]);
+            break;
+        case KW::ID_O_R_RAIL_2D:
+            make_rounded_polygon_2d(softened, L, i[3], 0, 0, d[2]);
+            make_open_rail_from_shape_2d(out, softened, d[0], d[1]);
+            break;
+        default:
+            break;
     }
 }
 

@@ -52,15 +52,15 @@ CaseOutcome cone_or_cylinder(ConstructorCall& call, bool cylinder, std::uint8_t 
         {"DDII", [&] { generate(32, i[2], i[3], d[0], d[1]); }},
         {"DDIII", [&] { generate(i[2], i[3], i[4], d[0], d[1]); }},
     };
-    return run_forms(call, cases, CountRejection::cardinality_types_forms, TypeRejection::types_forms,
-                     TX::cone_counts, TX::cone_forms);
+    return run_forms(call, cases, CountRejection::cardinality_types_forms, TypeRejection::types_forms, TX::cone_counts,
+                     TX::cone_forms);
 }
 
 CaseOutcome cylicone(ConstructorCall& call, std::uint8_t polar) {
     const auto& d = call.args.d;
     const auto& i = call.args.i;
-    const auto generate = [&](std::int32_t n, std::int32_t nb, std::int32_t nt, std::int32_t ns, double rb,
-                              double rt, double h) {
+    const auto generate = [&](std::int32_t n, std::int32_t nb, std::int32_t nt, std::int32_t ns, double rb, double rt,
+                              double h) {
         build_into(call, [&](MSH& out) { make_subdivided_cylicone(out, n, nb, nt, ns, polar, rb, rt, h); });
     };
     const CaseForm cases[] = {
@@ -110,28 +110,25 @@ CaseOutcome seven_argument(ConstructorCall& call, KeywordId generator, std::uint
     const auto& d = call.args.d;
     const auto& i = call.args.i;
     const std::string_view forms[] = {TX::seven_form};
-    const CaseForm cases[] = {{"DDIDIII", [&] {
-                                   build_into(call, [&](MSH& out) {
-                                       switch (generator) {
-                                       case KW::ID_S_B_CONE:
-                                           make_subdivided_bevelled_cone(out, i[2], i[4], i[5], i[6], polar, d[0],
-                                                                         d[1], d[3]);
-                                           break;
-                                       case KW::ID_S_B_CYLINDER:
-                                           make_subdivided_bevelled_cylinder(out, i[2], i[4], i[5], i[6], polar, d[0],
-                                                                             d[1], d[3]);
-                                           break;
-                                       case KW::ID_S_R_CONE:
-                                           make_subdivided_rounded_cone(out, i[2], i[4], i[5], i[6], polar, d[0],
-                                                                        d[1], d[3]);
-                                           break;
-                                       default:
-                                           make_subdivided_rounded_cylinder(out, i[2], i[4], i[5], i[6], polar, d[0],
-                                                                            d[1], d[3]);
-                                           break;
-                                       }
-                                   });
-                               }}};
+    const CaseForm cases[] = {
+        {"DDIDIII", [&] {
+             build_into(call, [&](MSH& out) {
+                 switch (generator) {
+                     case KW::ID_S_B_CONE:
+                         make_subdivided_bevelled_cone(out, i[2], i[4], i[5], i[6], polar, d[0], d[1], d[3]);
+                         break;
+                     case KW::ID_S_B_CYLINDER:
+                         make_subdivided_bevelled_cylinder(out, i[2], i[4], i[5], i[6], polar, d[0], d[1], d[3]);
+                         break;
+                     case KW::ID_S_R_CONE:
+                         make_subdivided_rounded_cone(out, i[2], i[4], i[5], i[6], polar, d[0], d[1], d[3]);
+                         break;
+                     default:
+                         make_subdivided_rounded_cylinder(out, i[2], i[4], i[5], i[6], polar, d[0], d[1], d[3]);
+                         break;
+                 }
+             });
+         }}};
     return run_forms(call, cases, CountRejection::cardinality_forms, TypeRejection::types_forms, TX::seven_counts,
                      forms);
 }
@@ -200,7 +197,10 @@ CaseOutcome bevelled_octant_cube(ConstructorCall& call) {
         {"D", [&] { octant(unit_box, d[0]); }},
         {"DD", [&] { ratio_form(call, d[0], d[1], [&](double b) { octant(unit_box, b); }); }},
         {"DDDD", [&] { octant(centred(d[0], d[1], d[2]), d[3]); }},
-        {"DDDDDDD", [&] { octant({d[0], d[1], d[2], d[3], d[4], d[5]}, d[6]); }},
+        {"DDDDDDD",
+         [&] {
+             octant({d[0], d[1], d[2], d[3], d[4], d[5]}, d[6]);
+         }},
     };
     return run_forms(call, cases, CountRejection::cardinality_forms, TypeRejection::forms_only,
                      TX::bevelled_octant_cube_counts, forms);
@@ -211,14 +211,18 @@ CaseOutcome rounded_octant_cube(ConstructorCall& call) {
     const auto& i = call.args.i;
     const auto octant = [&](std::int32_t n, const Box& box, double r) { rounded_box(call, n, 2, 2, 2, box, r); };
     const CaseForm cases[] = {
-        {"D", [&] {
+        {"D",
+         [&] {
              octant(8, unit_box, 0.125);
              scale_all(call, d[0]);
          }},
         {"DI", [&] { octant(i[1], unit_box, d[0]); }},
         {"DDI", [&] { octant(i[2], centred(d[0], d[0], d[0]), d[1]); }},
         {"DDDDI", [&] { octant(i[4], centred(d[0], d[1], d[2]), d[3]); }},
-        {"DDDDDDDI", [&] { octant(i[7], {d[0], d[1], d[2], d[3], d[4], d[5]}, d[6]); }},
+        {"DDDDDDDI",
+         [&] {
+             octant(i[7], {d[0], d[1], d[2], d[3], d[4], d[5]}, d[6]);
+         }},
     };
     return run_forms(call, cases, CountRejection::cardinality_forms, TypeRejection::types_forms,
                      TX::rounded_octant_cube_counts, TX::rounded_octant_cube_forms);
@@ -230,13 +234,16 @@ CaseOutcome subdivided_bevelled_cube(ConstructorCall& call) {
     const CaseForm cases[] = {
         {"D", [&] { bevelled_box(call, 1, 4, 4, 4, unit_box, d[0]); }},
         {"DD", [&] { ratio_form(call, d[0], d[1], [&](double b) { bevelled_box(call, 1, 4, 4, 4, unit_box, b); }); }},
-        {"DDI", [&] {
+        {"DDI",
+         [&] {
              ratio_form(call, d[0], d[1], [&](double b) { bevelled_box(call, 1, i[2], i[2], i[2], unit_box, b); });
          }},
         {"DDDD", [&] { bevelled_box(call, 1, 4, 4, 4, centred(d[0], d[1], d[2]), d[3]); }},
         {"DDDDIIII", [&] { bevelled_box(call, i[4], i[5], i[6], i[7], centred(d[0], d[1], d[2]), d[3]); }},
         {"DDDDDDDIIII",
-         [&] { bevelled_box(call, i[7], i[8], i[9], i[10], {d[0], d[1], d[2], d[3], d[4], d[5]}, d[6]); }},
+         [&] {
+             bevelled_box(call, i[7], i[8], i[9], i[10], {d[0], d[1], d[2], d[3], d[4], d[5]}, d[6]);
+         }},
     };
     return run_forms(call, cases, CountRejection::cardinality_forms, TypeRejection::types_forms,
                      TX::bevelled_cube_counts, TX::bevelled_cube_forms);
@@ -247,14 +254,18 @@ CaseOutcome subdivided_rounded_cube(ConstructorCall& call) {
     const auto& i = call.args.i;
     const CaseForm cases[] = {
         {"DI", [&] { rounded_box(call, i[1], 4, 4, 4, unit_box, d[0]); }},
-        {"DDI", [&] { ratio_form(call, d[0], d[1], [&](double r) { rounded_box(call, i[2], 4, 4, 4, unit_box, r); }); }},
-        {"DDII", [&] {
+        {"DDI",
+         [&] { ratio_form(call, d[0], d[1], [&](double r) { rounded_box(call, i[2], 4, 4, 4, unit_box, r); }); }},
+        {"DDII",
+         [&] {
              ratio_form(call, d[0], d[1], [&](double r) { rounded_box(call, i[2], i[3], i[3], i[3], unit_box, r); });
          }},
         {"DDDDI", [&] { rounded_box(call, i[4], 4, 4, 4, centred(d[0], d[1], d[2]), d[3]); }},
         {"DDDDIIII", [&] { rounded_box(call, i[4], i[5], i[6], i[7], centred(d[0], d[1], d[2]), d[3]); }},
         {"DDDDDDDIIII",
-         [&] { rounded_box(call, i[7], i[8], i[9], i[10], {d[0], d[1], d[2], d[3], d[4], d[5]}, d[6]); }},
+         [&] {
+             rounded_box(call, i[7], i[8], i[9], i[10], {d[0], d[1], d[2], d[3], d[4], d[5]}, d[6]);
+         }},
     };
     return run_forms(call, cases, CountRejection::cardinality_forms, TypeRejection::types_forms,
                      TX::rounded_cube_counts, TX::rounded_cube_forms);
@@ -267,11 +278,13 @@ CaseOutcome recursive_sphere(ConstructorCall& call, SphereGenerator generator) {
     const auto& d = call.args.d;
     const auto& i = call.args.i;
     const CaseForm cases[] = {
-        {"DI", [&] {
+        {"DI",
+         [&] {
              build_into(call, [&](MSH& out) { generator(out, i[1], 1); });
              scale_all(call, d[0]);
          }},
-        {"DII", [&] {
+        {"DII",
+         [&] {
              build_into(call, [&](MSH& out) { generator(out, i[1], i[2] > 0 ? 1 : 0); });
              scale_all(call, d[0]);
          }},
@@ -309,77 +322,155 @@ CaseOutcome geosphere(ConstructorCall& call) {
 
 CaseOutcome run_subdivided_case(ConstructorCall& call) {
     switch (call.id) {
-    case KW::ID_S_CONE: return cone_or_cylinder(call, false, 0);
-    case KW::ID_S_P_CONE: return cone_or_cylinder(call, false, 1);
-    case KW::ID_S_CYLINDER: return cone_or_cylinder(call, true, 0);
-    case KW::ID_S_P_CYLINDER: return cone_or_cylinder(call, true, 1);
-    case KW::ID_S_CYLICONE: return cylicone(call, 0);
-    case KW::ID_S_P_CYLICONE: return cylicone(call, 1);
-    case KW::ID_S_CAPSULE: return capsule(call, 1);
-    case KW::ID_S_C_CAPSULE: return capsule(call, 0);
-    case KW::ID_S_B_CONE: return seven_argument(call, KW::ID_S_B_CONE, 0);
-    case KW::ID_S_B_P_CONE: return seven_argument(call, KW::ID_S_B_CONE, 1);
-    case KW::ID_S_B_CYLINDER: return seven_argument(call, KW::ID_S_B_CYLINDER, 0);
-    case KW::ID_S_B_P_CYLINDER: return seven_argument(call, KW::ID_S_B_CYLINDER, 1);
-    case KW::ID_S_R_CONE: return seven_argument(call, KW::ID_S_R_CONE, 0);
-    case KW::ID_S_R_P_CONE: return seven_argument(call, KW::ID_S_R_CONE, 1);
-    case KW::ID_S_R_CYLINDER: return seven_argument(call, KW::ID_S_R_CYLINDER, 0);
-    case KW::ID_S_R_P_CYLINDER: return seven_argument(call, KW::ID_S_R_CYLINDER, 1);
-    case KW::ID_S_B_CYLICONE: return nine_argument(call, false, 0);
-    case KW::ID_S_B_P_CYLICONE: return nine_argument(call, false, 1);
-    case KW::ID_S_R_CYLICONE: return nine_argument(call, true, 0);
-    case KW::ID_S_R_P_CYLICONE: return nine_argument(call, true, 1);
-    case KW::ID_B_O_CUBE: return bevelled_octant_cube(call);
-    case KW::ID_R_O_CUBE: return rounded_octant_cube(call);
-    case KW::ID_S_B_CUBE: return subdivided_bevelled_cube(call);
-    case KW::ID_S_R_CUBE: return subdivided_rounded_cube(call);
-    case KW::ID_ICOSPHERE: return recursive_sphere(call, make_icosphere);
-    case KW::ID_OCTASPHERE: return recursive_sphere(call, make_octasphere);
-    case KW::ID_TETRASPHERE: return recursive_sphere(call, make_tetrasphere);
-    case KW::ID_GEOSPHERE: return geosphere(call);
-    default: return CaseOutcome::no_case;
+        case KW::ID_S_CONE:
+            return cone_or_cylinder(call, false, 0);
+        case KW::ID_S_P_CONE:
+            return cone_or_cylinder(call, false, 1);
+        case KW::ID_S_CYLINDER:
+            return cone_or_cylinder(call, true, 0);
+        case KW::ID_S_P_CYLINDER:
+            return cone_or_cylinder(call, true, 1);
+        case KW::ID_S_CYLICONE:
+            return cylicone(call, 0);
+        case KW::ID_S_P_CYLICONE:
+            return cylicone(call, 1);
+        case KW::ID_S_CAPSULE:
+            return capsule(call, 1);
+        case KW::ID_S_C_CAPSULE:
+            return capsule(call, 0);
+        case KW::ID_S_B_CONE:
+            return seven_argument(call, KW::ID_S_B_CONE, 0);
+        case KW::ID_S_B_P_CONE:
+            return seven_argument(call, KW::ID_S_B_CONE, 1);
+        case KW::ID_S_B_CYLINDER:
+            return seven_argument(call, KW::ID_S_B_CYLINDER, 0);
+        case KW::ID_S_B_P_CYLINDER:
+            return seven_argument(call, KW::ID_S_B_CYLINDER, 1);
+        case KW::ID_S_R_CONE:
+            return seven_argument(call, KW::ID_S_R_CONE, 0);
+        case KW::ID_S_R_P_CONE:
+            return seven_argument(call, KW::ID_S_R_CONE, 1);
+        case KW::ID_S_R_CYLINDER:
+            return seven_argument(call, KW::ID_S_R_CYLINDER, 0);
+        case KW::ID_S_R_P_CYLINDER:
+            return seven_argument(call, KW::ID_S_R_CYLINDER, 1);
+        case KW::ID_S_B_CYLICONE:
+            return nine_argument(call, false, 0);
+        case KW::ID_S_B_P_CYLICONE:
+            return nine_argument(call, false, 1);
+        case KW::ID_S_R_CYLICONE:
+            return nine_argument(call, true, 0);
+        case KW::ID_S_R_P_CYLICONE:
+            return nine_argument(call, true, 1);
+        case KW::ID_B_O_CUBE:
+            return bevelled_octant_cube(call);
+        case KW::ID_R_O_CUBE:
+            return rounded_octant_cube(call);
+        case KW::ID_S_B_CUBE:
+            return subdivided_bevelled_cube(call);
+        case KW::ID_S_R_CUBE:
+            return subdivided_rounded_cube(call);
+        case KW::ID_ICOSPHERE:
+            return recursive_sphere(call, make_icosphere);
+        case KW::ID_OCTASPHERE:
+            return recursive_sphere(call, make_octasphere);
+        case KW::ID_TETRASPHERE:
+            return recursive_sphere(call, make_tetrasphere);
+        case KW::ID_GEOSPHERE:
+            return geosphere(call);
+        default:
+            return CaseOutcome::no_case;
     }
 }
 
 bool build_subdivided_default(KeywordId id, MSH& out) {
     switch (id) {
-    case KW::ID_S_CONE: make_subdivided_cone(out, 32, 4, 8, 0, 0.5, 1); return true;
-    case KW::ID_S_P_CONE: make_subdivided_cone(out, 32, 4, 8, 1, 0.5, 1); return true;
-    case KW::ID_S_CYLINDER: make_subdivided_cylinder(out, 32, 4, 8, 0, 0.5, 1); return true;
-    case KW::ID_S_P_CYLINDER: make_subdivided_cylinder(out, 32, 4, 8, 1, 0.5, 1); return true;
-    case KW::ID_S_CYLICONE: make_subdivided_cylicone(out, 32, 4, 2, 8, 0, 0.5, 0.25, 1); return true;
-    case KW::ID_S_P_CYLICONE: make_subdivided_cylicone(out, 32, 4, 2, 8, 1, 0.5, 0.25, 1); return true;
-    case KW::ID_S_CAPSULE: make_subdivided_capsule(out, 32, 16, 8, 1, 0.25, 0.5); return true;
-    case KW::ID_S_C_CAPSULE: make_subdivided_capsule(out, 32, 16, 8, 0, 0.25, 0.5); return true;
-    case KW::ID_B_O_CUBE: make_subdivided_bevelled_cube(out, 1, 2, 2, 2, -0.5, -0.5, -0.5, 1, 1, 1, 0.125); return true;
-    case KW::ID_R_O_CUBE: make_subdivided_rounded_cube(out, 8, 2, 2, 2, -0.5, -0.5, -0.5, 1, 1, 1, 0.125); return true;
-    case KW::ID_S_B_CUBE: make_subdivided_bevelled_cube(out, 1, 4, 4, 4, -0.5, -0.5, -0.5, 1, 1, 1, 0.125); return true;
-    case KW::ID_S_B_CONE: make_subdivided_bevelled_cone(out, 32, 1, 4, 8, 0, 0.5, 1, 0.125); return true;
-    case KW::ID_S_B_P_CONE: make_subdivided_bevelled_cone(out, 32, 1, 4, 8, 1, 0.5, 1, 0.125); return true;
-    case KW::ID_S_B_CYLINDER: make_subdivided_bevelled_cylinder(out, 32, 1, 4, 8, 0, 0.5, 1, 0.125); return true;
-    case KW::ID_S_B_P_CYLINDER: make_subdivided_bevelled_cylinder(out, 32, 1, 4, 8, 1, 0.5, 1, 0.125); return true;
-    case KW::ID_S_B_CYLICONE:
-        make_subdivided_bevelled_cylicone(out, 32, 1, 4, 2, 8, 0.5, 0.25, 1, 0.125, 0);
-        return true;
-    case KW::ID_S_B_P_CYLICONE:
-        make_subdivided_bevelled_cylicone(out, 32, 1, 4, 2, 8, 0.5, 0.25, 1, 0.125, 1);
-        return true;
-    case KW::ID_S_R_CUBE: make_subdivided_rounded_cube(out, 8, 4, 4, 4, -0.5, -0.5, -0.5, 1, 1, 1, 0.125); return true;
-    case KW::ID_S_R_CONE: make_subdivided_rounded_cone(out, 32, 8, 4, 8, 0, 0.5, 1, 0.125); return true;
-    case KW::ID_S_R_P_CONE: make_subdivided_rounded_cone(out, 32, 8, 4, 8, 1, 0.5, 1, 0.125); return true;
-    case KW::ID_S_R_CYLINDER: make_subdivided_rounded_cylinder(out, 32, 8, 4, 8, 0, 0.5, 1, 0.125); return true;
-    case KW::ID_S_R_P_CYLINDER: make_subdivided_rounded_cylinder(out, 32, 8, 4, 8, 1, 0.5, 1, 0.125); return true;
-    case KW::ID_S_R_CYLICONE:
-        make_subdivided_rounded_cylicone(out, 32, 8, 4, 2, 8, 0.5, 0.25, 1, 0.125, 0);
-        return true;
-    case KW::ID_S_R_P_CYLICONE:
-        make_subdivided_rounded_cylicone(out, 32, 8, 4, 2, 8, 0.5, 0.25, 1, 0.125, 1);
-        return true;
-    case KW::ID_ICOSPHERE: make_icosphere(out, 1, 1); return true;
-    case KW::ID_OCTASPHERE: make_octasphere(out, 1, 1); return true;
-    case KW::ID_TETRASPHERE: make_tetrasphere(out, 1, 1); return true;
-    case KW::ID_GEOSPHERE: make_geosphere(out, 'O', 3, 1, 1); return true;
-    default: return false;
+        case KW::ID_S_CONE:
+            make_subdivided_cone(out, 32, 4, 8, 0, 0.5, 1);
+            return true;
+        case KW::ID_S_P_CONE:
+            make_subdivided_cone(out, 32, 4, 8, 1, 0.5, 1);
+            return true;
+        case KW::ID_S_CYLINDER:
+            make_subdivided_cylinder(out, 32, 4, 8, 0, 0.5, 1);
+            return true;
+        case KW::ID_S_P_CYLINDER:
+            make_subdivided_cylinder(out, 32, 4, 8, 1, 0.5, 1);
+            return true;
+        case KW::ID_S_CYLICONE:
+            make_subdivided_cylicone(out, 32, 4, 2, 8, 0, 0.5, 0.25, 1);
+            return true;
+        case KW::ID_S_P_CYLICONE:
+            make_subdivided_cylicone(out, 32, 4, 2, 8, 1, 0.5, 0.25, 1);
+            return true;
+        case KW::ID_S_CAPSULE:
+            make_subdivided_capsule(out, 32, 16, 8, 1, 0.25, 0.5);
+            return true;
+        case KW::ID_S_C_CAPSULE:
+            make_subdivided_capsule(out, 32, 16, 8, 0, 0.25, 0.5);
+            return true;
+        case KW::ID_B_O_CUBE:
+            make_subdivided_bevelled_cube(out, 1, 2, 2, 2, -0.5, -0.5, -0.5, 1, 1, 1, 0.125);
+            return true;
+        case KW::ID_R_O_CUBE:
+            make_subdivided_rounded_cube(out, 8, 2, 2, 2, -0.5, -0.5, -0.5, 1, 1, 1, 0.125);
+            return true;
+        case KW::ID_S_B_CUBE:
+            make_subdivided_bevelled_cube(out, 1, 4, 4, 4, -0.5, -0.5, -0.5, 1, 1, 1, 0.125);
+            return true;
+        case KW::ID_S_B_CONE:
+            make_subdivided_bevelled_cone(out, 32, 1, 4, 8, 0, 0.5, 1, 0.125);
+            return true;
+        case KW::ID_S_B_P_CONE:
+            make_subdivided_bevelled_cone(out, 32, 1, 4, 8, 1, 0.5, 1, 0.125);
+            return true;
+        case KW::ID_S_B_CYLINDER:
+            make_subdivided_bevelled_cylinder(out, 32, 1, 4, 8, 0, 0.5, 1, 0.125);
+            return true;
+        case KW::ID_S_B_P_CYLINDER:
+            make_subdivided_bevelled_cylinder(out, 32, 1, 4, 8, 1, 0.5, 1, 0.125);
+            return true;
+        case KW::ID_S_B_CYLICONE:
+            make_subdivided_bevelled_cylicone(out, 32, 1, 4, 2, 8, 0.5, 0.25, 1, 0.125, 0);
+            return true;
+        case KW::ID_S_B_P_CYLICONE:
+            make_subdivided_bevelled_cylicone(out, 32, 1, 4, 2, 8, 0.5, 0.25, 1, 0.125, 1);
+            return true;
+        case KW::ID_S_R_CUBE:
+            make_subdivided_rounded_cube(out, 8, 4, 4, 4, -0.5, -0.5, -0.5, 1, 1, 1, 0.125);
+            return true;
+        case KW::ID_S_R_CONE:
+            make_subdivided_rounded_cone(out, 32, 8, 4, 8, 0, 0.5, 1, 0.125);
+            return true;
+        case KW::ID_S_R_P_CONE:
+            make_subdivided_rounded_cone(out, 32, 8, 4, 8, 1, 0.5, 1, 0.125);
+            return true;
+        case KW::ID_S_R_CYLINDER:
+            make_subdivided_rounded_cylinder(out, 32, 8, 4, 8, 0, 0.5, 1, 0.125);
+            return true;
+        case KW::ID_S_R_P_CYLINDER:
+            make_subdivided_rounded_cylinder(out, 32, 8, 4, 8, 1, 0.5, 1, 0.125);
+            return true;
+        case KW::ID_S_R_CYLICONE:
+            make_subdivided_rounded_cylicone(out, 32, 8, 4, 2, 8, 0.5, 0.25, 1, 0.125, 0);
+            return true;
+        case KW::ID_S_R_P_CYLICONE:
+            make_subdivided_rounded_cylicone(out, 32, 8, 4, 2, 8, 0.5, 0.25, 1, 0.125, 1);
+            return true;
+        case KW::ID_ICOSPHERE:
+            make_icosphere(out, 1, 1);
+            return true;
+        case KW::ID_OCTASPHERE:
+            make_octasphere(out, 1, 1);
+            return true;
+        case KW::ID_TETRASPHERE:
+            make_tetrasphere(out, 1, 1);
+            return true;
+        case KW::ID_GEOSPHERE:
+            make_geosphere(out, 'O', 3, 1, 1);
+            return true;
+        default:
+            return false;
     }
 }
 

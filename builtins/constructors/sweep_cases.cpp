@@ -3,7 +3,6 @@
 // open one; the rails sweep a closed profile along a rail shape or along a
 // rail given as an array of 2-D or 3-D points.
 
-
 #include "builtins/constructors/constructor_call.h"
 #include "builtins/constructors/constructor_texts.h"
 #include "core/array.h"
@@ -67,9 +66,8 @@ struct Rail {
 
 // RAIL-XY, -XZ, -YZ, then O-RAIL-XY, -XZ, -YZ.
 constexpr Rail rails[] = {
-    {GC::RailXY, GC::PointRailXY},         {GC::RailXZ, GC::PointRailXZ},
-    {GC::RailYZ, GC::PointRailYZ},         {GC::OpenRailXY, GC::OpenPointRailXY},
-    {GC::OpenRailXZ, GC::OpenPointRailXZ}, {GC::OpenRailYZ, GC::OpenPointRailYZ},
+    {GC::RailXY, GC::PointRailXY},         {GC::RailXZ, GC::PointRailXZ},         {GC::RailYZ, GC::PointRailYZ},
+    {GC::OpenRailXY, GC::OpenPointRailXY}, {GC::OpenRailXZ, GC::OpenPointRailXZ}, {GC::OpenRailYZ, GC::OpenPointRailYZ},
 };
 
 using UTIL::print_line;
@@ -94,8 +92,8 @@ CaseOutcome rail_case(ConstructorCall& call) {
         return CaseOutcome::built;
     }
     const Entity* last = n == 4 ? call.arguments[3] : nullptr;
-    if (n != 4 || profile == nullptr || call.args.integer[1] == 0 || call.args.integer[2] == 0 ||
-        last == nullptr || last->type != ET::ARY || last->value == nullptr) {
+    if (n != 4 || profile == nullptr || call.args.integer[1] == 0 || call.args.integer[2] == 0 || last == nullptr ||
+        last->type != ET::ARY || last->value == nullptr) {
         call.report_forms(forms);
         return CaseOutcome::rejected;
     }

@@ -17,8 +17,8 @@ enum : KeywordId {
     ID_FIRST_CHARACTER_2D = 30,  // CHARACTER-2D, B-CHARACTER-2D, R-CHARACTER-2D
     ID_FIRST_TEXT_2D = 33,       // TEXT-2D, B-TEXT-2D, R-TEXT-2D
     ID_LAST_TEXT_2D = 35,
-    ID_FIRST_CHARACTER_3D = 158, // CHARACTER-3D, B-CHARACTER-3D, R-CHARACTER-3D
-    ID_FIRST_TEXT_3D = 161,      // TEXT-3D, B-TEXT-3D, R-TEXT-3D
+    ID_FIRST_CHARACTER_3D = 158,  // CHARACTER-3D, B-CHARACTER-3D, R-CHARACTER-3D
+    ID_FIRST_TEXT_3D = 161,       // TEXT-3D, B-TEXT-3D, R-TEXT-3D
     ID_LAST_TEXT_3D = 163,
 };
 
@@ -79,11 +79,20 @@ CaseOutcome run_text_case(ConstructorCall& call) {
 
 bool build_text_default(KeywordId id, MSH& mesh, SHP& shape) {
     switch (family_of(id)) {
-    case Family::character_2d: make_character_2d(shape, default_character); return true;
-    case Family::text_2d: make_text_2d(shape, default_text); return true;
-    case Family::character_3d: extruded_character(mesh, default_character); return true;
-    case Family::text_3d: make_text_3d(mesh, default_text); return true;
-    case Family::none: break;
+        case Family::character_2d:
+            make_character_2d(shape, default_character);
+            return true;
+        case Family::text_2d:
+            make_text_2d(shape, default_text);
+            return true;
+        case Family::character_3d:
+            extruded_character(mesh, default_character);
+            return true;
+        case Family::text_3d:
+            make_text_3d(mesh, default_text);
+            return true;
+        case Family::none:
+            break;
     }
     return false;
 }

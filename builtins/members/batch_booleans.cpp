@@ -30,9 +30,15 @@ MSH boolean_step(BatchStep step, const MSH& a, const MSH& b) {
     if (mesh_mode == MESH_MODE_UNION) return MSH::copy(a);
     MSH result;
     switch (step) {
-        case BatchStep::DIFFERENCE: IBSP::DIFFERENCE(result, a, b, 0); break;
-        case BatchStep::INTERSECT: IBSP::INTERSECT(result, a, b, 0); break;
-        case BatchStep::EXCLUSIVE_DISJUNCT: IBSP::EXCLUSIVE_DISJUNCT(result, a, b, 0); break;
+        case BatchStep::DIFFERENCE:
+            IBSP::DIFFERENCE(result, a, b, 0);
+            break;
+        case BatchStep::INTERSECT:
+            IBSP::INTERSECT(result, a, b, 0);
+            break;
+        case BatchStep::EXCLUSIVE_DISJUNCT:
+            IBSP::EXCLUSIVE_DISJUNCT(result, a, b, 0);
+            break;
     }
     return result;
 }
@@ -105,8 +111,7 @@ SHP join_paths(const SHP& p, const SHP& q) {
         const double distance = std::sqrt(dx * dx + dy * dy);
         coincide = distance < coincidence_distance;
         UTIL::print_line(UTIL::concat(MEMBER_TEXT::join_test_open, number_text(dx), ",", number_text(dy),
-                                      MEMBER_TEXT::join_test_mid, number_text(distance),
-                                      MEMBER_TEXT::join_test_close));
+                                      MEMBER_TEXT::join_test_mid, number_text(distance), MEMBER_TEXT::join_test_close));
     }
 
     std::vector<double> points(p.V.begin(), p.V.begin() + static_cast<std::ptrdiff_t>(np * d));

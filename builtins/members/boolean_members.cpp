@@ -50,19 +50,27 @@ std::vector<MSH> collect_operands(const MemberCall& call) {
 
 MSH one_step(KeywordId id, const MSH& a, const MSH& b) {
     switch (id) {
-        case ID::boolean_union: return CSG::union_or_merge(a, b);
-        case ID::boolean_difference: return CSG::boolean_step(CSG::BatchStep::DIFFERENCE, a, b);
-        case ID::boolean_intersect: return CSG::boolean_step(CSG::BatchStep::INTERSECT, a, b);
-        default: return CSG::boolean_step(CSG::BatchStep::EXCLUSIVE_DISJUNCT, a, b);
+        case ID::boolean_union:
+            return CSG::union_or_merge(a, b);
+        case ID::boolean_difference:
+            return CSG::boolean_step(CSG::BatchStep::DIFFERENCE, a, b);
+        case ID::boolean_intersect:
+            return CSG::boolean_step(CSG::BatchStep::INTERSECT, a, b);
+        default:
+            return CSG::boolean_step(CSG::BatchStep::EXCLUSIVE_DISJUNCT, a, b);
     }
 }
 
 MSH batch(KeywordId id, const MSH& a, const std::vector<MSH>& operands) {
     switch (id) {
-        case ID::boolean_union: return CSG::BATCH_UNION(a, operands);
-        case ID::boolean_difference: return CSG::BATCH_DIFFERENCE(a, operands);
-        case ID::boolean_intersect: return CSG::BATCH_INTERSECT(a, operands);
-        default: return CSG::BATCH_EXCLUSIVE_DISJUNCT(a, operands);
+        case ID::boolean_union:
+            return CSG::BATCH_UNION(a, operands);
+        case ID::boolean_difference:
+            return CSG::BATCH_DIFFERENCE(a, operands);
+        case ID::boolean_intersect:
+            return CSG::BATCH_INTERSECT(a, operands);
+        default:
+            return CSG::BATCH_EXCLUSIVE_DISJUNCT(a, operands);
     }
 }
 
@@ -107,13 +115,23 @@ MSH chain_step(char c, const MSH& running, const MSH& operand) {
     MSH result;
     switch (c) {
         case '+':
-        case '|': IBSP::UNION(result, running, operand, 0); break;
+        case '|':
+            IBSP::UNION(result, running, operand, 0);
+            break;
         case '-':
-        case '!': IBSP::DIFFERENCE(result, running, operand, 0); break;
+        case '!':
+            IBSP::DIFFERENCE(result, running, operand, 0);
+            break;
         case '&':
-        case '^': IBSP::INTERSECT(result, running, operand, 0); break;
-        case '%': IBSP::EXCLUSIVE_DISJUNCT(result, running, operand, 0); break;
-        default: result = MSH::copy(running); break;
+        case '^':
+            IBSP::INTERSECT(result, running, operand, 0);
+            break;
+        case '%':
+            IBSP::EXCLUSIVE_DISJUNCT(result, running, operand, 0);
+            break;
+        default:
+            result = MSH::copy(running);
+            break;
     }
     return result;
 }
@@ -134,8 +152,8 @@ MemberOutcome mesh_boolean(const MemberCall& call) {
         return member_failure();
     }
     const MSH& a = target_mesh(call);
-    MSH result = operands.size() == 1 ? one_step(call.keyword_id, a, operands.front())
-                                      : batch(call.keyword_id, a, operands);
+    MSH result =
+        operands.size() == 1 ? one_step(call.keyword_id, a, operands.front()) : batch(call.keyword_id, a, operands);
     return member_result(register_mesh(call, std::move(result)));
 }
 
@@ -208,8 +226,8 @@ MemberOutcome array_chain(const MemberCall& call) {
     if (items.size() == 1) return member_result(items.front());
     Entity* rest = register_array(call, std::vector<Entity*>(items.begin() + 1, items.end()));
     if (rest == nullptr) return member_quiet_null();
-    return member_result(CORE::invoke_postfix_member(call.scope, items.front(), call.word,
-                                                     {call.arguments.front(), rest}));
+    return member_result(
+        CORE::invoke_postfix_member(call.scope, items.front(), call.word, {call.arguments.front(), rest}));
 }
 
 }  // namespace MEMBERS

@@ -53,7 +53,7 @@ Registry<HullVertex> vertex_registry;
 Registry<HullFace> face_registry;
 Registry<HullHalfEdge> edge_registry;
 
-constexpr double unit_slack = 4.440892098500626e-16;      // 2^-51
+constexpr double unit_slack = 4.440892098500626e-16;        // 2^-51
 constexpr double tolerance_factor = 6.661338147750939e-16;  // 3 * 2^-52
 
 double dot(const HullPoint& a, const HullPoint& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -196,9 +196,7 @@ HullFace* join_edges(HullFace* face, HullHalfEdge* hp, HullHalfEdge* h) {
 
 // ---- records ----
 
-HullPoint* HullPoint::allocate() {
-    return point_registry.make();
-}
+HullPoint* HullPoint::allocate() { return point_registry.make(); }
 
 HullVertex* HullVertex::allocate() {
     HullVertex* v = vertex_registry.make();

@@ -56,8 +56,7 @@ std::vector<MSH> MSH::cut_at_x(const MSH& mesh, double c) { return halves(mesh, 
 std::vector<MSH> MSH::cut_at_y(const MSH& mesh, double c) { return halves(mesh, MSH::clip_by_y_plane, c); }
 std::vector<MSH> MSH::cut_at_z(const MSH& mesh, double c) { return halves(mesh, MSH::clip_by_z_plane, c); }
 
-std::vector<MSH> MSH::cut_by_plane(const MSH& mesh, double nx, double ny, double nz, double px, double py,
-                                   double pz) {
+std::vector<MSH> MSH::cut_by_plane(const MSH& mesh, double nx, double ny, double nz, double px, double py, double pz) {
     MSH plus;
     MSH minus;
     MSH::clip_by_plane(plus, mesh, '+', nx, ny, nz, px, py, pz);
@@ -79,8 +78,7 @@ MSH MSH::slice_by_axis_plane(const MSH& mesh, char mode, char axis, double c) {
     return MSH::copy(mesh);
 }
 
-MSH MSH::slice_by_plane(const MSH& mesh, char mode, double nx, double ny, double nz, double px, double py,
-                        double pz) {
+MSH MSH::slice_by_plane(const MSH& mesh, char mode, double nx, double ny, double nz, double px, double py, double pz) {
     if (mode == '+' || mode == '-') {
         MSH result;
         MSH::clip_by_plane(result, mesh, mode, nx, ny, nz, px, py, pz);
@@ -121,11 +119,22 @@ char cut_mode(const std::string& word) {
     while (at < word.size() && word[at] == '_') ++at;
     if (at == word.size()) return 0;
     switch (word[at]) {
-        case 'C': case 'c': case 'P': case 'p': return '+';
-        case 'N': case 'n': return '-';
-        case 'U': case 'u': return 'U';
-        case 'V': case 'v': return 'V';
-        default: return 0;
+        case 'C':
+        case 'c':
+        case 'P':
+        case 'p':
+            return '+';
+        case 'N':
+        case 'n':
+            return '-';
+        case 'U':
+        case 'u':
+            return 'U';
+        case 'V':
+        case 'v':
+            return 'V';
+        default:
+            return 0;
     }
 }
 
@@ -151,7 +160,7 @@ MemberOutcome mesh_cut(const MemberCall& call) {
         const double c = count == 1 ? d[0] : 0.0;
         const char axis_letter = "XYZ"[axis - 1];
         if (mode == 'V') {
-            std::vector<MSH> both = axis == 1 ? MSH::cut_at_x(mesh, c)
+            std::vector<MSH> both = axis == 1   ? MSH::cut_at_x(mesh, c)
                                     : axis == 2 ? MSH::cut_at_y(mesh, c)
                                                 : MSH::cut_at_z(mesh, c);
             return member_result(CORE::mesh_list_to_array(call.scope, both));

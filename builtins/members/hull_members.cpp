@@ -41,16 +41,24 @@ MemberOutcome mesh_convex_hull(const MemberCall& call) {
         case 1:
         case 2:
         case 3:
-            CORE::report_invalid_axis_specifier(call.scope, call.keyword_id, call.word, call.arguments,
-                                                call.axis_code, ET::MSH);
+            CORE::report_invalid_axis_specifier(call.scope, call.keyword_id, call.word, call.arguments, call.axis_code,
+                                                ET::MSH);
             return member_failure();
         case 4:
-        case 6: result = MSH::hull_prism_z(mesh, smooth); break;
+        case 6:
+            result = MSH::hull_prism_z(mesh, smooth);
+            break;
         case 5:
-        case 8: result = MSH::hull_prism_y(mesh, smooth); break;
+        case 8:
+            result = MSH::hull_prism_y(mesh, smooth);
+            break;
         case 7:
-        case 9: result = MSH::hull_prism_x(mesh, smooth); break;
-        default: result = GEOM::convex_hull_mesh(mesh, smooth); break;
+        case 9:
+            result = MSH::hull_prism_x(mesh, smooth);
+            break;
+        default:
+            result = GEOM::convex_hull_mesh(mesh, smooth);
+            break;
     }
     return member_result(register_mesh(call, std::move(result)));
 }
@@ -99,7 +107,9 @@ std::vector<double> coordinate_list(const MSH& mesh, std::size_t axis) {
 }
 
 // Prisms need three-dimensional vertices, at least three of them.
-bool prism_input(const MSH& mesh) { return !mesh.V.empty() && mesh.D > 2 && mesh.V.size() / static_cast<std::size_t>(mesh.D) > 2; }
+bool prism_input(const MSH& mesh) {
+    return !mesh.V.empty() && mesh.D > 2 && mesh.V.size() / static_cast<std::size_t>(mesh.D) > 2;
+}
 
 // The outline extruded along the frame; a hull of fewer than three corners
 // (every projected vertex on one line) gives the empty MSH.

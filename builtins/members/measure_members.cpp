@@ -50,11 +50,16 @@ MemberOutcome coordinate_measure(const MemberCall& call, const std::vector<doubl
         sum += x;
     }
     switch (call.keyword_id) {
-        case ID::minimum: return dbl(call, lo);
-        case ID::maximum: return dbl(call, hi);
-        case ID::average: return dbl(call, sum / static_cast<double>(V.size() / stride));
-        case ID::middle: return dbl(call, (hi - lo) * 0.5 + lo);
-        default: return dbl(call, hi - lo);
+        case ID::minimum:
+            return dbl(call, lo);
+        case ID::maximum:
+            return dbl(call, hi);
+        case ID::average:
+            return dbl(call, sum / static_cast<double>(V.size() / stride));
+        case ID::middle:
+            return dbl(call, (hi - lo) * 0.5 + lo);
+        default:
+            return dbl(call, hi - lo);
     }
 }
 

@@ -15,10 +15,10 @@ MemberOutcome type_of_target(const MemberCall& call);
 MemberOutcome target_to_string(const MemberCall& call);
 
 // ---- booleans (boolean_members.cpp) ----
-MemberOutcome mesh_boolean(const MemberCall& call);      // union, difference, intersection, xor
+MemberOutcome mesh_boolean(const MemberCall& call);  // union, difference, intersection, xor
 MemberOutcome mesh_complement(const MemberCall& call);
-MemberOutcome mesh_chain(const MemberCall& call);        // CSG with operator characters
-MemberOutcome array_boolean(const MemberCall& call);     // forwarded to the first element
+MemberOutcome mesh_chain(const MemberCall& call);     // CSG with operator characters
+MemberOutcome array_boolean(const MemberCall& call);  // forwarded to the first element
 MemberOutcome array_complement(const MemberCall& call);
 MemberOutcome array_chain(const MemberCall& call);
 
@@ -45,25 +45,25 @@ MemberOutcome mesh_slice(const MemberCall& call);           // SLCE: notice, the
 MemberOutcome shape_skeleton_roof(const MemberCall& call);  // SLS
 
 // ---- measures (measure_members.cpp) ----
-MemberOutcome mesh_coordinate_measure(const MemberCall& call);   // MIN, MAX, AVG, MID, SPN
+MemberOutcome mesh_coordinate_measure(const MemberCall& call);  // MIN, MAX, AVG, MID, SPN
 MemberOutcome shape_coordinate_measure(const MemberCall& call);
 MemberOutcome mesh_area_or_volume(const MemberCall& call);
-MemberOutcome shape_area_pending(const MemberCall& call);        // AREA and PERIMETER of a shape
+MemberOutcome shape_area_pending(const MemberCall& call);  // AREA and PERIMETER of a shape
 
 // ---- threshold selection (selection_members.cpp) ----
 MemberOutcome mesh_threshold_selection(const MemberCall& call);  // LT, LEQ, GT, GEQ
 
 // ---- deformers (deformer_members.cpp) ----
-MemberOutcome mesh_deformer(const MemberCall& call);             // TAPER, TWIST, SHEAR
+MemberOutcome mesh_deformer(const MemberCall& call);  // TAPER, TWIST, SHEAR
 
 // ---- mesh operators (mesh_operator_members.cpp) ----
-MemberOutcome mesh_tag_operator(const MemberCall& call);         // BEVEL, ROUND, MMV, SSV
+MemberOutcome mesh_tag_operator(const MemberCall& call);  // BEVEL, ROUND, MMV, SSV
 MemberOutcome mesh_tesselate(const MemberCall& call);
-MemberOutcome mesh_merge(const MemberCall& call);                // NMM on a mesh
-MemberOutcome array_merge(const MemberCall& call);               // NMM on an array
+MemberOutcome mesh_merge(const MemberCall& call);   // NMM on a mesh
+MemberOutcome array_merge(const MemberCall& call);  // NMM on an array
 
 // ---- convex hulls (hull_members.cpp) ----
-MemberOutcome mesh_convex_hull(const MemberCall& call);   // CH, GCH and their axis endings
+MemberOutcome mesh_convex_hull(const MemberCall& call);  // CH, GCH and their axis endings
 MemberOutcome shape_convex_hull(const MemberCall& call);
 
 }  // namespace MEMBERS

@@ -1,7 +1,6 @@
 // Resolution, routing and result entities of the post-fix member dispatcher.
 #include "builtins/members/member_dispatch.h"
 
-
 #include "builtins/members/member_texts.h"
 #include "core/array.h"
 #include "core/entity_cache.h"
@@ -92,11 +91,16 @@ namespace {
 const MemberCell* cell_for(const MemberRow& row, const Entity& target) {
     if (target.value == nullptr) return nullptr;
     switch (target.type) {
-        case ET::MSH: return &row.mesh;
-        case ET::SHP: return &row.shape;
-        case ET::ARY: return &row.array;
-        case ET::ET: return &row.type_value;
-        default: return nullptr;
+        case ET::MSH:
+            return &row.mesh;
+        case ET::SHP:
+            return &row.shape;
+        case ET::ARY:
+            return &row.array;
+        case ET::ET:
+            return &row.type_value;
+        default:
+            return nullptr;
     }
 }
 

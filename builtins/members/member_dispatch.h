@@ -27,7 +27,7 @@ struct MemberCall {
     std::string word;                // the member word as written
     std::vector<Entity*> arguments;  // in call order; entries may be null
     KeywordId keyword_id = KEYWORD_NONE;
-    std::int32_t axis_code = 0;      // index into axis_specifier_names
+    std::int32_t axis_code = 0;  // index into axis_specifier_names
     std::int32_t argument_count = 0;
     std::vector<double> numbers;         // per argument: INT, DBL or LNG value, else 0
     std::vector<std::int32_t> integers;  // per argument: INT value, else 0
@@ -83,8 +83,7 @@ const std::vector<MemberRow>& member_table();
 const MemberRow& member_row(KeywordId id);
 
 // Fills a MemberCall: keyword id, axis code and the argument classification.
-MemberCall make_member_call(DTS* scope, Entity* target, const std::string& word,
-                            const std::vector<Entity*>& arguments);
+MemberCall make_member_call(DTS* scope, Entity* target, const std::string& word, const std::vector<Entity*>& arguments);
 
 // Prints "FAILED TO RESOLVE FUNCTION INVOCATION <display name> -> NULL-RETURN".
 void print_failure_line(KeywordId keyword_id);

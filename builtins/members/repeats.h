@@ -30,8 +30,7 @@ MemberOutcome apply_instancing_mode(const MemberCall& call, std::vector<MSH>& co
 std::vector<MSH> linear_instances(const MSH& source, int n, double dx, double dy, double dz);
 
 // n copies of a flat list of (x, y, z) points, copy i moved by i x (a, b, c).
-std::vector<double> linear_point_instances(const std::vector<double>& points, int n, double a, double b,
-                                           double c);
+std::vector<double> linear_point_instances(const std::vector<double>& points, int n, double a, double b, double c);
 // As above on (x, y) pairs moved by i x (a, b).
 std::vector<double> plane_point_instances(const std::vector<double>& points, int n, double a, double b);
 
@@ -45,13 +44,11 @@ std::vector<MSH> radial_instances_in_range(const MSH& mesh, int n, char axis, do
 std::vector<double> ring_point_instances_2d(const std::vector<double>& points, int count);
 std::vector<double> ring_point_instances_3d(const std::vector<double>& points, int count, char axis);
 std::vector<double> arc_point_instances_2d(const std::vector<double>& points, int count, double a, double b);
-std::vector<double> arc_point_instances_3d(const std::vector<double>& points, int count, char axis, double a,
-                                           double b);
+std::vector<double> arc_point_instances_3d(const std::vector<double>& points, int count, char axis, double a, double b);
 
 // Helices: copy i turned by i x a degrees about the axis and moved i x b along it.
 std::vector<MSH> spiral_instances(const MSH& mesh, int n, char axis, double a, double b);
-std::vector<double> spiral_point_instances(const std::vector<double>& points, int count, char axis, double a,
-                                           double b);
+std::vector<double> spiral_point_instances(const std::vector<double>& points, int count, char axis, double a, double b);
 
 // Copies placed by absolute offset groups along the named axes.
 std::vector<MSH> offset_instances_3d(const MSH& mesh, const std::vector<double>& values, char a, char b, char c);

@@ -51,7 +51,7 @@ namespace {
 const std::vector<std::string_view> general_signatures = {"1+ DBLs", "1 STR + 1+ DBLs"};
 
 // The axes of the offset groups by axis code (none counts as XYZ).
-constexpr std::string_view suffix_letters[16] = {"xyz", "x",  "y",  "z",   "xy",  "xz",  "yx",  "yz",
+constexpr std::string_view suffix_letters[16] = {"xyz", "x",  "y",   "z",   "xy",  "xz",  "yx",  "yz",
                                                  "zx",  "zy", "xyz", "xzy", "yxz", "yzx", "zxy", "zyx"};
 
 enum class Step { NONE, TRANSLATE, SCALE_ONE, SCALE_ALL, ROTATE, MIRROR };
@@ -66,11 +66,16 @@ Token classify(const std::string& token) {
     if (token.size() != 2) return {};
     const int axis = (token[1] >= 'X' && token[1] <= 'Z') ? token[1] - 'X' : -1;
     switch (token[0]) {
-        case 'T': return axis < 0 ? Token{} : Token{Step::TRANSLATE, axis};
-        case 'R': return axis < 0 ? Token{} : Token{Step::ROTATE, axis};
-        case 'I': return axis < 0 ? Token{} : Token{Step::MIRROR, axis};
-        case 'S': return axis < 0 ? Token{Step::SCALE_ALL, -1} : Token{Step::SCALE_ONE, axis};
-        default: return {};
+        case 'T':
+            return axis < 0 ? Token{} : Token{Step::TRANSLATE, axis};
+        case 'R':
+            return axis < 0 ? Token{} : Token{Step::ROTATE, axis};
+        case 'I':
+            return axis < 0 ? Token{} : Token{Step::MIRROR, axis};
+        case 'S':
+            return axis < 0 ? Token{Step::SCALE_ALL, -1} : Token{Step::SCALE_ONE, axis};
+        default:
+            return {};
     }
 }
 
@@ -82,8 +87,12 @@ void scale_one(MSH& mesh, int axis, double v) {
 
 void apply_step(MSH& mesh, const Token& t, double v) {
     switch (t.step) {
-        case Step::TRANSLATE: move_along(mesh, t.axis, v); break;
-        case Step::SCALE_ONE: scale_one(mesh, t.axis, v); break;
+        case Step::TRANSLATE:
+            move_along(mesh, t.axis, v);
+            break;
+        case Step::SCALE_ONE:
+            scale_one(mesh, t.axis, v);
+            break;
         case Step::SCALE_ALL:
             if (mesh.D >= 2 && mesh.D <= 4) {
                 for (int a = 0; a < std::min(mesh.D, 3); ++a) scale_one(mesh, a, v);
@@ -101,7 +110,8 @@ void apply_step(MSH& mesh, const Token& t, double v) {
                 MSH::flip(mesh);
             }
             break;
-        case Step::NONE: break;
+        case Step::NONE:
+            break;
     }
 }
 
@@ -138,8 +148,8 @@ MemberOutcome transform_list(const MemberCall& call) {
         if (delimiter != 0) return member_quiet_null();  // two kinds of delimiter
         delimiter = d;
     }
-    std::vector<std::string> pieces = delimiter == 0 ? std::vector<std::string>{text}
-                                                     : UTIL::split_nonempty(text, delimiter);
+    std::vector<std::string> pieces =
+        delimiter == 0 ? std::vector<std::string>{text} : UTIL::split_nonempty(text, delimiter);
     std::vector<Token> tokens;
     tokens.reserve(pieces.size());
     for (const std::string& piece : pieces) tokens.push_back(classify(UTIL::trim(piece)));
@@ -179,7 +189,8 @@ MemberOutcome general_mesh(const MemberCall& call) {
     const MSH& target = target_mesh(call);
     if (m >= 1 && call.all_numbers) {
         const std::size_t g = suffix_letters[c].size();
-        if (call.numbers.size() % g == 0 && !within_budget(target, static_cast<std::int64_t>(call.numbers.size() / g))) {
+        if (call.numbers.size() % g == 0 &&
+            !within_budget(target, static_cast<std::int64_t>(call.numbers.size() / g))) {
             return refuse_form(call, "1+", general_signatures);
         }
         std::vector<MSH> copies = offsets_by_suffix(target, call.numbers, c);

@@ -62,8 +62,8 @@ bool lattice_of(const MemberCall& call, Lattice& out) {
         return true;
     }
     // The letters of the suffix name, in order, the axes of the given counts.
-    static const char* const letters[16] = {"", "", "", "", "XY", "XZ", "YX", "YZ", "ZX", "ZY",
-                                            "XYZ", "XZY", "YXZ", "YZX", "ZXY", "ZYX"};
+    static const char* const letters[16] = {"",   "",   "",    "",    "XY",  "XZ",  "YX",  "YZ",
+                                            "ZX", "ZY", "XYZ", "XZY", "YXZ", "YZX", "ZXY", "ZYX"};
     const int effective = (m == 6 && c == 0) ? XYZ : c;
     if (effective < XY || effective > ZYX) return false;
     const std::string_view word = letters[effective];

@@ -16,10 +16,20 @@ namespace MEMBERS::REPEAT {
 
 int axis_index(char axis) {
     switch (axis) {
-        case 'X': case 'x': case '0': return 0;
-        case 'Y': case 'y': case '1': return 1;
-        case 'Z': case 'z': case '2': return 2;
-        default: return -1;
+        case 'X':
+        case 'x':
+        case '0':
+            return 0;
+        case 'Y':
+        case 'y':
+        case '1':
+            return 1;
+        case 'Z':
+        case 'z':
+        case '2':
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -195,8 +205,7 @@ std::vector<MSH> linear_instances(const MSH& source, int n, double dx, double dy
     return copies;
 }
 
-std::vector<double> linear_point_instances(const std::vector<double>& points, int n, double a, double b,
-                                           double c) {
+std::vector<double> linear_point_instances(const std::vector<double>& points, int n, double a, double b, double c) {
     std::vector<double> out(points.size() * static_cast<std::size_t>(std::max(n, 0)));
     fill_moved_points(points, n, 3, a, b, c, out.data());
     return out;
@@ -387,17 +396,17 @@ MemberOutcome linear_array(const MemberCall& call) {
         if (static_cast<std::int64_t>(points.size()) * n > max_point_values) return member_quiet_null();
         const double* args = call.numbers.data();
         const int axis = call.axis_code;
-        return member_result(filled_point_array(call, array.typesafe != 0, points.size() * static_cast<std::size_t>(n),
-                                                [&](double* out) {
-            if (m == 3) {
-                fill_moved_points(points, n, 2, args[1], args[2], 0.0, out);
-            } else if (m == 4) {
-                fill_moved_points(points, n, 3, args[1], args[2], args[3], out);
-            } else {
-                fill_moved_points(points, n, 3, axis == 1 ? args[1] : 0.0, axis == 2 ? args[1] : 0.0,
-                                   axis == 3 ? args[1] : 0.0, out);
-            }
-        }));
+        return member_result(filled_point_array(
+            call, array.typesafe != 0, points.size() * static_cast<std::size_t>(n), [&](double* out) {
+                if (m == 3) {
+                    fill_moved_points(points, n, 2, args[1], args[2], 0.0, out);
+                } else if (m == 4) {
+                    fill_moved_points(points, n, 3, args[1], args[2], args[3], out);
+                } else {
+                    fill_moved_points(points, n, 3, axis == 1 ? args[1] : 0.0, axis == 2 ? args[1] : 0.0,
+                                      axis == 3 ? args[1] : 0.0, out);
+                }
+            }));
     }
     if (call.axis_code != 0) return member_quiet_null();
     if (m == 1 || (m == 2 && array_value(call.arguments[1]) != nullptr) ||

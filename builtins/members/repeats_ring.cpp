@@ -59,7 +59,8 @@ std::vector<double> turned_points(const std::vector<double>& points, int count, 
         std::copy(points.begin(), points.end(), block);
         rotate_points_3d(block, p, a, a == 2 ? angle(i) : -angle(i));
         if (advance != 0.0) {
-            for (std::size_t q = static_cast<std::size_t>(a); q < p; q += 3) block[q] += static_cast<double>(i) * advance;
+            for (std::size_t q = static_cast<std::size_t>(a); q < p; q += 3)
+                block[q] += static_cast<double>(i) * advance;
         }
     }
     return out;
@@ -86,11 +87,13 @@ std::vector<double> turned_pairs(const std::vector<double>& points, int count, A
 namespace ITER {
 
 std::vector<MSH> radial_instances(const MSH& mesh, int n, char axis) {
-    return turned_copies(mesh, n, axis, [n](int i) { return 2.0 * pi * static_cast<double>(i) / n; }, 0.0);
+    return turned_copies(
+        mesh, n, axis, [n](int i) { return 2.0 * pi * static_cast<double>(i) / n; }, 0.0);
 }
 
 std::vector<MSH> radial_instances_in_range(const MSH& mesh, int n, char axis, double a, double b) {
-    return turned_copies(mesh, n, axis, [=](int i) { return arc_angle_mesh(i, n, a, b); }, 0.0);
+    return turned_copies(
+        mesh, n, axis, [=](int i) { return arc_angle_mesh(i, n, a, b); }, 0.0);
 }
 
 std::vector<double> ring_point_instances_2d(const std::vector<double>& points, int count) {
@@ -98,8 +101,8 @@ std::vector<double> ring_point_instances_2d(const std::vector<double>& points, i
 }
 
 std::vector<double> ring_point_instances_3d(const std::vector<double>& points, int count, char axis) {
-    return turned_points(points, count, axis, [count](int i) { return 2.0 * pi * static_cast<double>(i) / count; },
-                         0.0);
+    return turned_points(
+        points, count, axis, [count](int i) { return 2.0 * pi * static_cast<double>(i) / count; }, 0.0);
 }
 
 std::vector<double> arc_point_instances_2d(const std::vector<double>& points, int count, double a, double b) {
@@ -108,16 +111,19 @@ std::vector<double> arc_point_instances_2d(const std::vector<double>& points, in
 
 std::vector<double> arc_point_instances_3d(const std::vector<double>& points, int count, char axis, double a,
                                            double b) {
-    return turned_points(points, count, axis, [=](int i) { return arc_angle_points(i, count, a, b); }, 0.0);
+    return turned_points(
+        points, count, axis, [=](int i) { return arc_angle_points(i, count, a, b); }, 0.0);
 }
 
 std::vector<MSH> spiral_instances(const MSH& mesh, int n, char axis, double a, double b) {
-    return turned_copies(mesh, n, axis, [a](int i) { return static_cast<double>(i) * a * pi / 180.0; }, b);
+    return turned_copies(
+        mesh, n, axis, [a](int i) { return static_cast<double>(i) * a * pi / 180.0; }, b);
 }
 
 std::vector<double> spiral_point_instances(const std::vector<double>& points, int count, char axis, double a,
                                            double b) {
-    return turned_points(points, count, axis, [a](int i) { return static_cast<double>(i) * a * pi / 180.0; }, b);
+    return turned_points(
+        points, count, axis, [a](int i) { return static_cast<double>(i) * a * pi / 180.0; }, b);
 }
 
 }  // namespace ITER
@@ -208,8 +214,8 @@ MemberOutcome spiral_mesh(const MemberCall& call) {
     }
     if (call.axis_code < 1 || call.axis_code > 3) return refuse_axis(call, spiral_signatures);
     if (!within_budget(target_mesh(call), n)) return refuse_form(call, "3", spiral_signatures);
-    copies = ITER::spiral_instances(target_mesh(call), n, mesh_axes[call.axis_code - 1], call.numbers[1],
-                                    call.numbers[2]);
+    copies =
+        ITER::spiral_instances(target_mesh(call), n, mesh_axes[call.axis_code - 1], call.numbers[1], call.numbers[2]);
     return ITER::apply_instancing_mode(call, copies, spiral_signatures);
 }
 

@@ -23,26 +23,42 @@ struct NamedAxes {
 
 NamedAxes named_axes(std::int32_t code) {
     switch (code) {
-        case 1: return {1, {0, 0, 0}};
-        case 2: return {1, {1, 0, 0}};
-        case 3: return {1, {2, 0, 0}};
-        case 4: return {2, {0, 1, 0}};
-        case 5: return {2, {0, 2, 0}};
-        case 6: return {2, {1, 0, 0}};
-        case 7: return {2, {1, 2, 0}};
-        case 8: return {2, {2, 0, 0}};
-        case 9: return {2, {2, 1, 0}};
-        case 11: return {3, {0, 2, 1}};
-        case 12: return {3, {1, 0, 2}};
-        case 13: return {3, {1, 2, 0}};
-        case 14: return {3, {2, 0, 1}};
-        case 15: return {3, {2, 1, 0}};
-        default: return {3, {0, 1, 2}};  // none, XYZ
+        case 1:
+            return {1, {0, 0, 0}};
+        case 2:
+            return {1, {1, 0, 0}};
+        case 3:
+            return {1, {2, 0, 0}};
+        case 4:
+            return {2, {0, 1, 0}};
+        case 5:
+            return {2, {0, 2, 0}};
+        case 6:
+            return {2, {1, 0, 0}};
+        case 7:
+            return {2, {1, 2, 0}};
+        case 8:
+            return {2, {2, 0, 0}};
+        case 9:
+            return {2, {2, 1, 0}};
+        case 11:
+            return {3, {0, 2, 1}};
+        case 12:
+            return {3, {1, 0, 2}};
+        case 13:
+            return {3, {1, 2, 0}};
+        case 14:
+            return {3, {2, 0, 1}};
+        case 15:
+            return {3, {2, 1, 0}};
+        default:
+            return {3, {0, 1, 2}};  // none, XYZ
     }
 }
 
 MemberOutcome refuse_axis(const MemberCall& call) {
-    CORE::report_invalid_axis_specifier(call.scope, call.keyword_id, call.word, call.arguments, call.axis_code, ET::MSH);
+    CORE::report_invalid_axis_specifier(call.scope, call.keyword_id, call.word, call.arguments, call.axis_code,
+                                        ET::MSH);
     return member_failure();
 }
 
@@ -67,7 +83,8 @@ MemberOutcome mesh_threshold_selection(const MemberCall& call) {
         if (n == 1 && !single) return refuse_axis(call);
         if (n == 2 && !pair) return refuse_axis(call);
         if (n == 3 && (single || pair)) return member_failure();
-        for (std::int32_t i = 0; i < n; ++i) value[static_cast<std::size_t>(i)] = call.numbers[static_cast<std::size_t>(i)];
+        for (std::int32_t i = 0; i < n; ++i)
+            value[static_cast<std::size_t>(i)] = call.numbers[static_cast<std::size_t>(i)];
     }
     const auto& a = named.axes;
     MSH result;

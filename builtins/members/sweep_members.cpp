@@ -33,12 +33,18 @@ struct RailWord {
 
 RailWord rail_word(KeywordId id) {
     switch (id) {
-        case ID::rail_xy: return {GC::RailXY, GC::PointRailXY, true};
-        case ID::rail_xz: return {GC::RailXZ, GC::PointRailXZ, true};
-        case ID::rail_yz: return {GC::RailYZ, GC::PointRailYZ, true};
-        case ID::open_rail_xy: return {GC::OpenRailXY, GC::OpenPointRailXY, false};
-        case ID::open_rail_xz: return {GC::OpenRailXZ, GC::OpenPointRailXZ, false};
-        default: return {GC::OpenRailYZ, GC::OpenPointRailYZ, false};
+        case ID::rail_xy:
+            return {GC::RailXY, GC::PointRailXY, true};
+        case ID::rail_xz:
+            return {GC::RailXZ, GC::PointRailXZ, true};
+        case ID::rail_yz:
+            return {GC::RailYZ, GC::PointRailYZ, true};
+        case ID::open_rail_xy:
+            return {GC::OpenRailXY, GC::OpenPointRailXY, false};
+        case ID::open_rail_xz:
+            return {GC::OpenRailXZ, GC::OpenPointRailXZ, false};
+        default:
+            return {GC::OpenRailYZ, GC::OpenPointRailYZ, false};
     }
 }
 

@@ -14,9 +14,7 @@ namespace {
 constexpr std::string_view unsupported_word = "UN-SUPPORTED ANALYTIC-COLOURISATION-FUNCTION : '";
 constexpr double grey_level = 0.25;
 
-std::size_t vertex_total(const MSH& mesh) {
-    return mesh.D > 0 ? mesh.V.size() / static_cast<std::size_t>(mesh.D) : 0;
-}
+std::size_t vertex_total(const MSH& mesh) { return mesh.D > 0 ? mesh.V.size() / static_cast<std::size_t>(mesh.D) : 0; }
 
 // The colour list holds exactly four values per vertex: a list of another
 // length is replaced by zeros, one of the right length keeps its values.
@@ -287,8 +285,8 @@ MSH& colourise_curvature(MSH& mesh, std::int32_t colour_mode, bool recompute_nor
             f = {f.x * inverse, f.y * inverse, f.z * inverse};
         }
         for (const std::size_t v : {a, b, c}) {
-            const Vec3 nv = full_normals ? Vec3{normals[3 * v], normals[3 * v + 1], normals[3 * v + 2]}
-                                         : vertex_normal(mesh, v);
+            const Vec3 nv =
+                full_normals ? Vec3{normals[3 * v], normals[3 * v + 1], normals[3 * v + 2]} : vertex_normal(mesh, v);
             sums[v] += length(sub(f, nv));
             ++counts[v];
         }

@@ -126,7 +126,8 @@ bool flip_selected_faces(MSH& mesh, const std::vector<std::int32_t>& tags) {
     if (mesh.triangle_faces.size() * 3 == mesh.triangles.size()) {
         for (std::size_t t = 0; t < mesh.triangle_faces.size(); ++t) {
             const std::int32_t face = mesh.triangle_faces[t];
-            if (face >= 0 && static_cast<std::size_t>(face) < chosen.size() && chosen[static_cast<std::size_t>(face)] != 0) {
+            if (face >= 0 && static_cast<std::size_t>(face) < chosen.size() &&
+                chosen[static_cast<std::size_t>(face)] != 0) {
                 std::swap(mesh.triangles[3 * t], mesh.triangles[3 * t + 2]);
             }
         }

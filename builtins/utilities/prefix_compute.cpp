@@ -114,8 +114,8 @@ Entity* integer_pair(const Call& c, Integer a, Integer b, Entity* (*make)(DTS*, 
         case ID_AVG:
             return CORE::make_double_entity(c.frame, static_cast<double>(b) * 0.5 + static_cast<double>(a) * 0.5);
         case ID_MID:
-            return CORE::make_double_entity(c.frame,
-                                            static_cast<double>(wrapped_difference(b, a)) * 0.5 + static_cast<double>(a));
+            return CORE::make_double_entity(
+                c.frame, static_cast<double>(wrapped_difference(b, a)) * 0.5 + static_cast<double>(a));
         default: {
             const Integer d = wrapped_difference(b, a);
             return make(c.frame, d >= 1 ? d : wrapped_difference(a, b));

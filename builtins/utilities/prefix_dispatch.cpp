@@ -140,9 +140,10 @@ Entity* act(const Call& c) {
     switch (id) {
         case ID_COMPLEMENT:
             return n == 1 && (is_type(first, ET::MSH) || is_type(first, ET::SHP)) ? forward_member(c, first, {})
-                                                                                   : refuse(c, sig_mesh);
+                                                                                  : refuse(c, sig_mesh);
         case ID_CSG:
-            if ((n == 2 && is_type(first, ET::ARY)) || (n == 3 && (is_type(first, ET::MSH) || is_type(first, ET::SHP)))) {
+            if ((n == 2 && is_type(first, ET::ARY)) ||
+                (n == 3 && (is_type(first, ET::MSH) || is_type(first, ET::SHP)))) {
                 return forward_first(c);
             }
             return refuse(c, sig_csg);

@@ -60,10 +60,10 @@ enum Id : KeywordId {
 
 struct Call {
     DTS* frame = nullptr;
-    const std::string& name;          // as written
+    const std::string& name;  // as written
     const std::vector<Entity*>& args;
     KeywordId id = KEYWORD_NONE;
-    std::string display;              // display name of the id
+    std::string display;  // display name of the id
 };
 
 // A null entry or an entity of type UNDEFINED.

@@ -42,8 +42,10 @@ void mesh_colour(const Call& c, MSH& mesh) {
     switch (c.id) {
         case OP_RGB:
         case OP_RGBA:
-            if (c.n == 1) give_colour(mesh, a[0], a[0], a[0], 1.0);
-            else give_colour(mesh, a[0], a[1], a[2], c.n == 4 ? a[3] : 1.0);
+            if (c.n == 1)
+                give_colour(mesh, a[0], a[0], a[0], 1.0);
+            else
+                give_colour(mesh, a[0], a[1], a[2], c.n == 4 ? a[3] : 1.0);
             break;
         case OP_HSB:
         case OP_HSBA:
@@ -57,10 +59,13 @@ void mesh_colour(const Call& c, MSH& mesh) {
             }
             break;
         case OP_A:
-            if (mesh.host != nullptr) MSH_TFORM::set_alpha_selected_faces(*mesh.host, mesh.K, a[0]);
-            else MSH_TFORM::set_alpha(mesh, a[0]);
+            if (mesh.host != nullptr)
+                MSH_TFORM::set_alpha_selected_faces(*mesh.host, mesh.K, a[0]);
+            else
+                MSH_TFORM::set_alpha(mesh, a[0]);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -69,18 +74,25 @@ void shape_colour(const Call& c, SHP& shape) {
     switch (c.id) {
         case OP_RGB:
         case OP_RGBA:
-            if (c.n == 1) SHP_TFORM::fill_colour(shape, a[0], a[0], a[0], 1.0);
-            else SHP_TFORM::fill_colour(shape, a[0], a[1], a[2], c.n == 4 ? a[3] : 1.0);
+            if (c.n == 1)
+                SHP_TFORM::fill_colour(shape, a[0], a[0], a[0], 1.0);
+            else
+                SHP_TFORM::fill_colour(shape, a[0], a[1], a[2], c.n == 4 ? a[3] : 1.0);
             break;
         case OP_HSB:
         case OP_HSBA:
             if (shape.V.empty()) break;
-            if (c.n == 1) MISC::hsb_to_rgb(a[0], 1.0, 1.0);
-            else MISC::hsb_to_rgb(a[0], a[1], a[2]);
+            if (c.n == 1)
+                MISC::hsb_to_rgb(a[0], 1.0, 1.0);
+            else
+                MISC::hsb_to_rgb(a[0], a[1], a[2]);
             SHP_TFORM::fill_colour(shape, hsb_red, hsb_green, hsb_blue, c.n == 4 ? a[3] : 1.0);
             break;
-        case OP_A: SHP_TFORM::set_alpha(shape, a[0]); break;
-        default: break;
+        case OP_A:
+            SHP_TFORM::set_alpha(shape, a[0]);
+            break;
+        default:
+            break;
     }
 }
 
@@ -92,8 +104,7 @@ void mesh_identifier(const Call& c, MSH& mesh) {
     const int tag = CORE::find_or_add_identifier(*root->cache, name, true);
     // Only count-prefixed polygons are tagged; a face count larger than the
     // list could hold marks a damaged list, which is left alone.
-    if (mesh.T != 0 || mesh.I.empty() || mesh.I[0] < 0 ||
-        static_cast<std::size_t>(mesh.I[0]) > mesh.I.size() - 1) {
+    if (mesh.T != 0 || mesh.I.empty() || mesh.I[0] < 0 || static_cast<std::size_t>(mesh.I[0]) > mesh.I.size() - 1) {
         return;
     }
     mesh.K.assign(static_cast<std::size_t>(mesh.I[0]), tag);

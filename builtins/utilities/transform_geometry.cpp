@@ -432,7 +432,8 @@ void resize_shape(const Call& c, SHP& s) {
     const int axis = c.id == OP_W ? 0 : 1;
     if (s.D <= axis || !shape_bounds(s)) return;
     double f = 0.0;
-    if (!resize_factor(c.values[0], s.bounds[4 * static_cast<std::size_t>(s.D) + static_cast<std::size_t>(axis)], f)) return;
+    if (!resize_factor(c.values[0], s.bounds[4 * static_cast<std::size_t>(s.D) + static_cast<std::size_t>(axis)], f))
+        return;
     for (double& x : s.V) x *= f;
 }
 
@@ -492,10 +493,18 @@ void mesh_geometry(const Call& c, MSH& m) {
     }
     bool flags[3];
     switch (c.id) {
-        case OP_T: translate_mesh(c, m); break;
-        case OP_S: scale_mesh(c, m); break;
-        case OP_R: rotate_mesh(c, m); break;
-        case OP_I: invert_mesh(c, m); break;
+        case OP_T:
+            translate_mesh(c, m);
+            break;
+        case OP_S:
+            scale_mesh(c, m);
+            break;
+        case OP_R:
+            rotate_mesh(c, m);
+            break;
+        case OP_I:
+            invert_mesh(c, m);
+            break;
         case OP_C:
             axis_flags(c.axis, flags);
             MSH::centre(m, flags[0], flags[1], flags[2]);
@@ -508,29 +517,55 @@ void mesh_geometry(const Call& c, MSH& m) {
             axis_flags(c.axis, flags);
             MSH_TFORM::move_max_to_origin(m, flags[0], flags[1], flags[2]);
             break;
-        case OP_W: MSH::fit_size_x(m, c.values[0]); break;
-        case OP_H: MSH::fit_size_y(m, c.values[0]); break;
-        case OP_D: MSH::fit_size_z(m, c.values[0]); break;
-        case OP_MM: matrix_mesh(c, m); break;
-        case OP_Q: quaternion_rotate(m, c.values[0], c.values[1], c.values[2], c.values[3]); break;
-        default: break;
+        case OP_W:
+            MSH::fit_size_x(m, c.values[0]);
+            break;
+        case OP_H:
+            MSH::fit_size_y(m, c.values[0]);
+            break;
+        case OP_D:
+            MSH::fit_size_z(m, c.values[0]);
+            break;
+        case OP_MM:
+            matrix_mesh(c, m);
+            break;
+        case OP_Q:
+            quaternion_rotate(m, c.values[0], c.values[1], c.values[2], c.values[3]);
+            break;
+        default:
+            break;
     }
     if (mirrors) reverse_faces(m);
 }
 
 void shape_geometry(const Call& c, SHP& s) {
     switch (c.id) {
-        case OP_T: translate_scale_shape(c, s, false); break;
-        case OP_S: translate_scale_shape(c, s, true); break;
-        case OP_R: rotate_shape(c, s); break;
-        case OP_I: invert_shape(c, s); break;
+        case OP_T:
+            translate_scale_shape(c, s, false);
+            break;
+        case OP_S:
+            translate_scale_shape(c, s, true);
+            break;
+        case OP_R:
+            rotate_shape(c, s);
+            break;
+        case OP_I:
+            invert_shape(c, s);
+            break;
         case OP_C:
         case OP_Z:
-        case OP_NZ: align_shape(c, s); break;
+        case OP_NZ:
+            align_shape(c, s);
+            break;
         case OP_W:
-        case OP_H: resize_shape(c, s); break;
-        case OP_MM: matrix_shape(c, s); break;
-        default: break;
+        case OP_H:
+            resize_shape(c, s);
+            break;
+        case OP_MM:
+            matrix_shape(c, s);
+            break;
+        default:
+            break;
     }
 }
 

@@ -81,10 +81,14 @@ bool translate_scale_mesh_form(const Call& c) {
 
 bool rotate_mesh_form(const Call& c) {
     switch (c.n) {
-        case 1: return single_axis(c.axis);
-        case 2: return two_letter(c.axis);
-        case 3: return three_letter(c.axis);
-        default: return c.axis == 0;  // n == 4
+        case 1:
+            return single_axis(c.axis);
+        case 2:
+            return two_letter(c.axis);
+        case 3:
+            return three_letter(c.axis);
+        default:
+            return c.axis == 0;  // n == 4
     }
 }
 
@@ -246,21 +250,28 @@ ArrayForm array_form(const Call& c, ET element_type) {
     auto group = [](bool ok) { return ok ? ArrayForm::Group : ArrayForm::None; };
     switch (c.id) {
         case OP_T:
-        case OP_S: return each(numeric && c.n >= 1);
-        case OP_R: return each(c.n == 0 || numeric);
-        case OP_I: return each(c.n == 0);
+        case OP_S:
+            return each(numeric && c.n >= 1);
+        case OP_R:
+            return each(c.n == 0 || numeric);
+        case OP_I:
+            return each(c.n == 0);
         case OP_C:
         case OP_Z:
-        case OP_NZ: return mixed ? ArrayForm::None : group(c.n == 0);
+        case OP_NZ:
+            return mixed ? ArrayForm::None : group(c.n == 0);
         case OP_W:
-        case OP_H: return mixed ? ArrayForm::None : group(numeric && c.n == 1);
-        case OP_D: return meshes ? group(numeric && c.n == 1) : ArrayForm::None;
+        case OP_H:
+            return mixed ? ArrayForm::None : group(numeric && c.n == 1);
+        case OP_D:
+            return meshes ? group(numeric && c.n == 1) : ArrayForm::None;
         case OP_MM:
             if (!numeric) return ArrayForm::None;
             if (mixed) return each(c.n == 4 || c.n == 9 || c.n == 16);
             if (meshes) return each(c.n == 9 || c.n == 16);
             return each(c.n == 4 || c.n == 9);
-        case OP_Q: return shapes ? ArrayForm::None : each(numeric && c.n == 4);
+        case OP_Q:
+            return shapes ? ArrayForm::None : each(numeric && c.n == 4);
         case OP_RGB:
         case OP_RGBA:
         case OP_HSB:
@@ -269,7 +280,8 @@ ArrayForm array_form(const Call& c, ET element_type) {
             const bool numbers = numeric && (c.id == OP_A && shapes ? c.n == 1 : c.n >= 1);
             return each(numbers || (!shapes && one_string(c)));
         }
-        default: return ArrayForm::None;  // ID and unknown words
+        default:
+            return ArrayForm::None;  // ID and unknown words
     }
 }
 
@@ -277,7 +289,8 @@ bool apply_to_array(const Call& c, ARY& array) {
     const std::vector<Entity*>* items = ARY::elements(array);
     if (array.count < 1 || items == nullptr || items->empty()) return false;
     switch (array_form(c, array.element_type)) {
-        case ArrayForm::None: return false;
+        case ArrayForm::None:
+            return false;
         case ArrayForm::EachElement: {
             // Copied: an element's operation never changes the list, but the
             // copy keeps the loop independent of the store.
@@ -353,8 +366,9 @@ Entity* apply_transform_grammar(DTS* frame, Entity* target, const std::string& w
         // more pass settles it (timed once: the bracket is already open).
         const std::vector<Entity*> spread = CORE::spread_array_arguments(frame, arguments);
         if (holds_array(spread)) {
-            UTIL::print_error(UTIL::concat(TX::failed_prefix, KW::keyword_display_name(
-                KW::lookup_keyword(word, transform_grammar_table)), TX::failed_suffix));
+            UTIL::print_error(UTIL::concat(TX::failed_prefix,
+                                           KW::keyword_display_name(KW::lookup_keyword(word, transform_grammar_table)),
+                                           TX::failed_suffix));
         } else {
             dispatch(frame, target, word, spread);
         }

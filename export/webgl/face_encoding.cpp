@@ -122,8 +122,9 @@ std::string encode_webgl_faces(std::int32_t n, const std::vector<std::int32_t>& 
     // Greedy centres: most triangles first, ties by ascending vertex number.
     std::vector<std::int32_t> order(nv);
     for (std::size_t v = 0; v < nv; ++v) order[v] = static_cast<std::int32_t>(v);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::int32_t a, std::int32_t b) { return degree(static_cast<std::size_t>(a)) > degree(static_cast<std::size_t>(b)); });
+    std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+        return degree(static_cast<std::size_t>(a)) > degree(static_cast<std::size_t>(b));
+    });
     std::vector<std::uint8_t> selected(nv, 0);
     std::vector<std::uint8_t> taken(nt, 0);
     for (std::int32_t sv : order) {

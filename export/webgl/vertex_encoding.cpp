@@ -134,8 +134,8 @@ Distinct distinct_vertices(std::size_t n, TripleOf triple_of) {
         KeyPositions number(n);
         for (std::size_t j = 0; j < n; ++j) {
             const std::array<std::int32_t, 3> t = triple_of(j);
-            const std::uint64_t key = static_cast<std::uint64_t>(t[0]) << 42 |
-                                      static_cast<std::uint64_t>(t[1]) << 21 | static_cast<std::uint64_t>(t[2]);
+            const std::uint64_t key = static_cast<std::uint64_t>(t[0]) << 42 | static_cast<std::uint64_t>(t[1]) << 21 |
+                                      static_cast<std::uint64_t>(t[2]);
             bool added = false;
             d.V[j] = number.find_or_add(key, static_cast<std::int32_t>(d.firsts.size()), added);
             if (added) d.firsts.push_back(j);
@@ -186,8 +186,8 @@ std::string value_table_text(const WorkingValues& w, bool quantised) {
     const std::string values = value_call(t.values, quantised);
     if (!use_distinct_form(n, D)) {
         set_decoder_flag(FLAG_DCDA);
-        return "DCDA(" + std::to_string(uc) + "," + values + "," + std::to_string(3 * n) + "," +
-               index_call(I, uc) + ")";
+        return "DCDA(" + std::to_string(uc) + "," + values + "," + std::to_string(3 * n) + "," + index_call(I, uc) +
+               ")";
     }
     set_decoder_flag(FLAG_KDCDA);
     std::vector<std::int32_t> triples;

@@ -10,10 +10,11 @@
 namespace DRIVER::WORDS {
 
 inline constexpr std::array<std::string_view, 14> help = {
-    "-H", "--H", "-HELP", "--HELP", "-MAN", "--MAN", "-MANUAL", "--MANUAL",
-    "-OPTIONS", "--OPTIONS", "-USE", "--USE", "-USAGE", "--USAGE",
+    "-H",       "--H",      "-HELP",     "--HELP", "-MAN",  "--MAN",  "-MANUAL",
+    "--MANUAL", "-OPTIONS", "--OPTIONS", "-USE",   "--USE", "-USAGE", "--USAGE",
 };
-inline constexpr std::array<std::string_view, 6> version = {"-ABOUT", "--ABOUT", "-VERSION", "--VERSION", "-INFO", "--INFO"};
+inline constexpr std::array<std::string_view, 6> version = {"-ABOUT",    "--ABOUT", "-VERSION",
+                                                            "--VERSION", "-INFO",   "--INFO"};
 inline constexpr std::array<std::string_view, 2> test = {"-TEST", "--TEST"};
 inline constexpr std::array<std::string_view, 2> types = {"-TYPES", "--TYPES"};
 inline constexpr std::array<std::string_view, 2> symbols = {"-SYMBOLS", "--SYMBOLS"};

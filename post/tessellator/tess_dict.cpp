@@ -38,12 +38,18 @@ void TessDict::unlink(TessDictNode* node) {
 
 bool TessSweepRegions::winding_inside(const Tessellator& tess, int n) {
     switch (tess.winding_rule) {
-    case TESS_RULE_ODD: return (n & 1) != 0;
-    case TESS_RULE_NONZERO: return n != 0;
-    case TESS_RULE_POSITIVE: return n > 0;
-    case TESS_RULE_NEGATIVE: return n < 0;
-    case TESS_RULE_MAGNITUDE_TWO: return n >= 2 || n <= -2;
-    default: return false;
+        case TESS_RULE_ODD:
+            return (n & 1) != 0;
+        case TESS_RULE_NONZERO:
+            return n != 0;
+        case TESS_RULE_POSITIVE:
+            return n > 0;
+        case TESS_RULE_NEGATIVE:
+            return n < 0;
+        case TESS_RULE_MAGNITUDE_TWO:
+            return n >= 2 || n <= -2;
+        default:
+            return false;
     }
 }
 

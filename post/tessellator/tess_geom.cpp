@@ -14,21 +14,30 @@ namespace GEOM {
 
 namespace {
 
-template <bool T> double major(const TessVertex* v) { return T ? v->t : v->s; }
-template <bool T> double minor(const TessVertex* v) { return T ? v->s : v->t; }
+template <bool T>
+double major(const TessVertex* v) {
+    return T ? v->t : v->s;
+}
+template <bool T>
+double minor(const TessVertex* v) {
+    return T ? v->s : v->t;
+}
 
-template <bool T> bool leq(const TessVertex* u, const TessVertex* w) {
+template <bool T>
+bool leq(const TessVertex* u, const TessVertex* w) {
     return major<T>(u) < major<T>(w) || (major<T>(u) == major<T>(w) && minor<T>(u) <= minor<T>(w));
 }
 
-template <bool T> double sign(const TessVertex* u, const TessVertex* v, const TessVertex* w) {
+template <bool T>
+double sign(const TessVertex* u, const TessVertex* v, const TessVertex* w) {
     const double gap_l = major<T>(v) - major<T>(u);
     const double gap_r = major<T>(w) - major<T>(v);
     if (gap_l + gap_r > 0.0) return (minor<T>(v) - minor<T>(w)) * gap_l + (minor<T>(v) - minor<T>(u)) * gap_r;
     return 0.0;
 }
 
-template <bool T> double value(const TessVertex* u, const TessVertex* v, const TessVertex* w) {
+template <bool T>
+double value(const TessVertex* u, const TessVertex* v, const TessVertex* w) {
     const double gap_l = major<T>(v) - major<T>(u);
     const double gap_r = major<T>(w) - major<T>(v);
     if (gap_l + gap_r > 0.0) {
@@ -96,8 +105,8 @@ double tess_transposed_edge_value(const TessVertex* u, const TessVertex* v, cons
 
 bool tess_vertex_equal(const TessVertex* u, const TessVertex* w) { return u->s == w->s && u->t == w->t; }
 
-void tess_edge_intersect(const TessVertex* o1, const TessVertex* d1, const TessVertex* o2,
-                         const TessVertex* d2, TessVertex* out) {
+void tess_edge_intersect(const TessVertex* o1, const TessVertex* d1, const TessVertex* o2, const TessVertex* d2,
+                         TessVertex* out) {
     out->s = crossing<false>(o1, d1, o2, d2);
     out->t = crossing<true>(o1, d1, o2, d2);
 }

@@ -29,8 +29,8 @@ bool tess_vertex_equal(const TessVertex* u, const TessVertex* w);
 
 // Writes into out.s and out.t the crossing of segments o1-d1 and o2-d2,
 // interpolated per coordinate so that it stays inside the segments' common range.
-void tess_edge_intersect(const TessVertex* o1, const TessVertex* d1, const TessVertex* o2,
-                         const TessVertex* d2, TessVertex* out);
+void tess_edge_intersect(const TessVertex* o1, const TessVertex* d1, const TessVertex* o2, const TessVertex* d2,
+                         TessVertex* out);
 
 // Dictionary order of two active regions: true when r1's upper edge lies at
 // or below r2's at the tessellator's current event.

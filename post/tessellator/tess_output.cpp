@@ -106,17 +106,15 @@ void Tessellator::triangulate_monotone_face(Tessellator& tess, TessFace* face) {
     while (up->lnext != lo) {
         if (GEOM::tess_vertex_less_equal(up->destination(), lo->origin)) {
             // lo's origin is to the right: cut triangles off the lower chain.
-            while (lo->lnext != up &&
-                   (goes_left(lo->lnext) || GEOM::tess_edge_sign(lo->origin, lo->destination(),
-                                                                 lo->lnext->destination()) <= 0.0)) {
+            while (lo->lnext != up && (goes_left(lo->lnext) || GEOM::tess_edge_sign(lo->origin, lo->destination(),
+                                                                                    lo->lnext->destination()) <= 0.0)) {
                 lo = TessMesh::connect(mesh, lo->lnext, lo)->sym;
             }
             lo = lo->lprev();
         } else {
             // up's destination is to the right: cut triangles off the upper chain.
-            while (lo->lnext != up &&
-                   (goes_right(up->lprev()) ||
-                    GEOM::tess_edge_sign(up->destination(), up->origin, up->lprev()->origin) >= 0.0)) {
+            while (lo->lnext != up && (goes_right(up->lprev()) || GEOM::tess_edge_sign(up->destination(), up->origin,
+                                                                                       up->lprev()->origin) >= 0.0)) {
                 up = TessMesh::connect(mesh, up, up->lprev())->sym;
             }
             up = up->lnext;

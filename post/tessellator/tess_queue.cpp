@@ -252,7 +252,8 @@ TessVertex* TessPriorityQueue::pop_min(TessPriorityQueue& queue) {
 
 void TessPriorityQueue::remove(TessPriorityQueue& queue, int h) {
     if (h >= 1) {
-        if (h < static_cast<int>(queue.heap.handles.size()) && queue.heap.handles[static_cast<std::size_t>(h)] != nullptr &&
+        if (h < static_cast<int>(queue.heap.handles.size()) &&
+            queue.heap.handles[static_cast<std::size_t>(h)] != nullptr &&
             queue.heap.handles[static_cast<std::size_t>(h)]->key != nullptr) {
             TessHeap::remove(queue.heap, h);
         }

@@ -20,11 +20,11 @@ bool tess_vertex_less_equal(const TessVertex* u, const TessVertex* w);
 // Indexed binary min-heap of vertices; positions are 1-based, handles >= 1.
 struct TessHeap {
     TessVertexOrder vertex_order = GEOM::tess_vertex_less_equal;
-    std::vector<int> nodes;                // position -> handle (position 0 unused)
-    std::vector<TessHeapNode*> handles;    // handle -> node (handle 0 unused)
+    std::vector<int> nodes;              // position -> handle (position 0 unused)
+    std::vector<TessHeapNode*> handles;  // handle -> node (handle 0 unused)
     int size = 0;
     int max = 0;
-    int free_list = 0;                     // first free handle; 0 = none
+    int free_list = 0;  // first free handle; 0 = none
     std::uint8_t initialised = 0;
 
     // Capacity n: nodes n + 1 zeros, handles n + 1 nulls; nodes[1] = 1 and handle 1 a
@@ -49,10 +49,10 @@ struct TessHeap {
 struct TessPriorityQueue {
     TessVertexOrder vertex_order = GEOM::tess_vertex_less_equal;
     TessHeap heap;
-    std::vector<TessVertex*> keys;   // initial events; null once removed
-    std::vector<int> order;          // permutation of key positions, smallest key last after init
-    int size = 0;                    // key positions still in play
-    int max = 0;                     // capacity of keys
+    std::vector<TessVertex*> keys;  // initial events; null once removed
+    std::vector<int> order;         // permutation of key positions, smallest key last after init
+    int size = 0;                   // key positions still in play
+    int max = 0;                    // capacity of keys
     std::uint8_t initialised = 0;
 
     // Room for n keys and a heap of capacity n.

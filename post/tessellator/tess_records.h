@@ -29,15 +29,15 @@ struct TessVertexData {
 
 // One mesh vertex; a member of the circular vertex ring through the mesh's head vertex.
 struct TessVertex {
-    TessVertex* prev = nullptr;      // neighbours in the vertex ring
+    TessVertex* prev = nullptr;  // neighbours in the vertex ring
     TessVertex* next = nullptr;
     TessHalfEdge* edge = nullptr;    // one half-edge whose origin is this vertex
     TessVertexData* data = nullptr;  // position
     double s = 0.0;                  // projected coordinates
     double t = 0.0;
-    int queue_handle = 0;            // handle in the event queue
-    int out_index = 0;               // number in the polygon output
-    int source_index = -1;           // input point it stands for; -1 when made by the tessellator
+    int queue_handle = 0;   // handle in the event queue
+    int out_index = 0;      // number in the polygon output
+    int source_index = -1;  // input point it stands for; -1 when made by the tessellator
 
     // A record from the vertex pool: links and data null, source_index -1.
     static TessVertex* allocate();
@@ -48,20 +48,20 @@ struct TessVertex {
 
 // One direction of an edge. Destination, right face, oprev, lprev, rprev and dnext are derived.
 struct TessHalfEdge {
-    TessEdgePair* pair = nullptr;    // the pair holding both half-edges of the edge
-    TessHalfEdge* next = nullptr;    // next in the mesh's edge list
-    TessHalfEdge* sym = nullptr;     // same edge, opposite direction
-    TessHalfEdge* onext = nullptr;   // next counter-clockwise around the origin
-    TessHalfEdge* lnext = nullptr;   // next counter-clockwise around the left face
+    TessEdgePair* pair = nullptr;   // the pair holding both half-edges of the edge
+    TessHalfEdge* next = nullptr;   // next in the mesh's edge list
+    TessHalfEdge* sym = nullptr;    // same edge, opposite direction
+    TessHalfEdge* onext = nullptr;  // next counter-clockwise around the origin
+    TessHalfEdge* lnext = nullptr;  // next counter-clockwise around the left face
     TessVertex* origin = nullptr;
     TessFace* left_face = nullptr;
-    TessRegion* region = nullptr;    // sweep region whose upper edge this is; null when none
-    int winding = 0;                 // winding change crossing from right to left
+    TessRegion* region = nullptr;  // sweep region whose upper edge this is; null when none
+    int winding = 0;               // winding change crossing from right to left
 
     TessVertex* destination() const { return sym->origin; }
     TessFace* right_face() const { return sym->left_face; }
-    TessHalfEdge* oprev() const { return sym->lnext; }   // previous around the origin
-    TessHalfEdge* lprev() const { return onext->sym; }   // previous around the left face
+    TessHalfEdge* oprev() const { return sym->lnext; }  // previous around the origin
+    TessHalfEdge* lprev() const { return onext->sym; }  // previous around the left face
     TessHalfEdge* rprev() const { return sym->onext; }
     TessHalfEdge* dnext() const { return sym->onext->sym; }
 
@@ -85,13 +85,13 @@ struct TessEdgePair {
 
 // One mesh face; a member of the circular face ring through the mesh's head face.
 struct TessFace {
-    TessFace* prev = nullptr;        // neighbours in the face ring
+    TessFace* prev = nullptr;  // neighbours in the face ring
     TessFace* next = nullptr;
-    TessHalfEdge* edge = nullptr;    // one half-edge whose left face this is
-    void* link = nullptr;            // always null
-    int out_index = 0;               // number in the polygon output
-    std::uint8_t marked = 0;         // always 0
-    std::uint8_t inside = 0;         // 1 when inside the polygon set after the sweep
+    TessHalfEdge* edge = nullptr;  // one half-edge whose left face this is
+    void* link = nullptr;          // always null
+    int out_index = 0;             // number in the polygon output
+    std::uint8_t marked = 0;       // always 0
+    std::uint8_t inside = 0;       // 1 when inside the polygon set after the sweep
 
     // A record from the face pool with links null.
     static TessFace* allocate();
@@ -104,7 +104,7 @@ struct TessFace {
 // An active region of the sweep: the area just below its upper edge.
 struct TessRegion {
     TessHalfEdge* upper_edge = nullptr;
-    TessDictNode* node = nullptr;    // its node in the sweep dictionary
+    TessDictNode* node = nullptr;  // its node in the sweep dictionary
     int winding_number = 0;
     std::uint8_t inside = 0;
     std::uint8_t sentinel = 0;
@@ -118,8 +118,8 @@ struct TessRegion {
 // A node of the sweep dictionary (sorted circular doubly linked list; the head's key is null).
 struct TessDictNode {
     TessRegion* key = nullptr;
-    TessDictNode* prev = nullptr;    // node below
-    TessDictNode* next = nullptr;    // node above
+    TessDictNode* prev = nullptr;  // node below
+    TessDictNode* next = nullptr;  // node above
 
     // A record from the dictionary-node pool with every pointer null.
     static TessDictNode* allocate();
@@ -127,8 +127,8 @@ struct TessDictNode {
 
 // An entry of the event queue's heap.
 struct TessHeapNode {
-    TessVertex* key = nullptr;       // null when the handle is free
-    int position = 0;                // position in the heap; for a free handle, the next free handle
+    TessVertex* key = nullptr;  // null when the handle is free
+    int position = 0;           // position in the heap; for a free handle, the next free handle
 
     // A record from the heap-node pool with a null key.
     static TessHeapNode* allocate();

@@ -218,8 +218,8 @@ TessHalfEdge* Tessellator::close_left_regions(Tessellator& tess, TessRegion* fir
     return e_prev;
 }
 
-void Tessellator::insert_right_edges(Tessellator& tess, TessRegion* r_up, TessHalfEdge* e_first,
-                                     TessHalfEdge* e_last, TessHalfEdge* e_top_left, bool clean_up) {
+void Tessellator::insert_right_edges(Tessellator& tess, TessRegion* r_up, TessHalfEdge* e_first, TessHalfEdge* e_last,
+                                     TessHalfEdge* e_top_left, bool clean_up) {
     // The right-going edges enter the dictionary through their sym (right to left).
     TessHalfEdge* e = e_first;
     do {

@@ -225,8 +225,8 @@ bool Tessellator::check_for_intersect(Tessellator& tess, TessRegion* r_up) {
     return false;
 }
 
-void Tessellator::combine_vertex(Tessellator&, TessVertex* i, TessVertex* o_up, TessVertex* d_up,
-                                 TessVertex* o_lo, TessVertex* d_lo) {
+void Tessellator::combine_vertex(Tessellator&, TessVertex* i, TessVertex* o_up, TessVertex* d_up, TessVertex* o_lo,
+                                 TessVertex* d_lo) {
     i->data = TessVertexData::allocate();
     add_edge_share(i, o_up, d_up);
     add_edge_share(i, o_lo, d_lo);

@@ -39,7 +39,8 @@ bool valid_polygon_list(const std::vector<double>& positions, const std::vector<
 }
 
 bool same_position(const TessVertexData& a, double x, double y, double z) {
-    return std::fabs(a.x - x) < kSamePosition && std::fabs(a.y - y) < kSamePosition && std::fabs(a.z - z) < kSamePosition;
+    return std::fabs(a.x - x) < kSamePosition && std::fabs(a.y - y) < kSamePosition &&
+           std::fabs(a.z - z) < kSamePosition;
 }
 
 // Some triangle corner names a vertex without a source index.

@@ -15,9 +15,7 @@ namespace POST {
 // input polygons. Empty when the triangulation fails: when a triangle uses a vertex
 // made where edges cross and map_new_vertices is 0, or when such a vertex matches
 // no input vertex within 1e-11 on every axis. Emptied first; also returned.
-std::vector<std::int32_t>& tessellate_polygons(std::vector<std::int32_t>& result,
-                                               const std::vector<double>& positions,
-                                               const std::vector<std::int32_t>& polygons,
-                                               int map_new_vertices);
+std::vector<std::int32_t>& tessellate_polygons(std::vector<std::int32_t>& result, const std::vector<double>& positions,
+                                               const std::vector<std::int32_t>& polygons, int map_new_vertices);
 
 }  // namespace POST

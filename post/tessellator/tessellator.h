@@ -44,24 +44,24 @@ struct TessContourPoint {
 };
 
 struct Tessellator {
-    double min_face_area = 0.0;            // inside faces below this area are skipped when skip_zero_area
-    std::uint8_t empty = 1;                // 1 until the first contour is added
+    double min_face_area = 0.0;  // inside faces below this area are skipped when skip_zero_area
+    std::uint8_t empty = 1;      // 1 until the first contour is added
     TessMesh mesh;
-    std::array<double, 3> normal{};        // plane normal; (0, 0, 0) means compute it
+    std::array<double, 3> normal{};  // plane normal; (0, 0, 0) means compute it
     std::array<double, 3> s_axis{};
     std::array<double, 3> t_axis{};
     int winding_rule = TESS_RULE_ODD;      // a TessWindingRule
     TessRegionOrder dict_order = nullptr;  // order of the sweep dictionary
     TessDictNode* dict_head = nullptr;     // head node of the sweep dictionary
     TessPriorityQueue event_queue;
-    TessVertex* event = nullptr;           // vertex of the event being processed
+    TessVertex* event = nullptr;  // vertex of the event being processed
     std::vector<TessOutputVertex> out_vertices;
     int out_vertex_count = 0;
     std::vector<int> out_elements;
     int out_element_count = 0;
-    double unit_one = 1.0;                 // the projection fills its axes from these
+    double unit_one = 1.0;  // the projection fills its axes from these
     double unit_zero = 0.0;
-    double sentinel_extent = 0.0;          // coordinate magnitude of the sweep's sentinel edges
+    double sentinel_extent = 0.0;  // coordinate magnitude of the sweep's sentinel edges
     std::uint8_t skip_zero_area = 0;
     std::uint8_t reset_after = 0;
     TessRegionOrder region_order = nullptr;
@@ -117,8 +117,8 @@ struct Tessellator {
     // Event with left-going edges only: adds a temporary right-going edge.
     static void add_temporary_right_edge(Tessellator& tess, TessRegion* r_up, TessHalfEdge* e_bottom_left);
     // Inserts the right-going edges e_first up to (not including) e_last below r_up.
-    static void insert_right_edges(Tessellator& tess, TessRegion* r_up, TessHalfEdge* e_first,
-                                   TessHalfEdge* e_last, TessHalfEdge* e_top_left, bool clean_up);
+    static void insert_right_edges(Tessellator& tess, TessRegion* r_up, TessHalfEdge* e_first, TessHalfEdge* e_last,
+                                   TessHalfEdge* e_top_left, bool clean_up);
     // Re-examines dirty regions near r_up until the dictionary is ordered and intersection-free.
     static void settle_dirty_regions(Tessellator& tess, TessRegion* r_up);
     // Fixes the order of the origins of r_up's edge and the edge below; true when changed.
@@ -129,8 +129,8 @@ struct Tessellator {
     // already re-processed the event's edges.
     static bool check_for_intersect(Tessellator& tess, TessRegion* r_up);
     // Gives intersection vertex i the weighted position of the four edge ends.
-    static void combine_vertex(Tessellator& tess, TessVertex* i, TessVertex* o_up, TessVertex* d_up,
-                               TessVertex* o_lo, TessVertex* d_lo);
+    static void combine_vertex(Tessellator& tess, TessVertex* i, TessVertex* o_up, TessVertex* d_up, TessVertex* o_lo,
+                               TessVertex* d_lo);
 };
 
 namespace GEOM {

@@ -162,8 +162,8 @@ TEST(AnalyticColour, CurvatureIsZeroOnAPlaneAndPlanarityInvertsIt) {
     ASSERT_EQ(flat.N.size(), 12u);
     for (std::size_t v = 0; v < 4; ++v) expect_colour(flat, v, grey);  // no bend anywhere
     // A folded strip: the fold vertices differ from the outer ones.
-    MSH fold = MSH::init({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0, 1, 2, 1, 1}, {0, 1, 2, 0, 2, 3, 1, 4, 5, 1, 5, 2},
-                         3, 3);
+    MSH fold =
+        MSH::init({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0, 1, 2, 1, 1}, {0, 1, 2, 0, 2, 3, 1, 4, 5, 1, 5, 2}, 3, 3);
     MISC::apply_analytic_colourisation(fold, "CURVATURE", 0);
     const Colour outer = colour_of(fold, 0);
     const Colour crease = colour_of(fold, 1);
@@ -205,8 +205,8 @@ TEST(AnalyticColour, FaceListsColourByRankAndTheirWordsReadTheirLists) {
         tagged.O = tagged.F = tagged.K = {5, 5, 5, 5};
         tagged.*c.list = {0, 1, 0, 0};
         MISC::apply_analytic_colourisation(tagged, c.word, 2);
-        expect_colour(tagged, 0, {0.25, 0.5, 1, 1});   // palette entry 0
-        expect_colour(tagged, 3, {1, 0.75, 0, 1});     // palette entry 1
+        expect_colour(tagged, 0, {0.25, 0.5, 1, 1});  // palette entry 0
+        expect_colour(tagged, 3, {1, 0.75, 0, 1});    // palette entry 1
     }
     // One value everywhere, or no list: the uniform grey.
     MSH same = four_triangles();

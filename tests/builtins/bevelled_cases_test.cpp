@@ -21,8 +21,7 @@ using CTOR_TEST::failed;
 using CTOR_TEST::forms;
 using CTOR_TEST::types;
 
-const std::string b_cylicone_forms =
-    "(1 DBL) OR (3 DBLs) OR (2 DBLs + 1 INT + 1 DBL) OR (3 DBLs + 1 INT + 1 DBL)";
+const std::string b_cylicone_forms = "(1 DBL) OR (3 DBLs) OR (2 DBLs + 1 INT + 1 DBL) OR (3 DBLs + 1 INT + 1 DBL)";
 const std::string r_cylicone_forms =
     "(1 INT) OR (1 DBL + 1 INT) OR (3 DBLs + 1 INT) OR (2 DBLs + 1 INT + 1 DBL + 1 INT) OR "
     "(3 DBLs + 1 INT + 1 DBL + 1 INT)";
@@ -67,48 +66,79 @@ protected:
 TEST_F(BevelledCases, RejectionChains) {
     const std::vector<Case> cases = {
         // Cardinality, types and forms.
-        {"B-CYLICONE", [&] { return doubles({0.5, 0.25}); },
+        {"B-CYLICONE",
+         [&] {
+             return doubles({0.5, 0.25});
+         },
          {cardinality("B-CYLICONE", "1|3|4|5", 2), types("B-CYLICONE", "BINARY"),
           forms("B-CYLICONE", b_cylicone_forms, "D,D", "B-CYLICONE(0.5,0.25)"), failed("B-CYLICONE")}},
-        {"B-P-CONE", [&] { return std::vector<Entity*>{}; },
+        {"B-P-CONE",
+         [&] { return std::vector<Entity*>{}; },
          {cardinality("B-P-CONE", "1|2|3|4", 0), types("B-P-CONE", "ZERO-ARG."),
           forms("B-P-CONE", b_cone_forms, "", "B-P-CONE()"), failed("B-P-CONE")}},
         // The rounded cylicone has no cardinality report, also for a count no form has.
-        {"R-CYLICONE", [&] { return doubles({0.5, 0.25, 1.0}); },
+        {"R-CYLICONE",
+         [&] {
+             return doubles({0.5, 0.25, 1.0});
+         },
          {types("R-CYLICONE", "TERNARY"), forms("R-CYLICONE", r_cylicone_forms, "D,D,D", "R-CYLICONE(0.5,0.25,1.0)"),
           failed("R-CYLICONE")}},
-        {"R-P-CYLICONE", [&] { return std::vector<Entity*>{D(0.5), I(4), I(4), I(4), I(4), I(4), I(4)}; },
+        {"R-P-CYLICONE",
+         [&] { return std::vector<Entity*>{D(0.5), I(4), I(4), I(4), I(4), I(4), I(4)}; },
          {types("R-P-CYLICONE", "SEPTENARY"),
           forms("R-P-CYLICONE", r_cylicone_forms, "D,I,I,I,I,I,I", "R-P-CYLICONE(0.5,4,4,4,4,4,4)"),
           failed("R-P-CYLICONE")}},
-        {"R-CYLICONE", [&] { return doubles({0.2}); },
+        {"R-CYLICONE",
+         [&] { return doubles({0.2}); },
          {types("R-CYLICONE", "UNARY"), forms("R-CYLICONE", r_cylicone_forms, "D", "R-CYLICONE(0.2)"),
           failed("R-CYLICONE")}},
         // A DBL where the segment count goes is a type rejection.
-        {"R-CONE", [&] { return doubles({0.2}); },
+        {"R-CONE",
+         [&] { return doubles({0.2}); },
          {types("R-CONE", "UNARY"), forms("R-CONE", r_cone_forms, "D", "R-CONE(0.2)"), failed("R-CONE")}},
         // B-CUBE and the bevelled polyhedra: all-numeric before the count.
-        {"B-CUBE", [&] { return std::vector<Entity*>{D(1.0), S("x")}; },
+        {"B-CUBE",
+         [&] {
+             return std::vector<Entity*>{D(1.0), S("x")};
+         },
          {forms("B-CUBE", "(1|2|4|7 DBLs)", "D,S", "B-CUBE(1.0,\"x\")"), failed("B-CUBE")}},
-        {"B-CUBE", [&] { return doubles({1.0, 2.0, 3.0}); },
+        {"B-CUBE",
+         [&] {
+             return doubles({1.0, 2.0, 3.0});
+         },
          {cardinality("B-CUBE", "1|2|4|7", 3), forms("B-CUBE", "(1|2|4|7 DBLs)", "D,D,D", "B-CUBE(1.0,2.0,3.0)"),
           failed("B-CUBE")}},
-        {"B-ICOSAHEDRON", [&] { return std::vector<Entity*>{S("x"), D(1), D(2), D(3)}; },
+        {"B-ICOSAHEDRON",
+         [&] {
+             return std::vector<Entity*>{S("x"), D(1), D(2), D(3)};
+         },
          {forms("B-ICOSAHEDRON", "(1|2 DBLs)", "S,D,D,D", "B-ICOSAHEDRON(\"x\",1.0,2.0,3.0)"),
           failed("B-ICOSAHEDRON")}},
-        {"B-WEDGE", [&] { return doubles({1, 2, 3}); },
+        {"B-WEDGE",
+         [&] {
+             return doubles({1, 2, 3});
+         },
          {cardinality("B-WEDGE", "1|2", 3), forms("B-WEDGE", "(1|2 DBLs)", "D,D,D", "B-WEDGE(1.0,2.0,3.0)"),
           failed("B-WEDGE")}},
         // R-CUBE and the rounded polyhedra: cardinality and forms, or types and forms.
-        {"R-CUBE", [&] { return doubles({1, 2, 3, 4}); },
+        {"R-CUBE",
+         [&] {
+             return doubles({1, 2, 3, 4});
+         },
          {cardinality("R-CUBE", "1|2|3|5|8", 4), forms("R-CUBE", r_cube_forms, "D,D,D,D", "R-CUBE(1.0,2.0,3.0,4.0)"),
           failed("R-CUBE")}},
-        {"R-HEXAHEDRON", [&] { return doubles({0.1, 8}); },
+        {"R-HEXAHEDRON",
+         [&] {
+             return doubles({0.1, 8});
+         },
          {types("R-HEXAHEDRON", "BINARY"), forms("R-HEXAHEDRON", r_poly_forms, "D,D", "R-HEXAHEDRON(0.1,8.0)"),
           failed("R-HEXAHEDRON")}},
-        {"R-BRACKET", [&] { return doubles({1, 2, 3, 4}); },
-         {cardinality("R-BRACKET", "1|2|3", 4), forms("R-BRACKET", r_poly_forms, "D,D,D,D", "R-BRACKET(1.0,2.0,3.0,4.0)"),
-          failed("R-BRACKET")}},
+        {"R-BRACKET",
+         [&] {
+             return doubles({1, 2, 3, 4});
+         },
+         {cardinality("R-BRACKET", "1|2|3", 4),
+          forms("R-BRACKET", r_poly_forms, "D,D,D,D", "R-BRACKET(1.0,2.0,3.0,4.0)"), failed("R-BRACKET")}},
     };
     for (const Case& c : cases) expect_rejected(c);
 }
@@ -117,23 +147,50 @@ TEST_F(BevelledCases, RejectionChains) {
 // report, never undefined coordinates or a huge allocation.
 TEST_F(BevelledCases, UnbuildableCallsGiveTheEmptyPrimitive) {
     const std::vector<Case> cases = {
-        {"B-PYRAMID", [&] { return doubles({0.0, 0.1}); },
+        {"B-PYRAMID",
+         [&] {
+             return doubles({0.0, 0.1});
+         },
          {empty("B-PYRAMID", "B-PYRAMID(D:0.0,D:0.1)"), failed("B-PYRAMID")}},
-        {"R-ICOSAHEDRON", [&] { return std::vector<Entity*>{D(0.0), D(0.1), I(8)}; },
+        {"R-ICOSAHEDRON",
+         [&] {
+             return std::vector<Entity*>{D(0.0), D(0.1), I(8)};
+         },
          {empty("R-ICOSAHEDRON", "R-ICOSAHEDRON(D:0.0,D:0.1,I:8)"), failed("R-ICOSAHEDRON")}},
-        {"R-PYRAMID", [&] { return std::vector<Entity*>{D(0.2), I(0)}; },
+        {"R-PYRAMID",
+         [&] {
+             return std::vector<Entity*>{D(0.2), I(0)};
+         },
          {empty("R-PYRAMID", "R-PYRAMID(D:0.2,I:0)"), failed("R-PYRAMID")}},
-        {"R-DIAMOND", [&] { return std::vector<Entity*>{D(0.2), I(-3)}; },
+        {"R-DIAMOND",
+         [&] {
+             return std::vector<Entity*>{D(0.2), I(-3)};
+         },
          {empty("R-DIAMOND", "R-DIAMOND(D:0.2,I:-3)"), failed("R-DIAMOND")}},
-        {"R-WEDGE", [&] { return std::vector<Entity*>{D(0.2), I(0)}; },
+        {"R-WEDGE",
+         [&] {
+             return std::vector<Entity*>{D(0.2), I(0)};
+         },
          {empty("R-WEDGE", "R-WEDGE(D:0.2,I:0)"), failed("R-WEDGE")}},
-        {"R-BRACKET", [&] { return std::vector<Entity*>{D(0.3), I(8)}; },
+        {"R-BRACKET",
+         [&] {
+             return std::vector<Entity*>{D(0.3), I(8)};
+         },
          {empty("R-BRACKET", "R-BRACKET(D:0.3,I:8)"), failed("R-BRACKET")}},
-        {"R-CUBE", [&] { return std::vector<Entity*>{D(0.1), I(100000)}; },
+        {"R-CUBE",
+         [&] {
+             return std::vector<Entity*>{D(0.1), I(100000)};
+         },
          {empty("R-CUBE", "R-CUBE(D:0.1,I:100000)"), failed("R-CUBE")}},
-        {"R-CYLINDER", [&] { return std::vector<Entity*>{D(0.5), D(1.0), I(2000000000), D(0.1), I(8)}; },
+        {"R-CYLINDER",
+         [&] {
+             return std::vector<Entity*>{D(0.5), D(1.0), I(2000000000), D(0.1), I(8)};
+         },
          {empty("R-CYLINDER", "R-CYLINDER(D:0.5,D:1.0,I:2000000000,D:0.1,I:8)"), failed("R-CYLINDER")}},
-        {"B-CONE", [&] { return std::vector<Entity*>{I(2), D(0.1)}; },
+        {"B-CONE",
+         [&] {
+             return std::vector<Entity*>{I(2), D(0.1)};
+         },
          {empty("B-CONE", "B-CONE(I:2,D:0.1)"), failed("B-CONE")}},
     };
     for (const Case& c : cases) expect_rejected(c);
@@ -149,31 +206,61 @@ TEST_F(BevelledCases, FormsFillTheGeneratorParameters) {
         std::function<void(MSH&)> direct;
     };
     const std::vector<Form> table = {
-        {"B-CUBE", [&] { return doubles({0.2}); }, [](MSH& m) { make_bevelled_cube(m, -0.5, -0.5, -0.5, 1, 1, 1, 0.2); }},
-        {"B-CUBE", [&] { return doubles({2, 3, 4, 0.2}); },
+        {"B-CUBE", [&] { return doubles({0.2}); },
+         [](MSH& m) { make_bevelled_cube(m, -0.5, -0.5, -0.5, 1, 1, 1, 0.2); }},
+        {"B-CUBE",
+         [&] {
+             return doubles({2, 3, 4, 0.2});
+         },
          [](MSH& m) { make_bevelled_cube(m, -1, -1.5, -2, 2, 3, 4, 0.2); }},
-        {"B-P-CYLINDER", [&] { return std::vector<Entity*>{I(12), D(0.1)}; },
+        {"B-P-CYLINDER",
+         [&] {
+             return std::vector<Entity*>{I(12), D(0.1)};
+         },
          [](MSH& m) { make_bevelled_cylinder(m, 12, 1, 0.5, 1, 0.1); }},
-        {"B-CONE", [&] { return std::vector<Entity*>{D(1), D(2), I(10), D(0.1)}; },
+        {"B-CONE",
+         [&] {
+             return std::vector<Entity*>{D(1), D(2), I(10), D(0.1)};
+         },
          [](MSH& m) { make_bevelled_cone(m, 10, 0, 1, 2, 0.1); }},
-        {"B-CYLICONE", [&] { return std::vector<Entity*>{D(1), D(0.5), D(2), I(10), D(0.1)}; },
+        {"B-CYLICONE",
+         [&] {
+             return std::vector<Entity*>{D(1), D(0.5), D(2), I(10), D(0.1)};
+         },
          [](MSH& m) { make_bevelled_cylicone(m, 10, 0, 1, 0.5, 2, 0.1); }},
-        {"B-P-CYLICONE", [&] { return doubles({1, 0.5, 0.1}); },
+        {"B-P-CYLICONE",
+         [&] {
+             return doubles({1, 0.5, 0.1});
+         },
          [](MSH& m) { make_bevelled_cylicone(m, 32, 1, 1, 0.5, 1, 0.1); }},
-        {"R-CUBE", [&] { return std::vector<Entity*>{D(2), D(0.3), I(3)}; },
+        {"R-CUBE",
+         [&] {
+             return std::vector<Entity*>{D(2), D(0.3), I(3)};
+         },
          [](MSH& m) { make_rounded_cube(m, 3, -1, -1, -1, 2, 2, 2, 0.3); }},
         {"R-CUBE", [&] { return std::vector<Entity*>{D(1), D(2), D(3), D(2), D(2), D(2), D(0.3), I(3)}; },
          [](MSH& m) { make_rounded_cube(m, 3, 1, 2, 3, 2, 2, 2, 0.3); }},
-        {"R-CONE", [&] { return std::vector<Entity*>{I(16)}; }, [](MSH& m) { make_rounded_cone(m, 16, 8, 0, 0.5, 1, 0.125); }},
-        {"R-P-CYLINDER", [&] { return std::vector<Entity*>{I(16), D(0.2), I(3)}; },
+        {"R-CONE", [&] { return std::vector<Entity*>{I(16)}; },
+         [](MSH& m) { make_rounded_cone(m, 16, 8, 0, 0.5, 1, 0.125); }},
+        {"R-P-CYLINDER",
+         [&] {
+             return std::vector<Entity*>{I(16), D(0.2), I(3)};
+         },
          [](MSH& m) { make_rounded_cylinder(m, 16, 3, 1, 0.5, 1, 0.2); }},
-        {"R-CYLINDER", [&] { return std::vector<Entity*>{D(1), D(2), I(64), D(0.1), I(4)}; },
+        {"R-CYLINDER",
+         [&] {
+             return std::vector<Entity*>{D(1), D(2), I(64), D(0.1), I(4)};
+         },
          [](MSH& m) { make_rounded_cylinder(m, 64, 4, 0, 1, 2, 0.1); }},
         {"R-CYLICONE", [&] { return std::vector<Entity*>{I(16)}; },
          [](MSH& m) { make_rounded_cylicone(m, 16, 8, 0, 0.5, 0.25, 1, 0.125); }},
         {"R-CYLICONE", [&] { return std::vector<Entity*>{D(1), D(0.5), D(2), I(12), D(0.1), I(3)}; },
          [](MSH& m) { make_rounded_cylicone(m, 12, 3, 0, 1, 0.5, 2, 0.1); }},
-        {"R-PYRAMID", [&] { return std::vector<Entity*>{D(0.2), I(4)}; }, [](MSH& m) { make_rounded_pyramid(m, 4, 0.2); }},
+        {"R-PYRAMID",
+         [&] {
+             return std::vector<Entity*>{D(0.2), I(4)};
+         },
+         [](MSH& m) { make_rounded_pyramid(m, 4, 0.2); }},
         {"B-PYRAMID", [&] { return doubles({0.25}); }, [](MSH& m) { make_bevelled_pyramid(m, 0.25); }},
     };
     for (const Form& f : table) {

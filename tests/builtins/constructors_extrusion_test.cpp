@@ -49,8 +49,9 @@ TEST_F(ExtrusionConstructors, PolygonFromValuesArrayOrShape) {
 }
 
 TEST_F(ExtrusionConstructors, PolygonRefusals) {
-    const std::string forms = "INVALID-ARGUMENTS TO POLYGON FUNCTION INVOCATION -> EXPECTED: (6+ DBLs) OR (1 ARY) OR "
-                              "(1 SHP) -> SUPPLIED: ";
+    const std::string forms =
+        "INVALID-ARGUMENTS TO POLYGON FUNCTION INVOCATION -> EXPECTED: (6+ DBLs) OR (1 ARY) OR "
+        "(1 SHP) -> SUPPLIED: ";
     const std::string failed = error_line("FAILED TO INSTANTIATE PARAMETRIC-PRIMITIVE POLYGON -> NULL-RETURN");
     std::vector<std::string> lines;
     EXPECT_EQ(call("POLYGON", doubles({0, 0, 1, 0}), &lines), nullptr);
@@ -103,8 +104,10 @@ TEST_F(ExtrusionConstructors, ExtrusionRefusals) {
     // A count rejection: cardinality, types, forms.
     EXPECT_EQ(call("EXTRUSION-Z", doubles({1, 2, 3, 4}), &lines), nullptr);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], error_line("CARDINALITY-ISSUE RESOLVING EXTRUSION-Z OVERLOAD -> EXPECTED: (1|2|3) -> SUPPLIED: 4"));
-    EXPECT_EQ(lines[1], error_line("INCOMPATIBLE-TYPES FOR EXTRUSION-Z QUATERNARY OVERLOAD -> ARGUMENT-TYPE MIS-MATCH"));
+    EXPECT_EQ(lines[0],
+              error_line("CARDINALITY-ISSUE RESOLVING EXTRUSION-Z OVERLOAD -> EXPECTED: (1|2|3) -> SUPPLIED: 4"));
+    EXPECT_EQ(lines[1],
+              error_line("INCOMPATIBLE-TYPES FOR EXTRUSION-Z QUATERNARY OVERLOAD -> ARGUMENT-TYPE MIS-MATCH"));
     EXPECT_NE(lines[2].find(axis_forms), std::string::npos);
     EXPECT_EQ(lines[3], failed_z);
 

@@ -23,8 +23,6 @@ using TESTSUPPORT::find_tool;
 
 namespace fs = std::filesystem;
 
-
-
 // A fresh directory below the system's temporary directory (mkdtemp).
 std::string make_scratch_dir() {
     std::string pattern = (fs::temp_directory_path() / "keth-solids-XXXXXX").string();

@@ -21,15 +21,27 @@ protected:
     std::mt19937 random{20261214};
 
     Entity* random_argument() {
-        const double specials[] = {0.0, -1.0, 0.5, 2.0, 1e-12, std::numeric_limits<double>::quiet_NaN(),
-                                   std::numeric_limits<double>::infinity(), -0.25};
+        const double specials[] = {0.0,
+                                   -1.0,
+                                   0.5,
+                                   2.0,
+                                   1e-12,
+                                   std::numeric_limits<double>::quiet_NaN(),
+                                   std::numeric_limits<double>::infinity(),
+                                   -0.25};
         switch (random() % 6) {
-        case 0: return I(static_cast<std::int32_t>(random() % 44) - 4);  // counts from -4 to 39
-        case 1: return D(specials[random() % std::size(specials)]);
-        case 2: return L(static_cast<std::int64_t>(random() % 5));
-        case 3: return S("x");
-        case 4: return nullptr;
-        default: return I(static_cast<std::int32_t>(random() % 3) + 1);
+            case 0:
+                return I(static_cast<std::int32_t>(random() % 44) - 4);  // counts from -4 to 39
+            case 1:
+                return D(specials[random() % std::size(specials)]);
+            case 2:
+                return L(static_cast<std::int64_t>(random() % 5));
+            case 3:
+                return S("x");
+            case 4:
+                return nullptr;
+            default:
+                return I(static_cast<std::int32_t>(random() % 3) + 1);
         }
     }
 };
@@ -47,8 +59,8 @@ TEST_F(RandomCalls, EveryCallEndsInAMeshOrTheFailureLine) {
     for (KeywordId id = 108; id <= 110; ++id) ids.push_back(id);
     for (KeywordId id : ids) {
         const std::string word = word_of(id);
-        const std::string failure =
-            error_line("FAILED TO INSTANTIATE PARAMETRIC-PRIMITIVE " + KW::keyword_display_name(id) + " -> NULL-RETURN");
+        const std::string failure = error_line("FAILED TO INSTANTIATE PARAMETRIC-PRIMITIVE " +
+                                               KW::keyword_display_name(id) + " -> NULL-RETURN");
         for (std::size_t count = 0; count <= 11; ++count) {
             for (int trial = 0; trial < 12; ++trial) {
                 std::vector<Entity*> args;

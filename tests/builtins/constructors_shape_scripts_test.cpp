@@ -42,7 +42,8 @@ std::vector<std::vector<double>> vertex_colours(const std::string& path) {
         std::vector<double> values;
         double x = 0.0;
         while (words >> x) values.push_back(x);
-        out.push_back(values.size() == 7 ? std::vector<double>(values.begin() + 3, values.end()) : std::vector<double>{});
+        out.push_back(values.size() == 7 ? std::vector<double>(values.begin() + 3, values.end())
+                                         : std::vector<double>{});
     }
     return out;
 }
@@ -108,7 +109,7 @@ TEST_F(ShapeScripts, RefusedCountsReportEmptyPrimitives) {
     const std::string output = run({"refused_counts"});
     const std::string empty = "%    > ERROR : [ EMPTY-PRIMITIVE FOR ";
     for (const std::string call : {"TOROID(2D:0x", "REVOLUTION(2D:0x", "CIRCLE(D:0.5,I:2000000000)",
-                                    "REG(I:2000000000)", "CAP_2D(D:0.25,I:0,I:0,I:2,I:0,I:2000000000)"}) {
+                                   "REG(I:2000000000)", "CAP_2D(D:0.25,I:0,I:0,I:2,I:0,I:2000000000)"}) {
         EXPECT_NE(output.find("VIOLATIONS MAY BE PRESENT -> " + call), std::string::npos) << call << "\n" << output;
     }
     std::size_t reports = 0;

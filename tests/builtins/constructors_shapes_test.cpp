@@ -93,8 +93,9 @@ protected:
 
 const std::string circle_forms = "(1 DBL) OR (1 DBL + 1 INT) OR (3 DBLs + 1 INT)";
 const std::string reg_forms = "(1 INT) OR (1 DBL + 1 INT) OR (2 DBL + 1 INT)";
-const std::string rounded_box_forms = "(1 DBL + 1 INT) OR (2 DBLs + 1 INT) OR (3 DBLs + 1 INT) OR (5 DBLs + 1 INT) "
-                                      "OR (6 DBLs + 4 INTs) OR (8 DBLs + 4 INTs)";
+const std::string rounded_box_forms =
+    "(1 DBL + 1 INT) OR (2 DBLs + 1 INT) OR (3 DBLs + 1 INT) OR (5 DBLs + 1 INT) "
+    "OR (6 DBLs + 4 INTs) OR (8 DBLs + 4 INTs)";
 const std::string polygon_forms = "(6+ DBLs) OR (1 ARY) OR (1 SHP)";
 const std::string path_forms = "(4+ DBLs) OR (1 ARY) OR (1 SHP)";
 const std::string arc_forms = "(1 INT + 2 DBLs) OR (1 DBL + 1 INT + 2 DBLs) OR (3 DBLs + 1 INT + 2 DBLs)";
@@ -102,66 +103,128 @@ const std::string arc_forms = "(1 INT + 2 DBLs) OR (1 DBL + 1 INT + 2 DBLs) OR (
 TEST_F(ShapeConstructors, ReportChains) {
     const std::vector<Case> cases = {
         // All-numeric first: a count gives cardinality and forms, other kinds the forms alone.
-        {"B-BOX-2D", [&] { return std::vector<Entity*>{I(1), I(2), I(3), I(4)}; },
+        {"B-BOX-2D",
+         [&] {
+             return std::vector<Entity*>{I(1), I(2), I(3), I(4)};
+         },
          {cardinality("B-BOX-2D", "1|2|3|5|6|8", 4),
           forms("B-BOX-2D", "(1|2|3|5|6|8 DBLs)", "I,I,I,I", "B-BOX-2D(1,2,3,4)"), failed("B-BOX-2D")}},
-        {"B-BOX-2D", [&] { return std::vector<Entity*>{D(1), S("x")}; },
+        {"B-BOX-2D",
+         [&] {
+             return std::vector<Entity*>{D(1), S("x")};
+         },
          {forms("B-BOX-2D", "(1|2|3|5|6|8 DBLs)", "D,S", "B-BOX-2D(1.0,\"x\")"), failed("B-BOX-2D")}},
-        {"BOX-2D", [&] { return std::vector<Entity*>{}; },
+        {"BOX-2D",
+         [&] { return std::vector<Entity*>{}; },
          {cardinality("BOX-2D", "1|2|4", 0), forms("BOX-2D", "(1|2|4 DBLs)", "", "BOX-2D()"), failed("BOX-2D")}},
-        {"TRIANGLE", [&] { return std::vector<Entity*>{D(1), D(2)}; },
+        {"TRIANGLE",
+         [&] {
+             return std::vector<Entity*>{D(1), D(2)};
+         },
          {cardinality("TRIANGLE", "1|6", 2), forms("TRIANGLE", "(1|6 DBLs)", "D,D", "TRIANGLE(1.0,2.0)"),
           failed("TRIANGLE")}},
-        {"SQUARE", [&] { return std::vector<Entity*>{nullptr}; },
+        {"SQUARE",
+         [&] { return std::vector<Entity*>{nullptr}; },
          {forms("SQUARE", "(1|2|4 DBLs)", "null", "SQUARE(null)"), failed("SQUARE")}},
         // Count first: a count gives cardinality and forms, a kind types and forms.
-        {"CIRCLE", [&] { return std::vector<Entity*>{D(0.5), D(32)}; },
+        {"CIRCLE",
+         [&] {
+             return std::vector<Entity*>{D(0.5), D(32)};
+         },
          {types("CIRCLE", "BINARY"), forms("CIRCLE", circle_forms, "D,D", "CIRCLE(0.5,32.0)"), failed("CIRCLE")}},
-        {"CIRCLE", [&] { return std::vector<Entity*>{D(0.5), L(32)}; },
+        {"CIRCLE",
+         [&] {
+             return std::vector<Entity*>{D(0.5), L(32)};
+         },
          {types("CIRCLE", "BINARY"), forms("CIRCLE", circle_forms, "D,L", "CIRCLE(0.5,32L)"), failed("CIRCLE")}},
-        {"CIRCLE", [&] { return doubles({1, 2, 3}); },
+        {"CIRCLE",
+         [&] {
+             return doubles({1, 2, 3});
+         },
          {cardinality("CIRCLE", "1|2|4", 3), forms("CIRCLE", circle_forms, "D,D,D", "CIRCLE(1.0,2.0,3.0)"),
           failed("CIRCLE")}},
-        {"REG", [&] { return std::vector<Entity*>{D(1.5), I(0), D(5)}; },
+        {"REG",
+         [&] {
+             return std::vector<Entity*>{D(1.5), I(0), D(5)};
+         },
          {types("REG : REGULAR-POLYGON", "TERNARY"),
           forms("REG : REGULAR-POLYGON", reg_forms, "D,I,D", "REG(1.5,0,5.0)"), failed("REG : REGULAR-POLYGON")}},
-        {"REG", [&] { return std::vector<Entity*>{I(1), I(0), I(5), I(1)}; },
+        {"REG",
+         [&] {
+             return std::vector<Entity*>{I(1), I(0), I(5), I(1)};
+         },
          {cardinality("REG : REGULAR-POLYGON", "1|2|3", 4),
           forms("REG : REGULAR-POLYGON", reg_forms, "I,I,I,I", "REG(1,0,5,1)"), failed("REG : REGULAR-POLYGON")}},
-        {"REG", [&] { return std::vector<Entity*>{D(6)}; },
+        {"REG",
+         [&] { return std::vector<Entity*>{D(6)}; },
          {types("REG : REGULAR-POLYGON", "UNARY"), forms("REG : REGULAR-POLYGON", reg_forms, "D", "REG(6.0)"),
           failed("REG : REGULAR-POLYGON")}},
-        {"R-BOX-2D", [&] { return std::vector<Entity*>{D(0.1), D(8)}; },
+        {"R-BOX-2D",
+         [&] {
+             return std::vector<Entity*>{D(0.1), D(8)};
+         },
          {types("R-BOX-2D", "BINARY"), forms("R-BOX-2D", rounded_box_forms, "D,D", "R-BOX-2D(0.1,8.0)"),
           failed("R-BOX-2D")}},
-        {"R-BOX-2D", [&] { return std::vector<Entity*>{I(1), D(0.5)}; },
+        {"R-BOX-2D",
+         [&] {
+             return std::vector<Entity*>{I(1), D(0.5)};
+         },
          {types("R-BOX-2D", "BINARY"), forms("R-BOX-2D", rounded_box_forms, "I,D", "R-BOX-2D(1,0.5)"),
           failed("R-BOX-2D")}},
-        {"O-ARC", [&] { return std::vector<Entity*>{D(24), D(0), D(90)}; },
+        {"O-ARC",
+         [&] {
+             return std::vector<Entity*>{D(24), D(0), D(90)};
+         },
          {types("O-ARC", "TERNARY"), forms("O-ARC", arc_forms, "D,D,D", "O-ARC(24.0,0.0,90.0)"), failed("O-ARC")}},
         // Single report: the forms alone.
-        {"STAR-2D", [&] { return std::vector<Entity*>{D(8), D(0.5), D(0.25)}; },
+        {"STAR-2D",
+         [&] {
+             return std::vector<Entity*>{D(8), D(0.5), D(0.25)};
+         },
          {forms("STAR-2D", "(1 INT + 2 DBLs)", "D,D,D", "STAR-2D(8.0,0.5,0.25)"), failed("STAR-2D")}},
-        {"HEXAGON", [&] { return std::vector<Entity*>{I(1), I(2)}; },
+        {"HEXAGON",
+         [&] {
+             return std::vector<Entity*>{I(1), I(2)};
+         },
          {forms("HEXAGON", "(1 DBL)", "I,I", "HEXAGON(1,2)"), failed("HEXAGON")}},
-        {"LINE", [&] { return doubles({0, 0, 1}); },
+        {"LINE",
+         [&] {
+             return doubles({0, 0, 1});
+         },
          {forms("LINE", "(4 DBLs)", "D,D,D", "LINE(0.0,0.0,1.0)"), failed("LINE")}},
         // Point lists: the forms alone, never spread.
-        {"POLYGON", [&] { return doubles({0, 0, 1, 0, 1}); },
+        {"POLYGON",
+         [&] {
+             return doubles({0, 0, 1, 0, 1});
+         },
          {forms("POLYGON", polygon_forms, "D,D,D,D,D", "POLYGON(0.0,0.0,1.0,0.0,1.0)"), failed("POLYGON")}},
-        {"POLYGON", [&] { return std::vector<Entity*>{double_array({0, 0, 1, 0, 1})}; },
+        {"POLYGON",
+         [&] {
+             return std::vector<Entity*>{double_array({0, 0, 1, 0, 1})};
+         },
          {forms("POLYGON", polygon_forms, "A", "POLYGON(D{0,0,1,0,1})"), failed("POLYGON")}},
-        {"POLYGON", [&] { return std::vector<Entity*>{generic_array({D(0), I(0), D(1), nullptr, D(1), D(1)})}; },
+        {"POLYGON",
+         [&] {
+             return std::vector<Entity*>{generic_array({D(0), I(0), D(1), nullptr, D(1), D(1)})};
+         },
          {forms("POLYGON", polygon_forms, "A", "POLYGON({0.0,0,1.0,null,1.0,1.0})"), failed("POLYGON")}},
-        {"POLYGON", [&] { return std::vector<Entity*>{open_path()}; },
+        {"POLYGON",
+         [&] { return std::vector<Entity*>{open_path()}; },
          {forms("POLYGON", polygon_forms, "2D", "POLYGON(0x?)"), failed("POLYGON")}},
-        {"PATH", [&] { return std::vector<Entity*>{closed_square()}; },
+        {"PATH",
+         [&] { return std::vector<Entity*>{closed_square()}; },
          {forms("PATH", path_forms, "2D", "PATH(0x?)"), failed("PATH")}},
-        {"R-POLYGON", [&] { return with({D(0.1), D(8)}, {0, 0, 1, 0, 1, 1}); },
+        {"R-POLYGON",
+         [&] {
+             return with({D(0.1), D(8)}, {0, 0, 1, 0, 1, 1});
+         },
          {forms("R-POLYGON", "(1 DBL + 1 INT + 6+ DBLs) OR (1 DBL + 1 INT + 1 ARY) OR (1 DBL + 1 INT + 1 SHP)",
                 "D,D,D,D,D,D,D,D", "R-POLYGON(0.1,8.0,0.0,0.0,1.0,0.0,1.0,1.0)"),
           failed("R-POLYGON")}},
-        {"O-RAIL-2D", [&] { return std::vector<Entity*>{D(0.1), D(0.2), closed_square()}; },
+        {"O-RAIL-2D",
+         [&] {
+             return std::vector<Entity*>{D(0.1), D(0.2), closed_square()};
+         },
          {forms("O-RAIL-2D", "(2 DBLs + 4+ DBLs) OR (2 DBLs + 1 ARY) OR (2 DBLs + 1 SHP)", "D,D,2D",
                 "O-RAIL-2D(0.1,0.2,0x?)"),
           failed("O-RAIL-2D")}},
@@ -173,29 +236,50 @@ TEST_F(ShapeConstructors, ReportChains) {
 // report and the failure line, without building anything large.
 TEST_F(ShapeConstructors, CountsThatBuildNothing) {
     const std::vector<Case> cases = {
-        {"CIRCLE", [&] { return std::vector<Entity*>{D(0.5), I(2000000000)}; },
+        {"CIRCLE",
+         [&] {
+             return std::vector<Entity*>{D(0.5), I(2000000000)};
+         },
          {empty("CIRCLE", "CIRCLE(D:0.5,I:2000000000)"), failed("CIRCLE")}},
-        {"REG", [&] { return std::vector<Entity*>{I(2000000000)}; },
+        {"REG",
+         [&] { return std::vector<Entity*>{I(2000000000)}; },
          {empty("REG : REGULAR-POLYGON", "REG(I:2000000000)"), failed("REG : REGULAR-POLYGON")}},
-        {"REG", [&] { return std::vector<Entity*>{D(1), D(0), I(2000000000)}; },
+        {"REG",
+         [&] {
+             return std::vector<Entity*>{D(1), D(0), I(2000000000)};
+         },
          {empty("REG : REGULAR-POLYGON", "REG(D:1.0,D:0.0,I:2000000000)"), failed("REG : REGULAR-POLYGON")}},
-        {"REG", [&] { return std::vector<Entity*>{I(0), I(0), I(4)}; },
+        {"REG",
+         [&] {
+             return std::vector<Entity*>{I(0), I(0), I(4)};
+         },
          {empty("REG : REGULAR-POLYGON", "REG(I:0,I:0,I:4)"), failed("REG : REGULAR-POLYGON")}},
-        {"REG", [&] { return std::vector<Entity*>{I(1), I(0), I(2)}; },
+        {"REG",
+         [&] {
+             return std::vector<Entity*>{I(1), I(0), I(2)};
+         },
          {empty("REG : REGULAR-POLYGON", "REG(I:1,I:0,I:2)"), failed("REG : REGULAR-POLYGON")}},
-        {"REG", [&] { return std::vector<Entity*>{I(1), I(0), I(-7)}; },
+        {"REG",
+         [&] {
+             return std::vector<Entity*>{I(1), I(0), I(-7)};
+         },
          {empty("REG : REGULAR-POLYGON", "REG(I:1,I:0,I:-7)"), failed("REG : REGULAR-POLYGON")}},
-        {"CAP-2D", [&] { return std::vector<Entity*>{D(0.25), I(0), I(0), I(2), I(0), I(2000000000)}; },
+        {"CAP-2D",
+         [&] { return std::vector<Entity*>{D(0.25), I(0), I(0), I(2), I(0), I(2000000000)}; },
          {empty("CAP-2D", "CAP-2D(D:0.25,I:0,I:0,I:2,I:0,I:2000000000)"), failed("CAP-2D")}},
-        {"CAP-2D", [&] { return std::vector<Entity*>{D(0.25), I(1), I(1), I(1), I(1), I(16)}; },
+        {"CAP-2D",
+         [&] { return std::vector<Entity*>{D(0.25), I(1), I(1), I(1), I(1), I(16)}; },
          {empty("CAP-2D", "CAP-2D(D:0.25,I:1,I:1,I:1,I:1,I:16)"), failed("CAP-2D")}},
-        {"CAP-2D", [&] { return std::vector<Entity*>{D(0.25), I(0), I(0), I(2), I(0), I(-3)}; },
+        {"CAP-2D",
+         [&] { return std::vector<Entity*>{D(0.25), I(0), I(0), I(2), I(0), I(-3)}; },
          {empty("CAP-2D", "CAP-2D(D:0.25,I:0,I:0,I:2,I:0,I:-3)"), failed("CAP-2D")}},
         {"CIRCLE", [&] { return std::vector<Entity*>{D(0)}; }, {empty("CIRCLE", "CIRCLE(D:0.0)"), failed("CIRCLE")}},
         // A closed Bezier is never built.
-        {"BEZIER-2D", [&] { return with({I(16)}, {0, 0, 1, 0, 1, 1, 0, 1}); },
-         {empty("BEZIER-2D", "BEZIER-2D(I:16,D:0.0,D:0.0,D:1.0,D:0.0,D:1.0,D:1.0,D:0.0,D:1.0)"),
-          failed("BEZIER-2D")}},
+        {"BEZIER-2D",
+         [&] {
+             return with({I(16)}, {0, 0, 1, 0, 1, 1, 0, 1});
+         },
+         {empty("BEZIER-2D", "BEZIER-2D(I:16,D:0.0,D:0.0,D:1.0,D:0.0,D:1.0,D:1.0,D:0.0,D:1.0)"), failed("BEZIER-2D")}},
     };
     for (const Case& c : cases) expect(c);
 }
@@ -249,7 +333,8 @@ TEST_F(ShapeConstructors, BoxesAndCapsules) {
     EXPECT_EQ(outline("B-BOX-2D", {D(0.1)}).V, outline("B-BOX-2D", {I(1), I(1), D(0.1)}).V);
     EXPECT_EQ(outline("B-BOX-2D", doubles({2, 1, 0.1, 0, 0.2, 0})).V,
               outline("B-BOX-2D", doubles({-1, -0.5, 2, 1, 0.1, 0, 0.2, 0})).V);
-    EXPECT_EQ(outline("R-BOX-2D", {D(0.1), I(8)}).V, outline("R-BOX-2D", {D(-0.5), D(-0.5), I(1), I(1), D(0.1), I(8)}).V);
+    EXPECT_EQ(outline("R-BOX-2D", {D(0.1), I(8)}).V,
+              outline("R-BOX-2D", {D(-0.5), D(-0.5), I(1), I(1), D(0.1), I(8)}).V);
     EXPECT_EQ(outline("R-BOX-2D", {I(3), I(2), D(0.2), D(0.2), D(0.2), D(0.2), I(4), I(4), I(4), I(4)}).V,
               outline("R-BOX-2D", {I(3), I(2), D(0.2), I(4)}).V);
 
@@ -288,19 +373,51 @@ TEST_F(ShapeConstructors, PointListFormsAgree) {
     const std::vector<Keyword> keywords = {
         {"POLYGON", [] { return std::vector<Entity*>{}; }, true, 5},
         {"B-POLYGON", [&] { return std::vector<Entity*>{D(0.1)}; }, true, 10},
-        {"R-POLYGON", [&] { return std::vector<Entity*>{D(0.1), I(4)}; }, true, 25},
+        {"R-POLYGON",
+         [&] {
+             return std::vector<Entity*>{D(0.1), I(4)};
+         },
+         true, 25},
         {"CURVE-2D", [&] { return std::vector<Entity*>{I(16)}; }, true, 16},
-        {"RAIL-2D", [&] { return std::vector<Entity*>{D(-0.1), D(0.1)}; }, true, 4},
-        {"B-RAIL-2D", [&] { return std::vector<Entity*>{D(-0.1), D(0.1), D(0.1)}; }, true, 4},
-        {"R-RAIL-2D", [&] { return std::vector<Entity*>{D(-0.1), D(0.1), D(0.1), I(4)}; }, true, 4},
+        {"RAIL-2D",
+         [&] {
+             return std::vector<Entity*>{D(-0.1), D(0.1)};
+         },
+         true, 4},
+        {"B-RAIL-2D",
+         [&] {
+             return std::vector<Entity*>{D(-0.1), D(0.1), D(0.1)};
+         },
+         true, 4},
+        {"R-RAIL-2D",
+         [&] {
+             return std::vector<Entity*>{D(-0.1), D(0.1), D(0.1), I(4)};
+         },
+         true, 4},
         {"PATH", [] { return std::vector<Entity*>{}; }, false, 4},
         {"B-PATH", [&] { return std::vector<Entity*>{D(0.1)}; }, false, 6},
-        {"R-PATH", [&] { return std::vector<Entity*>{D(0.1), I(4)}; }, false, 12},
+        {"R-PATH",
+         [&] {
+             return std::vector<Entity*>{D(0.1), I(4)};
+         },
+         false, 12},
         {"O-CURVE-2D", [&] { return std::vector<Entity*>{I(16)}; }, false, 17},
         {"O-BEZIER-2D", [&] { return std::vector<Entity*>{I(16)}; }, false, 17},
-        {"O-RAIL-2D", [&] { return std::vector<Entity*>{D(-0.025), D(0.025)}; }, false, 8},
-        {"O-B-RAIL-2D", [&] { return std::vector<Entity*>{D(-0.025), D(0.025), D(0.1)}; }, false, 12},
-        {"O-R-RAIL-2D", [&] { return std::vector<Entity*>{D(-0.025), D(0.025), D(0.1), I(4)}; }, false, 24},
+        {"O-RAIL-2D",
+         [&] {
+             return std::vector<Entity*>{D(-0.025), D(0.025)};
+         },
+         false, 8},
+        {"O-B-RAIL-2D",
+         [&] {
+             return std::vector<Entity*>{D(-0.025), D(0.025), D(0.1)};
+         },
+         false, 12},
+        {"O-R-RAIL-2D",
+         [&] {
+             return std::vector<Entity*>{D(-0.025), D(0.025), D(0.1), I(4)};
+         },
+         false, 24},
     };
     for (const Keyword& k : keywords) {
         const std::vector<double>& points = k.closed ? closed_points : open_points;

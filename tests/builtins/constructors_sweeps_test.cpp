@@ -84,28 +84,38 @@ TEST_F(SweepConstructors, TurnReports) {
     };
     const std::vector<Case> cases = {
         // TOROID: cardinality and forms for a count; types and forms for a kind.
-        {"TOROID", [&] { return std::vector<Entity*>{}; },
+        {"TOROID",
+         [&] { return std::vector<Entity*>{}; },
          {error_line("CARDINALITY-ISSUE RESOLVING TOROID OVERLOAD -> EXPECTED: (1|2) -> SUPPLIED: 0"),
-          error_line("INVALID-ARGUMENTS TO TOROID FUNCTION INVOCATION -> " + turn_forms + " -> SUPPLIED: () -> TOROID()"),
+          error_line("INVALID-ARGUMENTS TO TOROID FUNCTION INVOCATION -> " + turn_forms +
+                     " -> SUPPLIED: () -> TOROID()"),
           failed("TOROID")}},
-        {"TOROID", [&] { return std::vector<Entity*>{section(), D(64)}; },
+        {"TOROID",
+         [&] {
+             return std::vector<Entity*>{section(), D(64)};
+         },
          {error_line("INCOMPATIBLE-TYPES FOR TOROID BINARY OVERLOAD -> ARGUMENT-TYPE MIS-MATCH"),
           error_line("INVALID-ARGUMENTS TO TOROID FUNCTION INVOCATION -> " + turn_forms +
                      " -> SUPPLIED: (2D,D) -> TOROID(0x?,64.0)"),
           failed("TOROID")}},
-        {"TOROID", [&] { return std::vector<Entity*>{open_profile()}; },
+        {"TOROID",
+         [&] { return std::vector<Entity*>{open_profile()}; },
          {error_line("INCOMPATIBLE-TYPES FOR TOROID UNARY OVERLOAD -> ARGUMENT-TYPE MIS-MATCH"),
           error_line("INVALID-ARGUMENTS TO TOROID FUNCTION INVOCATION -> " + turn_forms +
                      " -> SUPPLIED: (2D) -> TOROID(0x?)"),
           failed("TOROID")}},
         // The revolutions: three reports for a count, two for a kind.
-        {"REVOLUTION", [&] { return std::vector<Entity*>{open_profile(), I(8), I(8)}; },
+        {"REVOLUTION",
+         [&] {
+             return std::vector<Entity*>{open_profile(), I(8), I(8)};
+         },
          {error_line("CARDINALITY-ISSUE RESOLVING REVOLUTION OVERLOAD -> EXPECTED: (1|2) -> SUPPLIED: 3"),
           error_line("INCOMPATIBLE-TYPES FOR REVOLUTION TERNARY OVERLOAD -> ARGUMENT-TYPE MIS-MATCH"),
           error_line("INVALID-ARGUMENTS TO REVOLUTION FUNCTION INVOCATION -> " + turn_forms +
                      " -> SUPPLIED: (2D,I,I) -> REVOLUTION(0x?,8,8)"),
           failed("REVOLUTION")}},
-        {"P-REVOLUTION", [&] { return std::vector<Entity*>{section()}; },
+        {"P-REVOLUTION",
+         [&] { return std::vector<Entity*>{section()}; },
          {error_line("INCOMPATIBLE-TYPES FOR P-REVOLUTION UNARY OVERLOAD -> ARGUMENT-TYPE MIS-MATCH"),
           error_line("INVALID-ARGUMENTS TO P-REVOLUTION FUNCTION INVOCATION -> " + turn_forms +
                      " -> SUPPLIED: (2D) -> P-REVOLUTION(0x?)"),
@@ -123,10 +133,14 @@ TEST_F(SweepConstructors, TurnReports) {
 TEST_F(SweepConstructors, SegmentCountsThatBuildNothing) {
     const auto axis_path = [&] { return shape(SHP::init({0, -0.5, 0, 0.5}, 2, 0, 0)); };
     const std::vector<std::pair<std::string, std::vector<Entity*>>> cases = {
-        {"TOROID", {section(), I(-5)}},          {"TOROID", {section(), I(0)}},
-        {"TOROID", {section(), I(2)}},           {"TOROID", {section(), I(2000000000)}},
-        {"REVOLUTION", {open_profile(), I(0)}},  {"P-REVOLUTION", {open_profile(), I(-1)}},
-        {"REVOLUTION", {open_profile(), I(2000000000)}}, {"REVOLUTION", {axis_path()}},
+        {"TOROID", {section(), I(-5)}},
+        {"TOROID", {section(), I(0)}},
+        {"TOROID", {section(), I(2)}},
+        {"TOROID", {section(), I(2000000000)}},
+        {"REVOLUTION", {open_profile(), I(0)}},
+        {"P-REVOLUTION", {open_profile(), I(-1)}},
+        {"REVOLUTION", {open_profile(), I(2000000000)}},
+        {"REVOLUTION", {axis_path()}},
     };
     for (const auto& [name, args] : cases) {
         std::vector<std::string> lines;
@@ -195,11 +209,12 @@ TEST_F(SweepConstructors, RailsAlongShapes) {
 // array are checked; a built rail ends with the second trace line.
 TEST_F(SweepConstructors, RailsAlongPointArrays) {
     std::vector<std::string> lines;
-    const std::string forms_start = "%    > ERROR : [ INVALID-ARGUMENTS TO RAIL-XY FUNCTION INVOCATION -> " + rail_forms;
+    const std::string forms_start =
+        "%    > ERROR : [ INVALID-ARGUMENTS TO RAIL-XY FUNCTION INVOCATION -> " + rail_forms;
     const std::vector<std::vector<Entity*>> refused = {
-        {section(), I(2), I(0), int_array({0, 0, 4, 0, 4})},                 // five values
-        {section(), I(4), I(0), int_array({0, 0, 4, 0, 4, 3, 0, 3})},        // dimension 4
-        {section(), I(3), I(0), int_array({0, 0, 0, 4, 0, 0, 4, 3})},        // eight values in 3-D
+        {section(), I(2), I(0), int_array({0, 0, 4, 0, 4})},                             // five values
+        {section(), I(4), I(0), int_array({0, 0, 4, 0, 4, 3, 0, 3})},                    // dimension 4
+        {section(), I(3), I(0), int_array({0, 0, 0, 4, 0, 0, 4, 3})},                    // eight values in 3-D
         {section(), I(2), I(0), generic_array({I(0), I(0), D(4), I(0), I(4), S("3")})},  // mixed
     };
     for (const auto& args : refused) {

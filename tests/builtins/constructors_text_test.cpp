@@ -139,7 +139,8 @@ TEST_F(TextConstructors, NothingToDrawIsAnEmptyPrimitive) {
         }
         EXPECT_EQ(lines[at].rfind("%    > ERROR : [ EMPTY-PRIMITIVE FOR " + e.name + " POST-INVOCATION", 0), 0u)
             << lines[at];
-        EXPECT_EQ(lines[at + 1], error_line("FAILED TO INSTANTIATE PARAMETRIC-PRIMITIVE " + e.name + " -> NULL-RETURN"));
+        EXPECT_EQ(lines[at + 1],
+                  error_line("FAILED TO INSTANTIATE PARAMETRIC-PRIMITIVE " + e.name + " -> NULL-RETURN"));
     }
 }
 

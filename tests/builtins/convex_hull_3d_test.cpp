@@ -18,8 +18,7 @@ namespace {
 
 using Faces = std::vector<std::vector<std::int32_t>>;
 
-const std::vector<double> cube_corners = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0,
-                                          0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
+const std::vector<double> cube_corners = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
 
 MSH cloud(std::vector<double> points, std::int32_t D = 3) { return MSH::init(std::move(points), {}, -1, D); }
 
@@ -120,8 +119,9 @@ TEST(ConvexHull3D, CubeCornersInAnyOrderGiveSixQuads) {
 }
 
 TEST(ConvexHull3D, TetrahedronFacesAreCounterClockwiseFromOutside) {
-    const std::vector<std::vector<double>> tetrahedra = {
-        {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0}, {2, -1, 5, -3, 0.5, 1, 0, 4, 2, 1, 1, -2}};
+    const std::vector<std::vector<double>> tetrahedra = {{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1},
+                                                         {0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0},
+                                                         {2, -1, 5, -3, 0.5, 1, 0, 4, 2, 1, 1, -2}};
     for (const auto& t : tetrahedra) {
         const MSH m = GEOM::convex_hull_mesh(cloud(t), true);
         const Faces faces = faces_of(m);
@@ -283,7 +283,8 @@ double hull_tolerance(const std::vector<double>& points) {
     double sum = 0.0;
     for (int a = 0; a < 3; ++a) {
         double m = 0.0;
-        for (std::size_t i = static_cast<std::size_t>(a); i < points.size(); i += 3) m = std::max(m, std::fabs(points[i]));
+        for (std::size_t i = static_cast<std::size_t>(a); i < points.size(); i += 3)
+            m = std::max(m, std::fabs(points[i]));
         sum += m;
     }
     return 6.661338147750939e-16 * sum;
@@ -319,8 +320,8 @@ TEST(ConvexHull3D, CloudsGiveClosedOutwardHullsContainingEveryPoint) {
             for (std::size_t fi = 0; fi < faces.size(); fi += face_step) {
                 const Plane pl = plane_of(m.V, faces[fi]);
                 for (std::size_t i = 0; i < n; i += point_step) {
-                    const double d = pl.n[0] * points[3 * i] + pl.n[1] * points[3 * i + 1] +
-                                     pl.n[2] * points[3 * i + 2] - pl.offset;
+                    const double d =
+                        pl.n[0] * points[3 * i] + pl.n[1] * points[3 * i + 1] + pl.n[2] * points[3 * i + 2] - pl.offset;
                     worst = std::max(worst, d);
                 }
             }

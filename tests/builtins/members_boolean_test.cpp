@@ -116,19 +116,23 @@ TEST(BooleanMembers, ArgumentForms) {
         std::vector<Entity*> arguments;
         std::string lines;
     } refused[] = {
-        {"UNION", {s.b.integer(7)},
+        {"UNION",
+         {s.b.integer(7)},
          error_line("INVALID-ARGUMENTS TO + : UNION FUNCTION INVOCATION -> EXPECTED: (1+ MSH) -> SUPPLIED: (I) -> "
                     "UNION(7)") +
              failure_line("+ : UNION")},
-        {"MINUS", {nullptr, s.b.array({s.b.integer(1)})},
+        {"MINUS",
+         {nullptr, s.b.array({s.b.integer(1)})},
          error_line("INVALID-ARGUMENTS TO - : DIFFERENCE FUNCTION INVOCATION -> EXPECTED: (1+ MSH) -> SUPPLIED: "
                     "(null,A) -> MINUS(null,{1})") +
              failure_line("- : DIFFERENCE")},
-        {"COMPLEMENT", {s.b.integer(1)},
+        {"COMPLEMENT",
+         {s.b.integer(1)},
          error_line("INVALID-ARGUMENTS TO ! : COMPLEMENT FUNCTION INVOCATION -> EXPECTED: (NONE) -> SUPPLIED: (I) -> "
                     "COMPLEMENT(1)") +
              failure_line("! : COMPLEMENT")},
-        {"CSG", {s.b.text("+"), s.b.array({s.bb})},
+        {"CSG",
+         {s.b.text("+"), s.b.array({s.bb})},
          error_line("INVALID-ARGUMENTS TO CSG : BOOLEAN FUNCTION INVOCATION -> EXPECTED: (1+ CHR + 1+ MSH) OR (1 STR + "
                     "1+ MSH) -> SUPPLIED: (S,A) -> CSG(\"+\",{" +
                     CORE::entity_to_text(*s.bb) + "})") +
@@ -216,8 +220,8 @@ TEST(BooleanMembersBasicMode, DifferencesIntersectionsAndChains) {
     expect_solid(s.infix(s.infix(s.a, '+', s.bb), '-', s.d), chain, "(A + B) - D");
     expect_solid(s.b.call(s.b.array({s.a, s.bb, s.d}), "CSG", {s.b.text("+-")}), chain, "{A, B, D}.CSG(\"+-\")");
     // Characters from an array; a character that is no operator skips its mesh.
-    Entity* characters = s.b.array({CORE::make_char_entity(s.b.run.frame(), '|'),
-                                     CORE::make_char_entity(s.b.run.frame(), 'x')});
+    Entity* characters =
+        s.b.array({CORE::make_char_entity(s.b.run.frame(), '|'), CORE::make_char_entity(s.b.run.frame(), 'x')});
     expect_solid(s.b.call(s.a, "BOOLEAN", {characters, s.b.array({s.bb, s.d})}), union_ab, "A.CSG({'|', 'x'}, ...)");
     EXPECT_EQ(keep_polygon_planes, 0);
 }

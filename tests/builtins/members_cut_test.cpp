@@ -118,8 +118,8 @@ TEST(CutMembers, RefusedFormsAndEmptyTargets) {
     Entity* a = b.mesh(block());
     const std::string name = "CUT : BINARY-CUT";
     const auto refused = [&](const std::string& supplied) {
-        return error_line("INVALID-ARGUMENTS TO " + name + " FUNCTION INVOCATION -> EXPECTED: (1|3|6 DBLs) -> SUPPLIED: " +
-                          supplied) +
+        return error_line("INVALID-ARGUMENTS TO " + name +
+                          " FUNCTION INVOCATION -> EXPECTED: (1|3|6 DBLs) -> SUPPLIED: " + supplied) +
                failure_line(name);
     };
     struct Case {
@@ -173,8 +173,8 @@ TEST(CutMembers, SliceReturnsTheSectionAtYZero) {
     Entity* a = b.mesh(block());
     for (const std::string word : {"SLICE", "SLCE_X", "P_SLICE_Z"}) {
         std::string printed;
-        Entity* r = b.call(a, word, word == "SLCE_X" ? std::vector<Entity*>{b.integer(5)} : std::vector<Entity*>{},
-                           &printed);
+        Entity* r =
+            b.call(a, word, word == "SLCE_X" ? std::vector<Entity*>{b.integer(5)} : std::vector<Entity*>{}, &printed);
         ASSERT_NE(r, nullptr) << word;
         const MSH& section = mesh_of(r);
         EXPECT_EQ(printed, error_line("*** UNIMPLEMENTED-FEATURE : MSH.SLICE SUPPORT IS PENDING") +

@@ -107,8 +107,8 @@ TEST(HullMembers, RefusalsPrintTheirLines) {
     Entity* two_points = b.shape(SHP::init({0, 0, 1, 1}, 2, 0, 0));
     Entity* no_points = b.shape(SHP::init({}, 2, 1, 0));
     Entity* square = b.shape(SHP::init({0, 0, 1, 0, 1, 1, 0, 1}, 2, 1, 0));
-    const std::string invalid_none =
-        error_line("INVALID-ARGUMENTS TO CH : CONVEX-HULL FUNCTION INVOCATION -> EXPECTED: (NONE) -> SUPPLIED: (I) -> CH(1)");
+    const std::string invalid_none = error_line(
+        "INVALID-ARGUMENTS TO CH : CONVEX-HULL FUNCTION INVOCATION -> EXPECTED: (NONE) -> SUPPLIED: (I) -> CH(1)");
     const struct {
         Entity* target;
         std::vector<Entity*> arguments;
@@ -116,9 +116,16 @@ TEST(HullMembers, RefusalsPrintTheirLines) {
     } cases[] = {
         {cube, {b.integer(1)}, invalid_none + failure_line(ch)},
         {square, {b.integer(1)}, invalid_none + failure_line(ch)},
-        {two_points, {}, error_line("INSUFFICIENT VERTICES FOR CH : CONVEX-HULL OPERATION -> EXPECTED: (>=3)") + failure_line(ch)},
-        {two_points, {b.integer(1)}, error_line("INSUFFICIENT VERTICES FOR CH : CONVEX-HULL OPERATION -> EXPECTED: (>=3)") + failure_line(ch)},
-        {no_points, {}, error_line("EMPTY-INPUT-TARGET-ENTITY FOR CH : CONVEX-HULL OPERATION PRE-INVOCATION -> SHP.CH()") + failure_line(ch)},
+        {two_points,
+         {},
+         error_line("INSUFFICIENT VERTICES FOR CH : CONVEX-HULL OPERATION -> EXPECTED: (>=3)") + failure_line(ch)},
+        {two_points,
+         {b.integer(1)},
+         error_line("INSUFFICIENT VERTICES FOR CH : CONVEX-HULL OPERATION -> EXPECTED: (>=3)") + failure_line(ch)},
+        {no_points,
+         {},
+         error_line("EMPTY-INPUT-TARGET-ENTITY FOR CH : CONVEX-HULL OPERATION PRE-INVOCATION -> SHP.CH()") +
+             failure_line(ch)},
         {b.array({cube}), {}, failure_line(ch)},
     };
     for (const auto& c : cases) {
@@ -221,7 +228,8 @@ TEST(HullMembers, PrismsOverProjectedHulls) {
     // new entity holding an empty mesh.
     Entity* two = b.mesh(MSH::init({0, 0, 0, 1, 1, 1}, {}, 0, 3));
     Entity* vertical = b.mesh(MSH::init({0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1}, {1, 4, 0, 1, 2, 3}, 0, 3));
-    for (const auto& [target, word] : {std::pair{two, "CH-XY"}, std::pair{vertical, "CH-XY"}, std::pair{vertical, "GCH-YX"}}) {
+    for (const auto& [target, word] :
+         {std::pair{two, "CH-XY"}, std::pair{vertical, "CH-XY"}, std::pair{vertical, "GCH-YX"}}) {
         Entity* r = b.call(target, word, {}, &printed);
         EXPECT_EQ(printed, "") << word;
         ASSERT_NE(r, nullptr) << word;
@@ -270,7 +278,8 @@ TEST(HullScripts, HullsOfSolids) {
     // The same within the precision of the written coordinates.
     EXPECT_NEAR(CSGTEST::volume(hull), CSGTEST::volume(sphere), 1e-6);
 
-    const MSH pair = run_expression("A = CUBE(0, 0, 0, 1, 1, 1);\nB = CUBE(3, 0, 0, 1, 1, 1);\n", "(A + B).CH()", &output);
+    const MSH pair =
+        run_expression("A = CUBE(0, 0, 0, 1, 1, 1);\nB = CUBE(3, 0, 0, 1, 1, 1);\n", "(A + B).CH()", &output);
     EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
     EXPECT_EQ(CSGTEST::closed_and_oriented(pair), "");
     EXPECT_NEAR(CSGTEST::volume(pair), 4.0, 1e-12);
@@ -280,8 +289,8 @@ TEST(HullScripts, HullsOfSolids) {
 TEST(HullScripts, PrismOfASphere) {
     // The sphere's widest ring seen along y is the 32-gon of radius 1; CH
     // gives every side its own vertices, GCH shares them.
-    for (const auto& [expression, vertices] : {std::pair{"SPHERE(2.0, 32, 16).CH_XZ()", 192},
-                                               std::pair{"SPHERE(2.0, 32, 16).GCH_XZ()", 128}}) {
+    for (const auto& [expression, vertices] :
+         {std::pair{"SPHERE(2.0, 32, 16).CH_XZ()", 192}, std::pair{"SPHERE(2.0, 32, 16).GCH_XZ()", 128}}) {
         SCOPED_TRACE(expression);
         std::string output;
         const MSH prism = run_expression("", expression, &output);

@@ -76,8 +76,8 @@ TEST(DuplicationMembers, DuoOfAShapeAndOfAnArray) {
 
     std::string printed;
     EXPECT_EQ(b.call(b.array({shape}), "DUO", {}, &printed), nullptr);
-    EXPECT_EQ(printed, error_line("*** UNIMPLEMENTED-FEATURE : ARY.DUO SUPPORT IS IN DEVELOPMENT") +
-                           failure_line("DUO"));
+    EXPECT_EQ(printed,
+              error_line("*** UNIMPLEMENTED-FEATURE : ARY.DUO SUPPORT IS IN DEVELOPMENT") + failure_line("DUO"));
 }
 
 TEST(IntrospectionMembers, PrintReturnsTheTargetItself) {
@@ -160,11 +160,11 @@ TEST(IntrospectionMembers, ArgumentsAndTypeValueTargetsAreRefused) {
         const char* name;
         bool with_argument;
     } cases[] = {
-        {mesh, "DUO", "DUO", true},          {shape, "DUO", "DUO", true},
-        {mesh, "PRINT", "PRINT", true},      {shape, "SIZE-OF", "SIZE-OF", true},
-        {mesh, "TYPE-OF", "TYPE-OF", true},  {shape, "TO-STRING", "TO-STRING", true},
-        {type, "PRINT", "PRINT", false},     {type, "SIZE-OF", "SIZE-OF", false},
-        {type, "TYPE-OF", "TYPE-OF", true},  {type, "TO-STRING", "TO-STRING", true},
+        {mesh, "DUO", "DUO", true},         {shape, "DUO", "DUO", true},
+        {mesh, "PRINT", "PRINT", true},     {shape, "SIZE-OF", "SIZE-OF", true},
+        {mesh, "TYPE-OF", "TYPE-OF", true}, {shape, "TO-STRING", "TO-STRING", true},
+        {type, "PRINT", "PRINT", false},    {type, "SIZE-OF", "SIZE-OF", false},
+        {type, "TYPE-OF", "TYPE-OF", true}, {type, "TO-STRING", "TO-STRING", true},
     };
     for (const auto& c : cases) {
         std::vector<Entity*> arguments;
@@ -178,8 +178,8 @@ TEST(IntrospectionMembers, ArgumentsAndTypeValueTargetsAreRefused) {
         std::string printed;
         EXPECT_EQ(b.call(c.target, c.word, arguments, &printed), nullptr) << c.word;
         EXPECT_EQ(printed, error_line(std::string("INVALID-ARGUMENTS TO ") + c.name +
-                                      " FUNCTION INVOCATION -> EXPECTED: (NONE) -> SUPPLIED: (" + supplied +
-                                      ") -> " + c.word + "(" + values + ")") +
+                                      " FUNCTION INVOCATION -> EXPECTED: (NONE) -> SUPPLIED: (" + supplied + ") -> " +
+                                      c.word + "(" + values + ")") +
                                failure_line(c.name))
             << c.word;
     }

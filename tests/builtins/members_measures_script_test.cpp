@@ -45,7 +45,8 @@ std::pair<double, double> extent(const TESTSUPPORT::ObjFile& obj, std::size_t ax
 
 TEST(MeasureScripts, MeasuresRebuildTheCubeAndSelectionsCount) {
     TESTSUPPORT::ScratchDir dir("keth_measures");
-    const TESTSUPPORT::ObjFile rebuilt = run_script(dir, "rebuilt",
+    const TESTSUPPORT::ObjFile rebuilt = run_script(
+        dir, "rebuilt",
         "B = M_CUBE(1, 2, 3, 2, 3, 4);\n"
         "RETURN M_CUBE(B.MIN_X(), B.MIN_Y(), B.MIN_Z(), B.SPN_X(), B.SPN_Y(), B.SPN_Z() * B.VOLUME() / 24.0);\n");
     const double want[3][2] = {{1, 3}, {2, 5}, {3, 7}};
@@ -60,14 +61,15 @@ TEST(MeasureScripts, MeasuresRebuildTheCubeAndSelectionsCount) {
     const TESTSUPPORT::ObjFile tess = run_script(dir, "tess", "RETURN M_CUBE(0, 0, 0, 1, 1, 1).TESS();\n");
     EXPECT_EQ(tess.faces.size(), 12U);
     for (const auto& f : tess.faces) EXPECT_EQ(f.size(), 3U);
-    const TESTSUPPORT::ObjFile merged =
-        run_script(dir, "merged", "RETURN M_CUBE(0, 0, 0, 1, 1, 1).NMM(M_CUBE(3, 0, 0, 1, 1, 1), M_CUBE(6, 0, 0, 1, 1, 1));\n");
+    const TESTSUPPORT::ObjFile merged = run_script(
+        dir, "merged", "RETURN M_CUBE(0, 0, 0, 1, 1, 1).NMM(M_CUBE(3, 0, 0, 1, 1, 1), M_CUBE(6, 0, 0, 1, 1, 1));\n");
     EXPECT_EQ(merged.faces.size(), 18U);
 }
 
 TEST(MeasureScripts, ShearedBoxIsClosedWithUnitVolume) {
     TESTSUPPORT::ScratchDir dir("keth_measures");
-    const TESTSUPPORT::ObjFile sheared = run_script(dir, "sheared", "RETURN M_CUBE(0, 0, 0, 1, 1, 1).SHEAR_Y(0, 0, 1, 2);\n");
+    const TESTSUPPORT::ObjFile sheared =
+        run_script(dir, "sheared", "RETURN M_CUBE(0, 0, 0, 1, 1, 1).SHEAR_Y(0, 0, 1, 2);\n");
     EXPECT_TRUE(TESTSUPPORT::closed_and_oriented(TESTSUPPORT::faces_by_position(sheared)));
     EXPECT_NEAR(std::fabs(TESTSUPPORT::signed_volume(sheared)), 1.0, 1e-9);
     EXPECT_NEAR(extent(sheared, 0).second, 2.0, 1e-9);

@@ -30,9 +30,9 @@ TEST(MeasureMembers, UnitCubeTable) {
         const char* word;
         double value;
     } cases[] = {
-        {"AREA", 6.0},   {"VOLUME", 1.0},    {"MIN-X", 0.0},     {"MAX-X", 1.0},      {"AVG-X", 0.5},
-        {"MID-X", 0.5},  {"SPN-X", 1.0},     {"MAX_Y", 1.0},     {"BBMAX_Y", 1.0},    {"MAXIMUM-Y", 1.0},
-        {"MINZ", 0.0},   {"SURFACE-AREA", 6.0}, {"EXTENT-Z", 1.0}, {"CENTROID-Y", 0.5}, {"BBMID-Z", 0.5},
+        {"AREA", 6.0},  {"VOLUME", 1.0},       {"MIN-X", 0.0},    {"MAX-X", 1.0},      {"AVG-X", 0.5},
+        {"MID-X", 0.5}, {"SPN-X", 1.0},        {"MAX_Y", 1.0},    {"BBMAX_Y", 1.0},    {"MAXIMUM-Y", 1.0},
+        {"MINZ", 0.0},  {"SURFACE-AREA", 6.0}, {"EXTENT-Z", 1.0}, {"CENTROID-Y", 0.5}, {"BBMID-Z", 0.5},
     };
     for (const auto& c : cases) {
         std::string out;
@@ -84,13 +84,16 @@ TEST(MeasureMembers, Refusals) {
         {cube, "MIN", false,
          error_line("INVALID-AXIS-SPECIFIER FOR MIN : MINIMUM OPERATION ON MSH-TYPE-ENTITY -> MIN() -> ''") + min_fail},
         {cube, "AREA", true, ""},
-        {shape, "AREA", false, error_line("*** UNIMPLEMENTED-FEATURE : 2D-MEASURES ARE PENDING") + failure_line("AREA")},
+        {shape, "AREA", false,
+         error_line("*** UNIMPLEMENTED-FEATURE : 2D-MEASURES ARE PENDING") + failure_line("AREA")},
         {empty_shape, "PERIMETER", false,
          error_line("*** UNIMPLEMENTED-FEATURE : 2D-MEASURES ARE PENDING") + failure_line("PERIMETER")},
-        {shape, "VOLUME", false, error_line("SHP TYPE DOES NOT SUPPORT VOLUME OPERATION -> VOLUME()") + failure_line("VOLUME")},
+        {shape, "VOLUME", false,
+         error_line("SHP TYPE DOES NOT SUPPORT VOLUME OPERATION -> VOLUME()") + failure_line("VOLUME")},
         {cube, "PERIMETER", false,
          error_line("MSH TYPE DOES NOT SUPPORT PERIMETER OPERATION -> PERIMETER()") + failure_line("PERIMETER")},
-        {array, "VOLUME", false, error_line("ARY TYPE DOES NOT SUPPORT VOLUME OPERATION -> VOLUME()") + failure_line("VOLUME")},
+        {array, "VOLUME", false,
+         error_line("ARY TYPE DOES NOT SUPPORT VOLUME OPERATION -> VOLUME()") + failure_line("VOLUME")},
         {array, "MIN-X", false, min_fail},
     };
     for (const auto& c : cases) {
@@ -148,13 +151,16 @@ TEST(SelectionMembers, FormsAndRefusals) {
     const std::string lt_fail = failure_line("LT : LESS-THAN");
     std::string out;
     EXPECT_EQ(b.call(cube, "LT-X", {b.integer(1), b.integer(2)}, &out), nullptr);
-    EXPECT_EQ(out, error_line("INVALID-AXIS-SPECIFIER FOR LT : LESS-THAN OPERATION ON MSH-TYPE-ENTITY -> LT-X(I:1,I:2) -> X") + lt_fail);
+    EXPECT_EQ(out, error_line(
+                       "INVALID-AXIS-SPECIFIER FOR LT : LESS-THAN OPERATION ON MSH-TYPE-ENTITY -> LT-X(I:1,I:2) -> X") +
+                       lt_fail);
     EXPECT_EQ(b.call(cube, "LT", {b.integer(1)}, &out), nullptr);
     EXPECT_NE(out.find("INVALID-AXIS-SPECIFIER"), std::string::npos);
     EXPECT_EQ(b.call(cube, "LT-XY", {b.integer(1), b.integer(2), b.integer(3)}, &out), nullptr);
     EXPECT_EQ(out, lt_fail);
-    for (const std::vector<Entity*>& args : {std::vector<Entity*>{b.text("a")},
-                                            std::vector<Entity*>{b.integer(1), b.integer(2), b.integer(3), b.integer(4)}}) {
+    for (const std::vector<Entity*>& args :
+         {std::vector<Entity*>{b.text("a")},
+          std::vector<Entity*>{b.integer(1), b.integer(2), b.integer(3), b.integer(4)}}) {
         EXPECT_EQ(b.call(cube, "LT-X", args, &out), nullptr);
         EXPECT_NE(out.find("EXPECTED: (1|2|3 DBLs)"), std::string::npos) << out;
         EXPECT_NE(out.find(lt_fail), std::string::npos);

@@ -26,8 +26,7 @@ using Point = std::array<double, 3>;
 // Sets the three rotation signs for one test and restores them.
 class Signs {
 public:
-    Signs(std::int32_t x, std::int32_t y, std::int32_t z)
-        : saved_{rotation_sign_x, rotation_sign_y, rotation_sign_z} {
+    Signs(std::int32_t x, std::int32_t y, std::int32_t z) : saved_{rotation_sign_x, rotation_sign_y, rotation_sign_z} {
         rotation_sign_x = x;
         rotation_sign_y = y;
         rotation_sign_z = z;
@@ -147,8 +146,8 @@ TEST(LinearRepeats, CountZeroAndRefusedFormsPrintTheirLines) {
     Entity* one = CORE::make_double_entity(b.run.frame(), 1.0);
 
     // Count zero: the empty mesh without a line, the suffix not examined.
-    for (std::vector<Entity*> args : {std::vector<Entity*>{b.integer(0), one},
-                                      std::vector<Entity*>{b.integer(0), one, one, one}}) {
+    for (std::vector<Entity*> args :
+         {std::vector<Entity*>{b.integer(0), one}, std::vector<Entity*>{b.integer(0), one, one, one}}) {
         std::string printed;
         Entity* r = b.call(cube, "L", args, &printed);
         ASSERT_NE(r, nullptr);
@@ -166,12 +165,14 @@ TEST(LinearRepeats, CountZeroAndRefusedFormsPrintTheirLines) {
         "INVALID-ARGUMENTS TO L : AUTO-LINEAR FUNCTION INVOCATION -> EXPECTED: (1 INT + 1 DBL) OR (1 INT + 3 DBLs)";
     std::string printed;
     EXPECT_EQ(b.call(cube, "L", {b.integer(3), one}, &printed), nullptr);
-    EXPECT_EQ(printed,
-              error_line("INVALID-AXIS-SPECIFIER FOR L : AUTO-LINEAR OPERATION ON MSH-TYPE-ENTITY -> L(I:3,D:1.0) -> ''") +
-                  error_line(invalid + " -> SUPPLIED: (I,D) -> L(3,1.0)") + failure_line("L : AUTO-LINEAR"));
+    EXPECT_EQ(
+        printed,
+        error_line("INVALID-AXIS-SPECIFIER FOR L : AUTO-LINEAR OPERATION ON MSH-TYPE-ENTITY -> L(I:3,D:1.0) -> ''") +
+            error_line(invalid + " -> SUPPLIED: (I,D) -> L(3,1.0)") + failure_line("L : AUTO-LINEAR"));
     EXPECT_EQ(b.call(cube, "L", {b.integer(-2), one}, &printed), nullptr);
-    EXPECT_EQ(printed, error_line("CARDINALITY-ISSUE RESOLVING L : AUTO-LINEAR OVERLOAD -> EXPECTED: (2|4) -> SUPPLIED: 2") +
-                           error_line(invalid + " -> SUPPLIED: (I,D) -> L(-2,1.0)") + failure_line("L : AUTO-LINEAR"));
+    EXPECT_EQ(printed,
+              error_line("CARDINALITY-ISSUE RESOLVING L : AUTO-LINEAR OVERLOAD -> EXPECTED: (2|4) -> SUPPLIED: 2") +
+                  error_line(invalid + " -> SUPPLIED: (I,D) -> L(-2,1.0)") + failure_line("L : AUTO-LINEAR"));
     // Whole DBL and LNG counts are refused like any wrong argument.
     for (Entity* count : {CORE::make_double_entity(b.run.frame(), 3.0), CORE::make_long_entity(b.run.frame(), 3)}) {
         EXPECT_EQ(b.call(cube, "L-X", {count, one}, &printed), nullptr);
@@ -282,22 +283,25 @@ TEST(GridRepeats, LatticeOrderAndSuffixes) {
                   {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}}, "F-G(2)");
 
     // ZYX: 4 along X spaced 3, 3 along Y spaced 2, 2 along Z spaced 1; X fastest.
-    const std::vector<Point> box = centres(b.call(cube, "V-G-ZYX", {b.integer(2), b.integer(3), b.integer(4), d(1.0), d(2.0), d(3.0)}));
+    const std::vector<Point> box =
+        centres(b.call(cube, "V-G-ZYX", {b.integer(2), b.integer(3), b.integer(4), d(1.0), d(2.0), d(3.0)}));
     ASSERT_EQ(box.size(), 24u);
     expect_points({box[1], box[4], box[12], box[23]}, {{3, 0, 0}, {0, 2, 0}, {0, 0, 1}, {9, 4, 1}}, "ZYX");
 
     const std::vector<Point> yx = centres(b.call(cube, "V-G-YX", {b.integer(2), b.integer(3), d(1.0), d(2.0)}));
     expect_points(yx, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {0, 1, 0}, {2, 1, 0}, {4, 1, 0}}, "YX");
     EXPECT_EQ(centres(b.call(cube, "V-G-XY", {b.integer(3), d(1.0)})).size(), 9u);
-    EXPECT_EQ(centres(b.call(cube, "V-G-XYZ", {b.integer(3), d(1.0)})), centres(b.call(cube, "V-G", {b.integer(3), d(1.0)})));
+    EXPECT_EQ(centres(b.call(cube, "V-G-XYZ", {b.integer(3), d(1.0)})),
+              centres(b.call(cube, "V-G", {b.integer(3), d(1.0)})));
 
     std::string printed;
     EXPECT_EQ(b.call(cube, "G-XY", {b.integer(3), b.integer(0), d(1.0), d(1.0)}, &printed), nullptr);
-    EXPECT_EQ(printed,
-              error_line("CARDINALITY-ISSUE RESOLVING G : AUTO-CARTESIAN-GRID OVERLOAD -> EXPECTED: (2|4|6) -> SUPPLIED: 4") +
-                  error_line("INVALID-ARGUMENTS TO G : AUTO-CARTESIAN-GRID FUNCTION INVOCATION -> EXPECTED: (1 INT + 1 DBL) "
-                             "OR (2 INTs + 2 DBLs) OR (3 INTs + 3 DBLs) -> SUPPLIED: (I,I,D,D) -> G-XY(3,0,1.0,1.0)") +
-                  failure_line("G : AUTO-CARTESIAN-GRID"));
+    EXPECT_EQ(
+        printed,
+        error_line("CARDINALITY-ISSUE RESOLVING G : AUTO-CARTESIAN-GRID OVERLOAD -> EXPECTED: (2|4|6) -> SUPPLIED: 4") +
+            error_line("INVALID-ARGUMENTS TO G : AUTO-CARTESIAN-GRID FUNCTION INVOCATION -> EXPECTED: (1 INT + 1 DBL) "
+                       "OR (2 INTs + 2 DBLs) OR (3 INTs + 3 DBLs) -> SUPPLIED: (I,I,D,D) -> G-XY(3,0,1.0,1.0)") +
+            failure_line("G : AUTO-CARTESIAN-GRID"));
     for (const auto& [word, args] : std::vector<std::pair<std::string, std::vector<Entity*>>>{
              {"G", {b.integer(2), b.integer(3), d(1.0), d(2.0)}},
              {"G-XY", {b.integer(2), b.integer(2), b.integer(2), d(1.0), d(1.0), d(1.0)}},
@@ -321,7 +325,8 @@ TEST(GridRepeats, OversizedRequestsFailQuickly) {
     std::string printed;
     // 2.7e10 copies: refused before anything is made.
     EXPECT_EQ(b.call(cube, "F-G", {b.integer(3000), d(1.0)}, &printed), nullptr);
-    EXPECT_NE(printed.find("CARDINALITY-ISSUE RESOLVING F-G : FAST-CARTESIAN-GRID OVERLOAD -> EXPECTED: (2|4|6) -> SUPPLIED: 2"),
+    EXPECT_NE(printed.find(
+                  "CARDINALITY-ISSUE RESOLVING F-G : FAST-CARTESIAN-GRID OVERLOAD -> EXPECTED: (2|4|6) -> SUPPLIED: 2"),
               std::string::npos);
     EXPECT_NE(printed.find(failure_line("F-G : FAST-CARTESIAN-GRID")), std::string::npos);
     EXPECT_EQ(b.call(cube, "F-L-X", {b.integer(2000000000), d(1.0)}, &printed), nullptr);
@@ -365,11 +370,12 @@ TEST(RingRepeats, CopyCentresFollowTheRotationSigns) {
     EXPECT_EQ(printed.rfind(error_line("INVALID-AXIS-SPECIFIER FOR RING : AUTO-RADIAL-RING").substr(0, 50), 0), 0u);
     EXPECT_NE(printed.find("EXPECTED: (1 INT) OR (1 INT + 2 DBLs)"), std::string::npos);
     EXPECT_EQ(b.call(cube, "RING-Z", {d(8.0)}, &printed), nullptr);
-    EXPECT_EQ(printed,
-              error_line("CARDINALITY-ISSUE RESOLVING RING : AUTO-RADIAL-RING OVERLOAD -> EXPECTED: (1|3) -> SUPPLIED: 1") +
-                  error_line("INVALID-ARGUMENTS TO RING : AUTO-RADIAL-RING FUNCTION INVOCATION -> EXPECTED: (1 INT) OR "
-                             "(1 INT + 2 DBLs) -> SUPPLIED: (D) -> RING-Z(8.0)") +
-                  failure_line("RING : AUTO-RADIAL-RING"));
+    EXPECT_EQ(
+        printed,
+        error_line("CARDINALITY-ISSUE RESOLVING RING : AUTO-RADIAL-RING OVERLOAD -> EXPECTED: (1|3) -> SUPPLIED: 1") +
+            error_line("INVALID-ARGUMENTS TO RING : AUTO-RADIAL-RING FUNCTION INVOCATION -> EXPECTED: (1 INT) OR "
+                       "(1 INT + 2 DBLs) -> SUPPLIED: (D) -> RING-Z(8.0)") +
+            failure_line("RING : AUTO-RADIAL-RING"));
     Entity* zero = b.call(cube, "RING", {b.integer(0)}, &printed);
     ASSERT_NE(zero, nullptr);
     EXPECT_EQ(printed, "");
@@ -418,11 +424,12 @@ TEST(SpiralRepeats, HelixCentresAndReports) {
 
     std::string printed;
     EXPECT_EQ(b.call(cube, "SPI-Z", {b.integer(4), d(90)}, &printed), nullptr);
-    EXPECT_EQ(printed,
-              error_line("CARDINALITY-ISSUE RESOLVING SPI : AUTO-AXIS-SPIRAL OVERLOAD -> EXPECTED: (3) -> SUPPLIED: 2") +
-                  error_line("INVALID-ARGUMENTS TO SPI : AUTO-AXIS-SPIRAL FUNCTION INVOCATION -> EXPECTED: (1 INT + 2 DBLs) "
-                             "-> SUPPLIED: (I,D) -> SPI-Z(4,90.0)") +
-                  failure_line("SPI : AUTO-AXIS-SPIRAL"));
+    EXPECT_EQ(
+        printed,
+        error_line("CARDINALITY-ISSUE RESOLVING SPI : AUTO-AXIS-SPIRAL OVERLOAD -> EXPECTED: (3) -> SUPPLIED: 2") +
+            error_line("INVALID-ARGUMENTS TO SPI : AUTO-AXIS-SPIRAL FUNCTION INVOCATION -> EXPECTED: (1 INT + 2 DBLs) "
+                       "-> SUPPLIED: (I,D) -> SPI-Z(4,90.0)") +
+            failure_line("SPI : AUTO-AXIS-SPIRAL"));
     Entity* zero = b.call(cube, "SPI-Z", {b.integer(0), d(90), d(1)}, &printed);
     ASSERT_NE(zero, nullptr);
     EXPECT_TRUE(mesh_of(zero).V.empty());
@@ -438,7 +445,8 @@ TEST(GeneralInstancing, OffsetsShapesAndTransformLists) {
     auto d = [&](double v) { return CORE::make_double_entity(b.run.frame(), v); };
     Entity* cube = b.mesh(cube_at(0, 0, 0));
     expect_points(centres(b.call(cube, "V-INST-X", {d(1), d(2), d(3)})), {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, "INST-X");
-    expect_points(centres(b.call(cube, "V-INST", {d(0), d(0), d(0), d(5), d(0), d(0)})), {{0, 0, 0}, {5, 0, 0}}, "INST");
+    expect_points(centres(b.call(cube, "V-INST", {d(0), d(0), d(0), d(5), d(0), d(0)})), {{0, 0, 0}, {5, 0, 0}},
+                  "INST");
     expect_points(centres(b.call(cube, "V-INST-ZX", {d(1), d(2)})), {{2, 0, 1}}, "INST-ZX");
     Entity* square = b.shape(SHP::init({0, 0, 1, 0, 1, 1, 0, 1}, 2, 1, 1));
     expect_points(centres(b.call(cube, "V-INST-XY", {square})), {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, "shape");
@@ -479,10 +487,12 @@ TEST(GeneralInstancing, OffsetsShapesAndTransformLists) {
         EXPECT_EQ(printed, "") << text;
     }
     EXPECT_EQ(b.call(cube, "INST-X", {b.text("TX"), d(1)}, &printed), nullptr);
-    EXPECT_EQ(printed, error_line("INVALID-AXIS-SPECIFIER FOR INST : AUTO-GENERAL-INSTANCE OPERATION ON MSH-TYPE-ENTITY -> "
-                                  "INST-X(S:\"TX\",D:1.0) -> X"));
-    const std::string invalid = "INVALID-ARGUMENTS TO INST : AUTO-GENERAL-INSTANCE FUNCTION INVOCATION -> EXPECTED: "
-                                "(1+ DBLs) OR (1 STR + 1+ DBLs)";
+    EXPECT_EQ(printed,
+              error_line("INVALID-AXIS-SPECIFIER FOR INST : AUTO-GENERAL-INSTANCE OPERATION ON MSH-TYPE-ENTITY -> "
+                         "INST-X(S:\"TX\",D:1.0) -> X"));
+    const std::string invalid =
+        "INVALID-ARGUMENTS TO INST : AUTO-GENERAL-INSTANCE FUNCTION INVOCATION -> EXPECTED: "
+        "(1+ DBLs) OR (1 STR + 1+ DBLs)";
     EXPECT_EQ(b.call(cube, "INST-XY", {d(1), d(2), d(3)}, &printed), nullptr);
     EXPECT_EQ(printed, error_line(invalid + " -> SUPPLIED: (D,D,D) -> INST-XY(1.0,2.0,3.0)") +
                            failure_line("INST : AUTO-GENERAL-INSTANCE"));
@@ -490,7 +500,12 @@ TEST(GeneralInstancing, OffsetsShapesAndTransformLists) {
     EXPECT_EQ(printed.rfind(error_line("INVALID-AXIS-SPECIFIER").substr(0, 35), 0), 0u);
     EXPECT_NE(printed.find(failure_line("INST : AUTO-GENERAL-INSTANCE")), std::string::npos);
     EXPECT_EQ(b.call(cube, "INST", {}, &printed), nullptr);
-    EXPECT_EQ(printed.rfind(error_line("CARDINALITY-ISSUE RESOLVING INST : AUTO-GENERAL-INSTANCE OVERLOAD -> EXPECTED: (1+) -> SUPPLIED: 0"), 0), 0u);
+    EXPECT_EQ(
+        printed.rfind(
+            error_line(
+                "CARDINALITY-ISSUE RESOLVING INST : AUTO-GENERAL-INSTANCE OVERLOAD -> EXPECTED: (1+) -> SUPPLIED: 0"),
+            0),
+        0u);
     // The empty target's report stands alone.
     Entity* empty = b.mesh(MSH::init({}, {}, 0, 3));
     EXPECT_EQ(b.call(empty, "INST-X", {d(1)}, &printed), nullptr);

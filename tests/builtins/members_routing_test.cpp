@@ -33,13 +33,18 @@ struct Expected {
 
 const Expected kRoutes[] = {
     {145, 148, 'U', 'C', 'U'}, {149, 157, 'U', 'C', 'U'},
-    {180, 180, 'C', 'C', 'D'}, {181, 184, 'C', 'I', 'N'}, {185, 188, 'C', 'I', 'N'},
-    {189, 192, 'C', 'I', 'F'}, {193, 196, 'C', 'I', 'F'}, {197, 200, 'C', 'U', 'N'}, {201, 204, 'C', 'I', 'F'},
-    {210, 215, 'C', 'B', 'C'}, {216, 220, 'C', 'C', 'F'}, {221, 221, 'C', 'C', 'F'}, {222, 222, 'C', 'U', 'U'},
-    {223, 223, 'U', 'C', 'F'}, {224, 225, 'C', 'C', 'F'}, {226, 226, 'C', 'F', 'F'}, {227, 227, 'C', 'U', 'U'},
-    {228, 228, 'C', 'F', 'F'}, {229, 232, 'C', 'F', 'F'}, {233, 233, 'C', 'F', 'C'}, {234, 234, 'C', 'U', 'U'},
-    {235, 235, 'S', 'F', 'F'}, {236, 236, 'U', 'C', 'F'}, {237, 237, 'K', 'U', 'U'}, {238, 239, 'C', 'U', 'U'},
-    {240, 243, 'C', 'C', 'U'},
+    {180, 180, 'C', 'C', 'D'}, {181, 184, 'C', 'I', 'N'},
+    {185, 188, 'C', 'I', 'N'}, {189, 192, 'C', 'I', 'F'},
+    {193, 196, 'C', 'I', 'F'}, {197, 200, 'C', 'U', 'N'},
+    {201, 204, 'C', 'I', 'F'}, {210, 215, 'C', 'B', 'C'},
+    {216, 220, 'C', 'C', 'F'}, {221, 221, 'C', 'C', 'F'},
+    {222, 222, 'C', 'U', 'U'}, {223, 223, 'U', 'C', 'F'},
+    {224, 225, 'C', 'C', 'F'}, {226, 226, 'C', 'F', 'F'},
+    {227, 227, 'C', 'U', 'U'}, {228, 228, 'C', 'F', 'F'},
+    {229, 232, 'C', 'F', 'F'}, {233, 233, 'C', 'F', 'C'},
+    {234, 234, 'C', 'U', 'U'}, {235, 235, 'S', 'F', 'F'},
+    {236, 236, 'U', 'C', 'F'}, {237, 237, 'K', 'U', 'U'},
+    {238, 239, 'C', 'U', 'U'}, {240, 243, 'C', 'C', 'U'},
     {257, 260, 'C', 'U', 'U'}, {KEYWORD_NONE, KEYWORD_NONE, 'U', 'U', 'U'},
 };
 
@@ -59,12 +64,23 @@ std::string lines_for(char route, ET type, KeywordId id, const std::string& word
             lines = error_line(entity_type_names[type_index(type)] + " TYPE DOES NOT SUPPORT " + name +
                                " OPERATION -> " + word + "()");
             break;
-        case 'I': lines = error_line("*** UNIMPLEMENTED-FEATURE : 2D-INSTANCING IS NOT CURRENTLY SUPPORTED"); break;
-        case 'B': lines = error_line("*** UNIMPLEMENTED-FEATURE : 2D-BOOLEAN-LOGIC IS NOT CURRENTLY SUPPORTED"); break;
-        case 'D': lines = error_line("*** UNIMPLEMENTED-FEATURE : ARY.DUO SUPPORT IS IN DEVELOPMENT"); break;
-        case 'S': lines = error_line("*** UNIMPLEMENTED-FEATURE : MSH.SPLITPUSH SUPPORT IS PENDING"); break;
-        case 'K': lines = error_line("*** UNIMPLEMENTED-FEATURE : MSH.DICE SUPPORT IS PENDING"); break;
-        default: break;
+        case 'I':
+            lines = error_line("*** UNIMPLEMENTED-FEATURE : 2D-INSTANCING IS NOT CURRENTLY SUPPORTED");
+            break;
+        case 'B':
+            lines = error_line("*** UNIMPLEMENTED-FEATURE : 2D-BOOLEAN-LOGIC IS NOT CURRENTLY SUPPORTED");
+            break;
+        case 'D':
+            lines = error_line("*** UNIMPLEMENTED-FEATURE : ARY.DUO SUPPORT IS IN DEVELOPMENT");
+            break;
+        case 'S':
+            lines = error_line("*** UNIMPLEMENTED-FEATURE : MSH.SPLITPUSH SUPPORT IS PENDING");
+            break;
+        case 'K':
+            lines = error_line("*** UNIMPLEMENTED-FEATURE : MSH.DICE SUPPORT IS PENDING");
+            break;
+        default:
+            break;
     }
     return lines + failure_line(name);
 }
@@ -104,10 +120,8 @@ TEST(MemberRouting, EveryIdAgainstEveryTargetType) {
         ASSERT_EQ(KW::lookup_keyword(word, postfix_member_table), id) << word;
         const Expected* e = expected_for(id);
         ASSERT_NE(e, nullptr) << id;
-        const std::pair<Entity*, char> targets[] = {{mesh, e->mesh},
-                                                    {shape, e->shape},
-                                                    {array, e->array},
-                                                    {type_value, id >= 240 && id <= 243 ? 'C' : 'U'}};
+        const std::pair<Entity*, char> targets[] = {
+            {mesh, e->mesh}, {shape, e->shape}, {array, e->array}, {type_value, id >= 240 && id <= 243 ? 'C' : 'U'}};
         for (const auto& [target, route] : targets) {
             if (route == 'C') continue;
             std::string printed;
@@ -189,8 +203,8 @@ TEST(MemberCallContext, ArgumentsAreClassifiedOnce) {
     EXPECT_EQ(none.argument_count, 0);
 
     // Endings: MAX and CONVEX end in X without naming an axis.
-    const std::map<std::string, std::int32_t> axes = {{"MAX", 0}, {"CONVEX", 0}, {"MAX-Y", 2}, {"G-XY", 4},
-                                                      {"UNION", 0}, {"U_L_ZYX", 15}};
+    const std::map<std::string, std::int32_t> axes = {{"MAX", 0},  {"CONVEX", 0}, {"MAX-Y", 2},
+                                                      {"G-XY", 4}, {"UNION", 0},  {"U_L_ZYX", 15}};
     for (const auto& [word, code] : axes) {
         EXPECT_EQ(MEMBERS::make_member_call(b.run.frame(), target, word, {}).axis_code, code) << word;
     }

@@ -100,7 +100,8 @@ TEST(MemberScripts, IntrospectionTranscript) {
     std::string output;
     run_and_read({"-no_op"}, fixture("introspection"), dir, &output);
     const std::string lines =
-        "%    > ERROR : [ INVALID-ARGUMENTS TO DUO FUNCTION INVOCATION -> EXPECTED: (NONE) -> SUPPLIED: (I) -> DUO(1) ]\n"
+        "%    > ERROR : [ INVALID-ARGUMENTS TO DUO FUNCTION INVOCATION -> EXPECTED: (NONE) -> SUPPLIED: (I) -> DUO(1) "
+        "]\n"
         "%    > ERROR : [ FAILED TO RESOLVE FUNCTION INVOCATION DUO -> NULL-RETURN ]\n"
         "%    > ERROR : [ MSH TYPE DOES NOT SUPPORT PERIMETER OPERATION -> PERIMETER() ]\n"
         "%    > ERROR : [ FAILED TO RESOLVE FUNCTION INVOCATION PERIMETER -> NULL-RETURN ]\n"

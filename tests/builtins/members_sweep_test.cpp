@@ -125,15 +125,15 @@ TEST(SweepMembers, RailsAsShapesAndPointArrays) {
         {"RAIL_XY", 2, 0, {0, 0, 0, 4, 4, 4, 4, 0}, 3.5},  // clockwise: reversed
         {"RAIL_XZ", 2, 0, {0, 0, 4, 0, 4, 4, 0, 4}, 3.5},
         {"RAIL_YZ", 2, 1, {0, 0, 4, 0, 4, 4, 0, 4}, 3.5},
-        {"RAIL_XY", 2, 0, {0, 0, 4, 0, 2, 3}, -1},               // three points
-        {"O_RAIL_XY", 2, 0, {0, 0, 4, 0}, 4 * 0.25},             // two points: a straight bar
+        {"RAIL_XY", 2, 0, {0, 0, 4, 0, 2, 3}, -1},    // three points
+        {"O_RAIL_XY", 2, 0, {0, 0, 4, 0}, 4 * 0.25},  // two points: a straight bar
         {"O_RAIL_XZ", 2, 1, {0, 0, 4, 0, 4, 4}, -1},
         {"RAIL_XY", 3, 0, {0, 0, 0, 4, 0, 0, 4, 4, 0, 0, 4, 0}, 3.5},  // flat 3-D rail
     };
     for (const Case& c : cases) {
         std::string printed;
-        Entity* r = b.call(profile, c.word, {b.integer(c.dimension), b.integer(c.groups), double_array(b, c.rail)},
-                           &printed);
+        Entity* r =
+            b.call(profile, c.word, {b.integer(c.dimension), b.integer(c.groups), double_array(b, c.rail)}, &printed);
         ASSERT_NE(r, nullptr) << c.word << printed;
         EXPECT_EQ(printed, c.dimension == 3 ? "GC::internal_GC::ConstrainedParallaxSimplexRail(...) : R3\n" : "");
         const MSH& m = mesh_of(r);
@@ -179,8 +179,8 @@ TEST(SweepMembers, RefusedRails) {
         std::string printed;
         EXPECT_EQ(b.call(profile, c.word, c.arguments, &printed), nullptr) << c.word;
         const std::string display = c.word[0] == 'O' ? "O-RAIL-" + c.word.substr(7) : "RAIL-" + c.word.substr(5);
-        const std::string head = "INVALID-ARGUMENTS TO " + display + " FUNCTION INVOCATION -> EXPECTED: " + c.expected +
-                                 " -> SUPPLIED: ";
+        const std::string head =
+            "INVALID-ARGUMENTS TO " + display + " FUNCTION INVOCATION -> EXPECTED: " + c.expected + " -> SUPPLIED: ";
         EXPECT_NE(printed.find(head), std::string::npos) << c.word << "\n" << printed;
         EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2) << printed;
         EXPECT_EQ(printed.substr(printed.size() - failure_line(display).size()), failure_line(display));
@@ -214,7 +214,8 @@ TEST(SweepMembers, OnlyTheToroidTakesTheShapeColour) {
     const MSH& torus = mesh_of(t);
     ASSERT_EQ(torus.C.size(), torus.V.size() / 3 * 4);
     for (std::size_t i = 0; i < torus.C.size(); i += 4) {
-        EXPECT_EQ((std::vector<double>(torus.C.begin() + i, torus.C.begin() + i + 4)), (std::vector<double>{1, 0, 0, 1}));
+        EXPECT_EQ((std::vector<double>(torus.C.begin() + i, torus.C.begin() + i + 4)),
+                  (std::vector<double>{1, 0, 0, 1}));
     }
     Entity* r = b.call(ring, "RAIL_XY", {b.integer(2), b.integer(0), double_array(b, {0, 0, 8, 0, 8, 8, 0, 8})});
     ASSERT_NE(r, nullptr);

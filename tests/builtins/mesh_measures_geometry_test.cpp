@@ -24,7 +24,9 @@ using MESHTEST::signed_volume;
 // Area as the sum of fan-triangle areas over the faces (independent of the topology code).
 double fan_area(const MSH& mesh) {
     double area = 0;
-    auto p = [&](std::int32_t i, int k) { return mesh.V[3 * static_cast<std::size_t>(i) + static_cast<std::size_t>(k)]; };
+    auto p = [&](std::int32_t i, int k) {
+        return mesh.V[3 * static_cast<std::size_t>(i) + static_cast<std::size_t>(k)];
+    };
     for (const auto& face : faces_of(mesh)) {
         for (std::size_t k = 1; k + 1 < face.size(); ++k) {
             double u[3], v[3];
@@ -163,13 +165,13 @@ TEST(MeshSelection, DamagedMeshesAreReadSafely) {
 // ---- deformers ----
 
 // Vertex of the mesh at the given position of the source, found by index.
-std::vector<double> vertex(const MSH& m, std::size_t i) {
-    return {m.V[3 * i], m.V[3 * i + 1], m.V[3 * i + 2]};
-}
+std::vector<double> vertex(const MSH& m, std::size_t i) { return {m.V[3 * i], m.V[3 * i + 1], m.V[3 * i + 2]}; }
 
 void expect_vertex(const MSH& m, std::size_t i, std::vector<double> want, const std::string& what) {
     const std::vector<double> got = vertex(m, i);
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[static_cast<std::size_t>(k)], want[static_cast<std::size_t>(k)], 1e-12) << what << " vertex " << i;
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(got[static_cast<std::size_t>(k)], want[static_cast<std::size_t>(k)], 1e-12)
+            << what << " vertex " << i;
 }
 
 TEST(MeshDeformers, TaperShearAndTwistMoveTheVerticesAlongTheAxis) {
@@ -181,7 +183,9 @@ TEST(MeshDeformers, TaperShearAndTwistMoveTheVerticesAlongTheAxis) {
         std::vector<std::vector<double>> want;
     };
     const std::vector<Case> cases = {
-        {"taper_uniform_z", [](MSH& m) { MSH::taper_uniform_z(m, 1, 0.5); }, {{1, 1, 0}, {0.75, 0.75, 1}, {0.5, 0.5, 2}}},
+        {"taper_uniform_z",
+         [](MSH& m) { MSH::taper_uniform_z(m, 1, 0.5); },
+         {{1, 1, 0}, {0.75, 0.75, 1}, {0.5, 0.5, 2}}},
         {"taper_z", [](MSH& m) { MSH::taper_z(m, 1, 1, 0, 2); }, {{1, 1, 0}, {0.5, 1.5, 1}, {0, 2, 2}}},
         {"shear_z", [](MSH& m) { MSH::shear_z(m, 0, 0, 1, 2); }, {{1, 1, 0}, {1.5, 2, 1}, {2, 3, 2}}},
     };

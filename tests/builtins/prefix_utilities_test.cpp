@@ -27,8 +27,7 @@ class Prefix : public CTOR_TEST::Frame {
 protected:
     // A unit square (one count-prefixed polygon) at z = 0, without operand numbers.
     Entity* mesh(double x = 0.0) {
-        store.meshes.push_back(
-            MSH::init({x, 0, 0, x + 1, 0, 0, x + 1, 1, 0, x, 1, 0}, {1, 4, 0, 1, 2, 3}, 0, 3));
+        store.meshes.push_back(MSH::init({x, 0, 0, x + 1, 0, 0, x + 1, 1, 0, x, 1, 0}, {1, 4, 0, 1, 2, 3}, 0, 3));
         return CORE::make_entity(&root, ET::MSH, &store.meshes.back());
     }
     Entity* int_array(const std::vector<std::int32_t>& values) {
@@ -89,37 +88,49 @@ TEST_F(Prefix, RefusalsPrintTheirSignaturesThenTheFailureLine) {
         {"BVL", {m}, {failed("BVL : BEVEL-OPERATOR")}},
         {"TESS", {m, D(1)}, {failed("TESS : TESSELATE")}},
         {"CUT", {m}, {failed("CUT : BINARY-CUT")}},
-        {"RGB", {m},
+        {"RGB",
+         {m},
          {error_line("INVALID-ARGUMENTS TO RGB FUNCTION INVOCATION -> EXPECTED: (1 MSH + DBLs) -> SUPPLIED: (3D) -> "
-                     "RGB(" + CORE::entity_to_text(*m) + ")"),
+                     "RGB(" +
+                     CORE::entity_to_text(*m) + ")"),
           failed("RGB")}},
-        {"UNION", {m},
+        {"UNION",
+         {m},
          {error_line("INVALID-ARGUMENTS TO + : UNION FUNCTION INVOCATION -> EXPECTED: (2+ MSHs) -> SUPPLIED: (3D) -> "
-                     "UNION(" + CORE::entity_to_text(*m) + ")"),
+                     "UNION(" +
+                     CORE::entity_to_text(*m) + ")"),
           failed("+ : UNION")}},
-        {"CSG", {m, S("+")},
+        {"CSG",
+         {m, S("+")},
          {error_line("INVALID-ARGUMENTS TO CSG : BOOLEAN FUNCTION INVOCATION -> EXPECTED: (1 MSH + 1 CHR[] + 1 "
                      "MSH[]) OR (1 MSH + 1 STR + 1 MSH[]) OR (1 MSH[] + 1 CHR[]) OR (1 MSH[] + 1 STR) -> SUPPLIED: "
-                     "(3D,S) -> CSG(" + CORE::entity_to_text(*m) + ",\"+\")"),
+                     "(3D,S) -> CSG(" +
+                     CORE::entity_to_text(*m) + ",\"+\")"),
           failed("CSG : BOOLEAN")}},
-        {"ATAN", {D(1), nullptr},
+        {"ATAN",
+         {D(1), nullptr},
          {error_line("INVALID-ARGUMENTS TO ARC-TANGENT FUNCTION INVOCATION -> EXPECTED: (1 DBL) OR (2 DBLs) -> "
                      "SUPPLIED: (D,null) -> ATAN(1.0,null)"),
           failed("ARC-TANGENT")}},
-        {"PRINT", {I(5)},
-         {error_line("INVALID-ARGUMENTS TO PRINT FUNCTION INVOCATION -> EXPECTED: (1 STR) -> SUPPLIED: (I) -> PRINT(5)"),
+        {"PRINT",
+         {I(5)},
+         {error_line(
+              "INVALID-ARGUMENTS TO PRINT FUNCTION INVOCATION -> EXPECTED: (1 STR) -> SUPPLIED: (I) -> PRINT(5)"),
           failed("PRINT")}},
-        {"SIZE-OF", {nullptr},
+        {"SIZE-OF",
+         {nullptr},
          {error_line("INVALID-ARGUMENTS TO SIZE-OF FUNCTION INVOCATION -> EXPECTED: (1 <T*>) -> SUPPLIED: (null) -> "
                      "SIZE-OF(null)"),
           failed("SIZE-OF")}},
-        {"DUO", {I(1), I(2)},
+        {"DUO",
+         {I(1), I(2)},
          {error_line("*** UNIMPLEMENTED-FEATURE : PRE-FIX DUPLICATION SUPPORT IS PENDING -> USE POST-FIX OVERLOADS "
                      "FOR NOW"),
           error_line("INVALID-ARGUMENTS TO DUO FUNCTION INVOCATION -> EXPECTED: (1 <T*>) -> SUPPLIED: (I,I) -> "
                      "DUO(1,2)"),
           failed("DUO")}},
-        {"MIN", {I(1), I(2), S("a")},
+        {"MIN",
+         {I(1), I(2), S("a")},
          {error_line("INVALID-ARGUMENTS TO MIN : MINIMUM FUNCTION INVOCATION -> EXPECTED: (1 MSH|SHP) OR (2+ "
                      "INTs|LNGs|DBLs) OR (1 ARY) -> SUPPLIED: (I,I,S) -> MIN(1,2,\"a\")"),
           failed("MIN : MINIMUM")}},

@@ -32,15 +32,24 @@ protected:
     // Argument lists of the tables by number.
     std::vector<Entity*> make_args(int which) {
         switch (which) {
-            case 1: return doubles({5});
-            case 2: return doubles({1, 2});
-            case 3: return {D(1), S("a"), D(3)};
-            case 4: return doubles({1, 2, 3, 4, 5});
-            case 5: return doubles({1, 2, 3, 4});
-            case 6: return {S("AREA")};
-            case 7: return doubles({1, 0, 0, 0});
-            case 8: return doubles({1, 0, 0, 0, 1, 0, 0, 0, 1});
-            default: return {};
+            case 1:
+                return doubles({5});
+            case 2:
+                return doubles({1, 2});
+            case 3:
+                return {D(1), S("a"), D(3)};
+            case 4:
+                return doubles({1, 2, 3, 4, 5});
+            case 5:
+                return doubles({1, 2, 3, 4});
+            case 6:
+                return {S("AREA")};
+            case 7:
+                return doubles({1, 0, 0, 0});
+            case 8:
+                return doubles({1, 0, 0, 0, 1, 0, 0, 0, 1});
+            default:
+                return {};
         }
     }
     std::vector<std::string> run(Entity* target, const std::string& word, const std::vector<Entity*>& args) {
@@ -56,57 +65,107 @@ struct Refusal {
     std::vector<std::string> lines;
 };
 
-
 TEST_F(TransformGrammar, RefusedCallsPrintTheirDiagnosticsThenTheFailureLineAndChangeNothing) {
     const std::string T = "T : TRANSLATE";
     const std::vector<Refusal> table = {
-        {"no arguments", false, "T", 0,
+        {"no arguments",
+         false,
+         "T",
+         0,
          {error_line("CARDINALITY-ISSUE RESOLVING T : TRANSLATE OVERLOAD -> EXPECTED: (1|2|3) -> SUPPLIED: 0"),
-          error_line("INVALID-ARGUMENTS TO T : TRANSLATE FUNCTION INVOCATION -> EXPECTED: (1|2|3 DBLs) -> SUPPLIED: () -> T()"),
+          error_line("INVALID-ARGUMENTS TO T : TRANSLATE FUNCTION INVOCATION -> EXPECTED: (1|2|3 DBLs) -> SUPPLIED: () "
+                     "-> T()"),
           failed(T)}},
-        {"one value without axis", false, "T", 1,
+        {"one value without axis",
+         false,
+         "T",
+         1,
          {error_line("INVALID-AXIS-SPECIFIER FOR T : TRANSLATE OPERATION ON MSH-TYPE-ENTITY -> T(D:5.0) -> ''"),
           failed(T)}},
-        {"two values need two letters", false, "TX", 2,
+        {"two values need two letters",
+         false,
+         "TX",
+         2,
          {error_line("INVALID-AXIS-SPECIFIER FOR T : TRANSLATE OPERATION ON MSH-TYPE-ENTITY -> TX(D:1.0,D:2.0) -> X"),
           failed(T)}},
-        {"a text among numbers", false, "T", 3,
-         {error_line("INVALID-ARGUMENTS TO T : TRANSLATE FUNCTION INVOCATION -> EXPECTED: (1|2|3 DBLs) -> SUPPLIED: (D,S,D) -> T(1.0,\"a\",3.0)"),
+        {"a text among numbers",
+         false,
+         "T",
+         3,
+         {error_line("INVALID-ARGUMENTS TO T : TRANSLATE FUNCTION INVOCATION -> EXPECTED: (1|2|3 DBLs) -> SUPPLIED: "
+                     "(D,S,D) -> T(1.0,\"a\",3.0)"),
           failed(T)}},
-        {"too many rotation values", false, "R", 4,
+        {"too many rotation values",
+         false,
+         "R",
+         4,
          {error_line("CARDINALITY-ISSUE RESOLVING R : ROTATE OVERLOAD -> EXPECTED: (1|2|3|4) -> SUPPLIED: 5"),
-          error_line("INVALID-ARGUMENTS TO R : ROTATE FUNCTION INVOCATION -> EXPECTED: (1|2|3|4 DBLs) -> SUPPLIED: (D,D,D,D,D) -> R(1.0,2.0,3.0,4.0,5.0)"),
+          error_line("INVALID-ARGUMENTS TO R : ROTATE FUNCTION INVOCATION -> EXPECTED: (1|2|3|4 DBLs) -> SUPPLIED: "
+                     "(D,D,D,D,D) -> R(1.0,2.0,3.0,4.0,5.0)"),
           failed("R : ROTATE")}},
-        {"angle ending without axis on a mesh", false, "R-90", 0,
+        {"angle ending without axis on a mesh",
+         false,
+         "R-90",
+         0,
          {error_line("INVALID-EXACT-ANGLE-SPECIFIER FOR R : ROTATE OPERATION ON MSH-TYPE-ENTITY -> 'R-90' -> 90"),
           failed("R : ROTATE")}},
-        {"axis angle ending on a shape", true, "R-X-90", 0,
+        {"axis angle ending on a shape",
+         true,
+         "R-X-90",
+         0,
          {error_line("INVALID-EXACT-ANGLE-SPECIFIER FOR R : ROTATE OPERATION ON SHP-TYPE-ENTITY -> 'R-X-90' -> X90"),
           failed("R : ROTATE")}},
-        {"centre with an argument", false, "C", 1,
+        {"centre with an argument",
+         false,
+         "C",
+         1,
          {error_line("CARDINALITY-ISSUE RESOLVING C : CENTER OVERLOAD -> EXPECTED: (NONE) -> SUPPLIED: 1"),
-          error_line("INVALID-ARGUMENTS TO C : CENTER FUNCTION INVOCATION -> EXPECTED: (NONE) -> SUPPLIED: (D) -> C(5.0)"),
+          error_line(
+              "INVALID-ARGUMENTS TO C : CENTER FUNCTION INVOCATION -> EXPECTED: (NONE) -> SUPPLIED: (D) -> C(5.0)"),
           failed("C : CENTER")}},
-        {"two-by-two matrix on a mesh", false, "MM", 5,
-         {error_line("INVALID-ARGUMENTS TO MM : MATRIX-MULTIPLY FUNCTION INVOCATION -> EXPECTED: (16 DBLs) -> SUPPLIED: (D,D,D,D) -> MM(1.0,2.0,3.0,4.0)"),
+        {"two-by-two matrix on a mesh",
+         false,
+         "MM",
+         5,
+         {error_line("INVALID-ARGUMENTS TO MM : MATRIX-MULTIPLY FUNCTION INVOCATION -> EXPECTED: (16 DBLs) -> "
+                     "SUPPLIED: (D,D,D,D) -> MM(1.0,2.0,3.0,4.0)"),
           failed("MM : MATRIX-MULTIPLY")}},
-        {"colour with two values", false, "RGB", 2,
+        {"colour with two values",
+         false,
+         "RGB",
+         2,
          {error_line("CARDINALITY-ISSUE RESOLVING RGB OVERLOAD -> EXPECTED: (1|3|4) -> SUPPLIED: 2"),
-          error_line("INVALID-ARGUMENTS TO RGB FUNCTION INVOCATION -> EXPECTED: (1|3|4 DBLs) -> SUPPLIED: (D,D) -> RGB(1.0,2.0)"),
+          error_line("INVALID-ARGUMENTS TO RGB FUNCTION INVOCATION -> EXPECTED: (1|3|4 DBLs) -> SUPPLIED: (D,D) -> "
+                     "RGB(1.0,2.0)"),
           failed("RGB")}},
-        {"measure word on a shape", true, "RGB", 6,
-         {error_line("INVALID-ARGUMENTS TO RGB FUNCTION INVOCATION -> EXPECTED: (1|3|4 DBLs) -> SUPPLIED: (S) -> RGB(\"AREA\")"),
+        {"measure word on a shape",
+         true,
+         "RGB",
+         6,
+         {error_line("INVALID-ARGUMENTS TO RGB FUNCTION INVOCATION -> EXPECTED: (1|3|4 DBLs) -> SUPPLIED: (S) -> "
+                     "RGB(\"AREA\")"),
           failed("RGB")}},
-        {"identifier from a number", false, "ID", 1,
-         {error_line("INVALID-ARGUMENTS TO ID : IDENTIFIER FUNCTION INVOCATION -> EXPECTED: (1 STR) -> SUPPLIED: (D) -> ID(5.0)"),
+        {"identifier from a number",
+         false,
+         "ID",
+         1,
+         {error_line("INVALID-ARGUMENTS TO ID : IDENTIFIER FUNCTION INVOCATION -> EXPECTED: (1 STR) -> SUPPLIED: (D) "
+                     "-> ID(5.0)"),
           failed("ID : IDENTIFIER")}},
         {"quaternion on a shape", true, "Q", 7, {failed("Q : QUATERNION-ROTATE")}},
-        {"shape centre on z", true, "CZ", 0,
+        {"shape centre on z",
+         true,
+         "CZ",
+         0,
          {error_line("INVALID-AXIS-SPECIFIER FOR C : CENTER OPERATION ON SHP-TYPE-ENTITY -> CZ() -> Z"),
           failed("C : CENTER")}},
-        {"shape rotation with two values", true, "R", 2,
+        {"shape rotation with two values",
+         true,
+         "R",
+         2,
          {error_line("CARDINALITY-ISSUE RESOLVING R : ROTATE OVERLOAD -> EXPECTED: (1|3) -> SUPPLIED: 2"),
-          error_line("INVALID-ARGUMENTS TO R : ROTATE FUNCTION INVOCATION -> EXPECTED: (1|3 DBLs) -> SUPPLIED: (D,D) -> R(1.0,2.0)"),
+          error_line("INVALID-ARGUMENTS TO R : ROTATE FUNCTION INVOCATION -> EXPECTED: (1|3 DBLs) -> SUPPLIED: (D,D) "
+                     "-> R(1.0,2.0)"),
           failed("R : ROTATE")}},
         {"unknown word", false, "SPIN", 0, {failed("UNKNOWN")}},
     };
@@ -183,11 +242,11 @@ TEST_F(TransformGrammar, AcceptedFormsPerTargetType) {
         int arguments;  // make_args numbering
     };
     const std::vector<Form> accepted = {
-        {false, "TX", 1}, {false, "TXZ", 2}, {false, "SX", 1}, {false, "S", 1}, {false, "SXYZ", 1},
-        {false, "R-X-90", 0}, {false, "ROTATEZ", 1}, {false, "R", 5}, {false, "MM", 8},
-        {false, "Q", 7}, {false, "RGB", 6}, {false, "IXY", 0}, {false, "NZ", 0}, {false, "W", 1},
-        {true, "T", 2}, {true, "TY", 1}, {true, "S", 1}, {true, "R-90", 0}, {true, "R", 1},
-        {true, "IY", 0}, {true, "MM", 5}, {true, "HSB", 1}, {true, "A", 1}, {true, "ZXY", 0},
+        {false, "TX", 1},     {false, "TXZ", 2},     {false, "SX", 1},  {false, "S", 1},  {false, "SXYZ", 1},
+        {false, "R-X-90", 0}, {false, "ROTATEZ", 1}, {false, "R", 5},   {false, "MM", 8}, {false, "Q", 7},
+        {false, "RGB", 6},    {false, "IXY", 0},     {false, "NZ", 0},  {false, "W", 1},  {true, "T", 2},
+        {true, "TY", 1},      {true, "S", 1},        {true, "R-90", 0}, {true, "R", 1},   {true, "IY", 0},
+        {true, "MM", 5},      {true, "HSB", 1},      {true, "A", 1},    {true, "ZXY", 0},
     };
     for (const Form& f : accepted) {
         Entity* target = f.on_shape ? shape() : mesh();

@@ -21,11 +21,13 @@ using CTOR_TEST::console_lines;
 // as count-prefixed quads facing outwards (offset by `first` vertices).
 void add_cube(std::vector<double>& V, std::vector<std::int32_t>& faces, double ox, double oy, double oz) {
     const std::int32_t first = static_cast<std::int32_t>(V.size() / 3);
-    const double corners[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    const double corners[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                  {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
     for (const auto& c : corners) {
         V.insert(V.end(), {c[0] + ox, c[1] + oy, c[2] + oz});
     }
-    const std::int32_t quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 4, 7, 3}, {1, 2, 6, 5}};
+    const std::int32_t quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                      {2, 3, 7, 6}, {0, 4, 7, 3}, {1, 2, 6, 5}};
     for (const auto& q : quads) {
         for (std::int32_t k : q) faces.push_back(first + k);
     }
@@ -59,7 +61,8 @@ double signed_volume(const MSH& m, std::int32_t tag = -1) {
             const double* b = &m.V[3 * static_cast<std::size_t>(m.I[at + static_cast<std::size_t>(k)])];
             const double* c = &m.V[3 * static_cast<std::size_t>(m.I[at + static_cast<std::size_t>(k) + 1])];
             volume += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
-                       a[2] * (b[0] * c[1] - b[1] * c[0])) / 6.0;
+                       a[2] * (b[0] * c[1] - b[1] * c[0])) /
+                      6.0;
         }
         at += static_cast<std::size_t>(size);
     }
@@ -191,7 +194,8 @@ TEST_F(TransformOperations, SingleAxisAndFullReflectionsKeepClosedMeshesFacingOu
         std::string word;
         bool reversed;
     };
-    for (const Row& r : std::vector<Row>{{"IX", true}, {"IZ", true}, {"I", true}, {"IXYZ", true}, {"IXY", false}, {"IZX", false}}) {
+    for (const Row& r :
+         std::vector<Row>{{"IX", true}, {"IZ", true}, {"I", true}, {"IXYZ", true}, {"IXY", false}, {"IZX", false}}) {
         Entity* m = wrap(cube());
         const std::vector<std::int32_t> before = mesh(m).I;
         apply(m, r.word);
@@ -211,14 +215,9 @@ TEST_F(TransformOperations, AlignmentAndResizeOfOneMesh) {
         std::vector<double> args, want;
     };
     const std::vector<Row> rows = {
-        {"ZX", {}, {0, 2, 3, 3, 6, 9}},
-        {"Z", {}, {0, 0, 0, 3, 4, 6}},
-        {"ZY", {}, {1, 0, 3, 4, 4, 9}},
-        {"NZ", {}, {-3, -4, -6, 0, 0, 0}},
-        {"C", {}, {-1.5, -2, -3, 1.5, 2, 3}},
-        {"CYZ", {}, {1, -2, -3, 4, 2, 3}},
-        {"W", {6}, {2, 4, 6, 8, 12, 18}},
-        {"D", {3}, {0.5, 1, 1.5, 2, 3, 4.5}},
+        {"ZX", {}, {0, 2, 3, 3, 6, 9}},    {"Z", {}, {0, 0, 0, 3, 4, 6}},        {"ZY", {}, {1, 0, 3, 4, 4, 9}},
+        {"NZ", {}, {-3, -4, -6, 0, 0, 0}}, {"C", {}, {-1.5, -2, -3, 1.5, 2, 3}}, {"CYZ", {}, {1, -2, -3, 4, 2, 3}},
+        {"W", {6}, {2, 4, 6, 8, 12, 18}},  {"D", {3}, {0.5, 1, 1.5, 2, 3, 4.5}},
     };
     for (const Row& r : rows) {
         Entity* m = box();
@@ -296,7 +295,8 @@ TEST_F(TransformOperations, FlipRestoresOnSecondCallAndRefusesCompoundOutlines) 
     EXPECT_EQ(s.winding_sign, original.winding_sign);
     SHP compound = SHP::init_with_contours({0, 0, 1, 0, 1, 1}, {1, 3, 0, 1, 2}, 2, 1);
     const std::vector<std::string> lines = console_lines([&] { SHP_TFORM::FLIP(compound); });
-    EXPECT_EQ(lines, std::vector<std::string>{"TODO : SHP.FLIP FUNCTION IS UNIMPLEMENTED! (FOR COMPOUND|COMPLEX SHAPES)"});
+    EXPECT_EQ(lines,
+              std::vector<std::string>{"TODO : SHP.FLIP FUNCTION IS UNIMPLEMENTED! (FOR COMPOUND|COMPLEX SHAPES)"});
     EXPECT_EQ(compound.V, (std::vector<double>{0, 0, 1, 0, 1, 1}));
     EXPECT_EQ(compound.winding_sign, 1);
 }
@@ -306,9 +306,9 @@ TEST_F(TransformOperations, HueSaturationBrightnessTable) {
         double h, s, b, r, g, bl;
     };
     const std::vector<Row> rows = {
-        {0, 1, 1, 1, 0, 0}, {0.25, 1, 1, 0.5, 1, 0}, {0.5, 1, 1, 0, 1, 1}, {2.0 / 3.0, 1, 1, 0, 0, 1},
+        {0, 1, 1, 1, 0, 0}, {0.25, 1, 1, 0.5, 1, 0},      {0.5, 1, 1, 0, 1, 1},           {2.0 / 3.0, 1, 1, 0, 0, 1},
         {1, 1, 1, 1, 0, 0}, {0.7, 0, 0.4, 0.4, 0.4, 0.4}, {0.5, 0.5, 0.8, 0.4, 0.8, 0.8}, {1.2, 1, 1, 0, 0, 0},
-        {0, 1, 2, 1, 0, 0}, {-0.1, 1, 1, 1, 0, 0}, {std::nan(""), 1, 1, 0, 0, 0},
+        {0, 1, 2, 1, 0, 0}, {-0.1, 1, 1, 1, 0, 0},        {std::nan(""), 1, 1, 0, 0, 0},
     };
     for (const Row& r : rows) {
         MISC::hsb_to_rgb(r.h, r.s, r.b);
@@ -324,9 +324,12 @@ TEST_F(TransformOperations, ColourAndAlphaWordsOnMeshesAndOutlines) {
         std::vector<double> args, rgba;
     };
     const std::vector<Row> rows = {
-        {"RGB", {0.5}, {0.5, 0.5, 0.5, 1}},       {"RGBA", {1, 0, 0}, {1, 0, 0, 1}},
-        {"RGB", {2, -1, 0, 0.5}, {2, -1, 0, 0.5}}, {"HSBA", {0, 1, 1, 0.5}, {1, 0, 0, 0.5}},
-        {"HSB", {0.5}, {0, 1, 1, 1}},             {"HSB", {2, 1, 1}, {0, 0, 0, 1}},
+        {"RGB", {0.5}, {0.5, 0.5, 0.5, 1}},
+        {"RGBA", {1, 0, 0}, {1, 0, 0, 1}},
+        {"RGB", {2, -1, 0, 0.5}, {2, -1, 0, 0.5}},
+        {"HSBA", {0, 1, 1, 0.5}, {1, 0, 0, 0.5}},
+        {"HSB", {0.5}, {0, 1, 1, 1}},
+        {"HSB", {2, 1, 1}, {0, 0, 0, 1}},
         {"A", {0.25}, {0.75, 0.75, 0.75, 0.25}},
     };
     for (const Row& r : rows) {
@@ -353,7 +356,8 @@ TEST_F(TransformOperations, ColourAndAlphaWordsOnMeshesAndOutlines) {
     EXPECT_EQ(shape(s).C, (std::vector<double>{1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1}));
     Entity* bare = wrap(SHP::init({0, 0, 1, 0, 1, 1}, 2, 1, 1));
     apply(bare, "A", doubles({0.5}));
-    EXPECT_EQ(shape(bare).C, (std::vector<double>{0.75, 0.75, 0.75, 0.5, 0.75, 0.75, 0.75, 0.5, 0.75, 0.75, 0.75, 0.5}));
+    EXPECT_EQ(shape(bare).C,
+              (std::vector<double>{0.75, 0.75, 0.75, 0.5, 0.75, 0.75, 0.75, 0.5, 0.75, 0.75, 0.75, 0.5}));
     SHP longer = SHP::init({0, 0, 1, 0}, 2, 0, 0);
     longer.C.assign(20, 0.1);
     SHP_TFORM::fill_colour(longer, 1, 1, 1, 1);
@@ -376,7 +380,8 @@ TEST_F(TransformOperations, IdentifierTagsPolygonMeshesAndRegistersNamesOnce) {
     EXPECT_EQ(mesh(second).K, std::vector<std::int32_t>(6, top));
     tag(second, "side");
     EXPECT_EQ(mesh(second).K, std::vector<std::int32_t>(6, top + 1));
-    EXPECT_EQ(tag(triangles, "bottom"), std::vector<std::string>{"ADORNING/ANNOTATING-MESH->(ADDING-IDENTIFIER...)[bottom];"});
+    EXPECT_EQ(tag(triangles, "bottom"),
+              std::vector<std::string>{"ADORNING/ANNOTATING-MESH->(ADDING-IDENTIFIER...)[bottom];"});
     EXPECT_TRUE(mesh(triangles).K.empty());
     EXPECT_EQ(CORE::find_or_add_identifier(store, "bottom", false), top + 2);
 }
@@ -502,7 +507,8 @@ TEST_F(FragmentViews, ReflectionsReverseTheSelectedHostFacesOnly) {
 TEST_F(FragmentViews, ColourAlphaAndGroupsGoThroughTheHost) {
     apply(view, "RGB", doubles({1, 0, 0}));
     expect_first_cube_unchanged("RGB");
-    EXPECT_EQ(std::vector<double>(mesh(host).C.begin() + 32, mesh(host).C.begin() + 36), (std::vector<double>{1, 0, 0, 1}));
+    EXPECT_EQ(std::vector<double>(mesh(host).C.begin() + 32, mesh(host).C.begin() + 36),
+              (std::vector<double>{1, 0, 0, 1}));
     apply(view, "A", doubles({0.5}));
     expect_first_cube_unchanged("A");
     EXPECT_EQ(mesh(host).C.back(), 0.5);
@@ -575,7 +581,12 @@ TEST_F(TransformOperations, NonFiniteArgumentsAreRefusedAndTheTargetKept) {
     const double nan = std::nan("");
     const double inf = HUGE_VAL;
     const std::vector<std::pair<std::string, std::vector<double>>> calls = {
-        {"TX", {nan}}, {"S", {inf}}, {"RZ", {nan}}, {"S", {1, nan, 1}}, {"W", {-inf}}, {"RGB", {nan, 0, 0}},
+        {"TX", {nan}},
+        {"S", {inf}},
+        {"RZ", {nan}},
+        {"S", {1, nan, 1}},
+        {"W", {-inf}},
+        {"RGB", {nan, 0, 0}},
         {"MM", {1, 0, 0, 0, 1, 0, 0, 0, inf}},
     };
     for (const auto& [word, args] : calls) {

@@ -114,12 +114,11 @@ TEST(ArrayIndex, TypesafeAndGenericRanges) {
     Entity* nested = t.generic({t.i(1), t.generic({t.i(2), t.i(3)})});
     Entity* holds_typesafe = t.generic({grid});
     const IndexCase cases[] = {
-        {"five", {4}, true},          {"five", {5}, false},        {"five", {-1}, false},
-        {"five", {}, false},          {"five", {0, 0}, false},     {"grid", {1}, true},
-        {"grid", {1, 2}, true},       {"grid", {2}, false},        {"grid", {1, 3}, false},
-        {"grid", {0, 0, 0}, false},   {"grid", {-1, 0}, false},    {"nested", {1, 1}, true},
-        {"nested", {0, 0}, false},    {"nested", {1, 2}, false},   {"nested", {2}, false},
-        {"nested", {1}, true},        {"holds", {0, 1, 2}, true},  {"holds", {0, 2, 0}, false},
+        {"five", {4}, true},        {"five", {5}, false},        {"five", {-1}, false},    {"five", {}, false},
+        {"five", {0, 0}, false},    {"grid", {1}, true},         {"grid", {1, 2}, true},   {"grid", {2}, false},
+        {"grid", {1, 3}, false},    {"grid", {0, 0, 0}, false},  {"grid", {-1, 0}, false}, {"nested", {1, 1}, true},
+        {"nested", {0, 0}, false},  {"nested", {1, 2}, false},   {"nested", {2}, false},   {"nested", {1}, true},
+        {"holds", {0, 1, 2}, true}, {"holds", {0, 2, 0}, false},
     };
     for (const IndexCase& c : cases) {
         const std::string name = c.array;
@@ -169,9 +168,9 @@ TEST(ArrayConvertibility, ShapesAndTypesThatBecomeTypesafe) {
 
 TEST(ArrayShape, ExtentsFromTheFirstElements) {
     Arrays t;
-    EXPECT_EQ(ARY::shape(Arrays::of(t.generic({t.generic({t.i(1), t.i(2), t.i(3)}),
-                                               t.generic({t.i(4), t.i(5), t.i(6)})}))),
-              (Ints{2, 3}));
+    EXPECT_EQ(
+        ARY::shape(Arrays::of(t.generic({t.generic({t.i(1), t.i(2), t.i(3)}), t.generic({t.i(4), t.i(5), t.i(6)})}))),
+        (Ints{2, 3}));
     Entity* pair = t.generic({t.ints({1, 2, 3}), t.ints({4, 5, 6})});
     EXPECT_EQ(ARY::shape(Arrays::of(pair)), (Ints{2, 3}));
     Entity* fours = t.generic({t.ints({1, 2, 3, 4}), t.ints({5, 6, 7, 8})});
@@ -201,7 +200,7 @@ TEST(ArrayFlatten, ValuesInRowMajorOrderWithConversions) {
     EXPECT_EQ(longs, (std::vector<std::int64_t>{1, 2, 9, 3}));
 
     std::vector<std::int32_t> ints;
-    ARY::flatten_ints(Arrays::of(t.doubles({1.0})), ints);  // an INT flattener takes no DBL
+    ARY::flatten_ints(Arrays::of(t.doubles({1.0})), ints);             // an INT flattener takes no DBL
     ARY::flatten_ints(Arrays::of(t.generic({t.i(1), t.l(2)})), ints);  // nor a LNG array
     EXPECT_TRUE(ints.empty());
 
@@ -253,8 +252,8 @@ TEST(ArrayCycles, WalkersTreatARepeatAsALeaf) {
     Entity* c = t.generic({b, b});
     Arrays::of(a).element_type = ET::ARY;  // force the array-of-arrays paths as well
     (*ARY::elements(Arrays::of(a)))[0] = c;
-    EXPECT_EQ(ARY::to_text(Arrays::of(c)), "{{{...,...}," + CORE::entity_to_text(*m) + "},{{...,...}," +
-                                                CORE::entity_to_text(*m) + "}}");
+    EXPECT_EQ(ARY::to_text(Arrays::of(c)),
+              "{{{...,...}," + CORE::entity_to_text(*m) + "},{{...,...}," + CORE::entity_to_text(*m) + "}}");
     for (Entity* e : {a, b, c}) {
         ARY& array = Arrays::of(e);
         for (ET type : {ET::INT, ET::DBL, ET::ARY}) {
@@ -311,8 +310,8 @@ TEST(TypesafeMakers, BlocksTotalsAndRefusedSizes) {
         std::int64_t n;
         Ints extents;
     } refusals[] = {
-        {-1, {}}, {huge, {65536, 65536}}, {CORE::max_block_values(ET::INT) + 1, {}},
-        {6, {2, 4}}, {0, {-1, 0}}, {6, {-2, -3}},
+        {-1, {}},    {huge, {65536, 65536}}, {CORE::max_block_values(ET::INT) + 1, {}},
+        {6, {2, 4}}, {0, {-1, 0}},           {6, {-2, -3}},
     };
     for (const Refusal& r : refusals) {
         testing::internal::CaptureStdout();

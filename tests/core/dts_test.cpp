@@ -28,9 +28,9 @@ TEST(FrameLookup, NearestBindingAlongTheCallChain) {
         const char* name;
         Entity* expected;
     } cases[] = {
-        {child, "x", child_x},          {&run.root, "x", root_x},     {grandchild, "x", child_x},
-        {grandchild, "only", root_only}, {grandchild, "X", nullptr},  {grandchild, "x ", nullptr},
-        {grandchild, "", nullptr},      {&run.root, "nothing", nullptr},
+        {child, "x", child_x},           {&run.root, "x", root_x},        {grandchild, "x", child_x},
+        {grandchild, "only", root_only}, {grandchild, "X", nullptr},      {grandchild, "x ", nullptr},
+        {grandchild, "", nullptr},       {&run.root, "nothing", nullptr},
     };
     for (const Case& c : cases) {
         Variable* v = DTS::lookup_variable(c.frame, c.name);

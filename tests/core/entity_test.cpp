@@ -22,10 +22,18 @@ struct DoubleCase {
 TEST(EntityText, DoublesPrintInGeneralNotationWithAPoint) {
     const double inf = std::numeric_limits<double>::infinity();
     const DoubleCase cases[] = {
-        {2.0, "2.0"},          {2.5, "2.5"},           {0.1, "0.1"},
-        {1.0 / 3, "0.333333"}, {100000, "100000.0"},   {1000000, "1e+06.0"},
-        {1234567, "1.23457e+06"}, {-0.0, "-0.0"},      {inf, "inf.0"},
-        {-inf, "-inf.0"},      {0.0001, "0.0001"},     {0.00001, "1e-05.0"},
+        {2.0, "2.0"},
+        {2.5, "2.5"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.333333"},
+        {100000, "100000.0"},
+        {1000000, "1e+06.0"},
+        {1234567, "1.23457e+06"},
+        {-0.0, "-0.0"},
+        {inf, "inf.0"},
+        {-inf, "-inf.0"},
+        {0.0001, "0.0001"},
+        {0.00001, "1e-05.0"},
         {std::numeric_limits<double>::quiet_NaN(), "nan.0"},
         {-std::numeric_limits<double>::quiet_NaN(), "nan.0"},  // the sign bit of a NaN is not shown
     };
@@ -43,8 +51,7 @@ TEST(EntityText, ScalarsTextsAndTypes) {
     EXPECT_EQ(CORE::entity_to_text(*CORE::make_long_entity(f, std::numeric_limits<std::int64_t>::min())),
               "-9223372036854775808L");
     EXPECT_EQ(CORE::entity_to_text(*CORE::make_int_entity(f, -5)), "-5");
-    EXPECT_EQ(CORE::entity_to_text(*CORE::make_int_entity(f, std::numeric_limits<std::int32_t>::min())),
-              "-2147483648");
+    EXPECT_EQ(CORE::entity_to_text(*CORE::make_int_entity(f, std::numeric_limits<std::int32_t>::min())), "-2147483648");
 
     Entity* two = CORE::make_bool_entity(f, 2);
     EXPECT_EQ(bool_value(two)->value, 2);

@@ -176,7 +176,8 @@ private:
                 MAP& map = store.maps.back();
                 for (int n = pick(0, 3); n > 0; --n) {
                     node.children.push_back(usable_or_null());
-                    MAP::append_entry(map.entries, std::string("k").append(std::to_string(n)), entity_of(node.children.back()));
+                    MAP::append_entry(map.entries, std::string("k").append(std::to_string(n)),
+                                      entity_of(node.children.back()));
                 }
                 return add_node(node, CORE::make_entity(f, ET::MAP, &map));
             }
@@ -327,17 +328,27 @@ private:
             }
             expected_entities.insert(node.entity);
             switch (node.kind) {
-                case Kind::Int: ++ints; break;
-                case Kind::Str: ++strings; break;
+                case Kind::Int:
+                    ++ints;
+                    break;
+                case Kind::Str:
+                    ++strings;
+                    break;
                 case Kind::Mesh:
                 case Kind::MeshView:
                     for (int m = static_cast<int>(i); m >= 0; m = nodes_[static_cast<std::size_t>(m)].host) {
                         expected_meshes.insert(nodes_[static_cast<std::size_t>(m)].record);
                     }
                     break;
-                case Kind::Generic: ++generic; break;
-                case Kind::Map: ++maps; break;
-                case Kind::TypesafeRoot: kept_roots.insert(static_cast<int>(i)); break;
+                case Kind::Generic:
+                    ++generic;
+                    break;
+                case Kind::Map:
+                    ++maps;
+                    break;
+                case Kind::TypesafeRoot:
+                    kept_roots.insert(static_cast<int>(i));
+                    break;
                 case Kind::TypesafeView:
                     ++views;
                     kept_roots.insert(node.root);
@@ -386,8 +397,12 @@ private:
                 continue;
             }
             switch (node.kind) {
-                case Kind::Int: EXPECT_EQ(int_value(node.entity)->value, node.payload); break;
-                case Kind::Str: EXPECT_EQ(string_value(node.entity)->value, node.text); break;
+                case Kind::Int:
+                    EXPECT_EQ(int_value(node.entity)->value, node.payload);
+                    break;
+                case Kind::Str:
+                    EXPECT_EQ(string_value(node.entity)->value, node.text);
+                    break;
                 case Kind::TypesafeView: {
                     const ARY& view = *array_value(node.entity);
                     std::vector<std::int32_t> values;
@@ -399,7 +414,8 @@ private:
                     }
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
             EXPECT_FALSE(CORE::entity_to_text(*node.entity).empty());
         }

@@ -78,10 +78,10 @@ TEST_F(Collection, UnboundTemporariesGoAndResultsStay) {
 }
 
 TEST_F(Collection, CallsKeepTheCallersValues) {
-    Entity* before = CORE::make_int_entity(root, 1);        // made before the call, unbound
-    Entity* operand = mesh(root);                          // a caller's operand
+    Entity* before = CORE::make_int_entity(root, 1);  // made before the call, unbound
+    Entity* operand = mesh(root);                     // a caller's operand
     DTS* call = run.call();
-    Entity* argument = CORE::make_int_entity(call, 2);     // bound as parameter
+    Entity* argument = CORE::make_int_entity(call, 2);  // bound as parameter
     ScriptRun::bind(call, "a", argument);
     Entity* temporary = CORE::make_double_entity(call, 3);  // the body's own temporary
     collect(call);

@@ -16,8 +16,8 @@ MSH triangles(std::size_t count) {
     }
     Ints I;
     for (std::size_t t = 0; t < count; ++t) {
-        I.insert(I.end(), {static_cast<std::int32_t>(t), static_cast<std::int32_t>(t + 1),
-                           static_cast<std::int32_t>(t + 2)});
+        I.insert(I.end(),
+                 {static_cast<std::int32_t>(t), static_cast<std::int32_t>(t + 1), static_cast<std::int32_t>(t + 2)});
     }
     return MSH::init(V, I, 3, 3);
 }

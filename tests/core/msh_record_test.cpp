@@ -56,10 +56,10 @@ TEST(MshBounds, NaNNeverBecomesMinimumOrMaximum) {
     OBJ obj;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     OBJ::compute_bounds({nan, 1, 3, 2}, 2, obj);
-    EXPECT_EQ(obj.bounds[0], 3);   // min x
-    EXPECT_EQ(obj.bounds[2], 3);   // max x
+    EXPECT_EQ(obj.bounds[0], 3);             // min x
+    EXPECT_EQ(obj.bounds[2], 3);             // max x
     EXPECT_TRUE(std::isnan(obj.bounds[6]));  // mean x
-    EXPECT_EQ(obj.bounds[7], 1.5);  // mean y
+    EXPECT_EQ(obj.bounds[7], 1.5);           // mean y
 }
 
 TEST(MshBounds, DimensionBelowOneClearsTheBounds) {

@@ -14,8 +14,7 @@ namespace MESHTEST {
 inline MSH box(double x0, double y0, double z0, double x1, double y1, double z1) {
     std::vector<double> V = {x0, y0, z0, x1, y0, z0, x1, y1, z0, x0, y1, z0,
                              x0, y0, z1, x1, y0, z1, x1, y1, z1, x0, y1, z1};
-    std::vector<std::int32_t> I = {0, 3, 2, 1, 4, 5, 6, 7, 0, 1, 5, 4,
-                                   1, 2, 6, 5, 2, 3, 7, 6, 3, 0, 4, 7};
+    std::vector<std::int32_t> I = {0, 3, 2, 1, 4, 5, 6, 7, 0, 1, 5, 4, 1, 2, 6, 5, 2, 3, 7, 6, 3, 0, 4, 7};
     return MSH::init(V, I, 4, 3);
 }
 
@@ -62,7 +61,9 @@ inline bool closed_and_oriented(const MSH& mesh) {
 // Signed volume by the divergence theorem over fan triangles (D = 3).
 inline double signed_volume(const MSH& mesh) {
     double volume = 0;
-    auto p = [&](std::int32_t i, int k) { return mesh.V[3 * static_cast<std::size_t>(i) + static_cast<std::size_t>(k)]; };
+    auto p = [&](std::int32_t i, int k) {
+        return mesh.V[3 * static_cast<std::size_t>(i) + static_cast<std::size_t>(k)];
+    };
     for (const auto& face : faces_of(mesh)) {
         for (std::size_t k = 1; k + 1 < face.size(); ++k) {
             const std::int32_t a = face[0], b = face[k], c = face[k + 1];

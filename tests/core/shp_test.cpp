@@ -54,8 +54,7 @@ TEST(ShpOrientation, ClosedPlaneOutlinesAreStoredCounterClockwise) {
 TEST(ShpOrientation, EdgeGroupsFollowTheirEdgesWhenReversed) {
     EXPECT_EQ(SHP::init_with_indices(clockwise_square, {0, 0, 0, 1}, 2, 1, 1).G, (Ints{0, 0, 0, 1}));
     EXPECT_EQ(SHP::init_with_indices(clockwise_square, {10, 11, 12, 13}, 2, 1, 0).G, (Ints{12, 11, 10, 13}));
-    EXPECT_EQ(SHP::init_with_indices(counter_clockwise_square, {10, 11, 12, 13}, 2, 1, 0).G,
-              (Ints{10, 11, 12, 13}));
+    EXPECT_EQ(SHP::init_with_indices(counter_clockwise_square, {10, 11, 12, 13}, 2, 1, 0).G, (Ints{10, 11, 12, 13}));
     EXPECT_TRUE(SHP::init_with_indices(clockwise_square, {}, 2, 1, 0).G.empty());
     EXPECT_EQ(SHP::init_with_indices(clockwise_square, {10, 11, 12, 13}, 2, 1, 1).convex, 1);
 
@@ -147,9 +146,8 @@ TEST(ShpMerge, MixedOrEmptyMembersGiveTheEmptyOutline) {
     SHP open = SHP::init(counter_clockwise_square, 2, 0, 0);
     SHP space = SHP::init({0, 0, 0, 1, 1, 1}, 3, 1, 0);
     SHP empty;
-    for (const std::vector<SHP*>& members :
-         {std::vector<SHP*>{&closed, &open}, std::vector<SHP*>{&closed, &space}, std::vector<SHP*>{},
-          std::vector<SHP*>{&empty, nullptr}}) {
+    for (const std::vector<SHP*>& members : {std::vector<SHP*>{&closed, &open}, std::vector<SHP*>{&closed, &space},
+                                             std::vector<SHP*>{}, std::vector<SHP*>{&empty, nullptr}}) {
         const SHP merged = SHP::merge(members);
         EXPECT_EQ(SHP::summary(merged), SHP::summary(SHP{}));
     }
@@ -203,8 +201,8 @@ TEST(ShpToMesh, XzPlaneFacesPlusY) {
 }
 
 TEST(ShpToMesh, ContoursGiveOneFaceAndOnePerFaceEntryEach) {
-    const SHP two = SHP::init_with_contours(
-        {0, 0, 1, 0, 1, 1, 0, 1, 5, 5, 6, 5, 6, 6}, {2, 4, 3, 0, 1, 2, 3, 4, 5, 6}, 2, 1);
+    const SHP two =
+        SHP::init_with_contours({0, 0, 1, 0, 1, 1, 0, 1, 5, 5, 6, 5, 6, 6}, {2, 4, 3, 0, 1, 2, 3, 4, 5, 6}, 2, 1);
     const MSH mesh = MSH::from_shape(two, 0, 'x', 'y');
     EXPECT_EQ(mesh.I, two.I);
     for (const Ints* list : {&mesh.O, &mesh.F, &mesh.K, &mesh.G}) {

@@ -69,7 +69,10 @@ TEST(UtilText, TrimRemovesOnlyNulTabLfAndBlank) {
         {"\r\nx\ny\r\n", "\r\nx\ny\r"},
         {"  a b  ", "a b"},
         {"ab", "ab"},
-        {"\x0b" "a\x0c", "\x0b" "a\x0c"},
+        {"\x0b"
+         "a\x0c",
+         "\x0b"
+         "a\x0c"},
         {std::string("\0a\0", 3), "a"},
     };
     for (const auto& [text, expected] : cases) {
@@ -190,8 +193,7 @@ TEST_F(UtilFiles, AFileOfTwoGigabytesOrMoreIsRefused) {
     EXPECT_EQ(UTIL::file_size(big), std::int64_t{1} << 31);
     testing::internal::CaptureStdout();
     EXPECT_EQ(UTIL::read_text_file(big), "");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Error Parsing File : " + big + " : Failed To Read File Data.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error Parsing File : " + big + " : Failed To Read File Data.\n");
 }
 
 }  // namespace

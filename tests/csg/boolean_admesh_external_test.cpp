@@ -81,8 +81,8 @@ TEST(BooleanThroughKeth, BoxMinusCylinderIsAClosedSolidForAdmesh) {
     const std::string dir = make_scratch_dir();
     ASSERT_FALSE(dir.empty());
     std::error_code error;
-    fs::copy_file(fs::path(KETH_FIXTURES) / "csg" / "box_minus_cylinder.keth", fs::path(dir) / "box_minus_cylinder.keth",
-                  error);
+    fs::copy_file(fs::path(KETH_FIXTURES) / "csg" / "box_minus_cylinder.keth",
+                  fs::path(dir) / "box_minus_cylinder.keth", error);
     ASSERT_FALSE(error) << error.message();
     // The triangle file (-t) is the one converted: the polygon file (-p) gives
     // a face with a hole as two polygons, the outline and the hole loop, and

@@ -52,7 +52,8 @@ const std::vector<Pair>& pairs() {
         {"CylinderFlushWithBox", [] { return box(0, 0, 0, 2, 2, 2); }, [] { return cylinder(1, 1, 0.5, 0, 2, 10); }},
         {"TorusAndBox", [] { return torus(0, 0, 0, 2, 0.5, 16, 8); }, [] { return box(0, -3, -1, 3, 3, 1); }},
         {"TorusAndSphere", [] { return torus(0, 0, 0, 2, 0.6, 14, 8); }, [] { return sphere(2, 0, 0, 0.8, 10, 7); }},
-        {"TorusAndCylinder", [] { return torus(0, 0, 0, 2, 0.5, 12, 8); }, [] { return cylinder(0, 0, 1.9, -1, 1, 16); }},
+        {"TorusAndCylinder", [] { return torus(0, 0, 0, 2, 0.5, 12, 8); },
+         [] { return cylinder(0, 0, 1.9, -1, 1, 16); }},
     };
     return table;
 }

@@ -135,7 +135,8 @@ TEST_F(BuildSpines, BooleansGiveTheResultsOfThePlainSort) {
         {"SausageAndSphere", [] { return sausage(12); }, [] { return sphere(3, 0.4, 0.2, 1, 16, 8); }},
         {"TorusAndSphere", [] { return torus(0, 0, 0, 2, 0.5, 64, 32); }, [] { return sphere(2, 0, 0, 0.4, 16, 8); }},
         {"TorusPairAndTorus", torus_pair, [] { return torus(0.3, 0.3, 0.2, 1.8, 0.4, 24, 12); }},
-        {"TorusAndCylinder", [] { return torus(0, 0, 0, 2, 0.5, 48, 24); }, [] { return cylinder(0, 0, 1.9, -1, 1, 32); }},
+        {"TorusAndCylinder", [] { return torus(0, 0, 0, 2, 0.5, 48, 24); },
+         [] { return cylinder(0, 0, 1.9, -1, 1, 32); }},
         {"TorusAndBox", [] { return torus(0, 0, 0, 2, 0.5, 48, 24); }, [] { return box(0, -3, -1, 3, 3, 1); }},
         {"SameTorus", [] { return torus(0, 0, 0, 2, 0.5, 32, 16); }, [] { return torus(0, 0, 0, 2, 0.5, 32, 16); }},
     };

@@ -37,9 +37,9 @@ TEST(CleanPolygons, DropsDegenerateFacesAndClosingRepeats) {
         std::vector<std::int32_t> expected;
     };
     const std::vector<Case> cases = {
-        {{2, 3, 3, 0, 1, 2, 0, 1, 3}, {1, 3, 0, 1, 3}},           // collinear face dropped
-        {{2, 3, 3, 0, 0, 3, 0, 1, 3}, {1, 3, 0, 1, 3}},           // two coincident corners
-        {{2, 4, 3, 0, 1, 3, 4, 0, 1, 2}, {1, 3, 0, 1, 3}},        // last corner repeats the first
+        {{2, 3, 3, 0, 1, 2, 0, 1, 3}, {1, 3, 0, 1, 3}},     // collinear face dropped
+        {{2, 3, 3, 0, 0, 3, 0, 1, 3}, {1, 3, 0, 1, 3}},     // two coincident corners
+        {{2, 4, 3, 0, 1, 3, 4, 0, 1, 2}, {1, 3, 0, 1, 3}},  // last corner repeats the first
     };
     for (const Case& c : cases) EXPECT_EQ(CSG::clean_polygons(make_mesh(V, c.I, 0, 0)).I, c.expected);
 }
@@ -68,8 +68,8 @@ TEST(BuildFromMesh, PlanesColoursAndListDefaults) {
     ASSERT_EQ(s.polygon_count, 1);
     EXPECT_EQ(std::vector<double>(s.planes.begin(), s.planes.end()), (std::vector<double>{0, 0, 1, 0, 1}));
     EXPECT_EQ(s.vertex_counts[0], 4);
-    EXPECT_EQ(s.colours, (std::vector<double>{0.75, 0.75, 0.75, 1, 0.75, 0.75, 0.75, 1, 0.75, 0.75, 0.75, 1,
-                                               0.75, 0.75, 0.75, 1}));
+    EXPECT_EQ(s.colours, (std::vector<double>{0.75, 0.75, 0.75, 1, 0.75, 0.75, 0.75, 1, 0.75, 0.75, 0.75, 1, 0.75, 0.75,
+                                              0.75, 1}));
     EXPECT_EQ(s.F, std::vector<std::int32_t>{0});
     EXPECT_EQ(s.O, std::vector<std::int32_t>{0});
     EXPECT_EQ(s.index_arrays[0], s.index_data + 2);

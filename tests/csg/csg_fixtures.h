@@ -28,13 +28,12 @@ inline MSH make_mesh(std::vector<double> V, std::vector<std::int32_t> I, std::in
 inline MSH box(double x0, double y0, double z0, double x1, double y1, double z1) {
     std::vector<double> V = {x0, y0, z0, x1, y0, z0, x1, y1, z0, x0, y1, z0,
                              x0, y0, z1, x1, y0, z1, x1, y1, z1, x0, y1, z1};
-    std::vector<std::int32_t> I = {6, 4, 4, 4, 4, 4, 4,
-                                   0, 3, 2, 1,   // z0, facing -z
-                                   4, 5, 6, 7,   // z1, facing +z
-                                   0, 1, 5, 4,   // y0
-                                   2, 3, 7, 6,   // y1
-                                   1, 2, 6, 5,   // x1
-                                   3, 0, 4, 7};  // x0
+    std::vector<std::int32_t> I = {6, 4, 4, 4, 4, 4, 4, 0, 3, 2, 1,  // z0, facing -z
+                                   4, 5, 6, 7,                       // z1, facing +z
+                                   0, 1, 5, 4,                       // y0
+                                   2, 3, 7, 6,                       // y1
+                                   1, 2, 6, 5,                       // x1
+                                   3, 0, 4, 7};                      // x0
     return make_mesh(std::move(V), std::move(I), 0, 1);
 }
 
@@ -130,11 +129,13 @@ inline std::vector<std::vector<std::int32_t>> faces_of(const MSH& m) {
         std::size_t at = 1 + static_cast<std::size_t>(n);
         for (std::int32_t k = 0; k < n; ++k) {
             const auto s = static_cast<std::size_t>(m.I[1 + static_cast<std::size_t>(k)]);
-            faces.emplace_back(m.I.begin() + static_cast<std::ptrdiff_t>(at), m.I.begin() + static_cast<std::ptrdiff_t>(at + s));
+            faces.emplace_back(m.I.begin() + static_cast<std::ptrdiff_t>(at),
+                               m.I.begin() + static_cast<std::ptrdiff_t>(at + s));
             at += s;
         }
     } else if (m.T > 0) {
-        for (std::size_t at = 0; at + static_cast<std::size_t>(m.T) <= m.I.size(); at += static_cast<std::size_t>(m.T)) {
+        for (std::size_t at = 0; at + static_cast<std::size_t>(m.T) <= m.I.size();
+             at += static_cast<std::size_t>(m.T)) {
             faces.emplace_back(m.I.begin() + static_cast<std::ptrdiff_t>(at),
                                m.I.begin() + static_cast<std::ptrdiff_t>(at) + m.T);
         }

@@ -109,7 +109,7 @@ TEST_F(Frame, NestedConvexOperandsAreDecidedByTheirVertices) {
         double volume;
     };
     const std::vector<Case> cases = {
-        {&inner, &outer, 0, 6, 64}, {&inner, &outer, 1, 0, 0},  {&inner, &outer, 2, 6, 1},
+        {&inner, &outer, 0, 6, 64}, {&inner, &outer, 1, 0, 0},   {&inner, &outer, 2, 6, 1},
         {&outer, &inner, 0, 6, 64}, {&outer, &inner, 1, 12, 63}, {&outer, &inner, 2, 6, 1},
     };
     for (const Case& c : cases) {

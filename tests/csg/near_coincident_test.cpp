@@ -229,7 +229,9 @@ std::vector<Boolean> random_booleans(int count, std::uint32_t seed) {
     const std::vector<std::string> faceted = {"SPHERE(1, 16, 8)", "CYLINDER(0.5, 1, 12)"};
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(unit(random) * static_cast<double>(n)) % n; };
+    const auto pick = [&](std::size_t n) {
+        return static_cast<std::size_t>(unit(random) * static_cast<double>(n)) % n;
+    };
     const auto sign = [&] { return unit(random) < 0.5 ? -1.0 : 1.0; };
     const auto log_uniform = [&](double low, double high) { return std::pow(10.0, low + (high - low) * unit(random)); };
     std::vector<Boolean> list;
@@ -248,7 +250,10 @@ std::vector<Boolean> random_booleans(int count, std::uint32_t seed) {
         }
         const std::string head = "p0 = " + shape + "; p1 = " + shape + "; " + change + "\n";
         for (const char op : {'+', '-', '&'}) {
-            list.push_back({"case" + std::to_string(i) + (op == '+' ? "u" : op == '-' ? "d" : "i"),
+            list.push_back({"case" + std::to_string(i) +
+                                (op == '+'   ? "u"
+                                 : op == '-' ? "d"
+                                             : "i"),
                             head + "return p0 " + op + " p1;\n", op});
         }
     }

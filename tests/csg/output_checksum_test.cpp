@@ -53,11 +53,16 @@ std::vector<Script> scripts() {
     const fs::path fixtures = KETH_FIXTURES;
     const fs::path examples = fs::path(KETH_SOURCE_DIR) / "examples";
     const std::vector<fs::path> files = {
-        fixtures / "post" / "box_minus_cylinder.keth",   fixtures / "post" / "box_union_box_overlapping.keth",
-        fixtures / "post" / "box_union_box_touching.keth", fixtures / "post" / "sphere_minus_box.keth",
-        fixtures / "post" / "tjunction_bar_and_pillar.keth", fixtures / "post" / "tjunction_steps.keth",
-        fixtures / "post" / "torus_intersection.keth",   fixtures / "solids" / "solids.keth",
-        examples / "coloured_union.keth",                examples / "solids.keth",
+        fixtures / "post" / "box_minus_cylinder.keth",
+        fixtures / "post" / "box_union_box_overlapping.keth",
+        fixtures / "post" / "box_union_box_touching.keth",
+        fixtures / "post" / "sphere_minus_box.keth",
+        fixtures / "post" / "tjunction_bar_and_pillar.keth",
+        fixtures / "post" / "tjunction_steps.keth",
+        fixtures / "post" / "torus_intersection.keth",
+        fixtures / "solids" / "solids.keth",
+        examples / "coloured_union.keth",
+        examples / "solids.keth",
     };
     for (const fs::path& file : files) {
         list.push_back({file.parent_path().filename().string() + "_" + file.stem().string(), read_file(file)});
@@ -74,13 +79,16 @@ std::vector<Script> scripts() {
     std::string chain = "RETURN SPHERE(1.0, 16, 8)";
     for (int i = 1; i < 12; ++i) chain += " + SPHERE(1.0, 16, 8).TX(" + std::to_string(0.5 * i) + ")";
     list.push_back({"chain_of_unions", chain + ";\n"});
-    list.push_back({"torus_chain", "T = TORUS(1, 0.3, 32, 16);\nU = TORUS(1, 0.3, 32, 16).RX(90.0).TX(1.0);\n"
-                                   "RETURN T + U - SPHERE(0.5, 16, 8).TX(1.0) + TORUS(1, 0.3, 24, 12).RY(90.0).TX(2.0)"
-                                   " & CUBE(-1.5, -1.5, -0.2, 4.0, 3.0, 0.9);\n"});
-    list.push_back({"torus_pair_difference", "T = TORUS(1, 0.3, 32, 16) + TORUS(1, 0.3, 32, 16).TX(0.6);\n"
-                                             "U = TORUS(1, 0.25, 24, 12).RX(30.0).TX(0.3);\nRETURN T - U;\n"});
-    list.push_back({"batch_union", "A = TORUS(1, 0.3, 24, 12);\nRETURN A.UNION(TORUS(1, 0.3, 24, 12).RX(90.0), "
-                                   "TORUS(1, 0.3, 24, 12).RY(90.0), SPHERE(0.6, 16, 8).TX(1.0));\n"});
+    list.push_back({"torus_chain",
+                    "T = TORUS(1, 0.3, 32, 16);\nU = TORUS(1, 0.3, 32, 16).RX(90.0).TX(1.0);\n"
+                    "RETURN T + U - SPHERE(0.5, 16, 8).TX(1.0) + TORUS(1, 0.3, 24, 12).RY(90.0).TX(2.0)"
+                    " & CUBE(-1.5, -1.5, -0.2, 4.0, 3.0, 0.9);\n"});
+    list.push_back({"torus_pair_difference",
+                    "T = TORUS(1, 0.3, 32, 16) + TORUS(1, 0.3, 32, 16).TX(0.6);\n"
+                    "U = TORUS(1, 0.25, 24, 12).RX(30.0).TX(0.3);\nRETURN T - U;\n"});
+    list.push_back({"batch_union",
+                    "A = TORUS(1, 0.3, 24, 12);\nRETURN A.UNION(TORUS(1, 0.3, 24, 12).RX(90.0), "
+                    "TORUS(1, 0.3, 24, 12).RY(90.0), SPHERE(0.6, 16, 8).TX(1.0));\n"});
     return list;
 }
 

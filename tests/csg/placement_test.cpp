@@ -55,7 +55,8 @@ TEST(Placement, IdenticalOperandsFarAwayGiveTheirOriginResults) {
         IBSP::DIFFERENCE(far_difference, far, far, 0);
         EXPECT_EQ(face_count(far_difference), 0);
         const double expected = CSGTEST::volume(shape.mesh);
-        for (const auto& [near_result, far_result] : {std::pair{&near_union, &far_union}, {&near_common, &far_common}}) {
+        for (const auto& [near_result, far_result] :
+             {std::pair{&near_union, &far_union}, {&near_common, &far_common}}) {
             EXPECT_EQ(face_count(*far_result), face_count(*near_result));
             EXPECT_EQ(CSGTEST::closed_and_oriented(*far_result, 1e-6), "");
             for (const double v : far_result->V) ASSERT_TRUE(std::isfinite(v));
@@ -82,7 +83,8 @@ TEST(Placement, OverlappingSpheresFarAwayKeepTheirVolumes) {
     const double vi = CSGTEST::volume(far_common, offset, offset, offset);
     EXPECT_NEAR(vu, CSGTEST::volume(near_union), 1e-9);
     EXPECT_NEAR(vi, CSGTEST::volume(near_common), 1e-9);
-    EXPECT_NEAR(vu + vi, CSGTEST::volume(fa, offset, offset, offset) + CSGTEST::volume(fb, offset, offset, offset), 1e-9);
+    EXPECT_NEAR(vu + vi, CSGTEST::volume(fa, offset, offset, offset) + CSGTEST::volume(fb, offset, offset, offset),
+                1e-9);
     EXPECT_EQ(CSGTEST::closed_and_oriented(far_union, 1e-6), "");
     EXPECT_EQ(CSGTEST::closed_and_oriented(far_common, 1e-6), "");
 }

@@ -58,9 +58,9 @@ TEST(Prefilter, PlaneTestSetsAsidePolygonsOnOneSide) {
         bool a_candidate;
     };
     const std::vector<Case> cases = {
-        {{0, 0, 1, 1, 0, 1, 0, 1, 1}, false},        // box apart along z: first stage fails
-        {{2, 1, -1, 1, 2, -1, 1.5, 1.5, 1}, false},  // A lies wholly behind B's plane x + y = 3
-        {{0, 0, 1e-12, 1, 0, 2e-12, 0, 1, 0}, true}, // touching within the tolerance
+        {{0, 0, 1, 1, 0, 1, 0, 1, 1}, false},              // box apart along z: first stage fails
+        {{2, 1, -1, 1, 2, -1, 1.5, 1.5, 1}, false},        // A lies wholly behind B's plane x + y = 3
+        {{0, 0, 1e-12, 1, 0, 2e-12, 0, 1, 0}, true},       // touching within the tolerance
         {{0.5, 0.5, -1, 0.5, 0.5, 1, 0.6, 0.4, 0}, true},  // B's plane cuts A
     };
     for (const Case& c : cases) {

@@ -39,7 +39,7 @@ TEST(SplitPolygon, SortsWholePolygonsByTheirClass) {
         const char* target;  // cf, cb, f or b
     };
     const std::vector<Case> cases = {
-        {0.0, 1, "cf"},  {0.0, -1, "cb"}, {1e-11, 1, "cf"}, {-1e-11, 1, "cf"},
+        {0.0, 1, "cf"},  {0.0, -1, "cb"},  {1e-11, 1, "cf"}, {-1e-11, 1, "cf"},
         {2e-11, 1, "b"}, {-2e-11, 1, "f"}, {0.5, -1, "f"},
     };
     for (const Case& c : cases) {
@@ -47,7 +47,11 @@ TEST(SplitPolygon, SortsWholePolygonsByTheirClass) {
         Lists l;
         IBSP::split_polygon(0, l.cf, l.cb, l.f, l.b, s, 0, 0, c.s, c.s * c.h);
         const std::string t = c.target;
-        EXPECT_EQ(l.of(t == "cf" ? l.cf : t == "cb" ? l.cb : t == "f" ? l.f : l.b), std::vector<std::int32_t>{0})
+        EXPECT_EQ(l.of(t == "cf"   ? l.cf
+                       : t == "cb" ? l.cb
+                       : t == "f"  ? l.f
+                                   : l.b),
+                  std::vector<std::int32_t>{0})
             << "h=" << c.h << " s=" << c.s;
         EXPECT_EQ(l.cf.count + l.cb.count + l.f.count + l.b.count, 1);
         EXPECT_EQ(s.polygon_count, 1);
@@ -115,8 +119,8 @@ TEST(SplitPolygon, ShallowCrossingOfASharedEdgeMakesOneVertex) {
         bool shared;
     };
     for (const Case c : {Case{1e-6, 7, true}, Case{1e-9, 7, true}, Case{0.5, 8, false}}) {
-        IBSP s = store_of(CSGTEST::make_mesh({0, 0, 0, 1, 0, 0, 0.5, 1, 1e-3, 0.5, -1, -1e-3},
-                                             {0, 1, 2, 1, 0, 3}, 3, 0));
+        IBSP s =
+            store_of(CSGTEST::make_mesh({0, 0, 0, 1, 0, 0, 0.5, 1, 1e-3, 0.5, -1, -1e-3}, {0, 1, 2, 1, 0, 3}, 3, 0));
         const double nx = std::sin(c.angle), nz = std::cos(c.angle);
         Lists first, second;
         IBSP::split_polygon(0, first.cf, first.cb, first.f, first.b, s, nx, 0, nz, 0.5 * nx);

@@ -174,8 +174,8 @@ TEST_F(TreeTest, ZeroNodeBlockRefusesEveryRequest) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(CSG::allocate_node(), nullptr);
     EXPECT_EQ(CSG::allocate_node(), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(CSG_TEXT::memory_exhaustion) + "\n" +
-                                                          std::string(CSG_TEXT::memory_exhaustion) + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              std::string(CSG_TEXT::memory_exhaustion) + "\n" + std::string(CSG_TEXT::memory_exhaustion) + "\n");
 }
 
 TEST_F(TreeTest, LimitsOfFourGigabytesAreComputedIn64Bits) {

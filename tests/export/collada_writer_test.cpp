@@ -139,10 +139,11 @@ TEST(WriteDae, PartsLeftAndRight) {
     EXPECT_TRUE(contains(text, "<vertices id=\"E1V\">\n\t\t\t\t\t<input semantic=\"POSITION\" source=\"#E1P\"/>"));
     EXPECT_TRUE(contains(text, "\t\t\t\t\t<p>0 0 1 0 2 0</p>\n"));
     EXPECT_TRUE(contains(text, "\t\t\t\t\t<p>0 1 1 1 2 1</p>\n"));
-    EXPECT_TRUE(contains(text, "\t\t\t<node id=\"node\" name=\"two\">\n"
-                               "\t\t\t\t<node id=\"E0\" name=\"left\"><instance_geometry url=\"#left\"/></node>\n"
-                               "\t\t\t\t<node id=\"E1\" name=\"right\"><instance_geometry url=\"#right\"/></node>\n"
-                               "\t\t\t</node>\n"))
+    EXPECT_TRUE(contains(text,
+                         "\t\t\t<node id=\"node\" name=\"two\">\n"
+                         "\t\t\t\t<node id=\"E0\" name=\"left\"><instance_geometry url=\"#left\"/></node>\n"
+                         "\t\t\t\t<node id=\"E1\" name=\"right\"><instance_geometry url=\"#right\"/></node>\n"
+                         "\t\t\t</node>\n"))
         << text;
 }
 
@@ -157,8 +158,8 @@ TEST(WriteDae, EmptyMeshAndNumberText) {
     EXPECT_TRUE(contains(text, "\t\t\t\t\t<p></p>\n"));
 
     const std::string big = dir.file("b.dae");
-    ASSERT_TRUE(EXPORT::write_dae(big, no_names, no_counts, no_counts, {100000, 1000000, 1234567.5}, {}, none, none,
-                                  {}));
+    ASSERT_TRUE(
+        EXPORT::write_dae(big, no_names, no_counts, no_counts, {100000, 1000000, 1234567.5}, {}, none, none, {}));
     EXPECT_TRUE(contains(read_file(big), ">100000 1e+06 1.23457e+06</float_array>"));
 }
 
@@ -179,8 +180,8 @@ TEST(WriteDae, InconsistentColourNumbersAreRefused) {
         ScratchDir dir;
         const std::string path = dir.file("m.dae");
         testing::internal::CaptureStdout();
-        const auto result =
-            EXPORT::write_dae(path, no_names, no_counts, no_counts, triangle_positions, {0, 1, 2}, none, distinct, numbers);
+        const auto result = EXPORT::write_dae(path, no_names, no_counts, no_counts, triangle_positions, {0, 1, 2}, none,
+                                              distinct, numbers);
         const std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_FALSE(result.written) << numbers.size();
         EXPECT_FALSE(EXPORT_TEST::file_exists(path));

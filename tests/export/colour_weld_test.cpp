@@ -101,8 +101,8 @@ TEST_P(WeldWithAttributes, FillsOnlyTheNarrowestListThatHoldsEveryNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, WeldWithAttributes,
-                         testing::Values(WidthCase{1, 8}, WidthCase{255, 8}, WidthCase{256, 16},
-                                         WidthCase{65535, 16}, WidthCase{65536, 32}));
+                         testing::Values(WidthCase{1, 8}, WidthCase{255, 8}, WidthCase{256, 16}, WidthCase{65535, 16},
+                                         WidthCase{65536, 32}));
 
 TEST(WeldWithAttributesEmpty, EmptiesTheNarrowList) {
     std::vector<double> distinct{1};

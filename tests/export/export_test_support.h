@@ -75,8 +75,8 @@ inline std::uint32_t le32(const std::string& bytes, std::size_t at) {
 }
 
 inline std::uint16_t le16(const std::string& bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
+                                                                                  << 8);
 }
 
 inline float le_float(const std::string& bytes, std::size_t at) {
@@ -125,8 +125,7 @@ inline TestMesh torus(int rings, int segments, bool with_attributes) {
         for (int s = 0; s < segments; ++s) {
             const double v = two_pi * s / segments;
             const double cx = std::cos(u), cy = std::sin(u);
-            m.positions.insert(m.positions.end(),
-                               {(2 + std::cos(v)) * cx, (2 + std::cos(v)) * cy, std::sin(v)});
+            m.positions.insert(m.positions.end(), {(2 + std::cos(v)) * cx, (2 + std::cos(v)) * cy, std::sin(v)});
             if (with_attributes) {
                 m.normals.insert(m.normals.end(), {std::cos(v) * cx, std::cos(v) * cy, std::sin(v)});
                 m.colours.insert(m.colours.end(), {0.5 + 0.5 * cx, 0.5 + 0.5 * cy, 0.25, 1.0});

@@ -92,8 +92,8 @@ const std::vector<std::int32_t> one_triangle{0, 1, 2};
 TEST(WriteGlb, CompactDocumentAndContainerOfOneTriangle) {
     ScratchDir dir;
     const std::string path = dir.file("tri.glb");
-    const auto result = EXPORT::write_glb(path, "tri", no_names, no_counts, no_counts, triangle_positions, one_triangle,
-                                          3, none, none);
+    const auto result =
+        EXPORT::write_glb(path, "tri", no_names, no_counts, no_counts, triangle_positions, one_triangle, 3, none, none);
     ASSERT_TRUE(result.written) << result.error;
     const Glb glb = read_glb(path);
     EXPECT_EQ(glb.json,
@@ -191,9 +191,9 @@ TEST(GltfWriters, GltfBuffersHoldTheGlbBlocksAndViewsNumberTheKindsPresent) {
             EXPECT_TRUE(contains(text, "{ \"name\": \"" + v + "\", \"buffer\": " + std::to_string(b) +
                                            ", \"byteOffset\": 0, \"byteLength\": " + std::to_string(buffers[b].size())))
                 << v;
-            EXPECT_TRUE(contains(glb.json, "{\"name\":\"" + v + "\",\"buffer\":0,\"byteOffset\":" +
-                                               std::to_string(offset) + ",\"byteLength\":" +
-                                               std::to_string(buffers[b].size())))
+            EXPECT_TRUE(contains(glb.json, "{\"name\":\"" + v +
+                                               "\",\"buffer\":0,\"byteOffset\":" + std::to_string(offset) +
+                                               ",\"byteLength\":" + std::to_string(buffers[b].size())))
                 << v;
             EXPECT_EQ(std::string(buffers[b].begin(), buffers[b].end()), glb.bin.substr(offset, buffers[b].size()));
             offset += buffers[b].size();
@@ -241,16 +241,20 @@ TEST(WriteGlb, PartsGetLocalIndicesAndOffsetsIntoTheSharedViews) {
     const std::string path = dir.file("parts.glb");
     ASSERT_TRUE(EXPORT::write_glb(path, "m", {"a", "b"}, {4, 3}, {2, 1}, positions, triangles, 3, normals, colours));
     const Glb glb = read_glb(path);
-    EXPECT_TRUE(contains(glb.json, "\"nodes\":[{\"name\":\"m\",\"children\":[1,2]},{\"name\":\"m:a\",\"mesh\":0},"
-                                   "{\"name\":\"m:b\",\"mesh\":1}]"));
-    EXPECT_TRUE(contains(glb.json, "{\"name\":\"m:b:mesh\",\"primitives\":[{\"attributes\":{\"POSITION\":4,"
-                                   "\"NORMAL\":5,\"COLOR_0\":6},\"indices\":7,"));
-    EXPECT_TRUE(contains(glb.json, "{\"name\":\"V1\",\"bufferView\":0,\"byteOffset\":48,\"componentType\":5126,"
-                                   "\"count\":3,\"min\":[5.0,5.0,5.0],\"max\":[6.0,6.0,5.0],"));
+    EXPECT_TRUE(contains(glb.json,
+                         "\"nodes\":[{\"name\":\"m\",\"children\":[1,2]},{\"name\":\"m:a\",\"mesh\":0},"
+                         "{\"name\":\"m:b\",\"mesh\":1}]"));
+    EXPECT_TRUE(contains(glb.json,
+                         "{\"name\":\"m:b:mesh\",\"primitives\":[{\"attributes\":{\"POSITION\":4,"
+                         "\"NORMAL\":5,\"COLOR_0\":6},\"indices\":7,"));
+    EXPECT_TRUE(contains(glb.json,
+                         "{\"name\":\"V1\",\"bufferView\":0,\"byteOffset\":48,\"componentType\":5126,"
+                         "\"count\":3,\"min\":[5.0,5.0,5.0],\"max\":[6.0,6.0,5.0],"));
     EXPECT_TRUE(contains(glb.json, "{\"name\":\"N1\",\"bufferView\":1,\"byteOffset\":48,"));
     EXPECT_TRUE(contains(glb.json, "{\"name\":\"C1\",\"bufferView\":2,\"byteOffset\":64,"));
-    EXPECT_TRUE(contains(glb.json, "{\"name\":\"I1\",\"bufferView\":3,\"byteOffset\":12,\"componentType\":5123,"
-                                   "\"count\":3,\"min\":[0],\"max\":[2],"));
+    EXPECT_TRUE(contains(glb.json,
+                         "{\"name\":\"I1\",\"bufferView\":3,\"byteOffset\":12,\"componentType\":5123,"
+                         "\"count\":3,\"min\":[0],\"max\":[2],"));
     // The index block holds the part-local numbers.
     const std::size_t indices_at = 4 * (21 + 21 + 28);
     std::vector<std::uint16_t> local;
@@ -267,8 +271,9 @@ TEST(WriteGlb, WideIndicesOfPartsUseTwelveBytesPerTriangle) {
     const std::string path = dir.file("wide.glb");
     ASSERT_TRUE(EXPORT::write_glb(path, "m", {"a", "b"}, {65533, 3}, {2, 1}, positions, triangles, 3, none, none));
     const Glb glb = read_glb(path);
-    EXPECT_TRUE(contains(glb.json, "{\"name\":\"I1\",\"bufferView\":1,\"byteOffset\":24,\"componentType\":5125,"
-                                   "\"count\":3,\"min\":[0],\"max\":[2],"));
+    EXPECT_TRUE(contains(glb.json,
+                         "{\"name\":\"I1\",\"bufferView\":1,\"byteOffset\":24,\"componentType\":5125,"
+                         "\"count\":3,\"min\":[0],\"max\":[2],"));
 }
 
 TEST(GltfWriters, BoundsAreFloat32ValuesAndNeverInfinite) {
@@ -307,10 +312,12 @@ TEST(GltfWriters, PartWithoutTrianglesAndEscapedNames) {
                                    one_triangle, 3, none, none));
     const std::string text = read_file(path);
     EXPECT_TRUE(contains(text, "{ \"name\": \"say \\\"hi\\\":x\\\\y\", \"mesh\": 0 }"));
-    EXPECT_TRUE(contains(text, "\"count\": 0, \"min\": [ 2147483647 ], \"max\": [ -2147483648 ], \"type\": \"SCALAR\" }\n"));
+    EXPECT_TRUE(
+        contains(text, "\"count\": 0, \"min\": [ 2147483647 ], \"max\": [ -2147483648 ], \"type\": \"SCALAR\" }\n"));
     // The empty part's vertex bounds are not numbers; written as 0.0.
-    EXPECT_TRUE(contains(text, "{ \"name\": \"V1\", \"bufferView\": 0, \"byteOffset\": 36, \"componentType\": 5126, "
-                               "\"count\": 0, \"min\": [ 0.0,0.0,0.0 ], \"max\": [ 0.0,0.0,0.0 ]"));
+    EXPECT_TRUE(contains(text,
+                         "{ \"name\": \"V1\", \"bufferView\": 0, \"byteOffset\": 36, \"componentType\": 5126, "
+                         "\"count\": 0, \"min\": [ 0.0,0.0,0.0 ], \"max\": [ 0.0,0.0,0.0 ]"));
 }
 
 TEST(GltfWriters, InconsistentArgumentsAreRefusedAndUnopenablePathsFailSilently) {

@@ -63,8 +63,8 @@ const GoldenCase golden_cases[] = {
      [](const std::string& p, const TestMesh& c) {
          return EXPORT::write_ply(p, c.positions, c.triangles, 3, 3, c.normals, c.colours, true).written;
      }},
-    {"cube.stl",
-     [](const std::string& p, const TestMesh& c) { return EXPORT::write_stl(p, c.positions, c.triangles, true).written; }},
+    {"cube.stl", [](const std::string& p,
+                    const TestMesh& c) { return EXPORT::write_stl(p, c.positions, c.triangles, true).written; }},
     {"cube.glb",
      [](const std::string& p, const TestMesh& c) {
          return EXPORT::write_glb(p, "cube", no_names, no_counts, no_counts, c.positions, c.triangles, 3, c.normals,
@@ -100,18 +100,16 @@ const GoldenCase golden_cases[] = {
          const WeldedColours w = welded(c);
          return EXPORT::write_3mf_model(p, c.positions, c.triangles, w.distinct, w.numbers).written;
      }},
-    {"cube.amf",
-     [](const std::string& p, const TestMesh& c) {
-         return EXPORT::write_amf(p, c.positions, c.triangles, c.colours).written;
-     }},
+    {"cube.amf", [](const std::string& p,
+                    const TestMesh& c) { return EXPORT::write_amf(p, c.positions, c.triangles, c.colours).written; }},
     {"cube.rib",
      [](const std::string& p, const TestMesh& c) {
          return EXPORT::write_rib(p, no_names, c.positions, c.triangles, 3, 3, c.normals, c.colours).written;
      }},
     {"cube.usd",
      [](const std::string& p, const TestMesh& c) {
-         return EXPORT::write_usda(p, "cube", no_names, no_counts, no_counts, c.positions, c.triangles, 3, 3,
-                                   c.normals, c.colours, true)
+         return EXPORT::write_usda(p, "cube", no_names, no_counts, no_counts, c.positions, c.triangles, 3, 3, c.normals,
+                                   c.colours, true)
              .written;
      }},
 };

@@ -35,7 +35,7 @@ void expect_tables_describe(const std::vector<std::int32_t>& input, int k, const
             }
         }
         EXPECT_EQ(first_use, std::vector<std::int32_t>(vt.begin() + static_cast<std::ptrdiff_t>(vertex_at),
-                                                        vt.begin() + static_cast<std::ptrdiff_t>(vertex_at + vcount)));
+                                                       vt.begin() + static_cast<std::ptrdiff_t>(vertex_at + vcount)));
         vertex_at += vcount;
         index_at += icount;
         input_at += icount;

@@ -21,8 +21,8 @@ const std::vector<double> triangle_positions{0, 0, 0, 1, 0, 0, 0, 1, 0};
 TEST(WriteJson, SingleTriangle) {
     ScratchDir dir;
     const std::string path = dir.file("tri_TESS.json");
-    ASSERT_TRUE(EXPORT::write_json(path, no_names, no_counts, no_counts, triangle_positions, {0, 1, 2}, 3, 3, none,
-                                   none));
+    ASSERT_TRUE(
+        EXPORT::write_json(path, no_names, no_counts, no_counts, triangle_positions, {0, 1, 2}, 3, 3, none, none));
     EXPECT_EQ(read_file(path),
               "{\n"
               "  \"name\": \"tri_TESS.json\",\n"
@@ -48,8 +48,8 @@ TEST(WriteJson, PolygonsWithNormalsAndColours) {
     const std::vector<double> normals(21, 0.0);
     std::vector<double> colours(28, 1.0);
     colours[0] = 0.25;
-    ASSERT_TRUE(EXPORT::write_json(path, no_names, no_counts, no_counts, positions, {2, 4, 3, 0, 1, 2, 3, 4, 5, 6},
-                                   0, 3, normals, colours));
+    ASSERT_TRUE(EXPORT::write_json(path, no_names, no_counts, no_counts, positions, {2, 4, 3, 0, 1, 2, 3, 4, 5, 6}, 0,
+                                   3, normals, colours));
     const std::string text = read_file(path);
     EXPECT_NE(text.find("  \"topology\": \"polygons\",\n"), std::string::npos);
     EXPECT_NE(text.find("    2,1,0.5\n  ],\n  \"normals\": [\n    0,0,0,\n"), std::string::npos);
@@ -88,9 +88,8 @@ TEST(WriteJson, WithoutFacesTheLastVertexArrayHasNoComma) {
     for (const Case& c : cases) {
         ScratchDir dir;
         const std::string path = dir.file("l.json");
-        const std::vector<double> colours = c.colours ? std::vector<double>{0.5, 0.5, 0.5, 1, 0.5, 0.5, 0.5, 1,
-                                                                            0.5, 0.5, 0.5, 1}
-                                                      : none;
+        const std::vector<double> colours =
+            c.colours ? std::vector<double>{0.5, 0.5, 0.5, 1, 0.5, 0.5, 0.5, 1, 0.5, 0.5, 0.5, 1} : none;
         ASSERT_TRUE(EXPORT::write_json(path, no_names, no_counts, no_counts, triangle_positions, {0, 1}, c.T, 3, none,
                                        colours));
         const std::string text = read_file(path);
@@ -117,11 +116,12 @@ TEST(WriteJson, ElementsIndexTheirOwnVertices) {
     for (const Case& c : cases) {
         ScratchDir dir;
         const std::string path = dir.file("e.json");
-        ASSERT_TRUE(EXPORT::write_json(path, {"left", "right"}, {4, 3}, c.face_counts, positions, c.faces, c.T, 3,
-                                       none, none));
+        ASSERT_TRUE(
+            EXPORT::write_json(path, {"left", "right"}, {4, 3}, c.face_counts, positions, c.faces, c.T, 3, none, none));
         const std::string text = read_file(path);
-        const std::string second = std::string("    },\n    {\n      \"name\": \"right\",\n      \"vertices\": [\n"
-                                               "        5,0,0,\n        6,0,0,\n        5,1,0\n      ],\n") +
+        const std::string second = std::string(
+                                       "    },\n    {\n      \"name\": \"right\",\n      \"vertices\": [\n"
+                                       "        5,0,0,\n        6,0,0,\n        5,1,0\n      ],\n") +
                                    c.second_faces + "    }\n  ]\n}\n";
         EXPECT_TRUE(text.ends_with(second)) << text;
         EXPECT_NE(text.find("  \"dimension\": 3,\n  \"elements\": [\n    {\n      \"name\": \"left\",\n"),

@@ -77,10 +77,14 @@ const ReaderCase reader_cases[] = {
      },
      false},
     {"text.stl",
-     [](const std::string& p, const TestMesh& m) { return EXPORT::write_stl(p, m.positions, m.triangles, false).written; },
+     [](const std::string& p, const TestMesh& m) {
+         return EXPORT::write_stl(p, m.positions, m.triangles, false).written;
+     },
      true},
     {"binary.stl",
-     [](const std::string& p, const TestMesh& m) { return EXPORT::write_stl(p, m.positions, m.triangles, true).written; },
+     [](const std::string& p, const TestMesh& m) {
+         return EXPORT::write_stl(p, m.positions, m.triangles, true).written;
+     },
      true},
     {"mesh.glb",
      [](const std::string& p, const TestMesh& m) {
@@ -180,12 +184,11 @@ TEST(GltfValidator, ReportsNoErrorsForOurGltfAndGlbFiles) {
         for (const char* suffix : {".glb", ".gltf"}) {
             const std::string path = dir.file(std::string(c.name) + suffix);
             const TestMesh& m = c.mesh;
-            const auto written =
-                std::string(suffix) == ".glb"
-                    ? EXPORT::write_glb(path, c.name, c.parts, c.part_vertices, c.part_triangles, m.positions,
-                                        m.triangles, 3, m.normals, m.colours)
-                    : EXPORT::write_gltf(path, c.name, c.parts, c.part_vertices, c.part_triangles, m.positions,
-                                         m.triangles, 3, m.normals, m.colours);
+            const auto written = std::string(suffix) == ".glb"
+                                     ? EXPORT::write_glb(path, c.name, c.parts, c.part_vertices, c.part_triangles,
+                                                         m.positions, m.triangles, 3, m.normals, m.colours)
+                                     : EXPORT::write_gltf(path, c.name, c.parts, c.part_vertices, c.part_triangles,
+                                                          m.positions, m.triangles, 3, m.normals, m.colours);
             ASSERT_TRUE(written.written) << written.error;
             int status = -1;
             const std::string report = validate_gltf(node, path, status);

@@ -50,9 +50,8 @@ TEST(FormatDouble, GivesTheSixteenDecimalTextWithTrailingZerosDropped) {
 
 TEST(StreamNumberText, MatchesTheDefaultOutputStreamForm) {
     const FormatCase cases[] = {
-        {0.5, "0.5"},       {2.0, "2"},         {1234567.0, "1.23457e+06"}, {0.00001, "1e-05"},
-        {-0.0, "-0"},       {0.0001, "0.0001"}, {123456.0, "123456"},       {0.1 + 0.2, "0.3"},
-        {-2.5e-300, "-2.5e-300"},
+        {0.5, "0.5"},       {2.0, "2"},           {1234567.0, "1.23457e+06"}, {0.00001, "1e-05"},       {-0.0, "-0"},
+        {0.0001, "0.0001"}, {123456.0, "123456"}, {0.1 + 0.2, "0.3"},         {-2.5e-300, "-2.5e-300"},
     };
     for (const FormatCase& c : cases) {
         std::string text;

@@ -126,20 +126,41 @@ TEST(OutputFile, WritersRefuseNonFinitePositions) {
         const std::vector<double> red = {1.0, 0.0, 0.0, 1.0};
         const std::vector<std::int32_t> colour_map(V.size() / 3, 0);
         const std::pair<std::string, std::function<EXPORT::WriteResult(const std::string&)>> writers[] = {
-            {"m.obj", [&](const std::string& p) { return EXPORT::write_obj(p, "m", no_names, no_ints, V, I, 3, 3, none, none); }},
+            {"m.obj",
+             [&](const std::string& p) {
+                 return EXPORT::write_obj(p, "m", no_names, no_ints, V, I, 3, 3, none, none);
+             }},
             {"m.off", [&](const std::string& p) { return EXPORT::write_off(p, V, I, 3, 3, none, none); }},
             {"m.ply", [&](const std::string& p) { return EXPORT::write_ply(p, V, I, 3, 3, none, none, true); }},
             {"m.stl", [&](const std::string& p) { return EXPORT::write_stl(p, V, I, true); }},
-            {"m.gltf", [&](const std::string& p) { return EXPORT::write_gltf(p, "m", no_names, no_ints, no_ints, V, I, 3, none, none); }},
-            {"m.glb", [&](const std::string& p) { return EXPORT::write_glb(p, "m", no_names, no_ints, no_ints, V, I, 3, none, none); }},
-            {"m.json", [&](const std::string& p) { return EXPORT::write_json(p, no_names, no_ints, no_ints, V, I, 3, 3, none, none); }},
+            {"m.gltf",
+             [&](const std::string& p) {
+                 return EXPORT::write_gltf(p, "m", no_names, no_ints, no_ints, V, I, 3, none, none);
+             }},
+            {"m.glb",
+             [&](const std::string& p) {
+                 return EXPORT::write_glb(p, "m", no_names, no_ints, no_ints, V, I, 3, none, none);
+             }},
+            {"m.json",
+             [&](const std::string& p) {
+                 return EXPORT::write_json(p, no_names, no_ints, no_ints, V, I, 3, 3, none, none);
+             }},
             {"m.gts", [&](const std::string& p) { return EXPORT::write_gts(p, V, I, edges); }},
-            {"m.dae", [&](const std::string& p) { return EXPORT::write_dae(p, no_names, no_ints, no_ints, V, I, none, none, no_ints); }},
+            {"m.dae",
+             [&](const std::string& p) {
+                 return EXPORT::write_dae(p, no_names, no_ints, no_ints, V, I, none, none, no_ints);
+             }},
             {"m.3mf", [&](const std::string& p) { return EXPORT::write_3mf_model(p, V, I, none, no_ints); }},
             {"m.amf", [&](const std::string& p) { return EXPORT::write_amf(p, V, I, none); }},
             {"m.rib", [&](const std::string& p) { return EXPORT::write_rib(p, no_names, V, I, 3, 3, none, none); }},
-            {"m.usda", [&](const std::string& p) { return EXPORT::write_usda(p, "m", no_names, no_ints, no_ints, V, I, 3, 3, none, none, false); }},
-            {"m.html", [&](const std::string& p) { return EXPORT::write_webgl_page(p, "m", V, I, 3, 3, none, red, colour_map, false); }},
+            {"m.usda",
+             [&](const std::string& p) {
+                 return EXPORT::write_usda(p, "m", no_names, no_ints, no_ints, V, I, 3, 3, none, none, false);
+             }},
+            {"m.html",
+             [&](const std::string& p) {
+                 return EXPORT::write_webgl_page(p, "m", V, I, 3, 3, none, red, colour_map, false);
+             }},
         };
         for (const auto& [name, write] : writers) {
             SCOPED_TRACE(name);
@@ -149,8 +170,8 @@ TEST(OutputFile, WritersRefuseNonFinitePositions) {
             const EXPORT::WriteResult result = write(path);
             const std::string printed = testing::internal::GetCapturedStdout();
             EXPECT_FALSE(result.written);
-            EXPECT_EQ(printed, "%    > ERROR : [ Mesh Export : Non-Finite Vertex Positions, File Not Written : '" + path +
-                                   "' ]\n");
+            EXPECT_EQ(printed, "%    > ERROR : [ Mesh Export : Non-Finite Vertex Positions, File Not Written : '" +
+                                   path + "' ]\n");
             EXPECT_TRUE(entries(dir).empty());
         }
     }

@@ -154,9 +154,8 @@ void check_usd(const std::string& path, std::size_t expected_meshes, bool normal
     std::vector<double> counts, indices;
     for (std::size_t at = 0; at < lines.size(); ++at) {
         const std::string& line = lines[at];
-        const std::string trimmed = line.substr(line.find_first_not_of('\t') == std::string::npos
-                                                    ? line.size()
-                                                    : line.find_first_not_of('\t'));
+        const std::string trimmed =
+            line.substr(line.find_first_not_of('\t') == std::string::npos ? line.size() : line.find_first_not_of('\t'));
         if (trimmed == "{") ++depth;
         if (trimmed == "}") --depth;
         ASSERT_GE(depth, 0);
@@ -191,15 +190,14 @@ void check_usd(const std::string& path, std::size_t expected_meshes, bool normal
 TEST(PeripheryFiles, KethWritesAllTenFilesAndRefusesAMissingDirectory) {
     ScratchDir dir;
     fs::copy_file(fs::path(KETH_FIXTURES) / "export" / "two_cubes.keth", dir.file("two_cubes.keth"));
-    const auto run =
-        TESTSUPPORT::run_keth(with_formats({"-no_bo", "-p", "-t", "-c"}, "two_cubes.keth"), dir.path());
+    const auto run = TESTSUPPORT::run_keth(with_formats({"-no_bo", "-p", "-t", "-c"}, "two_cubes.keth"), dir.path());
     EXPECT_EQ(run.exit_status, 0) << run.output;
     EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("UNIMPLEMENTED"), std::string::npos) << run.output;
     EXPECT_EQ(written_files(dir),
               (std::set<std::string>{"two_cubes_NGON.json", "two_cubes_NGON.rib", "two_cubes_NGON.usd",
-                                     "two_cubes_TESS.json", "two_cubes_TESS.rib", "two_cubes_TESS.usd",
-                                     "two_cubes.gts", "two_cubes.amf", "two_cubes.3mf", "two_cubes.dae"}));
+                                     "two_cubes_TESS.json", "two_cubes_TESS.rib", "two_cubes_TESS.usd", "two_cubes.gts",
+                                     "two_cubes.amf", "two_cubes.3mf", "two_cubes.dae"}));
 
     ScratchDir empty;
     fs::copy_file(fs::path(KETH_FIXTURES) / "export" / "two_cubes.keth", empty.file("two_cubes.keth"));

@@ -112,8 +112,8 @@ std::vector<std::string> write_print_files(const ScratchDir& dir, const std::str
     std::vector<std::int32_t> numbers;
     EXPORT::weld_by_text_key(m.colours, distinct, numbers);
     const std::string dae = dir.file(stem + ".dae"), amf = dir.file(stem + ".amf"), model = dir.file(stem + ".3mf");
-    EXPECT_TRUE(EXPORT::write_dae(dae, no_names, no_counts, no_counts, m.positions, m.triangles, m.normals, distinct,
-                                  numbers));
+    EXPECT_TRUE(
+        EXPORT::write_dae(dae, no_names, no_counts, no_counts, m.positions, m.triangles, m.normals, distinct, numbers));
     EXPECT_TRUE(EXPORT::write_amf(amf, m.positions, m.triangles, m.colours));
     EXPECT_TRUE(EXPORT::write_3mf_model(model, m.positions, m.triangles, distinct, numbers));
     return {dae, amf, package_3mf(model)};
@@ -139,8 +139,8 @@ TEST(AssimpReadsPrintFormats, TwoColourUnionOfTwoCubes) {
     REQUIRE_TOOL(!assimp.empty(), "assimp (Debian package assimp-utils)");
     ScratchDir dir;
     fs::copy_file(fs::path(KETH_FIXTURES) / "export" / "two_cubes.keth", dir.file("two_cubes.keth"));
-    const auto run = TESTSUPPORT::run_keth({"-t", "-c", "-n", "-obj", "-dae", "-amf", "-3mf", "two_cubes.keth"},
-                                           dir.path());
+    const auto run =
+        TESTSUPPORT::run_keth({"-t", "-c", "-n", "-obj", "-dae", "-amf", "-3mf", "two_cubes.keth"}, dir.path());
     ASSERT_EQ(run.exit_status, 0) << run.output;
     // Our own count of the triangulated union, from the OBJ header. (Vertices
     // are not compared: some readers join the union's coincident vertices.)
@@ -188,8 +188,8 @@ TEST(StrictParsers, AcceptTheFilesOfAScriptWithAnAwkwardName) {
     ScratchDir dir;
     const std::string script = "a&\"b-1.keth";
     fs::copy_file(fs::path(KETH_FIXTURES) / "export" / "two_cubes.keth", dir.file(script));
-    const auto run = TESTSUPPORT::run_keth(
-        {"-p", "-t", "-c", "-n", "-json", "-dae", "-3mf", "-amf", script}, dir.path());
+    const auto run =
+        TESTSUPPORT::run_keth({"-p", "-t", "-c", "-n", "-json", "-dae", "-3mf", "-amf", script}, dir.path());
     ASSERT_EQ(run.exit_status, 0) << run.output;
 
     // Element form written directly, with names that need escaping.

@@ -81,10 +81,20 @@ TEST(Write3mfModel, ColourAttributes) {
     };
     const std::vector<double> two{1, 0.5, 0, 1, 0, 0, 1, 1};
     const Case cases[] = {
-        {"one colour", {1, 0.5, 0, 1}, {0, 0, 0, 0}, "v1=\"0\" v2=\"1\" v3=\"2\" pid=\"1\" p1=\"0\"/>",
+        {"one colour",
+         {1, 0.5, 0, 1},
+         {0, 0, 0, 0},
+         "v1=\"0\" v2=\"1\" v3=\"2\" pid=\"1\" p1=\"0\"/>",
          "v1=\"0\" v2=\"2\" v3=\"3\" pid=\"1\" p1=\"0\"/>"},
-        {"one colour per triangle", two, {1, 1, 1, 1}, "v3=\"2\" pid=\"1\" p1=\"1\"/>", "v3=\"3\" pid=\"1\" p1=\"1\"/>"},
-        {"one mixed triangle", two, {0, 0, 0, 1}, "v3=\"2\" pid=\"1\" p1=\"0\" p2=\"0\" p3=\"0\"/>",
+        {"one colour per triangle",
+         two,
+         {1, 1, 1, 1},
+         "v3=\"2\" pid=\"1\" p1=\"1\"/>",
+         "v3=\"3\" pid=\"1\" p1=\"1\"/>"},
+        {"one mixed triangle",
+         two,
+         {0, 0, 0, 1},
+         "v3=\"2\" pid=\"1\" p1=\"0\" p2=\"0\" p3=\"0\"/>",
          "v3=\"3\" pid=\"1\" p1=\"0\" p2=\"0\" p3=\"1\"/>"},
     };
     for (const Case& c : cases) {
@@ -94,7 +104,8 @@ TEST(Write3mfModel, ColourAttributes) {
         const std::string text = read_file(path);
         EXPECT_TRUE(contains(text, std::string(c.first) + "\n")) << c.what << "\n" << text;
         EXPECT_TRUE(contains(text, std::string(c.second) + "\n")) << c.what << "\n" << text;
-        EXPECT_TRUE(contains(text, "\t<resources>\n\t\t<m:colorgroup id=\"1\">\n\t\t\t<m:color color=\"#FF7F00FF\"/>\n"))
+        EXPECT_TRUE(
+            contains(text, "\t<resources>\n\t\t<m:colorgroup id=\"1\">\n\t\t\t<m:color color=\"#FF7F00FF\"/>\n"))
             << c.what;
     }
 }
@@ -125,8 +136,8 @@ TEST(Write3mfModel, InconsistentColoursAreRefused) {
 TEST(WriteAmf, DocumentWithColours) {
     ScratchDir dir;
     const std::string path = dir.file("v.amf");
-    ASSERT_TRUE(EXPORT::write_amf(path, {1, 2, 3, 0.5, 0, 0, 0, 1e6, 0}, {0, 1, 2},
-                                  {1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0.5}));
+    ASSERT_TRUE(
+        EXPORT::write_amf(path, {1, 2, 3, 0.5, 0, 0, 0, 1e6, 0}, {0, 1, 2}, {1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0.5}));
     EXPECT_EQ(read_file(path),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<amf unit=\"meter\" version=\"1.1\">\n"

@@ -62,22 +62,22 @@ TEST(WriteUsdMaterial, PreviewSurfaceOfTheColour) {
 TEST(WriteUsda, WholeMesh) {
     const std::vector<double> positions{0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
     const std::vector<std::int32_t> faces{0, 1, 2, 2, 1, 3};
-    const std::string expected =
-        stage_header + "def Xform \"model\"\n{\n" + transform_lines +
-        "\t\n"
-        "\tdef Mesh \"model\"\n"
-        "\t{\n"
-        "\t\tuniform bool doubleSided = 0\n"
-        "\t\tint[] faceVertexCounts = [3,3]\n"
-        "\t\tint[] faceVertexIndices = [0,1,2,2,1,3]\n"
-        "\t\trel material:binding = </_materials/material>\n"
-        "\t\tpoint3f[] points = [(0,0,0),(1,0,0),(0,1,0),(1,1,0)]\n"
-        "\t\tuniform token subdivisionScheme = \"none\"\n"
-        "\t}\n"
-        "}\n"
-        "\n"
-        "def \"_materials\"\n{\n" +
-        EXPORT::write_usd_material("material", "_materials/material", 0.75, 0.75, 0.75, 1) + "}\n";
+    const std::string expected = stage_header + "def Xform \"model\"\n{\n" + transform_lines +
+                                 "\t\n"
+                                 "\tdef Mesh \"model\"\n"
+                                 "\t{\n"
+                                 "\t\tuniform bool doubleSided = 0\n"
+                                 "\t\tint[] faceVertexCounts = [3,3]\n"
+                                 "\t\tint[] faceVertexIndices = [0,1,2,2,1,3]\n"
+                                 "\t\trel material:binding = </_materials/material>\n"
+                                 "\t\tpoint3f[] points = [(0,0,0),(1,0,0),(0,1,0),(1,1,0)]\n"
+                                 "\t\tuniform token subdivisionScheme = \"none\"\n"
+                                 "\t}\n"
+                                 "}\n"
+                                 "\n"
+                                 "def \"_materials\"\n{\n" +
+                                 EXPORT::write_usd_material("material", "_materials/material", 0.75, 0.75, 0.75, 1) +
+                                 "}\n";
     const std::vector<double> colours(16, 0.5);
     EXPECT_EQ(write("model", no_names, no_counts, no_counts, positions, faces, 3, none, none, false), expected);
     EXPECT_EQ(write("model", no_names, no_counts, no_counts, positions, faces, 3, none, colours, false), expected);
@@ -90,8 +90,8 @@ TEST(WriteUsda, PerPartQuadsWithNormals) {
     const std::vector<double> positions{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 5, 0, 0, 6, 0, 0, 6, 1, 0, 5, 1, 0};
     std::vector<double> normals;
     for (int i = 0; i < 8; ++i) normals.insert(normals.end(), {0, 0, 1});
-    const std::string text = write("m", {"left", "right"}, {4, 4}, {1, 1}, positions, {0, 1, 2, 3, 4, 5, 6, 7}, 4,
-                                   normals, none, false);
+    const std::string text =
+        write("m", {"left", "right"}, {4, 4}, {1, 1}, positions, {0, 1, 2, 3, 4, 5, 6, 7}, 4, normals, none, false);
     EXPECT_TRUE(contains(text, "def Xform \"m\"\n{\n" + transform_lines +
                                    "\t\n"
                                    "\tdef Xform \"left\"\n"
@@ -112,10 +112,11 @@ TEST(WriteUsda, PerPartQuadsWithNormals) {
                                    "\t\n"
                                    "\tdef Xform \"right\"\n"))
         << text;
-    EXPECT_TRUE(contains(text, "\t\t\tint[] faceVertexIndices = [0,1,2,3]\n\t\t\trel material:binding = "
-                               "</_materials/material>\n\t\t\tnormal3f[] normals = [(0,0,1),(0,0,1),(0,0,1),(0,0,1)](\n"
-                               "\t\t\t\tinterpolation = \"vertex\"\n\t\t\t)\n\t\t\tpoint3f[] points = "
-                               "[(5,0,0),(6,0,0),(6,1,0),(5,1,0)]\n"))
+    EXPECT_TRUE(contains(text,
+                         "\t\t\tint[] faceVertexIndices = [0,1,2,3]\n\t\t\trel material:binding = "
+                         "</_materials/material>\n\t\t\tnormal3f[] normals = [(0,0,1),(0,0,1),(0,0,1),(0,0,1)](\n"
+                         "\t\t\t\tinterpolation = \"vertex\"\n\t\t\t)\n\t\t\tpoint3f[] points = "
+                         "[(5,0,0),(6,0,0),(6,1,0),(5,1,0)]\n"))
         << text;
     EXPECT_TRUE(contains(text, "\t}\n}\n\ndef \"_materials\"\n{\n\tdef Material \"material\"\n")) << text;
 }
@@ -186,9 +187,10 @@ TEST(WriteUsda, PerColourParts) {
                                    "\t\t\t\tuniform bool doubleSided = 0\n"))
         << text;
     EXPECT_TRUE(contains(text, "\t\t}\n\t}\n\t\n\tdef Xform \"b\"\n\t{\n\t\tdef Xform \"b_0\"\n")) << text;
-    EXPECT_TRUE(contains(text, "\t\t\t\tint[] faceVertexIndices = [0,1,2]\n"
-                               "\t\t\t\trel material:binding = </_materials/b_0_material>\n"
-                               "\t\t\t\tpoint3f[] points = [(5,0,0),(6,0,0),(5,1,0)]\n"))
+    EXPECT_TRUE(contains(text,
+                         "\t\t\t\tint[] faceVertexIndices = [0,1,2]\n"
+                         "\t\t\t\trel material:binding = </_materials/b_0_material>\n"
+                         "\t\t\t\tpoint3f[] points = [(5,0,0),(6,0,0),(5,1,0)]\n"))
         << text;
     EXPECT_TRUE(contains(text, "\t\t}\n\t}\n}\n\ndef \"_materials\"\n{\n\tdef Material \"a_0_material\"\n")) << text;
     EXPECT_TRUE(contains(text, "\tdef Material \"b_0_material\"\n")) << text;
@@ -203,9 +205,10 @@ TEST(WriteUsda, PerColourPolygons) {
         write("p", no_names, no_counts, no_counts, positions, {2, 4, 3, 0, 1, 2, 3, 4, 1, 2}, 0, none, colours, true);
     EXPECT_TRUE(contains(text, "\t\t\tint[] faceVertexCounts = [4]\n\t\t\tint[] faceVertexIndices = [0,1,2,3]\n"))
         << text;
-    EXPECT_TRUE(contains(text, "\t\t\tint[] faceVertexCounts = [3]\n\t\t\tint[] faceVertexIndices = [2,0,1]\n"
-                               "\t\t\trel material:binding = </_materials/p_1_material>\n"
-                               "\t\t\tpoint3f[] points = [(1,0,0),(1,1,0),(2,0,0)]\n"))
+    EXPECT_TRUE(contains(text,
+                         "\t\t\tint[] faceVertexCounts = [3]\n\t\t\tint[] faceVertexIndices = [2,0,1]\n"
+                         "\t\t\trel material:binding = </_materials/p_1_material>\n"
+                         "\t\t\tpoint3f[] points = [(1,0,0),(1,1,0),(2,0,0)]\n"))
         << text;
 }
 
@@ -213,13 +216,14 @@ TEST(WriteUsda, PerColourPolygons) {
 TEST(WriteUsda, NamesBecomeIdentifiers) {
     const std::vector<double> positions{0, 0, 0, 1, 0, 0, 0, 1, 0};
     const std::vector<double> colours{1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1};
-    const std::string whole = write("a&\"b-1", no_names, no_counts, no_counts, positions, {0, 1, 2}, 3, none, colours,
-                                    true);
+    const std::string whole =
+        write("a&\"b-1", no_names, no_counts, no_counts, positions, {0, 1, 2}, 3, none, colours, true);
     EXPECT_TRUE(contains(whole, "def Xform \"a__b_1\"\n")) << whole;
     EXPECT_TRUE(contains(whole, "def Mesh \"a__b_1_0\"\n")) << whole;
     EXPECT_TRUE(contains(whole, "rel material:binding = </_materials/a__b_1_0_material>\n")) << whole;
-    EXPECT_TRUE(contains(whole, "\tdef Material \"a__b_1_0_material\"\n\t{\n\t\ttoken outputs:surface.connect = "
-                                "</_materials/a__b_1_0_material/Principled_BSDF.outputs:surface>\n"))
+    EXPECT_TRUE(contains(whole,
+                         "\tdef Material \"a__b_1_0_material\"\n\t{\n\t\ttoken outputs:surface.connect = "
+                         "</_materials/a__b_1_0_material/Principled_BSDF.outputs:surface>\n"))
         << whole;
     const std::string parts = write("m", {"1st part", ""}, {3, 0}, {1, 0}, positions, {0, 1, 2}, 3, none, none, false);
     EXPECT_TRUE(contains(parts, "\tdef Xform \"_1st_part\"\n\t{\n\t\tdef Mesh \"_1st_part\"\n")) << parts;

@@ -52,8 +52,7 @@ TEST(ClassifyStatement, RulesApplyInOrder) {
         {"INT f(INT a) { RETURN a; }", K::FUNCTION_DEFINITION},
         {"", K::GENERAL_ACTION},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(PARSE::classify_statement(c.statement), c.kind) << "«" << c.statement << "»";
+    for (const auto& c : cases) EXPECT_EQ(PARSE::classify_statement(c.statement), c.kind) << "«" << c.statement << "»";
 }
 
 TEST(StatementKindTables, NamesIdsAndTagsInCodeOrder) {

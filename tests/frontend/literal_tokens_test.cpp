@@ -28,31 +28,44 @@ TEST(SplitEntityList, CommaErrors) {
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(PARSE::split_entity_list("( , 1)", '(', ')'), Texts{});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "%    > ERROR : [ INVALID PRECEEDING COMMA IN COMMA-SEPARATED-ENTITY-LIST : '( , 1)' : -> RETURNING NULL ]\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "%    > ERROR : [ INVALID PRECEEDING COMMA IN COMMA-SEPARATED-ENTITY-LIST : '( , 1)' : -> RETURNING NULL ]\n");
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(PARSE::split_entity_list("(, )", '(', ')'), Texts{});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "%    > ERROR : [ INVALID PRECEEDING COMMA IN COMMA-SEPARATED-ENTITY-LIST : '(, )' : -> RETURNING NULL ]\n"
-              "%    > ERROR : [ INVALID TRAILING COMMA IN COMMA-SEPARATED-ENTITY-LIST : '(, )' : -> RETURNING NULL ]\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "%    > ERROR : [ INVALID PRECEEDING COMMA IN COMMA-SEPARATED-ENTITY-LIST : '(, )' : -> RETURNING NULL ]\n"
+        "%    > ERROR : [ INVALID TRAILING COMMA IN COMMA-SEPARATED-ENTITY-LIST : '(, )' : -> RETURNING NULL ]\n");
 }
 
 TEST(KeyValuePairs, SplitAtTheFirstFreeColon) {
     const std::pair<std::string, Texts> cases[] = {
-        {" k : v ", {"k", "v"}}, {"a:b:c", {"a", "b:c"}}, {"f(x:1):2", {}}, {"'a:b':1", {}},
-        {"'k':5", {"'k'", "5"}}, {"abc", {}},             {"f(x):2", {"f(x)", "2"}}, {"'a\\'b':1", {}},
+        {" k : v ", {"k", "v"}},   {"a:b:c", {"a", "b:c"}}, {"f(x:1):2", {}},
+        {"'a:b':1", {}},           {"'k':5", {"'k'", "5"}}, {"abc", {}},
+        {"f(x):2", {"f(x)", "2"}}, {"'a\\'b':1", {}},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(PARSE::parse_key_value_pairs(text), expected) << text;
 }
 
 TEST(ConstantExpressions, IntTestAndFold) {
     const std::pair<std::string, std::int32_t> passing[] = {
-        {"2+3*4", 20},      {"10-4-3", 3},   {"7|8&1", 1},           {"-5+3", -2},
-        {"5%3", 2},         {"-7%3", -1},    {"2147483647+1", -2147483648}, {"7/2", 3},
-        {"-7/2", -3},       {"5*-3", -15},   {"7/", 7},              {"0-2147483647-1", std::numeric_limits<std::int32_t>::min()},
+        {"2+3*4", 20},
+        {"10-4-3", 3},
+        {"7|8&1", 1},
+        {"-5+3", -2},
+        {"5%3", 2},
+        {"-7%3", -1},
+        {"2147483647+1", -2147483648},
+        {"7/2", 3},
+        {"-7/2", -3},
+        {"5*-3", -15},
+        {"7/", 7},
+        {"0-2147483647-1", std::numeric_limits<std::int32_t>::min()},
         {"0-2147483647-1/-1", std::numeric_limits<std::int32_t>::min()},
-        {"0-2147483647-1%-1", 0}, {"65536*65536", 0},
+        {"0-2147483647-1%-1", 0},
+        {"65536*65536", 0},
     };
     for (const auto& [text, value] : passing) {
         ASSERT_TRUE(PARSE::is_int_expression(text)) << text;
@@ -87,22 +100,22 @@ TEST(ConstantExpressions, DoubleTestAndFold) {
         ASSERT_TRUE(PARSE::is_double_expression(text)) << text;
         EXPECT_DOUBLE_EQ(PARSE::evaluate_double_expression(text), value) << text;
     }
-    for (const char* text : {"6/0.0", "7.5/0.0", "1%2", "1&2", ".", "e", "1+.", "1e999", "abc", "2.0.0", "2.0.0*2",
-                             "1..2+1", "1e5e5"})
+    for (const char* text :
+         {"6/0.0", "7.5/0.0", "1%2", "1&2", ".", "e", "1+.", "1e999", "abc", "2.0.0", "2.0.0*2", "1..2+1", "1e5e5"})
         EXPECT_FALSE(PARSE::is_double_expression(text)) << text;
 }
 
 TEST(NumberText, WholeDecimalNumbersOnly) {
     const std::pair<const char*, double> numbers[] = {
-        {"2.5e2", 250.0}, {"1.0e-1", 0.1}, {"1E3", 1000.0}, {"-2.5E+2", -250.0}, {".5e1", 5.0},
-        {"+7", 7.0},      {"5.", 5.0},     {"1.0e308", 1.0e308},
+        {"2.5e2", 250.0}, {"1.0e-1", 0.1}, {"1E3", 1000.0}, {"-2.5E+2", -250.0},
+        {".5e1", 5.0},    {"+7", 7.0},     {"5.", 5.0},     {"1.0e308", 1.0e308},
     };
     for (const auto& [text, value] : numbers) {
         ASSERT_TRUE(PARSE::NUMBER::to_double_whole(text).has_value()) << text;
         EXPECT_EQ(*PARSE::NUMBER::to_double_whole(text), value) << text;
     }
-    for (const char* text : {"2.0.0", "2.0f", "1e999", "-1e999", "", ".", "e5", "1e", "1e+", "1..2", "nan", "inf",
-                             "0x10", " 1", "1 "})
+    for (const char* text :
+         {"2.0.0", "2.0f", "1e999", "-1e999", "", ".", "e5", "1e", "1e+", "1..2", "nan", "inf", "0x10", " 1", "1 "})
         EXPECT_FALSE(PARSE::NUMBER::to_double_whole(text).has_value()) << text;
     // The leading number of a longer text: an exponent only with its digits.
     const std::pair<const char*, std::size_t> prefixes[] = {
@@ -126,9 +139,14 @@ TEST(LiteralWords, LongBooleanAndTypeLetters) {
 
 TEST(Accessors, SplitArrayAccessors) {
     const std::pair<std::string, Texts> cases[] = {
-        {"a[1][j+2]", {"1", "j+2"}}, {"m[b[0]][1]", {"b[0]", "1"}}, {"a[][2]", {"", "2"}},
-        {"a", {}},                   {"a[1]b[2]", {"1", "2"}},      {"a[]", {}},
-        {"a[ ]", {}},                {"a[x$y]", {"x", "y"}},
+        {"a[1][j+2]", {"1", "j+2"}},
+        {"m[b[0]][1]", {"b[0]", "1"}},
+        {"a[][2]", {"", "2"}},
+        {"a", {}},
+        {"a[1]b[2]", {"1", "2"}},
+        {"a[]", {}},
+        {"a[ ]", {}},
+        {"a[x$y]", {"x", "y"}},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(PARSE::split_array_accessors(text), expected) << text;
 }

@@ -9,15 +9,9 @@ namespace {
 
 TEST(ParameterSyntax, RecognisesDefinitions) {
     const std::pair<std::string, bool> cases[] = {
-        {"INT n = 5", true},
-        {"int n = 5", true},
-        {"I n = 5", false},
-        {"INTn = 5", false},
-        {"STR s('a{b}')", true},
-        {"INT f(INT a) { RETURN a; }", false},
-        {"DBL d = {1}", true},
-        {"MSH m = cube(1)", true},
-        {"UNDEFINED u", true},
+        {"INT n = 5", true},   {"int n = 5", true},       {"I n = 5", false},
+        {"INTn = 5", false},   {"STR s('a{b}')", true},   {"INT f(INT a) { RETURN a; }", false},
+        {"DBL d = {1}", true}, {"MSH m = cube(1)", true}, {"UNDEFINED u", true},
         {"x = 1", false},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(PARSE::is_parameter_definition(text), expected) << text;
@@ -25,8 +19,8 @@ TEST(ParameterSyntax, RecognisesDefinitions) {
 
 TEST(ParameterSyntax, TypeCodeFromKeyword) {
     const std::pair<std::string, std::uint32_t> cases[] = {
-        {" int ", 3}, {"I", 3}, {"i", 3}, {"integer", 13}, {"UNDEFINED", 13}, {"UDEF", 13},
-        {"3d", 1},    {"str", 8}, {"T", 0}, {"void", 12},
+        {" int ", 3}, {"I", 3},  {"i", 3},   {"integer", 13}, {"UNDEFINED", 13},
+        {"UDEF", 13}, {"3d", 1}, {"str", 8}, {"T", 0},        {"void", 12},
     };
     for (const auto& [word, code] : cases) EXPECT_EQ(PARSE::type_code_from_keyword(word), code) << word;
 }

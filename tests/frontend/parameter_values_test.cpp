@@ -68,8 +68,9 @@ TEST(ParameterSetBuild, ParenthesesFormWithItemsAndTexts) {
 }
 
 TEST(ParameterSetBuild, TextTypes) {
-    BuiltSet b("CHR c = 'x'; CHR t = '\\t'; BLN b(T, 'Label', 'Hint'); STR s = \"say \\\"hi\\\"\"; STR e = \"\"; "
-               "STR q = \"a=b\"; BLN f = FALSE");
+    BuiltSet b(
+        "CHR c = 'x'; CHR t = '\\t'; BLN b(T, 'Label', 'Hint'); STR s = \"say \\\"hi\\\"\"; STR e = \"\"; "
+        "STR q = \"a=b\"; BLN f = FALSE");
     ASSERT_EQ(b.set.parameters.size(), 7u);
     EXPECT_EQ(char_value(&b.value(b.set.parameters[0].value_index))->value, 'x');
     EXPECT_EQ(char_value(&b.value(b.set.parameters[1].value_index))->value, 't');
@@ -100,11 +101,8 @@ TEST(ParameterSetBuild, BooleanWords) {
 
 TEST(ParameterSetBuild, UnusableTokensGiveNullAfterAnErrorLine) {
     const std::pair<std::string, std::string> cases[] = {
-        {"CHR c = x", "'x'"},
-        {"INT big(99999999999)", "'99999999999'"},
-        {"DBL d(abc, 1, 2)", "'abc'"},
-        {"INT n()", "''"},
-        {"MSH m = cube(1)", "'cube(1)'"},
+        {"CHR c = x", "'x'"}, {"INT big(99999999999)", "'99999999999'"}, {"DBL d(abc, 1, 2)", "'abc'"},
+        {"INT n()", "''"},    {"MSH m = cube(1)", "'cube(1)'"},
     };
     for (const auto& [script, token] : cases) {
         BuiltSet b(script + "; return 1");

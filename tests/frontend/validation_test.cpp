@@ -84,9 +84,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ValidationErrors, testing::ValuesIn(kErrorCases)
 
 TEST(ValidationParameters, AcceptedDefinitionsGoToParameters) {
     const char* accepted[] = {
-        "INT size = 10", "INT n = -2147483648", "BLN flag = t", "LNG n = 5L", "LNG n = -5L", "DBL d = -.5",
-        "DBL d = 5L", "CHR c = 'x'", "CHR c = '\\n'", "STR s = \"\"", "STR s = \"a\"", "STR s = \"a\\\"b\"",
-        "DBL d(2.5, 0.5, 10.0, 'Size')", "int lower = 3",
+        "INT size = 10",
+        "INT n = -2147483648",
+        "BLN flag = t",
+        "LNG n = 5L",
+        "LNG n = -5L",
+        "DBL d = -.5",
+        "DBL d = 5L",
+        "CHR c = 'x'",
+        "CHR c = '\\n'",
+        "STR s = \"\"",
+        "STR s = \"a\"",
+        "STR s = \"a\\\"b\"",
+        "DBL d(2.5, 0.5, 10.0, 'Size')",
+        "int lower = 3",
     };
     for (const char* definition : accepted) {
         const ScriptSections s = validate(std::string(definition) + "; return 1");
@@ -134,7 +145,8 @@ TEST(ValidationParameters, ReasonsOfTheDefinitionCheck) {
         {"INT n(1, 2, 3)", ""},
         {"INT n{1}", ""},
     };
-    for (const auto& [statement, reason] : cases) EXPECT_EQ(PARSE::parameter_definition_fault(statement), reason) << statement;
+    for (const auto& [statement, reason] : cases)
+        EXPECT_EQ(PARSE::parameter_definition_fault(statement), reason) << statement;
 }
 
 TEST(QuotationAndBrackets, Predicates) {

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& entity : results) {
         if (!entity) continue;
         // What the merge relies on: a colour and two normals per vertex.
-        if (entity->colours.size() / 4 != entity->positions.size() / 3 || entity->normals.size() != entity->positions.size())
+        if (entity->colours.size() / 4 != entity->positions.size() / 3 ||
+            entity->normals.size() != entity->positions.size())
             __builtin_trap();
     }
     PAR::ParsedScript script;

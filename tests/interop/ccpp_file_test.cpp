@@ -98,9 +98,7 @@ std::string file_bytes(const std::string& path) {
     return text.str();
 }
 
-void put_file(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void put_file(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::int32_t header_word(const std::string& bytes, std::size_t k) {
     std::int32_t word = 0;
@@ -158,11 +156,11 @@ const RoundTrip kRoundTrips[] = {
     {"a typesafe root and its view", "r = DBL{{1.0, 2.0}, {3.0, 4.0}}; row = r[1];",
      "row[0] = 7.5; PRINT(TO_STRING(r)); PRINT(TO_STRING(row)); RETURN CUBE(1.0);", "7.5"},
     {"a view whose root lost its entity", "r = INT{{1, 2}, {3, 4}}; row = r[1]; r = 0; row[0] = 9;",
-     "PRINT(TO_STRING(row)); row[1] = 8; PRINT(TO_STRING(row)); PRINT(TO_STRING(r)); RETURN CUBE(1.0);",
-     "I{9,8}"},
+     "PRINT(TO_STRING(row)); row[1] = 8; PRINT(TO_STRING(row)); PRINT(TO_STRING(r)); RETURN CUBE(1.0);", "I{9,8}"},
     {"a map entry without value", "m = map{a:1, b:zz};",
      "PRINT(TO_STRING(m)); PRINT(TO_STRING(m[\"a\"])); RETURN CUBE(1.0);", "M{"},
-    {"an undefined variable", "u = zz; k = 2;", "PRINT(TO_STRING(u)); PRINT(TO_STRING(k)); RETURN CUBE(k);", "[ \"2\" ]"},
+    {"an undefined variable", "u = zz; k = 2;", "PRINT(TO_STRING(u)); PRINT(TO_STRING(k)); RETURN CUBE(k);",
+     "[ \"2\" ]"},
     {"one registered identifier", "b = CUBE(0, 0, 0, 2, 2, 1); t = CUBE(0, 0, 1, 1, 1, 1).ID(\"top\"); m = b + t;",
      "p = m[\"top\"]; RETURN p;", ""},
     {"a returned mesh", "c = CUBE(0, 0, 0, 1, 1, 2); RETURN c;", "", ""},
@@ -416,17 +414,56 @@ TEST(CcppFile, IndicesOutOfRangeRestoreAsNull) {
         void (*apply)(CCPP&);
     };
     const Damage damages[] = {
-        {"EI", [](CCPP& r) { for (auto& v : r.entity_values) v += 1000; }},
-        {"AI start", [](CCPP& r) { for (auto& items : r.array_items) if (items.size() == 1) items[0] = 1 << 30; }},
-        {"AI entity", [](CCPP& r) { for (auto& items : r.array_items) for (auto& k : items) k = -5 - k; }},
-        {"AK", [](CCPP& r) { for (auto& k : r.array_counts) k = 1 << 30; }},
-        {"AP", [](CCPP& r) { for (auto& p : r.array_roots) if (p >= 0) p = 1 << 20; }},
-        {"A0", [](CCPP& r) { for (auto& o : r.array_offsets) if (o >= 0) o = (1 << 30); }},
-        {"AR", [](CCPP& r) { for (auto& ar : r.array_extents) for (auto& e : ar) e = -e - 1; }},
-        {"AT", [](CCPP& r) { for (auto& t : r.array_types) t = 77; }},
-        {"MV", [](CCPP& r) { for (auto& values : r.map_values) for (auto& v : values) v = 1 << 30; }},
-        {"VI", [](CCPP& r) { for (auto& v : r.variable_entities) v = 1 << 30; }},
-        {"ET", [](CCPP& r) { for (auto& t : r.entity_types) t = -3; }},
+        {"EI",
+         [](CCPP& r) {
+             for (auto& v : r.entity_values) v += 1000;
+         }},
+        {"AI start",
+         [](CCPP& r) {
+             for (auto& items : r.array_items)
+                 if (items.size() == 1) items[0] = 1 << 30;
+         }},
+        {"AI entity",
+         [](CCPP& r) {
+             for (auto& items : r.array_items)
+                 for (auto& k : items) k = -5 - k;
+         }},
+        {"AK",
+         [](CCPP& r) {
+             for (auto& k : r.array_counts) k = 1 << 30;
+         }},
+        {"AP",
+         [](CCPP& r) {
+             for (auto& p : r.array_roots)
+                 if (p >= 0) p = 1 << 20;
+         }},
+        {"A0",
+         [](CCPP& r) {
+             for (auto& o : r.array_offsets)
+                 if (o >= 0) o = (1 << 30);
+         }},
+        {"AR",
+         [](CCPP& r) {
+             for (auto& ar : r.array_extents)
+                 for (auto& e : ar) e = -e - 1;
+         }},
+        {"AT",
+         [](CCPP& r) {
+             for (auto& t : r.array_types) t = 77;
+         }},
+        {"MV",
+         [](CCPP& r) {
+             for (auto& values : r.map_values)
+                 for (auto& v : values) v = 1 << 30;
+         }},
+        {"VI",
+         [](CCPP& r) {
+             for (auto& v : r.variable_entities) v = 1 << 30;
+         }},
+        {"ET",
+         [](CCPP& r) {
+             for (auto& t : r.entity_types) t = -3;
+         }},
         {"R", [](CCPP& r) { r.result = 1 << 30; }},
     };
     for (const Damage& d : damages) {

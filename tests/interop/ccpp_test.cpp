@@ -72,9 +72,9 @@ TEST(CcppText, DefaultRecordAndValueSections) {
     values.entity_types = {3, 10};
     values.identifiers = {"", "lid"};
     const std::string text = CCPP::to_text(values);
-    for (const std::string line : {"> I[]{1,-2};\n", "> D[]{2.5,1e+20};\n", "> B[]{1,0,1};\n", "> C[]{x};\n",
-                                   "> S[]{a,b,};\n", "> AT[]{D};\n", "> AR[]{2};\n", "> AI[]{1};\n",
-                                   "> ET[]{I,A};\n", "> TI[]{,lid};\n"}) {
+    for (const std::string line :
+         {"> I[]{1,-2};\n", "> D[]{2.5,1e+20};\n", "> B[]{1,0,1};\n", "> C[]{x};\n", "> S[]{a,b,};\n", "> AT[]{D};\n",
+          "> AR[]{2};\n", "> AI[]{1};\n", "> ET[]{I,A};\n", "> TI[]{,lid};\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
     }
 }
@@ -95,10 +95,12 @@ TEST(CcppText, PostRecordExactly) {
     EXPECT_EQ(CCPP::to_text(post),
               "CCPP->[I[0],L[0],D[0],B[0],C[0],S[0],3D[1],2D[0],A[0],M[0],E[1],V[1],T[2],R[0]];\n"
               "> I[]{};\n> L[]{};\n> D[]{};\n> B[]{};\n> C[]{};\n> S[]{};\n"
-              "> 3D[]{\n--> " + MSH::summary(post.meshes[0]) + ";\n};\n> 2D[]{;\n};\n"
-              "> AT[]{};\n> AD[]{};\n> AR[]{};\n> AP[]{};\n> A0[]{};\n> AK[]{};\n> AI[]{};\n"
-              "> MK[]{};\n> MV[]{};\n> ET[]{3D};\n> ED[]{0};\n> EI[]{0};\n> VN[]{m};\n> VI[]{0};\n> TI[]{,top};\n"
-              "> R[]{0};\n");
+              "> 3D[]{\n--> " +
+                  MSH::summary(post.meshes[0]) +
+                  ";\n};\n> 2D[]{;\n};\n"
+                  "> AT[]{};\n> AD[]{};\n> AR[]{};\n> AP[]{};\n> A0[]{};\n> AK[]{};\n> AI[]{};\n"
+                  "> MK[]{};\n> MV[]{};\n> ET[]{3D};\n> ED[]{0};\n> EI[]{0};\n> VN[]{m};\n> VI[]{0};\n> TI[]{,top};\n"
+                  "> R[]{0};\n");
     EXPECT_EQ(MSH::summary(post.meshes[0]).find('\n'), std::string::npos);
 }
 

@@ -117,11 +117,11 @@ TEST(InteropParse, OddElementSourceFilesReadNoFurtherThanTheBlocks) {
         std::size_t blocks;
     };
     const OddCase cases[] = {
-        {"9;\n{ RETURN CUBE(1.0); };\n", "9", 1},      // more announced than present
-        {"-2;\n{ RETURN CUBE(1.0); };\n", "-2", 0},    // negative
-        {"x;\n{ RETURN CUBE(1.0); };\n", "x", 0},      // not a number
-        {"2;\nRETURN 1;\n{ };\n", "2", 2},             // an item that is not a block
-        {"", "", 0},                                   // nothing at all
+        {"9;\n{ RETURN CUBE(1.0); };\n", "9", 1},    // more announced than present
+        {"-2;\n{ RETURN CUBE(1.0); };\n", "-2", 0},  // negative
+        {"x;\n{ RETURN CUBE(1.0); };\n", "x", 0},    // not a number
+        {"2;\nRETURN 1;\n{ };\n", "2", 2},           // an item that is not a block
+        {"", "", 0},                                 // nothing at all
         {"99999999999999999999999;\n{ };\n", "99999999999999999999999", 1},
     };
     for (const OddCase& c : cases) {
@@ -274,7 +274,8 @@ TEST(InteropAssemble, PluginWritesTheCompactFile) {
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_TRUE(run.output.starts_with(kBanner + "plugin_assemble...\nELEMENTS : 2\n")) << run.output;
     std::ifstream stream(dir.file("out.bin"), std::ios::binary);
-    RESULTREAD::Cursor in(std::vector<char>((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>()));
+    RESULTREAD::Cursor in(
+        std::vector<char>((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>()));
     EXPECT_EQ(in.take<std::int32_t>(1), std::vector<std::int32_t>{1});  // the failed element leaves no entry
     const auto header = in.take<std::uint32_t>(5);
     ASSERT_EQ(header.size(), 5u);
@@ -374,8 +375,7 @@ TEST(InteropAssemble, PrefixServesOnlyElementsOfItsMode) {
 
 TEST(InteropAssemble, EightElementsOnAPrefixMatchTheRunWithout) {
     InteropDir dir;
-    const std::string prefix =
-        "b = CUBE(0, 0, 0, 2, 2, 1); t = CUBE(0, 0, 1, 1, 1, 1).ID(\"top\"); m = b + t;";
+    const std::string prefix = "b = CUBE(0, 0, 0, 2, 2, 1); t = CUBE(0, 0, 1, 1, 1, 1).ID(\"top\"); m = b + t;";
     write_file(dir.file("prefix.keth"), prefix);
     ASSERT_EQ(dir.keth({"-interop", "-compute", "prefix.keth", "prefix.ccpp"}).exit_status, 0);
     std::string elements = "8;\n";

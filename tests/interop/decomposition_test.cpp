@@ -50,7 +50,7 @@ TEST(Decomposition, InvocationsSplitAtTopLevelCommasOnly) {
         {"RETURN { KETH(wheel), KETH(wheel) }", {"wheel", "wheel"}},
         {"RETURN { KETH(3|wheel), KETH( 2 | axle ) }", {"wheel", "axle"}},  // group prefixes
         {"RETURN { KETH(wheel)[a, b], KETH(axle)<1, 2> }", {"wheel", "axle"}},
-        {"return { KETH(wheel) /* ( */, KETH(axle) }", {"wheel"}},  // "(" in a comment counts: one piece
+        {"return { KETH(wheel) /* ( */, KETH(axle) }", {"wheel"}},        // "(" in a comment counts: one piece
         {"RETURN { KETH(wheel) \"(\", KETH(axle) }", {"wheel", "axle"}},  // "(" in a literal does not
     };
     for (const Case& c : cases) {
@@ -63,24 +63,25 @@ TEST(Decomposition, InvocationsSplitAtTopLevelCommasOnly) {
     // Nine digits are no group prefix: the name is looked up as written.
     std::string printed;
     EXPECT_TRUE(decompose(sections_of(kDefinitions, {"RETURN { KETH(123456789|wheel) }"}), false, printed).empty());
-    EXPECT_EQ(printed,
-              "%    > ERROR-IN-PARALLEL-ASSEMBLY : UNABLE TO RESOLVE SUB-ELEMENT SOURCE-DEFINITION : [123456789|wheel]\n");
+    EXPECT_EQ(
+        printed,
+        "%    > ERROR-IN-PARALLEL-ASSEMBLY : UNABLE TO RESOLVE SUB-ELEMENT SOURCE-DEFINITION : [123456789|wheel]\n");
 }
 
 TEST(Decomposition, ElementScriptsCarryPrefixSourceAndSuffix) {
     std::string printed;
-    const Entries entries = decompose(
-        sections_of({"#GLOBAL_PREFIX { s = 2.0; }", "#KETH(wheel) { w = CUBE(s); RETURN w; }", "#PARALLEL",
-                     "#GLOBAL_SUFFIX { t = 1; }", "#CAMERA(1, 2, 3)"},
-                    {"RETURN { KETH(2|wheel), KETH(\"hub\") { h = CUBE(1.0); RETURN h; } }"}),
-        true, printed);
+    const Entries entries =
+        decompose(sections_of({"#GLOBAL_PREFIX { s = 2.0; }", "#KETH(wheel) { w = CUBE(s); RETURN w; }", "#PARALLEL",
+                               "#GLOBAL_SUFFIX { t = 1; }", "#CAMERA(1, 2, 3)"},
+                              {"RETURN { KETH(2|wheel), KETH(\"hub\") { h = CUBE(1.0); RETURN h; } }"}),
+                  true, printed);
     EXPECT_EQ(printed, "");
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0], std::vector<std::string>{"s = 2.0;"});
-    EXPECT_EQ(entries[1], (std::vector<std::string>{"wheel", element_script("wheel", "s = 2.0;", "w = CUBE(s); RETURN w;",
-                                                                            "t = 1;")}));
-    EXPECT_EQ(entries[2], (std::vector<std::string>{"\"hub\"", element_script("hub", "s = 2.0;",
-                                                                              "h = CUBE(1.0); RETURN h;", "t = 1;")}));
+    EXPECT_EQ(entries[1], (std::vector<std::string>{
+                              "wheel", element_script("wheel", "s = 2.0;", "w = CUBE(s); RETURN w;", "t = 1;")}));
+    EXPECT_EQ(entries[2], (std::vector<std::string>{
+                              "\"hub\"", element_script("hub", "s = 2.0;", "h = CUBE(1.0); RETURN h;", "t = 1;")}));
 
     // Without a prefix the prefix entry is still there, empty.
     const Entries bare = decompose(sections_of(kDefinitions, {"RETURN { KETH(axle) }"}), true, printed);

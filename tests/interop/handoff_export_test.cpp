@@ -95,7 +95,8 @@ TEST(HandoffExport, WriterThatCannotCreateItsFileFailsTheExport) {
     TESTSUPPORT::ScratchDir dir("keth_export");
     std::filesystem::create_directory(dir.file("part.stl"));  // in the way of the STL file
     const std::string handoff = dir.file("handoff.bin");
-    HANDOFF::write(handoff, HANDOFF::handoff_bytes({HANDOFF::box("a", 1, 1, 1)}, "P OBJ STL", "part", dir.path() + "/"));
+    HANDOFF::write(handoff,
+                   HANDOFF::handoff_bytes({HANDOFF::box("a", 1, 1, 1)}, "P OBJ STL", "part", dir.path() + "/"));
     const auto run = TESTSUPPORT::run_keth({"-export", handoff, "x"});
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_NE(run.output.find("%    > ERROR : [ could not write file '" + dir.file("part.stl") + "' ]\n"),
@@ -133,7 +134,7 @@ TEST(HandoffExport, DamagedHandoffsAreRefusedBeforeAnyFileIsWritten) {
     }
     EXPECT_FALSE(INTEROP::parse_handoff(good + "x", parsed));
 
-    const std::size_t V = 48;                      // coordinates start after the header
+    const std::size_t V = 48;                                     // coordinates start after the header
     const std::size_t polygons_at = V + (48 + 48 + 48 + 64) * 8;  // after coordinates, two normal lists, colours
     const std::size_t triangles_at = polygons_at + (1 + 12 + 48) * 4;
     const std::size_t table_at = triangles_at + 72 * 4 + 15 * 8 + 11 + 4;
@@ -171,8 +172,7 @@ TEST(HandoffExport, DamagedHandoffsAreRefusedBeforeAnyFileIsWritten) {
         HANDOFF::write(handoff, c.bytes);
         const auto run = TESTSUPPORT::run_keth({"-export", handoff, "x"}, out);
         EXPECT_EQ(run.exit_status, 1) << c.what;
-        EXPECT_EQ(run.output,
-                  kBanner + "READING-INTERCHANGE-DATA...\nMalformed export input: '" + handoff + "'.\n")
+        EXPECT_EQ(run.output, kBanner + "READING-INTERCHANGE-DATA...\nMalformed export input: '" + handoff + "'.\n")
             << c.what;
         EXPECT_TRUE(files_in(out).empty()) << c.what;
     }

@@ -26,12 +26,11 @@ TEST(HandoffReadersExternal, AssimpReadsEveryExportedFile) {
     TESTSUPPORT::ScratchDir dir("keth_handoff_readers");
     const std::string handoff = dir.file("handoff.bin");
     HANDOFF::write(handoff, HANDOFF::handoff_bytes({HANDOFF::box("a", 1, 1, 1), HANDOFF::box("b", 2, 1, 1)},
-                                                   "T N MOD OBJ OFF PLY STL GLB DAE AMF", "part",
-                                                   dir.path() + "/"));
+                                                   "T N MOD OBJ OFF PLY STL GLB DAE AMF", "part", dir.path() + "/"));
     const auto run = TESTSUPPORT::run_keth({"-export", handoff, "x"});
     ASSERT_EQ(run.exit_status, 0) << run.output;
-    for (const std::string file : {"part_TESS.obj", "part_TESS.off", "part_TESS.ply", "part.stl", "part.glb",
-                                   "part.dae", "part.amf"}) {
+    for (const std::string file :
+         {"part_TESS.obj", "part_TESS.off", "part_TESS.ply", "part.stl", "part.glb", "part.dae", "part.amf"}) {
         const auto info = TESTSUPPORT::run_program(assimp, {"info", dir.file(file), "-raw"});
         EXPECT_EQ(info.exit_status, 0) << file << "\n" << info.output;
         EXPECT_EQ(count_after(info.output, "Faces:"), 24) << file << "\n" << info.output;

@@ -15,7 +15,7 @@ struct Element {
     std::vector<double> coordinates;
     std::vector<std::int32_t> polygons;  // count-prefixed
     std::vector<std::int32_t> triangles;
-    std::vector<double> colours;         // RGBA per vertex; empty: grey
+    std::vector<double> colours;  // RGBA per vertex; empty: grey
 };
 
 // A box of the given size from the origin: eight corners, six quads, twelve triangles, outward.
@@ -25,7 +25,8 @@ inline Element box(const std::string& name, double x, double y, double z) {
     for (int k = 0; k < 8; ++k) {
         e.coordinates.insert(e.coordinates.end(), {(k & 1) ? x : 0.0, (k & 2) ? y : 0.0, (k & 4) ? z : 0.0});
     }
-    const std::int32_t quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    const std::int32_t quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                      {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     e.polygons = {6, 4, 4, 4, 4, 4, 4};
     for (const auto& q : quads) {
         e.polygons.insert(e.polygons.end(), q, q + 4);
@@ -64,7 +65,8 @@ inline std::string handoff_bytes(const std::vector<Element>& elements, const std
         const std::size_t nv = e.coordinates.size() / 3;
         for (std::size_t v = 0; v < nv; ++v) {
             if (e.colours.size() == 4 * nv) {
-                C.insert(C.end(), e.colours.begin() + static_cast<long>(4 * v), e.colours.begin() + static_cast<long>(4 * v + 4));
+                C.insert(C.end(), e.colours.begin() + static_cast<long>(4 * v),
+                         e.colours.begin() + static_cast<long>(4 * v + 4));
             } else {
                 C.insert(C.end(), {0.75, 0.75, 0.75, 1.0});
             }
@@ -82,8 +84,8 @@ inline std::string handoff_bytes(const std::vector<Element>& elements, const std
     polygons.insert(polygons.end(), corners.begin(), corners.end());
     const auto n = [](const auto& list) { return static_cast<std::int32_t>(list.size()); };
     Bytes out;
-    out.put(std::vector<std::int32_t>{n(V), n(N), n(N), n(C), n(polygons), n(triangles), 15, n(options),
-                                      n(script_name), n(directory), n(elements), n(names)});
+    out.put(std::vector<std::int32_t>{n(V), n(N), n(N), n(C), n(polygons), n(triangles), 15, n(options), n(script_name),
+                                      n(directory), n(elements), n(names)});
     out.put(V);
     out.put(N);
     out.put(N);

@@ -236,7 +236,8 @@ TEST(CompactResultFile, SkipsElementsBeyondSixteenBitIndices) {
     const std::string path = dir.file("compact.bin");
     INTEROP::write_compact_element_results(3, P, T, path);
     std::ifstream stream(path, std::ios::binary);
-    RESULTREAD::Cursor in(std::vector<char>((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>()));
+    RESULTREAD::Cursor in(
+        std::vector<char>((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>()));
     EXPECT_EQ(in.take<std::int32_t>(1), std::vector<std::int32_t>{1});
     const auto header = in.take<std::uint32_t>(5);
     EXPECT_EQ(header, (std::vector<std::uint32_t>{300, 294, 400, 300, 15}));

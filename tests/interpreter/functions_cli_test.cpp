@@ -13,18 +13,18 @@
 namespace {
 
 TEST(FunctionsCommandLine, MillionLevelRecursionEndsWithTheDepthError) {
-  char directory[] = "/tmp/keth_functions_XXXXXX";
-  ASSERT_NE(mkdtemp(directory), nullptr);
-  const std::string script = std::string(KETH_FIXTURES) + "/functions/endless_recursion.keth";
-  const TESTSUPPORT::ProgramRun run = TESTSUPPORT::run_keth({"-OBJ", script}, directory);
-  EXPECT_EQ(run.exit_status, 1) << run.output;
-  const std::string depth_line = "%    > ERROR : [ MAXIMUM USER-FUNCTION CALL-DEPTH OF " +
-                                 std::to_string(CORE::max_user_call_depth) +
-                                 " EXCEEDED BY INVOCATION OF 'grow' -> RETURNING NULL ]\n";
-  const std::size_t at = run.output.find(depth_line);
-  EXPECT_NE(at, std::string::npos) << run.output;
-  EXPECT_EQ(run.output.find(depth_line, at + 1), std::string::npos) << "reported once";
-  rmdir(directory);  // empty: nothing is written for the failed script
+    char directory[] = "/tmp/keth_functions_XXXXXX";
+    ASSERT_NE(mkdtemp(directory), nullptr);
+    const std::string script = std::string(KETH_FIXTURES) + "/functions/endless_recursion.keth";
+    const TESTSUPPORT::ProgramRun run = TESTSUPPORT::run_keth({"-OBJ", script}, directory);
+    EXPECT_EQ(run.exit_status, 1) << run.output;
+    const std::string depth_line = "%    > ERROR : [ MAXIMUM USER-FUNCTION CALL-DEPTH OF " +
+                                   std::to_string(CORE::max_user_call_depth) +
+                                   " EXCEEDED BY INVOCATION OF 'grow' -> RETURNING NULL ]\n";
+    const std::size_t at = run.output.find(depth_line);
+    EXPECT_NE(at, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(depth_line, at + 1), std::string::npos) << "reported once";
+    rmdir(directory);  // empty: nothing is written for the failed script
 }
 
 }  // namespace

@@ -24,97 +24,97 @@ constexpr unsigned char paint = 0xA5;
 constexpr std::size_t measuring_stack = 24u << 20;  // room far beyond the limit
 
 struct Job {
-  std::string script;
-  std::string output;
+    std::string script;
+    std::string output;
 };
 
 void* run_job(void* argument) {
-  Job& job = *static_cast<Job*>(argument);
-  ScriptRun run;
-  job.output = run.run(job.script);
-  return nullptr;
+    Job& job = *static_cast<Job*>(argument);
+    ScriptRun run;
+    job.output = run.run(job.script);
+    return nullptr;
 }
 
 // Stack bytes a script run touches on a thread of its own.
 std::size_t stack_use(const std::string& script, std::string* output = nullptr) {
-  std::vector<unsigned char> stack(measuring_stack, paint);
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstack(&attributes, stack.data(), stack.size());
-  Job job{script, ""};
-  pthread_t thread;
-  if (pthread_create(&thread, &attributes, run_job, &job) != 0) return 0;
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
-  if (output != nullptr) *output = job.output;
-  // The stack grows downwards: the untouched part is at the low end.
-  const auto first_used = std::find_if(stack.begin(), stack.end(), [](unsigned char c) { return c != paint; });
-  return static_cast<std::size_t>(stack.end() - first_used);
+    std::vector<unsigned char> stack(measuring_stack, paint);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstack(&attributes, stack.data(), stack.size());
+    Job job{script, ""};
+    pthread_t thread;
+    if (pthread_create(&thread, &attributes, run_job, &job) != 0) return 0;
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    if (output != nullptr) *output = job.output;
+    // The stack grows downwards: the untouched part is at the low end.
+    const auto first_used = std::find_if(stack.begin(), stack.end(), [](unsigned char c) { return c != paint; });
+    return static_cast<std::size_t>(stack.end() - first_used);
 }
 
 // A recursion `depth` levels deep: the call with n = 0 is refused by the
 // parameter's bound, which ends it.
 std::string counting_script(int depth, const char* body) {
-  return std::string("INT down(INT n[1, 1000000000]) { ") + body + " }; r = down(" + std::to_string(depth) + ")";
+    return std::string("INT down(INT n[1, 1000000000]) { ") + body + " }; r = down(" + std::to_string(depth) + ")";
 }
 
 std::string depth_error(const std::string& name) {
-  return error_line("MAXIMUM USER-FUNCTION CALL-DEPTH OF " + std::to_string(CORE::max_user_call_depth) +
-                    " EXCEEDED BY INVOCATION OF '" + name + "' -> RETURNING NULL");
+    return error_line("MAXIMUM USER-FUNCTION CALL-DEPTH OF " + std::to_string(CORE::max_user_call_depth) +
+                      " EXCEEDED BY INVOCATION OF '" + name + "' -> RETURNING NULL");
 }
 
 TEST(FunctionDepth, DeepestRecursionFitsTheDefaultStackWithMargin) {
-  // Bodies that cost one and two nested evaluations per level.
-  for (const char* body : {"RETURN down(n - 1);", "RETURN 1 + down(n - 1);"}) {
-    const int low = 50;
-    const int high = CORE::max_user_call_depth - 1;
-    const std::size_t at_low = stack_use(counting_script(low, body));
-    std::string output;
-    const std::size_t at_high = stack_use(counting_script(high, body), &output);
-    EXPECT_EQ(output.find("CALL-DEPTH"), std::string::npos) << body;
-    ASSERT_GT(at_high, at_low) << body;
-    const double per_level = static_cast<double>(at_high - at_low) / (high - low);
-    const double deepest = static_cast<double>(at_high) + per_level * 2.0;
-    std::printf("%s: %.0f bytes per level; %.2f MB at the depth limit %d\n", body, per_level,
-                deepest / (1 << 20), CORE::max_user_call_depth);
-    // At least half of the default 8 MB stack stays free.
-    EXPECT_LT(deepest, 4.0 * (1 << 20)) << body;
-  }
+    // Bodies that cost one and two nested evaluations per level.
+    for (const char* body : {"RETURN down(n - 1);", "RETURN 1 + down(n - 1);"}) {
+        const int low = 50;
+        const int high = CORE::max_user_call_depth - 1;
+        const std::size_t at_low = stack_use(counting_script(low, body));
+        std::string output;
+        const std::size_t at_high = stack_use(counting_script(high, body), &output);
+        EXPECT_EQ(output.find("CALL-DEPTH"), std::string::npos) << body;
+        ASSERT_GT(at_high, at_low) << body;
+        const double per_level = static_cast<double>(at_high - at_low) / (high - low);
+        const double deepest = static_cast<double>(at_high) + per_level * 2.0;
+        std::printf("%s: %.0f bytes per level; %.2f MB at the depth limit %d\n", body, per_level, deepest / (1 << 20),
+                    CORE::max_user_call_depth);
+        // At least half of the default 8 MB stack stays free.
+        EXPECT_LT(deepest, 4.0 * (1 << 20)) << body;
+    }
 }
 
 TEST(FunctionDepth, EndlessRecursionStopsWithOneDepthError) {
-  ScriptRun run("INT down(INT n) { RETURN down(n - 1); }; r = down(1000000)");
-  EXPECT_EQ(run.output(), depth_error("down"));
-  EXPECT_EQ(run.text("r"), "null");
-  // The run goes on after the failed call.
-  run.run("s = 1; t = s + 1");
-  EXPECT_EQ(run.text("t"), "2");
+    ScriptRun run("INT down(INT n) { RETURN down(n - 1); }; r = down(1000000)");
+    EXPECT_EQ(run.output(), depth_error("down"));
+    EXPECT_EQ(run.text("r"), "null");
+    // The run goes on after the failed call.
+    run.run("s = 1; t = s + 1");
+    EXPECT_EQ(run.text("t"), "2");
 }
 
 TEST(FunctionDepth, LimitCountsPostfixAndMutualRecursion) {
-  ScriptRun run(
-      "INT .spin(INT n) { RETURN n.spin(); };\n"
-      "INT ping(INT n) { RETURN pong(n); };\n"
-      "INT pong(INT n) { RETURN ping(n); };\n"
-      "a = 1.spin(); b = ping(1)");
-  const std::string& out = run.output();
-  EXPECT_NE(out.find(depth_error(".spin")), std::string::npos) << out.substr(0, 400);
-  EXPECT_NE(out.find(depth_error("ping")), std::string::npos) << out.substr(0, 400);
+    ScriptRun run(
+        "INT .spin(INT n) { RETURN n.spin(); };\n"
+        "INT ping(INT n) { RETURN pong(n); };\n"
+        "INT pong(INT n) { RETURN ping(n); };\n"
+        "a = 1.spin(); b = ping(1)");
+    const std::string& out = run.output();
+    EXPECT_NE(out.find(depth_error(".spin")), std::string::npos) << out.substr(0, 400);
+    EXPECT_NE(out.find(depth_error("ping")), std::string::npos) << out.substr(0, 400);
 }
 
 TEST(FunctionDepth, WholeScriptWithEndlessRecursionReturnsNoMesh) {
-  testing::internal::CaptureStdout();
-  EvaluationResult result =
-      CORE::evaluate_script("MSH grow(INT n) { RETURN grow(n + 1); }; RETURN grow(0)", false);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find(depth_error("grow")), std::string::npos);
-  EXPECT_TRUE(result.mesh.V.empty());
-  EvaluationResult::destroy(result);
+    testing::internal::CaptureStdout();
+    EvaluationResult result = CORE::evaluate_script("MSH grow(INT n) { RETURN grow(n + 1); }; RETURN grow(0)", false);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(depth_error("grow")), std::string::npos);
+    EXPECT_TRUE(result.mesh.V.empty());
+    EvaluationResult::destroy(result);
 }
 
 TEST(FunctionDepth, RecursionBelowTheLimitCompletes) {
-  ScriptRun run("INT sum(INT n) { r = 0; switch (n) { 0 : r = 0; ? : r = n + sum(n - 1) }; RETURN r; }; z = sum(100)");
-  EXPECT_EQ(run.text("z"), "5050");
+    ScriptRun run(
+        "INT sum(INT n) { r = 0; switch (n) { 0 : r = 0; ? : r = n + sum(n - 1) }; RETURN r; }; z = sum(100)");
+    EXPECT_EQ(run.text("z"), "5050");
 }
 
 }  // namespace

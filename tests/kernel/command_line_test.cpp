@@ -19,7 +19,8 @@ namespace {
 
 const std::string kSeparator = "--------------------------------------------------\n";
 const std::string kBanner = kSeparator + "%  KETH                                          %\n" + kSeparator;
-const std::string kTitle = "%  Keth-Forge Kernel V0 : " + std::to_string(sizeof(void*) * 8) + "-bit Mac-OSX         %\n";
+const std::string kTitle =
+    "%  Keth-Forge Kernel V0 : " + std::to_string(sizeof(void*) * 8) + "-bit Mac-OSX         %\n";
 const std::string kUnsupported = "%  ERROR - UNSUPPORTED-COMMAND-LINE-OPTION       %\n" + kSeparator;
 
 std::string fixture(const std::string& name) { return std::string(KETH_FIXTURES) + "/frontend/" + name; }
@@ -76,9 +77,14 @@ TEST(KethCommandLine, InformationWordsInAnyCase) {
     const std::string version = kTitle + "%    > Build-Version: 0.2.5                      %\n" +
                                 "%    > Build-Date: 2024-02-25                    %\n" + kSeparator;
     const std::pair<std::string, std::string> cases[] = {
-        {"-version", version}, {"--VeRsIoN", version}, {"-About", version}, {"--info", version},
-        {"-test", kSeparator}, {"--TEST", kSeparator},
-        {"-Symbols", kTitle + kSeparator + kSeparator}, {"--symbols", kTitle + kSeparator + kSeparator},
+        {"-version", version},
+        {"--VeRsIoN", version},
+        {"-About", version},
+        {"--info", version},
+        {"-test", kSeparator},
+        {"--TEST", kSeparator},
+        {"-Symbols", kTitle + kSeparator + kSeparator},
+        {"--symbols", kTitle + kSeparator + kSeparator},
     };
     for (const auto& [word, expected] : cases) {
         const auto run = TESTSUPPORT::run_keth({word});
@@ -168,15 +174,16 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, KethListing,
                          testing::Values(ListingCase{"valid", 0}, ListingCase{"errors", 1},
                                          ListingCase{"bad_parameter", 1}, ListingCase{"no_return", 1},
                                          ListingCase{"parallel", 0}, ListingCase{"lone_expression", 0}),
-                         [](const testing::TestParamInfo<ListingCase>& info) { return std::string(info.param.script); });
+                         [](const testing::TestParamInfo<ListingCase>& info) {
+                             return std::string(info.param.script);
+                         });
 
 TEST(KethListing, ValidScriptTranscriptIsExact) {
     const std::string heading_sep = kSeparator;
-    const std::string expected = kBanner +
-        "   DIRECTIVES [1]\n" + kSeparator + ">> #MODE:BASIC;\n" + kSeparator +
-        "   PARAMETERS [2]\n" + kSeparator + ">> INT count = 3;\n>> DBL size(2.5, 0.5, 10.0, 'Size');\n" + kSeparator +
-        "   FUNCTIONS [1]\n" + kSeparator + ">> sq(DBL a) { return a * a; };\n" + kSeparator +
-        "   OPERATIONS [3]\n" + kSeparator +
+    const std::string expected =
+        kBanner + "   DIRECTIVES [1]\n" + kSeparator + ">> #MODE:BASIC;\n" + kSeparator + "   PARAMETERS [2]\n" +
+        kSeparator + ">> INT count = 3;\n>> DBL size(2.5, 0.5, 10.0, 'Size');\n" + kSeparator + "   FUNCTIONS [1]\n" +
+        kSeparator + ">> sq(DBL a) { return a * a; };\n" + kSeparator + "   OPERATIONS [3]\n" + kSeparator +
         ">> ASSIGN | area = sq(size);\n>> ACTION | print(area);\n>> RETURN | return cube(size);\n" + kSeparator +
         "   ERRORS [0]\n" + kSeparator + "   WARNINGS [0]\n" + kSeparator + "   NOTES [0]\n" + kSeparator;
     const auto run = TESTSUPPORT::run_keth({fixture("valid.keth")});
@@ -231,7 +238,8 @@ TEST(KethGeneralForm, NoScriptPathReportsNoInputAndFails) {
     const std::string tail = kSeparator;  // the timed run prints only its separator for a run without scripts
     ASSERT_GE(run.output.size(), tail.size());
     EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail);
-    EXPECT_NE(run.output.find("%  NULL - NO INPUT\n%    > nothing to do - returning.\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("%  NULL - NO INPUT\n%    > nothing to do - returning.\n"), std::string::npos)
+        << run.output;
 }
 
 TEST(KethCommandForms, SelectedByFirstWordAndWordCount) {

@@ -26,9 +26,12 @@ std::string fixture(const std::string& name) { return std::string(KETH_FIXTURES)
 // The transcript with run-to-run timings masked: the closing time lines, the
 // DONE line and the detail timing lines keep only their heads.
 std::string masked(const std::string& output) {
-    static const std::vector<std::string> heads = {"TOTAL-EXECUTION-TIME : ", "PARTIAL-EXECUTION-TIME : ",
-                                                   "%    DONE: ",           "%    > open: ",
-                                                   "%    > core: ",         "%    > post: ",
+    static const std::vector<std::string> heads = {"TOTAL-EXECUTION-TIME : ",
+                                                   "PARTIAL-EXECUTION-TIME : ",
+                                                   "%    DONE: ",
+                                                   "%    > open: ",
+                                                   "%    > core: ",
+                                                   "%    > post: ",
                                                    "%    > save: "};
     std::istringstream in(output);
     std::string out;
@@ -79,8 +82,8 @@ private:
 
 const std::string kClosingOk = kSeparator + "TOTAL-EXECUTION-TIME : <time>\n" + kSeparator;
 std::string closing_errors(int n) {
-    return kSeparator + std::to_string(n) + " ERROR(s) DURING EXECUTION - TERMINATING\nPARTIAL-EXECUTION-TIME : <time>\n" +
-           kSeparator;
+    return kSeparator + std::to_string(n) +
+           " ERROR(s) DURING EXECUTION - TERMINATING\nPARTIAL-EXECUTION-TIME : <time>\n" + kSeparator;
 }
 
 TEST(DriverCommandLine, NoScriptReportsNullInputAndFails) {
@@ -180,9 +183,9 @@ TEST(DriverCommandLine, ScriptReturningNumberOrWithErrorsIsSkipped) {
     const auto quiet = TESTSUPPORT::run_keth({"-stl", fixture("number.keth"), fixture("errors.keth")});
     EXPECT_EQ(quiet.exit_status, 1);
     EXPECT_EQ(masked(quiet.output),
-              kBanner + "%  args: { STL };\n%  scripts: 2\n" + kSeparator + "%  SCRIPT - 1 of 2 : " +
-                  fixture("number.keth") + "\n%    ERROR - PROCESSING SCRIPT: SKIPPING\n%  SCRIPT - 2 of 2 : " +
-                  fixture("errors.keth") +
+              kBanner + "%  args: { STL };\n%  scripts: 2\n" + kSeparator +
+                  "%  SCRIPT - 1 of 2 : " + fixture("number.keth") +
+                  "\n%    ERROR - PROCESSING SCRIPT: SKIPPING\n%  SCRIPT - 2 of 2 : " + fixture("errors.keth") +
                   "\n%    > ERROR : UNBALANCED-OPERATIVE-SCOPE-ERROR : { x = (1] }\n"
                   "%    ERROR - PROCESSING SCRIPT: SKIPPING\n" +
                   closing_errors(2));
@@ -274,9 +277,10 @@ TEST(DriverCommandLine, UnwritableOutputDirectoryFailsTheScript) {
     dir.copy_fixture("cube.keth", "a.keth");
     const auto run = TESTSUPPORT::run_keth({"-d", "missing", "-stl", "a"}, dir.path());
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_NE(masked(run.output).find("%  SCRIPT - 1 of 1 : a.keth\n"
-                                      "%    > ERROR : [ could not write file 'missing/a.stl' ]\n" +
-                                      closing_errors(1)),
+    EXPECT_NE(masked(run.output)
+                  .find("%  SCRIPT - 1 of 1 : a.keth\n"
+                        "%    > ERROR : [ could not write file 'missing/a.stl' ]\n" +
+                        closing_errors(1)),
               std::string::npos)
         << run.output;
     EXPECT_TRUE(dir.outputs().empty());

@@ -19,8 +19,8 @@ struct Settings {
 };
 
 Settings current() {
-    return {mesh_mode, memory_limit_mb, accelerate_operand_swap != 0, rotation_sign_x, rotation_sign_y,
-            rotation_sign_z};
+    return {mesh_mode,       memory_limit_mb, accelerate_operand_swap != 0,
+            rotation_sign_x, rotation_sign_y, rotation_sign_z};
 }
 
 struct Case {
@@ -61,7 +61,7 @@ TEST(DriverKernelDirectives, ExamplesLeaveTheirSettings) {
         {{"#MEMORY:010"}, memory(8)},
         {{"#MEMORY:-16MB"}, memory(16)},
         {{"#MERMORY_CLASS:32"}, memory(32)},
-        {{"#MEMORY:2097152GB"}, memory(64)},      // product beyond 32 bits
+        {{"#MEMORY:2097152GB"}, memory(64)},  // product beyond 32 bits
         {{"#MEMORY:99999999999999999999"}, memory(64)},
         {{"#RXYZ(1,1,-1)"}, signs(1, 1, -1)},
         {{"#RDM[ +1, -1, 1 ]"}, signs(1, -1, 1)},

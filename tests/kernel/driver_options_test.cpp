@@ -17,9 +17,9 @@ TEST(DriverOptionTable, GroupsFirstAliasesAndNoSharedAlias) {
     ASSERT_TRUE(option_alias_table_built);
     ASSERT_EQ(option_alias_table.size(), 71u);
     const std::map<std::size_t, std::string> first = {
-        {OPT_H, "H"},      {OPT_D, "D"},       {OPT_NO_OP, "NOOP"}, {OPT_NO_BO, "NOBO"}, {OPT_SSV, "SSV"},
+        {OPT_H, "H"},        {OPT_D, "D"},     {OPT_NO_OP, "NOOP"}, {OPT_NO_BO, "NOBO"}, {OPT_SSV, "SSV"},
         {OPT_EP_PS, "EPPS"}, {OPT_3MF, "3MF"}, {OPT_HPP, "HPP"},    {OPT_DAE, "DAE"},    {OPT_RIB, "RIB"},
-        {OPT_PPD, "PPD"},  {OPT_USD, "USD"},   {OPT_OOO, "OOO"}};
+        {OPT_PPD, "PPD"},    {OPT_USD, "USD"}, {OPT_OOO, "OOO"}};
     for (const auto& [code, alias] : first) EXPECT_EQ(option_alias_table[code].front(), alias) << code;
     EXPECT_EQ(option_alias_table[OPT_T].size(), 12u);
     EXPECT_EQ(option_alias_table[OPT_NO_BO].back(), "NOBOOLEANOPERATIONS");
@@ -42,11 +42,21 @@ TEST(DriverOptionWords, NormalisationAndMatching) {
         int code;
     };
     const Case cases[] = {
-        {"-Merge_Manifold_Vertex", OPT_MMV}, {"--mmv", OPT_MMV},   {"-m_m-v", OPT_MMV},
-        {"-obj(anything)", OPT_OBJ},         {"-out-of-order", OPT_OOO}, {"-ooo", OPT_OOO},
-        {"-c++", OPT_HPP},                   {"-cpp", OPT_HPP},    {"-No_Bo", OPT_NO_BO},
-        {"-nobo(x)", OPT_NO_BO},             {"-x", -1},           {"-", -1},
-        {"--", -1},                          {"-(obj)", -1},       {"-objx", -1},
+        {"-Merge_Manifold_Vertex", OPT_MMV},
+        {"--mmv", OPT_MMV},
+        {"-m_m-v", OPT_MMV},
+        {"-obj(anything)", OPT_OBJ},
+        {"-out-of-order", OPT_OOO},
+        {"-ooo", OPT_OOO},
+        {"-c++", OPT_HPP},
+        {"-cpp", OPT_HPP},
+        {"-No_Bo", OPT_NO_BO},
+        {"-nobo(x)", OPT_NO_BO},
+        {"-x", -1},
+        {"-", -1},
+        {"--", -1},
+        {"-(obj)", -1},
+        {"-objx", -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(match_option_word(normalise_option_word(c.word)), c.code) << c.word;

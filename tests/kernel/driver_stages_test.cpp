@@ -152,9 +152,14 @@ TEST(DriverStages, NormalsAreTurnedToTheReceiversSideOverCommonVertices) {
 }
 
 TEST(DriverStages, ScriptPathsStemsAndDoneLines) {
-    const std::pair<std::string, std::string> paths[] = {
-        {"part", "part.keth"}, {"part.keth", "part.keth"}, {"part.KETH", "part.KETH"}, {"a.keth", "a.keth"},
-        {".keth", ".keth.keth"}, {"x.KeTh", "x.KeTh"}, {"", ".keth"}, {"dir/p.kethx", "dir/p.kethx.keth"}};
+    const std::pair<std::string, std::string> paths[] = {{"part", "part.keth"},
+                                                         {"part.keth", "part.keth"},
+                                                         {"part.KETH", "part.KETH"},
+                                                         {"a.keth", "a.keth"},
+                                                         {".keth", ".keth.keth"},
+                                                         {"x.KeTh", "x.KeTh"},
+                                                         {"", ".keth"},
+                                                         {"dir/p.kethx", "dir/p.kethx.keth"}};
     for (const auto& [word, path] : paths) EXPECT_EQ(script_path_of(word), path) << word;
 
     EXPECT_EQ(output_stem("models/part.keth", ""), "models/part");

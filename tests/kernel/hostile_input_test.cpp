@@ -83,7 +83,8 @@ Solid measure(const std::string& path) {
             const double* b = &c[3 * face[k]];
             const double* d = &c[3 * face[k + 1]];
             s.volume += (a[0] * (b[1] * d[2] - b[2] * d[1]) - a[1] * (b[0] * d[2] - b[2] * d[0]) +
-                         a[2] * (b[0] * d[1] - b[1] * d[0])) / 6.0;
+                         a[2] * (b[0] * d[1] - b[1] * d[0])) /
+                        6.0;
         }
         for (std::size_t k = 0; k < face.size(); ++k) ++edges[{id[face[k]], id[face[(k + 1) % face.size()]]}];
     }
@@ -151,7 +152,8 @@ const HostileCase kCases[] = {
      false},
     {"overflow_write",
      1,
-     {"%    > ERROR : [ Mesh Export : Non-Finite Vertex Positions, File Not Written : '<dir>/overflow_write_TESS.obj' ]",
+     {"%    > ERROR : [ Mesh Export : Non-Finite Vertex Positions, File Not Written : '<dir>/overflow_write_TESS.obj' "
+      "]",
       "%    > ERROR : [ could not write file '<dir>/overflow_write_TESS.obj' ]",
       "%    > ERROR : [ Mesh Export : Non-Finite Vertex Positions, File Not Written : '<dir>/overflow_write.stl' ]",
       "%    > ERROR : [ could not write file '<dir>/overflow_write.stl' ]",
@@ -186,9 +188,8 @@ TEST(HostileInput, EachReproducerEndsInItsSoundOutcome) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
         fs::copy_file(fixture(c.name), dir.file(std::string(c.name) + ".keth"));
-        const auto run = TESTSUPPORT::run_keth({"-t", "-obj", "-stl", "-gltf", "-b", "-d", dir.path(),
-                                                std::string(c.name) + ".keth"},
-                                               dir.path());
+        const auto run = TESTSUPPORT::run_keth(
+            {"-t", "-obj", "-stl", "-gltf", "-b", "-d", dir.path(), std::string(c.name) + ".keth"}, dir.path());
         EXPECT_EQ(run.exit_status, c.exit_status) << run.output;
         std::size_t from = 0;
         for (const std::string& line : c.lines) {

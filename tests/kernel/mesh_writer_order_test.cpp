@@ -23,8 +23,8 @@ std::vector<std::string> failed_files(const std::string& output) {
 }
 
 TEST(MeshWriterOrder, EveryFormatOnceInWritingOrder) {
-    const std::vector<std::string> every = {"-p", "-t", "-n", "-c", "-obj", "-off", "-ply", "-jsn", "-rib", "-usd",
-                                            "-stl", "-gts", "-amf", "-3mf", "-dae", "-gltf", "-wgl", "-xgl"};
+    const std::vector<std::string> every = {"-p",   "-t",   "-n",   "-c",   "-obj", "-off", "-ply",  "-jsn", "-rib",
+                                            "-usd", "-stl", "-gts", "-amf", "-3mf", "-dae", "-gltf", "-wgl", "-xgl"};
     const std::vector<std::string> variants = {
         "cube_NGON.obj", "cube_NGON.off", "cube_NGON.ply", "cube_NGON.json", "cube_NGON.rib", "cube_NGON.usd",
         "cube_TESS.obj", "cube_TESS.off", "cube_TESS.ply", "cube_TESS.json", "cube_TESS.rib", "cube_TESS.usd",

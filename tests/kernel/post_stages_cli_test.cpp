@@ -41,11 +41,8 @@ TEST(PostStagesCli, DirectivesChangeTheWrittenMeshes) {
         double volume;
     };
     const std::vector<Case> cases = {
-        {"mmv_cube.keth", 8, 1.0, 1.0},
-        {"ssv_mcube.keth", 24, 1.0, 1.0},
-        {"qsds_too_many.keth", 8, 1.0, 1.0},
-        {"unit_cm.keth", 24, 0.01, 1e-6},
-        {"unit_mirror.keth", 24, 1.0, 1.0},
+        {"mmv_cube.keth", 8, 1.0, 1.0},   {"ssv_mcube.keth", 24, 1.0, 1.0},   {"qsds_too_many.keth", 8, 1.0, 1.0},
+        {"unit_cm.keth", 24, 0.01, 1e-6}, {"unit_mirror.keth", 24, 1.0, 1.0},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -96,9 +93,9 @@ TEST(PostStagesCli, QuadRebuildsAndSubdivisionsWriteClosedQuads) {
         const std::string stem = script.substr(0, script.size() - 5);
         const auto polygons = TESTSUPPORT::read_obj_file(stem + "_NGON.obj");
         EXPECT_EQ(polygons.faces.size(), c.quads) << c.fixture;
-        EXPECT_TRUE(std::all_of(polygons.faces.begin(), polygons.faces.end(),
-                                [](const std::vector<std::int32_t>& f) { return f.size() == 4; }))
-            << c.fixture;
+        EXPECT_TRUE(std::all_of(polygons.faces.begin(), polygons.faces.end(), [](const std::vector<std::int32_t>& f) {
+            return f.size() == 4;
+        })) << c.fixture;
         // The rebuilt meshes carry a vertex per quad corner: closed by position.
         EXPECT_TRUE(TESTSUPPORT::closed_and_oriented(TESTSUPPORT::faces_by_position(polygons))) << c.fixture;
         const double volume = signed_volume(polygons);
@@ -170,7 +167,8 @@ TEST(PostOperationCli, RefusalsAndFailuresPrintTheirLinesAndLeaveThePair) {
         const std::string script = dir.copy_fixture(name + ".keth");
         const auto run = TESTSUPPORT::run_keth({"-v", "-obj", "-p", script});
         EXPECT_EQ(run.exit_status, 0) << run.output;
-        EXPECT_EQ(stage_lines(run.output), read_file(std::string(KETH_FIXTURES) + "/post_stages/" + name + ".transcript"))
+        EXPECT_EQ(stage_lines(run.output),
+                  read_file(std::string(KETH_FIXTURES) + "/post_stages/" + name + ".transcript"))
             << name;
         // Neither the doubling body after the refused name nor m - m changed the cube.
         const auto obj = TESTSUPPORT::read_obj_file(script.substr(0, script.size() - 5) + "_NGON.obj");
@@ -219,9 +217,9 @@ namespace {
 TEST(PostStagesCli, ShippedExamplesBuild) {
     ScratchDir dir;
     const std::string examples = std::string(KETH_SOURCE_DIR) + "/examples/";
-    const auto run = TESTSUPPORT::run_keth({"-obj", "-p", "-mod", "-ccpp", "-d", dir.path() + "/",
-                                            examples + "finishing.keth", examples + "parallel_rack.keth",
-                                            examples + "subdivision.keth"});
+    const auto run =
+        TESTSUPPORT::run_keth({"-obj", "-p", "-mod", "-ccpp", "-d", dir.path() + "/", examples + "finishing.keth",
+                               examples + "parallel_rack.keth", examples + "subdivision.keth"});
     EXPECT_EQ(run.exit_status, 0) << run.output;
 
     const auto finished = TESTSUPPORT::read_obj_file(dir.path() + "/finishing_NGON.obj");

@@ -120,8 +120,8 @@ TEST(PostDirectives, MatchOnTheUpperCasedPrefixInTableOrder) {
         bool applied;
     };
     const std::vector<Case> cases = {
-        {"#rtj", true},     {"#RTJ-EXTRA", true}, {"# RTJ", false},   {"#RGB:1,0,0", false},
-        {"#RGBA:1", false}, {"#hsba", false},     {"#MODE:BASIC", false}, {"#POST F(m) {return m;}", false},
+        {"#rtj", true},      {"#RTJ-EXTRA", true}, {"# RTJ", false},       {"#RGB:1,0,0", false},
+        {"#RGBA:1", false},  {"#hsba", false},     {"#MODE:BASIC", false}, {"#POST F(m) {return m;}", false},
         {"#UNIT:MM", false},
     };
     for (const Case& c : cases) {
@@ -165,12 +165,12 @@ TEST(PostDirectives, SubdivisionsThatCannotRunPrintTheirFailureAndLeaveThePair) 
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"#QSDS:2", true, "QSDS-FAILURE!\n"},        // not quads
-        {"#QSDS:40", false, "QSDS-FAILURE!\n"},      // beyond the size budget
+        {"#QSDS:2", true, "QSDS-FAILURE!\n"},    // not quads
+        {"#QSDS:40", false, "QSDS-FAILURE!\n"},  // beyond the size budget
         {"#qsds:12", false, "QSDS-FAILURE!\n"},
         {"#QSDS:99999999999", false, "QSDS-FAILURE!\n"},  // not a 32-bit count
         {"#TSDS:40", false, "TSDS-FAILURE!\n"},
-        {"#TSDS", false, ""},                        // no step: the pair stays as it is
+        {"#TSDS", false, ""},  // no step: the pair stays as it is
         {"#TSDS:0", false, ""},
         {"#OSDS:99999999999", false, "OSDS-FAILURE!\n"},
     };
@@ -190,8 +190,9 @@ TEST(PostDirectives, SubdivisionsThatCannotRunPrintTheirFailureAndLeaveThePair) 
 
 TEST(PostDirectives, SubdivisionCountsReadDigitsAndPlusSigns) {
     const std::vector<std::pair<std::string, std::int32_t>> cases = {
-        {"#OSDS", 0},      {"#OSDS:2", 2},   {"#OSDS(3)", 3},   {"#QSDS:1+2", 1}, {"#OSDS:+", 0},
-        {"#QSDS:-3", 3},   {"#TSDS:+4", 4},  {"#TSDS:a1b2", 12}, {"#QSDS:2147483647", 2147483647},
+        {"#OSDS", 0},     {"#OSDS:2", 2},     {"#OSDS(3)", 3},
+        {"#QSDS:1+2", 1}, {"#OSDS:+", 0},     {"#QSDS:-3", 3},
+        {"#TSDS:+4", 4},  {"#TSDS:a1b2", 12}, {"#QSDS:2147483647", 2147483647},
     };
     for (const auto& [directive, expected] : cases) {
         std::int32_t count = -1;
@@ -262,8 +263,8 @@ TEST(PostOperation, ReturningTheBoundMeshKeepsThePair) {
                        "CCPP->[I[0],L[0],D[0],B[0],C[0],S[0],3D[1],2D[0],A[0],M[0],E[1],V[1],T[1],R[0]];\n"),
               std::string::npos)
         << out;
-    for (const std::string line : {"> ET[]{3D};\n", "> ED[]{0};\n", "> EI[]{0};\n", "> VN[]{m};\n", "> VI[]{0};\n",
-                                   "> R[]{0};\n"}) {
+    for (const std::string line :
+         {"> ET[]{3D};\n", "> ED[]{0};\n", "> EI[]{0};\n", "> VN[]{m};\n", "> VI[]{0};\n", "> R[]{0};\n"}) {
         EXPECT_NE(out.find(line), std::string::npos) << line;
     }
     EXPECT_TRUE(out.ends_with("> R[]{0};\n")) << out;  // nothing printed after the dump

@@ -81,8 +81,9 @@ TEST(KethpChildProcess, ManyRunsLeaveNoDescriptorOpen) {
 // siblings were released. A few rounds, as the overlap is a matter of timing.
 TEST(KethpChildProcess, ConcurrentCapturesReturnWhenTheirOwnChildEnds) {
     for (int round = 0; round < 3; ++round) {
-        const std::filesystem::path release = std::filesystem::temp_directory_path() /
-                                              ("kethp_release_" + std::to_string(getpid()) + "_" + std::to_string(round));
+        const std::filesystem::path release =
+            std::filesystem::temp_directory_path() /
+            ("kethp_release_" + std::to_string(getpid()) + "_" + std::to_string(round));
         std::filesystem::remove(release);
         std::latch start(8);
         const auto capture = [&](std::vector<std::string> arguments) {
@@ -94,7 +95,8 @@ TEST(KethpChildProcess, ConcurrentCapturesReturnWhenTheirOwnChildEnds) {
             waiting.push_back(std::async(std::launch::async, capture, std::vector<std::string>{"@wait", release}));
         auto short_run = std::async(std::launch::async, capture, std::vector<std::string>{"@sleep", "100"});
         const bool returned_alone = short_run.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-        const bool siblings_still_waiting = waiting.front().wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+        const bool siblings_still_waiting =
+            waiting.front().wait_for(std::chrono::seconds(0)) != std::future_status::ready;
         std::ofstream(release) << "go";
         EXPECT_TRUE(returned_alone) << round;
         EXPECT_TRUE(siblings_still_waiting) << round;

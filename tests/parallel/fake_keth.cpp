@@ -201,7 +201,8 @@ int run_assemble(const std::vector<std::string>& words) {
         say("ELEMSRC[" + std::to_string(i) + "] { element };");
         const std::size_t sleep_at = block.find("SLEEP:");
         if (sleep_at != std::string::npos)
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::strtol(block.c_str() + sleep_at + 6, nullptr, 10)));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::strtol(block.c_str() + sleep_at + 6, nullptr, 10)));
         if (block.find("SEGV") != std::string::npos) {
             signal(SIGSEGV, SIG_DFL);  // a crash as an uninstrumented kernel meets it
             raise(SIGSEGV);
@@ -219,7 +220,8 @@ int run_assemble(const std::vector<std::string>& words) {
     }
     say("ELEMENTS : " + std::to_string(blocks.size()));
     for (std::size_t i = 0; i < blocks.size(); ++i)
-        say("MODE:OPTIMAL\nASSEMBLE:\nDONE (" + std::to_string(7 + i) + " ms) {\n- assemble: 3 ms (1%)\n- optimise: 2 ms (1%)\n- interop: 1 ms (1%)\n};");
+        say("MODE:OPTIMAL\nASSEMBLE:\nDONE (" + std::to_string(7 + i) +
+            " ms) {\n- assemble: 3 ms (1%)\n- optimise: 2 ms (1%)\n- interop: 1 ms (1%)\n};");
     std::string bytes = RESULTFILE::file_bytes(present);
     if (cut == "BOGUS") {
         const std::int32_t huge = 0x7fffffff;
@@ -235,11 +237,14 @@ int run_export(const std::vector<std::string>& words) {
     const std::string bytes = read_file(words[1]);
     std::int32_t header[12] = {};
     if (bytes.size() >= sizeof header) std::memcpy(header, bytes.data(), sizeof header);
-    const std::size_t texts_at = sizeof header + 8 * (static_cast<std::size_t>(header[0]) + header[1] + header[2] + header[3] + 15) +
+    const std::size_t texts_at = sizeof header +
+                                 8 * (static_cast<std::size_t>(header[0]) + header[1] + header[2] + header[3] + 15) +
                                  4 * (static_cast<std::size_t>(header[4]) + header[5]);
-    const std::string options = texts_at + header[7] <= bytes.size() ? bytes.substr(texts_at, static_cast<std::size_t>(header[7])) : "";
+    const std::string options =
+        texts_at + header[7] <= bytes.size() ? bytes.substr(texts_at, static_cast<std::size_t>(header[7])) : "";
     if (options.find("KILLEXPORT") != std::string::npos) raise(SIGKILL);
-    write_file(words[2] + ".txt", "vertices " + std::to_string(header[0] / 3) + " elements " + std::to_string(header[10]) + "\n");
+    write_file(words[2] + ".txt",
+               "vertices " + std::to_string(header[0] / 3) + " elements " + std::to_string(header[10]) + "\n");
     say("OUT-FILE-NAME:['" + words[2] + "'];");
     say("DONE.");
     return 0;
@@ -268,7 +273,8 @@ bool build_script(const std::string& path, bool verbose) {
         return false;
     }
     if (text.find("ERROR-FAIL") != std::string::npos) {
-        say(verbose ? "%    > ERROR : [ broken statement in " + path + " ]" : "%    ERROR : [ broken statement in " + path + " ]");
+        say(verbose ? "%    > ERROR : [ broken statement in " + path + " ]"
+                    : "%    ERROR : [ broken statement in " + path + " ]");
         say(kSeparator);
         return false;
     }

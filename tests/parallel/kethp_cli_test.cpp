@@ -46,7 +46,8 @@ TEST(KethpCommandLine, VersionWordsPrintTheVersionBlock) {
     EXPECT_EQ(version.exit_status, 0);
     EXPECT_EQ(version.output, kBanner + kTitle +
                                   "%    > Build-Version: 0.2.5                      %\n"
-                                  "%    > Build-Date: 2024-02-25                    %\n" + kSep);
+                                  "%    > Build-Date: 2024-02-25                    %\n" +
+                                  kSep);
     for (const char* word : {"--INFO", "-About"}) {
         const ProgramRun run = run_kethp({word});
         EXPECT_EQ(run.exit_status, 0) << word;
@@ -167,8 +168,9 @@ TEST(KethpKernelLocation, WithoutAKernelBesideItTheScriptLoopStops) {
     for (const Words& words : {Words{"-obj", "model.keth"}, Words{"model.keth", "missing.keth"}}) {
         const ProgramRun run = run_program(alone.kethp(), words, current.str());
         EXPECT_EQ(run.exit_status, 1);
-        EXPECT_EQ(mask_times(run.output), kBanner + kLocateLines + kSep + "1 ERROR(s) DURING EXECUTION - TERMINATING\n" +
-                                  "PARTIAL-EXECUTION-TIME : S seconds (M ms)\n" + kSep)
+        EXPECT_EQ(mask_times(run.output), kBanner + kLocateLines + kSep +
+                                              "1 ERROR(s) DURING EXECUTION - TERMINATING\n" +
+                                              "PARTIAL-EXECUTION-TIME : S seconds (M ms)\n" + kSep)
             << run.output;
     }
     EXPECT_FALSE(fs::exists(current.path() / "calls.log"));

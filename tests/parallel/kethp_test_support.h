@@ -23,7 +23,8 @@ using Words = std::vector<std::string>;
 inline const std::string kKethp = KETHP_BINARY;
 inline const std::string kSep = std::string(50, '-') + "\n";
 inline const std::string kBanner = kSep + "%  KETHP                                         %\n" + kSep;
-inline const std::string kTitle = "%  Keth-Forge Parallel V0 : " + std::to_string(sizeof(void*) * 8) + "-bit Mac-OSX       %\n";
+inline const std::string kTitle =
+    "%  Keth-Forge Parallel V0 : " + std::to_string(sizeof(void*) * 8) + "-bit Mac-OSX       %\n";
 inline const std::string kRejection = "%  ERROR - UNSUPPORTED-COMMAND-LINE-OPTION       %\n" + kSep;
 inline const std::string kLocateLines =
     "%  ERROR: unable to locate 'keth' executable\n"

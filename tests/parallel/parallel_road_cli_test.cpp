@@ -43,7 +43,8 @@ protected:
     }
     int most_running() const {
         int most = 0;
-        for (const std::string& line : lines_of(read_file(dir_.path() / "running.log"))) most = std::max(most, std::stoi(line));
+        for (const std::string& line : lines_of(read_file(dir_.path() / "running.log")))
+            most = std::max(most, std::stoi(line));
         return most;
     }
     ScratchDir dir_;
@@ -66,7 +67,8 @@ TEST_F(StandInRoad, CoreLimitTwoOverFiveElements) {
 }
 
 TEST_F(StandInRoad, OnlyGroupRunsWithAPrefixGetThePrefixFile) {
-    dir_.write("pre.keth", "#PARALLEL;\n#PRE { w = 1; };\n#KETH(a) { A; };\n#KETH(b) { B; };\nreturn { KETH(1|a), KETH(1|b) };\n");
+    dir_.write("pre.keth",
+               "#PARALLEL;\n#PRE { w = 1; };\n#KETH(a) { A; };\n#KETH(b) { B; };\nreturn { KETH(1|a), KETH(1|b) };\n");
     const ProgramRun result = run({"-ccpp", "-ig", "pre.keth"});
     EXPECT_EQ(result.exit_status, 0) << result.output;
     EXPECT_EQ(calls_starting("-interop|-compute"),
@@ -122,8 +124,8 @@ TEST_F(StandInRoad, DamagedResultFilesGiveNullElements) {
     };
     // A cut file, a bogus entry count, and a result without the element.
     const Case cases[] = {{"CUT:200;", "%    > WARNING : [ NULL-ELEMENT ]\n"},
-                         {"BOGUS;", "%    > WARNING : [ NULL-ELEMENT ]\n"},
-                         {"NULL;", "%    ELEMENT : [ e1 ]\n%    > ERROR : [ RETURN-IS-NULL [ POST-ASSEMBLY ] ]\n"}};
+                          {"BOGUS;", "%    > WARNING : [ NULL-ELEMENT ]\n"},
+                          {"NULL;", "%    ELEMENT : [ e1 ]\n%    > ERROR : [ RETURN-IS-NULL [ POST-ASSEMBLY ] ]\n"}};
     for (const Case& c : cases) {
         dir_.write("damaged.keth", stand_in_script({"A;", c.body}));
         const ProgramRun result = run({"-obj", "damaged.keth"});
@@ -148,7 +150,8 @@ TEST_F(StandInRoad, ValidationErrorsStopTheScript) {
     dir_.write("bad.keth", "#PARALLEL;\n#KETH(a) { A; };\nBAD-LINE x;\nreturn { KETH(a) };\n");
     ProgramRun result = run({"-obj", "bad.keth"});
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_NE(result.output.find("%    > ERROR-IN-PARALLEL-ASSEMBLY : BAD-LINE x!\n%    ERROR - PROCESSING SCRIPT: SKIPPING\n"),
+    EXPECT_NE(result.output.find(
+                  "%    > ERROR-IN-PARALLEL-ASSEMBLY : BAD-LINE x!\n%    ERROR - PROCESSING SCRIPT: SKIPPING\n"),
               std::string::npos)
         << result.output;
     dir_.write("bad.keth", stand_in_script({"A;", "BAD-LINE y;"}));
@@ -157,9 +160,10 @@ TEST_F(StandInRoad, ValidationErrorsStopTheScript) {
               std::string::npos)
         << result.output;
     result = run({"-obj", "-v", "bad.keth"});
-    EXPECT_NE(result.output.find("%    > ERROR-IN-PARALLEL-ELEMENT : [ e1 ] : BAD-LINE y!\n%  ERROR - PROCESSING SCRIPT:\n"
-                                 "%    > 'bad.keth'\n%    > check input script data - skipping.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        result.output.find("%    > ERROR-IN-PARALLEL-ELEMENT : [ e1 ] : BAD-LINE y!\n%  ERROR - PROCESSING SCRIPT:\n"
+                           "%    > 'bad.keth'\n%    > check input script data - skipping.\n"),
+        std::string::npos)
         << result.output;
     EXPECT_TRUE(calls_starting("-parallel").empty());
 }
@@ -186,7 +190,9 @@ TEST_F(RealRoad, NullElementsAndTheEmptyYield) {
     // plus a group of its own; a script whose elements all fail; one whose
     // element does not validate.
     dir_.write("three.keth", kParts + "return { KETH(1|a), KETH(1|\"c\") { RETURN NOTHING_HERE(1); }, KETH(b) };\n");
-    dir_.write("none.keth", "#PARALLEL;\nreturn { KETH(1|x) { RETURN NOTHING_HERE(1); }, KETH(1|y) { RETURN NOTHING_HERE(2); } };\n");
+    dir_.write(
+        "none.keth",
+        "#PARALLEL;\nreturn { KETH(1|x) { RETURN NOTHING_HERE(1); }, KETH(1|y) { RETURN NOTHING_HERE(2); } };\n");
     dir_.write("bad.keth", "#PARALLEL;\n#KETH(a) { x = ; RETURN x; };\nreturn { KETH(a) };\n");
     const ProgramRun result = run({"-obj", "-p", "-ig", "three.keth", "none.keth", "bad.keth"});
     EXPECT_EQ(result.exit_status, 1);

@@ -12,10 +12,10 @@
 namespace RESULTFILE {
 
 struct Entry {
-    double shift = 0.0;                  // added to every x coordinate
-    std::int32_t palette_colours = 1;    // distinct colours in the palette
+    double shift = 0.0;                // added to every x coordinate
+    std::int32_t palette_colours = 1;  // distinct colours in the palette
     std::vector<std::int8_t> signs = std::vector<std::int8_t>(4, 1);
-    bool wide = false;                   // int32 face lists (chunked form announced)
+    bool wide = false;                         // int32 face lists (chunked form announced)
     std::array<std::int32_t, 36> overrides{};  // header words to replace (when the mask is set)
     std::array<bool, 36> override_mask{};
     void set(int word, std::int32_t value) {

@@ -91,23 +91,42 @@ TEST(Decomposition, ElementsPrefixSuffixAndErrors) {
     };
     const Case cases[] = {
         {"#PRE { P; };\n#POST { X; };\n#KETH(a) { S; };\n", "return { KETH(a) };\n", {{"a", "P;\nS;\nX;"}}, "P;", ""},
-        {"#KETH(a) { S; };\n", "return { KETH(a) &&& KETH(2|a), KETH(b) { I; } };\n",
-         {{"a", "S;"}, {"2|a", "S;"}, {"b", "I;"}}, "", ""},
+        {"#KETH(a) { S; };\n",
+         "return { KETH(a) &&& KETH(2|a), KETH(b) { I; } };\n",
+         {{"a", "S;"}, {"2|a", "S;"}, {"b", "I;"}},
+         "",
+         ""},
         // A comma inside a string literal splits; one inside brackets does not.
         {"#KETH(a) { S; };\n", "return { KETH(a) { f(1, [2, 3]); } };\n", {{"a", "S;"}}, "", ""},
         // An unresolved element keeps its place with an empty source.
-        {"#KETH(a) { S; };\n", "return { KETH(a), KETH(zz), KETH(a) };\n", {{"a", "S;"}, {"zz", ""}, {"a", "S;"}}, "",
+        {"#KETH(a) { S; };\n",
+         "return { KETH(a), KETH(zz), KETH(a) };\n",
+         {{"a", "S;"}, {"zz", ""}, {"a", "S;"}},
+         "",
          "ERROR-IN-PARALLEL-ASSEMBLY : UNABLE TO RESOLVE SUB-ELEMENT SOURCE-DEFINITION : [zz]"},
         // The later of two errors stays.
-        {"#PRE { P; };\n#GLOBAL_PRE { Q; };\n#WHAT { };\n#KETH(a) { S; };\n", "return { KETH(a) };\n",
-         {{"a", "P;\nS;"}}, "P;", "ERROR: UNKNOWN-PARALLEL-TYPE : { #WHAT { }; };"},
+        {"#PRE { P; };\n#GLOBAL_PRE { Q; };\n#WHAT { };\n#KETH(a) { S; };\n",
+         "return { KETH(a) };\n",
+         {{"a", "P;\nS;"}},
+         "P;",
+         "ERROR: UNKNOWN-PARALLEL-TYPE : { #WHAT { }; };"},
         // "#PRE;" keeps its ';' in the key, so it is a prefix, and malformed.
-        {"#PRE;\n#KETH(a) { S; };\n", "return { KETH(a) };\n", {}, "", "ERROR-IN-PARALLEL-ASSEMBLY : MALFORMED GLOBAL-PREFIX!"},
+        {"#PRE;\n#KETH(a) { S; };\n",
+         "return { KETH(a) };\n",
+         {},
+         "",
+         "ERROR-IN-PARALLEL-ASSEMBLY : MALFORMED GLOBAL-PREFIX!"},
         {"", "return { };\n", {}, "", "ERROR-IN-PARALLEL-ASSEMBLY : EMPTY (ZERO-LENGTH) RETURN!"},
         {"", "return { KETH };\n", {}, "", "ERROR-IN-PARALLEL-ASSEMBLY : MISSING SUB-ELEMENT INVOCATION IN RETURN!"},
-        {"", "return { KETH(a), x) };\n", {}, "",
+        {"",
+         "return { KETH(a), x) };\n",
+         {},
+         "",
          "ERROR-IN-PARALLEL-ASSEMBLY : MALFORMED SUB-ELEMENT INVOCATIVE-REFERENCE IN RETURN!"},
-        {"#KETH(a) S;\n", "return { KETH(a) };\n", {}, "",
+        {"#KETH(a) S;\n",
+         "return { KETH(a) };\n",
+         {},
+         "",
          "ERROR-IN-PARALLEL-ASSEMBLY : MALFORMED SUB-ELEMENT SOURCE-DEFINITION : [a]"},
     };
     for (const Case& c : cases) {
@@ -124,14 +143,17 @@ TEST(Decomposition, ElementsPrefixSuffixAndErrors) {
     }
     // A script that failed the parallel check is not decomposed.
     std::vector<std::string> prefix_slot(1), error_slot(1);
-    EXPECT_TRUE(decompose_parallel_script(decoded(block("#PARALLEL;\n", "RETURN { KETH(a) };\n")), prefix_slot, error_slot).empty());
+    EXPECT_TRUE(
+        decompose_parallel_script(decoded(block("#PARALLEL;\n", "RETURN { KETH(a) };\n")), prefix_slot, error_slot)
+            .empty());
     EXPECT_EQ(error_slot[0], "");
 }
 
 TEST(InvocationGroups, IdsGroupsAndNames) {
     std::vector<ParallelElement> elements = {{"2|a", "s"}, {"2|b", "s"}, {"c", "s"}, {"1|d", "s"}, {"e", "s"}};
     EXPECT_EQ(assign_invocation_groups(elements), (std::vector<std::int32_t>{2, 2, 3, 1, 4}));
-    for (std::size_t i = 0; i < elements.size(); ++i) EXPECT_EQ(elements[i].name, std::string(1, static_cast<char>('a' + i)));
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        EXPECT_EQ(elements[i].name, std::string(1, static_cast<char>('a' + i)));
     EXPECT_EQ(group_elements({2, 2, 3, 1, 4}, std::vector<bool>(5, true)), (InvocationGroups{{3}, {0, 1}, {2}, {4}}));
     EXPECT_EQ(group_elements({2, 2, -1}, std::vector<bool>{true, false, true}), (InvocationGroups{{0}}));
     EXPECT_TRUE(group_elements({1}, {}).empty());
@@ -143,11 +165,16 @@ TEST(InvocationGroups, IdsGroupsAndNames) {
     };
     // Beside each case a numbered element "5|n", so unnumbered ones get 6.
     const Case cases[] = {
-        {"12345678|x", "s", 12345678, "x"}, {"123456789|x", "s", 6, "123456789|x"},
-        {"|x", "s", 6, "x"},                 {"7a|x", "s", 6, "7a|x"},
-        {" |x", "s", 0, "x"},                {"12 |x", "s", 12, "x"},
-        {"1| x ", "s", 1, "x"},              {"1|x ", "s", 1, "x "},
-        {"", "s", -1, ""},                   {"3|x", "", -1, "3|x"},
+        {"12345678|x", "s", 12345678, "x"},
+        {"123456789|x", "s", 6, "123456789|x"},
+        {"|x", "s", 6, "x"},
+        {"7a|x", "s", 6, "7a|x"},
+        {" |x", "s", 0, "x"},
+        {"12 |x", "s", 12, "x"},
+        {"1| x ", "s", 1, "x"},
+        {"1|x ", "s", 1, "x "},
+        {"", "s", -1, ""},
+        {"3|x", "", -1, "3|x"},
     };
     for (const Case& c : cases) {
         std::vector<ParallelElement> pair = {{"5|n", "s"}, {c.name, c.source}};
@@ -159,25 +186,27 @@ TEST(InvocationGroups, IdsGroupsAndNames) {
 }
 
 TEST(ElementFiles, LayoutsOfTheThreeUses) {
-    const std::vector<ParallelElement> elements = {{"a", "A;"}, {"b", ""}, {"c", "C;"}, {"d", "D;"}, {"e", ""}, {"f", "F;\nG;"}};
+    const std::vector<ParallelElement> elements = {{"a", "A;"}, {"b", ""}, {"c", "C;"},
+                                                   {"d", "D;"}, {"e", ""}, {"f", "F;\nG;"}};
     EXPECT_EQ(group_assembly_file(elements, {3, 5}, 2),
               "2;\n{\n// directives\n#execute_mode:optimal_csg_mesh;\n// logic\nD;\n};\n"
               "{\n// directives\n#execute_mode:optimal_csg_mesh;\n// logic\nF;\nG;\n};\n");
     EXPECT_EQ(group_assembly_file(elements, {0, 1}, 0),
               "2;\n{\n// directives\n#execute_mode:pure_union_mesh;\n// logic\nA;\n};\n{ };\n");
-    EXPECT_EQ(element_assembly_file("A;", 1), "1;\n{\n// directives\n#execute_mode:basic_csg_mesh;\n// logic\nA;\n};\n");
+    EXPECT_EQ(element_assembly_file("A;", 1),
+              "1;\n{\n// directives\n#execute_mode:basic_csg_mesh;\n// logic\nA;\n};\n");
     EXPECT_EQ(element_parse_file({elements[0], elements[2]}), "2;\n{\n// E:a\nA;\n};\n{\n// E:c\nC;\n};\n");
 }
 
 const std::string kArrow = "\xE2\x86\x92";
 
 TEST(AssemblyLog, TimesAndMessagesOfAGroup) {
-    const std::string log = "---\r\nparallel_assemble...\r\nELEMENTS : 2\r\nELEMSRC[0] { A; };\r\n"
-                            "%    > ERROR : [ bad ]\r\n%    > ERROR : [ RETURN-IS-NULL [ POST-ASSEMBLY ] ]\r\n"
-                            "ELEMSRC[1] { B; };\r\nELEMENTS : 2\r\nMODE:OPTIMAL\r\nASSEMBLE:\r\nERROR {\r\n" + kArrow +
-                            " see error-log for details\r\n};\r\nMODE:OPTIMAL\r\nASSEMBLE:\r\nDONE (9 ms) {\r\n" + kArrow +
-                            " assemble: 5 ms (55%)\r\n" + kArrow + " optimise: 3 ms (33%)\r\n" + kArrow +
-                            " interop: 0x1 ms (0%)\r\n};\r\n";
+    const std::string log =
+        "---\r\nparallel_assemble...\r\nELEMENTS : 2\r\nELEMSRC[0] { A; };\r\n"
+        "%    > ERROR : [ bad ]\r\n%    > ERROR : [ RETURN-IS-NULL [ POST-ASSEMBLY ] ]\r\n"
+        "ELEMSRC[1] { B; };\r\nELEMENTS : 2\r\nMODE:OPTIMAL\r\nASSEMBLE:\r\nERROR {\r\n" +
+        kArrow + " see error-log for details\r\n};\r\nMODE:OPTIMAL\r\nASSEMBLE:\r\nDONE (9 ms) {\r\n" + kArrow +
+        " assemble: 5 ms (55%)\r\n" + kArrow + " optimise: 3 ms (33%)\r\n" + kArrow + " interop: 0x1 ms (0%)\r\n};\r\n";
     const GroupLog parsed = parse_group_log(log, 2);
     ASSERT_TRUE(parsed.marked);
     ASSERT_EQ(parsed.times.size(), 2u);
@@ -245,7 +274,12 @@ TEST(ResultReading, SixteenBitIndicesAreUnsigned) {
     std::string bytes = one_entry(entry);
     std::array<std::int32_t, 36> h{};
     const std::int32_t nv = 65536;
-    h[0] = 3 * nv; h[1] = 5; h[3] = 3; h[4] = 3 * nv; h[5] = 4; h[11] = 3;
+    h[0] = 3 * nv;
+    h[1] = 5;
+    h[3] = 3;
+    h[4] = 3 * nv;
+    h[5] = 4;
+    h[11] = 3;
     std::string out;
     RESULTFILE::put_word(out, 1);
     RESULTFILE::put(out, std::vector<std::int32_t>(h.begin(), h.end()));

@@ -41,12 +41,15 @@ TEST_F(KethpScriptRuns, TheWordAfterADirectoryOptionIsNeverAScript) {
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.output, kBanner +
                                  "%  args: { D };\n"  // the stand-in names every option word it was given
-                                 "%  scripts: 1\n" + kSep +
+                                 "%  scripts: 1\n" +
+                                 kSep +
                                  "%  OUTDIR\n"
-                                 "%    > 'out/'\n" + kSep +
+                                 "%    > 'out/'\n" +
+                                 kSep +
                                  "%  SCRIPT - 1 of 1 : monolith[model.keth]\n"
                                  "%    > core: 1 ms\n"
-                                 "%    DONE: S seconds (M ms)\n" + kTotalClosing);
+                                 "%    DONE: S seconds (M ms)\n" +
+                                 kTotalClosing);
     EXPECT_EQ(dir_.calls(), (Words{"-d|out", "model.keth", "-d|out|model.keth"}));
 }
 
@@ -85,13 +88,15 @@ TEST_F(KethpScriptRuns, ScriptWordsAndTheCallsTheyCause) {
 
 TEST_F(KethpScriptRuns, OptionLineShowsWhatTheKernelRecognised) {
     dir_.write("m.keth", "A = 1;\n");
-    EXPECT_NE(run({"-no_op", "-Obj", "m.keth"}).output.find("%  args: { NOOP OBJ };\n%  scripts: 1\n"), std::string::npos);
+    EXPECT_NE(run({"-no_op", "-Obj", "m.keth"}).output.find("%  args: { NOOP OBJ };\n%  scripts: 1\n"),
+              std::string::npos);
     EXPECT_NE(run({"m.keth", "nothing"}).output.find(kBanner + "%  args: {  };\n%  scripts: 1\n"), std::string::npos);
     EXPECT_NE(run({"-no_op", "m.keth"}).output.find(kBanner + "%  args: {  };\n"), std::string::npos);
 }
 
 TEST_F(KethpScriptRuns, OptionsOnlyGiveTheNullLinesWithoutStartingTheKernel) {
-    for (const Words& words : {Words{"-obj", "-v"}, Words{"-d", "model.keth"}, Words{"-obj", "-octacore", "quadcore"}}) {
+    for (const Words& words :
+         {Words{"-obj", "-v"}, Words{"-d", "model.keth"}, Words{"-obj", "-octacore", "quadcore"}}) {
         const ProgramRun result = run(words);
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(result.output, kBanner + kNoInput + kSep) << words.front();
@@ -108,23 +113,29 @@ TEST_F(KethpScriptRuns, CompactReports) {
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.output, kBanner +
                                  "%  args: { OBJ P };\n"
-                                 "%  scripts: 5\n" + kSep +
+                                 "%  scripts: 5\n" +
+                                 kSep +
                                  "%  SCRIPT - 1 of 5 : monolith[ok.keth]\n"
                                  "%    > core: 1 ms\n"
-                                 "%    DONE: S seconds (M ms)\n" + kSep +
+                                 "%    DONE: S seconds (M ms)\n" +
+                                 kSep +
                                  "%  SCRIPT - 2 of 5 : monolith[error.keth]\n"
-                                 "]\n" + kSep +  // the error text after its script path
+                                 "]\n" +
+                                 kSep +  // the error text after its script path
                                  "%  SCRIPT - 3 of 5 : monolith[silent.keth]\n"
                                  "TRACE:[\n"
                                  "%  args: { OBJ P };\n"
-                                 "%  scripts: 1\n" + kSep +
+                                 "%  scripts: 1\n" +
+                                 kSep +
                                  "%  SCRIPT - 1 of 1 : silent.keth\n"
-                                 "garbage without markers\n" + kSep +
-                                 "\n];\n" + kSep +
+                                 "garbage without markers\n" +
+                                 kSep + "\n];\n" + kSep +
                                  "%  SCRIPT - 4 of 5 : monolith[blank.keth]\n"
-                                 "%    ERROR: empty file - skipping\n" + kSep +
+                                 "%    ERROR: empty file - skipping\n" +
+                                 kSep +
                                  "%  SCRIPT - 5 of 5 : monolith[gone.keth]\n"
-                                 "%    ERROR: file not found - skipping\n" + errors_closing(4));
+                                 "%    ERROR: file not found - skipping\n" +
+                                 errors_closing(4));
     // The blank file is listed for the parallel test but never built; the missing one is not listed.
     EXPECT_EQ(dir_.calls(), (Words{"-obj|-p", "ok.keth", "error.keth", "silent.keth", "blank.keth", "-obj|-p|ok.keth",
                                    "-obj|-p|error.keth", "-obj|-p|silent.keth"}));
@@ -139,7 +150,8 @@ TEST_F(KethpScriptRuns, VerboseReports) {
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.output, kBanner +
                                  "%  args: { V OBJ };\n"
-                                 "%  scripts: 4\n" + kSep +
+                                 "%  scripts: 4\n" +
+                                 kSep +
                                  "%  SCRIPT - 1 of 4 (MONOLITH)\n"
                                  "%    > name: 'ok.keth'\n"
                                  "%    > path: 'sub/'\n"
@@ -148,22 +160,26 @@ TEST_F(KethpScriptRuns, VerboseReports) {
                                  "%    RUN: invoking kernel...\n"
                                  "%    BUILD: parsing and assembling...\n"
                                  "%    > core: 1 ms\n"
-                                 "%    DONE: S seconds (M ms)\n" + kSep +
+                                 "%    DONE: S seconds (M ms)\n" +
+                                 kSep +
                                  "%  SCRIPT - 2 of 4 (MONOLITH)\n"
                                  "%    > name: 'error.keth'\n"
                                  "%    > path: 'error.keth'\n"
                                  "%    > open: M ms\n"
                                  "%    > size: 10 bytes\n"
                                  "%    RUN: invoking kernel...\n"
-                                 "%    > ERROR : [ broken statement in error.keth ]\n" + kSep +
+                                 "%    > ERROR : [ broken statement in error.keth ]\n" +
+                                 kSep +
                                  "%  SCRIPT - 3 of 4 (MONOLITH)\n"
                                  "%  ERROR - EMPTY FILE:\n"
                                  "%    > 'empty.keth'\n"
-                                 "%    > check input file contents - skipping.\n" + kSep +
+                                 "%    > check input file contents - skipping.\n" +
+                                 kSep +
                                  "%  SCRIPT - 4 of 4 (MONOLITH)\n"
                                  "%  ERROR - FILE NOT FOUND:\n"
                                  "%    > 'gone.keth'\n"
-                                 "%    > check input file path - skipping.\n" + errors_closing(3));
+                                 "%    > check input file path - skipping.\n" +
+                                 errors_closing(3));
 }
 
 TEST_F(KethpScriptRuns, ParallelScriptsGetTheWorkspaceAndTheMissingFeatureLine) {
@@ -172,19 +188,22 @@ TEST_F(KethpScriptRuns, ParallelScriptsGetTheWorkspaceAndTheMissingFeatureLine) 
     // A mkdir on the search path records whether it was started.
     ScratchDir tools;
     tools.install(FAKE_KETH_BINARY, "mkdir");
-    const ProgramRun result = run_program("/usr/bin/env", {"PATH=" + tools.str(), dir_.kethp(), "par.keth", "mono.keth"},
-                                          dir_.str());
+    const ProgramRun result =
+        run_program("/usr/bin/env", {"PATH=" + tools.str(), dir_.kethp(), "par.keth", "mono.keth"}, dir_.str());
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(mask_times(result.output), kBanner +
                                              "%  args: {  };\n"
-                                             "%  scripts: 2\n" + kSep +
-                                             "%  > note: creating temporary entity workspace 'tmp/interop/'\n" + kSep +
+                                             "%  scripts: 2\n" +
+                                             kSep + "%  > note: creating temporary entity workspace 'tmp/interop/'\n" +
+                                             kSep +
                                              "%  SCRIPT - 1 of 2 : parallel[par.keth]\n"
                                              "%    > ERROR-IN-PARALLEL-ASSEMBLY : INVALID-PARALLEL-RETURN-ERROR!\n"
-                                             "%    ERROR - PROCESSING SCRIPT: SKIPPING\n" + kSep +
+                                             "%    ERROR - PROCESSING SCRIPT: SKIPPING\n" +
+                                             kSep +
                                              "%  SCRIPT - 2 of 2 : monolith[mono.keth]\n"
                                              "%    > core: 1 ms\n"
-                                             "%    DONE: S seconds (M ms)\n" + errors_closing(1));
+                                             "%    DONE: S seconds (M ms)\n" +
+                                             errors_closing(1));
     EXPECT_TRUE(fs::is_directory(dir_.path() / "tmp" / "interop"));
     EXPECT_FALSE(fs::exists(tools.path() / "calls.log"));
     // With the workspace present, no note.
@@ -198,11 +217,13 @@ TEST_F(KethpScriptRuns, AWorkspaceThatCannotBeCreatedStopsTheRun) {
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.output, kBanner +
                                  "%  args: {  };\n"
-                                 "%  scripts: 1\n" + kSep +
+                                 "%  scripts: 1\n" +
+                                 kSep +
                                  "%  > note: creating temporary entity workspace 'tmp/interop/'\n"
                                  "%  ERROR: 'mkdir tmp/interop' invocation failure\n"
                                  "%  > note: target location may be write protected\n"
-                                 "%  > ABORTING-EXECUTION!\n" + errors_closing(1));
+                                 "%  > ABORTING-EXECUTION!\n" +
+                                 errors_closing(1));
     EXPECT_EQ(dir_.calls(), (Words{"", "par.keth"}));
 }
 
@@ -236,8 +257,7 @@ TEST(KethpWithTheKernel, AParallelScriptGetsTheWorkspaceWithoutAMkdirProcess) {
     ScratchDir dir, tools;
     tools.install(FAKE_KETH_BINARY, "mkdir");  // records a call if it is ever started
     dir.write("par.keth", "#PARALLEL;\nA = CUBE(0, 0, 0, 1, 1, 1);\nRETURN A;\n");
-    const ProgramRun run =
-        run_program("/usr/bin/env", {"PATH=" + tools.str(), kKethp, "-obj", "par.keth"}, dir.str());
+    const ProgramRun run = run_program("/usr/bin/env", {"PATH=" + tools.str(), kKethp, "-obj", "par.keth"}, dir.str());
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_NE(run.output.find("%  > note: creating temporary entity workspace 'tmp/interop/'\n" + kSep +
                               "%  SCRIPT - 1 of 1 : parallel[par.keth]\n"),
@@ -252,9 +272,10 @@ TEST(KethpWithTheKernel, AMissingScriptCountsAsAnError) {
     dir.write("b.keth", "B = CUBE(0, 0, 0, 1, 2, 3);\nRETURN B;\n");
     const ProgramRun run = run_kethp({"-obj", "b.keth", "missing.keth"}, dir.str());
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_TRUE(mask_times(run.output).ends_with(
-        "%  SCRIPT - 2 of 2 : monolith[missing.keth]\n%    ERROR: file not found - skipping\n" +
-        kSep + "1 ERROR(s) DURING EXECUTION - TERMINATING\nPARTIAL-EXECUTION-TIME : S seconds (M ms)\n" + kSep))
+    EXPECT_TRUE(
+        mask_times(run.output)
+            .ends_with("%  SCRIPT - 2 of 2 : monolith[missing.keth]\n%    ERROR: file not found - skipping\n" + kSep +
+                       "1 ERROR(s) DURING EXECUTION - TERMINATING\nPARTIAL-EXECUTION-TIME : S seconds (M ms)\n" + kSep))
         << run.output;
 }
 

@@ -215,9 +215,8 @@ TEST(ApplyOq, FailsWithoutChangingTheResult) {
         const char* name;
         MSH mesh;
     };
-    const Case cases[] = {{"normal (0, 0.5, 0.87)", tilted}, {"sheared edge", sheared},
-                          {"index outside", outside},        {"not a number", not_a_number},
-                          {"everything cancels", twice},     {"no faces", MSH()},
+    const Case cases[] = {{"normal (0, 0.5, 0.87)", tilted},  {"sheared edge", sheared},     {"index outside", outside},
+                          {"not a number", not_a_number},     {"everything cancels", twice}, {"no faces", MSH()},
                           {"grid beyond the budget", crowded}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

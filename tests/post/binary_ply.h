@@ -65,7 +65,6 @@ inline MSH read_binary_ply(const std::filesystem::path& path) {
     return MSH::init(std::move(V), std::move(I), 0, 3);
 }
 
-
 // Directed edges between vertex classes not matched by exactly one reverse
 // edge; vertices are classed by exact position (cell 0) or by position
 // relative to `origin` rounded to multiples of `cell`.
@@ -78,7 +77,8 @@ inline int unmatched_edges(const MSH& mesh, double origin, double cell) {
             const double x = mesh.V[3 * v + static_cast<std::size_t>(j)];
             p[j] = cell == 0.0 ? x : std::round((x - origin) / cell);
         }
-        id[v] = classes.emplace(std::make_tuple(p[0], p[1], p[2]), static_cast<std::int32_t>(classes.size())).first->second;
+        id[v] =
+            classes.emplace(std::make_tuple(p[0], p[1], p[2]), static_cast<std::int32_t>(classes.size())).first->second;
     }
     std::map<std::pair<std::int32_t, std::int32_t>, int> edges;
     for (const auto& face : CSGTEST::faces_of(mesh)) {

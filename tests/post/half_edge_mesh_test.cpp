@@ -89,8 +89,7 @@ TEST(CatmullClark, SharedEdgePointWeighsEndsAndOppositeCorners) {
     // 0-1, 1-2, 2-0 (shared), 2-3, 3-0.
     ASSERT_EQ(out.positions.size(), 3u * 11);
     const std::array<double, 3> expected = {0.375 * 0 + 0.375 * 8 + 0.125 * 8 + 0.125 * 0,
-                                            0.375 * 0 + 0.375 * 8 + 0.125 * 0 + 0.125 * 8,
-                                            0.125 * 16};
+                                            0.375 * 0 + 0.375 * 8 + 0.125 * 0 + 0.125 * 8, 0.125 * 16};
     EXPECT_EQ(point(out, 8), expected);
     EXPECT_EQ(point(out, 6), (std::array<double, 3>{4, 0, 0}));  // boundary edge: midpoint
     // All four corners lie on the boundary and stay.

@@ -49,8 +49,7 @@ TEST(ManifoldRectify, AllFacesDegenerateLeavesNoFace) {
 
 TEST(ManifoldRectify, ClosedBorderAroundAHoleBecomesOnePolygon) {
     // A ring of four sound quads around a doubled inner square.
-    const MSH mesh = polygon_mesh(
-        {{0, 1, 5, 4}, {1, 2, 6, 5}, {4, 5, 6, 7}, {2, 3, 7, 6}, {3, 0, 4, 7}, {4, 5, 6, 7}});
+    const MSH mesh = polygon_mesh({{0, 1, 5, 4}, {1, 2, 6, 5}, {4, 5, 6, 7}, {2, 3, 7, 6}, {3, 0, 4, 7}, {4, 5, 6, 7}});
     const auto r = rectify(mesh);
     EXPECT_EQ(r.output, "");
     EXPECT_EQ(r.mesh.I, index_list({{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}, {4, 5, 6, 7}}));
@@ -100,8 +99,7 @@ TEST(ManifoldRectify, SingleBrokenBorderIsBridged) {
 }
 
 TEST(ManifoldRectify, InconsistentBorderEndsAddNoFace) {
-    const MSH mesh = polygon_mesh(
-        {{1, 2, 3}, {4, 2, 5}, {2, 1, 10}, {3, 2, 11}, {2, 4, 12}, {1, 2, 3}, {4, 2, 5}});
+    const MSH mesh = polygon_mesh({{1, 2, 3}, {4, 2, 5}, {2, 1, 10}, {3, 2, 11}, {2, 4, 12}, {1, 2, 3}, {4, 2, 5}});
     planar_set_rectify_failed = false;
     const auto r = rectify(mesh);
     // The failure is flagged, so the optimisation keeps the set's unmerged pieces.
@@ -121,12 +119,20 @@ TEST(ManifoldRectify, GroupOfBrokenBordersIsBridgedInStages) {
     // loop, one by a two-edge bridge, one by a path of three edges.
     const MSH mesh = polygon_mesh({
         // direct: sound (20,22,23) and (22,21,24); doubled (20,21,22) and (21,20,25)
-        {20, 22, 23}, {22, 21, 24}, {20, 21, 22}, {21, 20, 25},
+        {20, 22, 23},
+        {22, 21, 24},
+        {20, 21, 22},
+        {21, 20, 25},
         // bridge: sound (0,2,3); doubled (0,1,2)
-        {0, 2, 3}, {0, 1, 2},
+        {0, 2, 3},
+        {0, 1, 2},
         // path: sound (10,12,13); doubled (12,10,15,16)
-        {10, 12, 13}, {12, 10, 15, 16},
-        {20, 21, 22}, {21, 20, 25}, {0, 1, 2}, {12, 10, 15, 16},
+        {10, 12, 13},
+        {12, 10, 15, 16},
+        {20, 21, 22},
+        {21, 20, 25},
+        {0, 1, 2},
+        {12, 10, 15, 16},
     });
     const auto r = rectify(mesh);
     EXPECT_EQ(r.output,
@@ -145,8 +151,9 @@ TEST(ManifoldRectify, GroupOfBrokenBordersIsBridgedInStages) {
               "RESOLVE_COUNT : 13\n"
               "CANDIDATE_SHORTEST_PATH_BETWEEN_EDGES : [10->15->16->12]\n"
               "FINAL_SHORTEST_PATH_BETWEEN_EDGES : [10->15->16->12]\n");
-    EXPECT_EQ(r.mesh.I, index_list({{20, 22, 23}, {22, 21, 24}, {0, 2, 3}, {10, 12, 13},
-                                    {22, 20, 21}, {2, 0, 1}, {12, 10, 15, 16}}));
+    EXPECT_EQ(
+        r.mesh.I,
+        index_list({{20, 22, 23}, {22, 21, 24}, {0, 2, 3}, {10, 12, 13}, {22, 20, 21}, {2, 0, 1}, {12, 10, 15, 16}}));
 }
 
 TEST(ManifoldRectify, ShortestEdgePathExamples) {
@@ -219,7 +226,8 @@ TEST(ManifoldRectify, ShortestEdgePathAgreesWithExhaustiveSearch) {
             }
         }
         const std::int32_t x = static_cast<std::int32_t>(random() % static_cast<unsigned>(vertices));
-        const std::int32_t y = round % 5 == 0 ? x : static_cast<std::int32_t>(random() % static_cast<unsigned>(vertices));
+        const std::int32_t y =
+            round % 5 == 0 ? x : static_cast<std::int32_t>(random() % static_cast<unsigned>(vertices));
         ASSERT_EQ(POST::shortest_edge_path(x, y, A, B), reference_path(x, y, A, B))
             << "round " << round << " x " << x << " y " << y;
     }

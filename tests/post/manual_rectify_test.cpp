@@ -87,7 +87,8 @@ TEST(ManualRectify, CasesWithoutARuleFallBackToManifoldRectification) {
         const auto fallback = manifold(set);
         const auto r = manually_rectify(set);
         EXPECT_EQ(r.mesh.I, fallback.mesh.I) << c.name;
-        const std::string report_text = report(fallback.mesh, "OPTIMISE_PLANAR_SET:post_manually_rectify_degenerate_elements");
+        const std::string report_text =
+            report(fallback.mesh, "OPTIMISE_PLANAR_SET:post_manually_rectify_degenerate_elements");
         EXPECT_EQ(r.output, c.first_line + fallback.output + report_text) << c.name;
     }
 }
@@ -101,14 +102,17 @@ TEST(ManualRectify, UnevenValenceReport) {
     };
     const std::vector<Case> cases = {
         {"lone triangle", {{0, 1, 2}}, ""},
-        {"two-corner face has one edge", {{3, 1}},
+        {"two-corner face has one edge",
+         {{3, 1}},
          "-> VERTEX-ID : 1\n-> VERTEX-ID : 3\n"
          "!!! PLANAR-SET ERROR : UN-EVEN VERTEX-VALENCE PRESENT !!! -> @STAGE:x -> INVALID-PARITY-VCOUNT=2\n"},
-        {"edge hanging off a triangle", {{0, 1, 2}, {2, 4}},
+        {"edge hanging off a triangle",
+         {{0, 1, 2}, {2, 4}},
          "-> VERTEX-ID : 2\n-> VERTEX-ID : 4\n"
          "!!! PLANAR-SET ERROR : UN-EVEN VERTEX-VALENCE PRESENT !!! -> @STAGE:x -> INVALID-PARITY-VCOUNT=2\n"},
         {"repeated corner adds no edge", {{0, 0, 1, 2}}, ""},
-        {"corners outside the vertices are not counted", {{2, 9}, {-1, 4}, {0, 1, 7}},
+        {"corners outside the vertices are not counted",
+         {{2, 9}, {-1, 4}, {0, 1, 7}},
          "-> VERTEX-ID : 2\n-> VERTEX-ID : 4\n"
          "!!! PLANAR-SET ERROR : UN-EVEN VERTEX-VALENCE PRESENT !!! -> @STAGE:x -> INVALID-PARITY-VCOUNT=2\n"},
         {"no faces", {}, ""},

@@ -82,8 +82,8 @@ TEST(MergeVertices, CompactDropsMergedAndUnusedVertices) {
 
 TEST(MergeVertices, CompactDropsAttributeListsOfTheWrongLength) {
     Pair pair = split_square();
-    pair.polygons.C.pop_back();       // no longer one RGBA a vertex
-    pair.triangles.N.resize(9);       // not one triple a vertex
+    pair.polygons.C.pop_back();  // no longer one RGBA a vertex
+    pair.triangles.N.resize(9);  // not one triple a vertex
     POST::merge_vertices(pair.polygons, pair.triangles, true);
     EXPECT_TRUE(pair.polygons.C.empty());
     EXPECT_TRUE(pair.triangles.C.empty());

@@ -34,8 +34,8 @@ TEST(QuadVertexNormals, FlatGridFacesUpAndCubeCornersPointOut) {
 }
 
 TEST(QuadVertexNormals, LeavesOtherRecordsAndUnusedVerticesAlone) {
-    MeshData triangles = MeshData::from_arrays({0, 0, 0, 1, 0, 0, 0, 1, 0}, {5, 6, 7, 5, 6, 7, 5, 6, 7}, {},
-                                               {0, 1, 2}, 3, 3);
+    MeshData triangles =
+        MeshData::from_arrays({0, 0, 0, 1, 0, 0, 0, 1, 0}, {5, 6, 7, 5, 6, 7, 5, 6, 7}, {}, {0, 1, 2}, 3, 3);
     const MeshData before = triangles;
     MeshData::quad_vertex_normals(triangles);
     EXPECT_EQ(triangles.normals, before.normals);

@@ -246,8 +246,8 @@ TEST(MeshDataMerge, SinglePartsAndPartsThatCannotBeJoined) {
 }
 
 TEST(MeshDataRoundTrip, QuadMeshThroughMeshDataKeepsItsFacesAndLists) {
-    MSH mesh = MSH::init({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0, 0, 2, 1, 0}, {2, 4, 4, 0, 1, 2, 3, 1, 4, 5, 2}, 0,
-                         3);
+    MSH mesh =
+        MSH::init({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0, 0, 2, 1, 0}, {2, 4, 4, 0, 1, 2, 3, 1, 4, 5, 2}, 0, 3);
     mesh.O = {3, 4};
     mesh.G = {5, 6};
     mesh.F = {7, 8};

@@ -18,16 +18,16 @@ TEST(VertexOnEdge, InsideEndsBesideAndBeyond) {
         bool expected;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {1, 0, 0}, {0.5, 0, 0}, true},             // midpoint
-        {{0, 0, 0}, {1, 1, 1}, {0.25, 0.25, 0.25}, true},      // on a diagonal edge
-        {{0, 0, 0}, {1, 0, 0}, {0.5, 1e-3, 0}, false},         // beside: ratio about 0.999998
-        {{0, 0, 0}, {1, 0, 0}, {0.5, 1e-7, 0}, true},          // ratio 1 - 2e-14, within tolerance
-        {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, false},              // end B
-        {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, false},              // end A
-        {{0, 0, 0}, {1, 0, 0}, {1.5, 0, 0}, false},            // beyond B on the line
-        {{0, 0, 0}, {1, 0, 0}, {-0.5, 0, 0}, false},           // before A on the line
-        {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, false},              // zero-length edge
-        {{0, 0, 0}, {1, 0, 0}, {std::nan(""), 0, 0}, false},   // not a number
+        {{0, 0, 0}, {1, 0, 0}, {0.5, 0, 0}, true},            // midpoint
+        {{0, 0, 0}, {1, 1, 1}, {0.25, 0.25, 0.25}, true},     // on a diagonal edge
+        {{0, 0, 0}, {1, 0, 0}, {0.5, 1e-3, 0}, false},        // beside: ratio about 0.999998
+        {{0, 0, 0}, {1, 0, 0}, {0.5, 1e-7, 0}, true},         // ratio 1 - 2e-14, within tolerance
+        {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, false},             // end B
+        {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, false},             // end A
+        {{0, 0, 0}, {1, 0, 0}, {1.5, 0, 0}, false},           // beyond B on the line
+        {{0, 0, 0}, {1, 0, 0}, {-0.5, 0, 0}, false},          // before A on the line
+        {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, false},             // zero-length edge
+        {{0, 0, 0}, {1, 0, 0}, {std::nan(""), 0, 0}, false},  // not a number
     };
     for (const Case& c : cases) {
         EXPECT_EQ(POST::vertex_on_edge(c.a, c.b, c.v), c.expected)
@@ -62,7 +62,7 @@ MSH square_with_copies(std::int32_t topology) {
     MSH mesh;
     mesh.D = 3;
     mesh.T = topology;
-    mesh.V = {0, 0, 0,  1, 0, 0,  9, 9, 9,  1, 1, 0,  0, 0, 0,  1, 1, 0,  0, 1, 0};
+    mesh.V = {0, 0, 0, 1, 0, 0, 9, 9, 9, 1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 1, 0};
     const std::vector<std::int32_t> corners{0, 1, 3, 4, 5, 6};
     if (topology == 0) {
         mesh.I = {2, 3, 3};
@@ -85,13 +85,12 @@ TEST(WeldGroupVertices, MergesCoincidentUsedVerticesAndDropsUnused) {
         // 0, 1, 3 survive as 0, 1, 2; 4 and 5 are copies of 0 and 3; 6 becomes 3.
         EXPECT_EQ(mesh.V, (std::vector<double>{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}));
         const std::vector<std::int32_t> corners{0, 1, 2, 0, 2, 3};
-        std::vector<std::int32_t> expected_i = topology == 0 ? std::vector<std::int32_t>{2, 3, 3}
-                                                             : std::vector<std::int32_t>{};
+        std::vector<std::int32_t> expected_i =
+            topology == 0 ? std::vector<std::int32_t>{2, 3, 3} : std::vector<std::int32_t>{};
         expected_i.insert(expected_i.end(), corners.begin(), corners.end());
         EXPECT_EQ(mesh.I, expected_i) << "topology " << topology;
         EXPECT_EQ(mesh.triangles, corners);
-        EXPECT_EQ(mesh.C, (std::vector<double>{0, 0, 0, 1, 0.1, 0, 0, 1, 3 * 0.1, 0, 0, 1,
-                                               6 * 0.1, 0, 0, 1}));
+        EXPECT_EQ(mesh.C, (std::vector<double>{0, 0, 0, 1, 0.1, 0, 0, 1, 3 * 0.1, 0, 0, 1, 6 * 0.1, 0, 0, 1}));
         EXPECT_EQ(mesh.N, (std::vector<double>{0, 0, 0, 0, 0, 1, 0, 0, 3, 0, 0, 6}));
         EXPECT_EQ(result.V, mesh.V);
         EXPECT_EQ(result.I, mesh.I);

@@ -39,7 +39,8 @@ const std::vector<Model> models = {
     {"torus_torus", "TORUS(1.0, 0.3, 32, 16)", "TORUS(1.0, 0.3, 32, 16).RX(30.0)"},
 };
 
-const std::vector<std::pair<char, const char*>> operations = {{'+', "union"}, {'-', "difference"}, {'&', "intersection"}};
+const std::vector<std::pair<char, const char*>> operations = {
+    {'+', "union"}, {'-', "difference"}, {'&', "intersection"}};
 
 std::string offset_text(double offset) {
     char text[64];

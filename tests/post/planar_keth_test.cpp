@@ -49,9 +49,8 @@ struct KethCase {
 
 TEST(PlanarOptimisationThroughKeth, BooleanResultsAreClosedOutwardAndKeepTheirVolume) {
     const std::vector<KethCase> cases = {
-        {"box_minus_cylinder", true},         {"sphere_minus_box", true},
-        {"box_union_box_touching", false},    {"box_union_box_overlapping", true},
-        {"torus_intersection", true},
+        {"box_minus_cylinder", true},        {"sphere_minus_box", true},   {"box_union_box_touching", false},
+        {"box_union_box_overlapping", true}, {"torus_intersection", true},
     };
     const fs::path dir = make_scratch_dir();
     ASSERT_FALSE(dir.empty());
@@ -65,7 +64,8 @@ TEST(PlanarOptimisationThroughKeth, BooleanResultsAreClosedOutwardAndKeepTheirVo
                           fs::copy_options::overwrite_existing, error);
             ASSERT_FALSE(error) << error.message();
         }
-        const auto optimal = TESTSUPPORT::run_keth({"-obj", "-ply", "-b", "-p", "-t", script}, (dir / "optimal").string());
+        const auto optimal =
+            TESTSUPPORT::run_keth({"-obj", "-ply", "-b", "-p", "-t", script}, (dir / "optimal").string());
         ASSERT_EQ(optimal.exit_status, 0) << optimal.output;
         EXPECT_EQ(optimal.output.find("UNIMPLEMENTED"), std::string::npos) << optimal.output;
         const auto basic =

@@ -87,9 +87,9 @@ TEST(OptimisePlanarSets, SetsOfOneGroupAreWeldedTogetherAndGroupsStayApart) {
 
 TEST(OptimisePlanarSets, FaceCutIntoFourCoplanarPiecesComesBackAsOnePolygon) {
     // The unit box with its top face (z = 1) as four quarters around a centre vertex.
-    std::vector<double> V = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1,
-                             0.5, 0, 1, 1, 0.5, 1, 0.5, 1, 1, 0, 0.5, 1, 0.5, 0.5, 1};
-    const PLANARTEST::Faces faces = {{0, 3, 2, 1},  {0, 1, 5, 4},  {2, 3, 7, 6},  {1, 2, 6, 5}, {3, 0, 4, 7},
+    std::vector<double> V = {0, 0, 0, 1, 0,   0, 1, 1, 0,   0, 1,   0, 0, 0, 1,   1, 0,   1,   1, 1,
+                             1, 0, 1, 1, 0.5, 0, 1, 1, 0.5, 1, 0.5, 1, 1, 0, 0.5, 1, 0.5, 0.5, 1};
+    const PLANARTEST::Faces faces = {{0, 3, 2, 1},   {0, 1, 5, 4},  {2, 3, 7, 6},   {1, 2, 6, 5},   {3, 0, 4, 7},
                                      {4, 8, 12, 11}, {8, 5, 9, 12}, {12, 9, 6, 10}, {11, 12, 10, 7}};
     const MSH mesh = planar_mesh(V, faces, {}, {0, 1, 2, 3, 4, 5, 5, 5, 5});
     const std::vector<MSH> pair = optimise(mesh);

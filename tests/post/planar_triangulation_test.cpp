@@ -84,8 +84,7 @@ TEST(InsertVerticesOnEdges, UsedVerticesOnAnEdgeFollowItsStartInOrderAlongTheEdg
     // Vertices 4 (2, 0) and 5 (1, 0), used by the triangle below, lie on the
     // square's first edge in the opposite order to their indices; vertex 7
     // lies on the square's top edge but no face uses it.
-    const MSH mesh =
-        planar_mesh(flat({0, 0, 3, 0, 3, 3, 0, 3, 2, 0, 1, 0, 1.5, -1, 1, 3}), {{0, 1, 2, 3}, {4, 5, 6}});
+    const MSH mesh = planar_mesh(flat({0, 0, 3, 0, 3, 3, 0, 3, 2, 0, 1, 0, 1.5, -1, 1, 3}), {{0, 1, 2, 3}, {4, 5, 6}});
     EXPECT_EQ(POST::insert_vertices_on_edges(mesh), (Indices{2, 6, 3, 0, 5, 4, 1, 2, 3, 4, 5, 6}));
 }
 

@@ -159,7 +159,8 @@ inline MeshData torus(int n, int m, double R, double r) {
         for (int j = 0; j < m; ++j) {
             const double u = 2 * pi * i / n;
             const double v = 2 * pi * j / m;
-            p.insert(p.end(), {(R + r * std::cos(v)) * std::cos(u), (R + r * std::cos(v)) * std::sin(u), r * std::sin(v)});
+            p.insert(p.end(),
+                     {(R + r * std::cos(v)) * std::cos(u), (R + r * std::cos(v)) * std::sin(u), r * std::sin(v)});
         }
     }
     for (int i = 0; i < n; ++i) {

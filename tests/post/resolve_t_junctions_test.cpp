@@ -24,8 +24,7 @@ struct Pair : TJFIXTURE::Pair {
     std::string printed;
 };
 
-Pair make_pair(const Values& points, const std::vector<List>& faces, const List& triangle_list,
-               const List& sources) {
+Pair make_pair(const Values& points, const std::vector<List>& faces, const List& triangle_list, const List& sources) {
     Pair pair;
     static_cast<TJFIXTURE::Pair&>(pair) = TJFIXTURE::make_pair(points, faces, triangle_list, sources);
     return pair;
@@ -41,13 +40,12 @@ void resolve(Pair& pair) {
 // shared corner (1,1) lies at the middle of the large quad's edge (1,0)->(1,2).
 // Vertices: 0 (0,0), 1 (1,0), 2 (1,2), 3 (0,2), 4 (2,0), 5 (2,1), 6 (1,1),
 // 7 (2,2), then 8 (1,1), 9 (1,0), 10 (1,2): copies for the variants.
-const Values kPoints{0, 0, 0, 1, 0, 0, 1, 2, 0, 0, 2, 0, 2, 0, 0, 2, 1, 0,
-                     1, 1, 0, 2, 2, 0, 1, 1, 0, 1, 0, 0, 1, 2, 0};
+const Values kPoints{0, 0, 0, 1, 0, 0, 1, 2, 0, 0, 2, 0, 2, 0, 0, 2, 1, 0, 1, 1, 0, 2, 2, 0, 1, 1, 0, 1, 0, 0, 1, 2, 0};
 
 Pair quads(const List& lower, const List& upper) {
     return make_pair(kPoints, {{0, 1, 2, 3}, lower, upper},
-                     {0, 1, 2, 0, 2, 3, lower[0], lower[1], lower[2], lower[0], lower[2], lower[3], upper[0],
-                      upper[1], upper[2], upper[0], upper[2], upper[3]},
+                     {0, 1, 2, 0, 2, 3, lower[0], lower[1], lower[2], lower[0], lower[2], lower[3], upper[0], upper[1],
+                      upper[2], upper[0], upper[2], upper[3]},
                      {0, 0, 1, 1, 2, 2});
 }
 
@@ -149,15 +147,14 @@ TEST(ResolveTJunctions, TwoVerticesOnOneEdgeInOrderAndMonoSplit) {
     // on the edge (1,0)->(1,2) has two open corners. Right: a hexagon whose
     // corners 5 (1,0.5) and 6 (1,1.5) lie on that edge.
     const Values points{0, 0, 0, 1, 0, 0, 1, 2, 0, 0, 2, 0, 0.5, 1, 0, 1, 0.5, 0, 1, 1.5, 0, 2, 0, 0, 2, 2, 0};
-    Pair pair = make_pair(points, {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}, {1, 7, 8, 2, 6, 5}},
-                          {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4, 7, 8, 2, 7, 2, 6, 7, 6, 5, 7, 5, 1},
-                          {0, 1, 2, 3, 4, 4, 4, 4});
+    Pair pair =
+        make_pair(points, {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}, {1, 7, 8, 2, 6, 5}},
+                  {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4, 7, 8, 2, 7, 2, 6, 7, 6, 5, 7, 5, 1}, {0, 1, 2, 3, 4, 4, 4, 4});
     resolve(pair);
     EXPECT_EQ(pair.printed, "");
-    EXPECT_EQ(pair.polygons.I,
-              (List{5, 3, 5, 3, 3, 6, 0, 1, 4, 1, 5, 6, 2, 4, 2, 3, 4, 3, 0, 4, 1, 7, 8, 2, 6, 5}));
-    EXPECT_EQ(pair.triangles.I, (List{0, 1, 4, 1, 5, 4, 5, 6, 4, 6, 2, 4, 2, 3, 4, 3, 0, 4, 7, 8, 2, 7, 2, 6,
-                                      7, 6, 5, 7, 5, 1}));
+    EXPECT_EQ(pair.polygons.I, (List{5, 3, 5, 3, 3, 6, 0, 1, 4, 1, 5, 6, 2, 4, 2, 3, 4, 3, 0, 4, 1, 7, 8, 2, 6, 5}));
+    EXPECT_EQ(pair.triangles.I,
+              (List{0, 1, 4, 1, 5, 4, 5, 6, 4, 6, 2, 4, 2, 3, 4, 3, 0, 4, 7, 8, 2, 7, 2, 6, 7, 6, 5, 7, 5, 1}));
     EXPECT_EQ(pair.triangles.triangle_faces, (List{0, 1, 1, 1, 2, 3, 4, 4, 4, 4}));
 }
 
@@ -218,8 +215,8 @@ int unmatched_edges(const ObjFile& mesh, bool by_position) {
     std::map<std::string, std::int32_t> position_ids;
     const auto id = [&](std::int32_t v) {
         if (!by_position) return v;
-        return position_ids.emplace(mesh.point_texts.at(static_cast<std::size_t>(v)),
-                                    static_cast<std::int32_t>(position_ids.size()))
+        return position_ids
+            .emplace(mesh.point_texts.at(static_cast<std::size_t>(v)), static_cast<std::int32_t>(position_ids.size()))
             .first->second;
     };
     std::map<std::pair<std::int32_t, std::int32_t>, int> directed;
@@ -242,8 +239,7 @@ TEST(ResolveTJunctionsThroughKeth, BoxUnionsBecomeClosed) {
         fs::copy_file(fs::path(KETH_FIXTURES) / "post" / (stem + ".keth"), dir / (stem + ".keth"));
         const std::string files[] = {stem + "_NGON.obj", stem + "_TESS.obj"};
 
-        const auto closed =
-            TESTSUPPORT::run_keth({"-obj", "-p", "-t", "-rtj", "-mmv", stem + ".keth"}, dir.string());
+        const auto closed = TESTSUPPORT::run_keth({"-obj", "-p", "-t", "-rtj", "-mmv", stem + ".keth"}, dir.string());
         EXPECT_EQ(closed.exit_status, 0) << closed.output;
         for (const std::string& name : files) {
             const ObjFile mesh = read_obj(dir / name);

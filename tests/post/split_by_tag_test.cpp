@@ -137,8 +137,9 @@ TEST(SplitByTag, MeshesThatAreNotCutComeBackWhole) {
     struct Case {
         const MSH* mesh;
         Ints tags;
-    } whole[] = {{&mesh, {5, 5, 5, 5}}, {&mesh, {}},          {&unset_topology, {1, 2, 3, 4}},
-                 {&without_faces, {1, 2}}, {&bad_index, {1, 2, 3, 4}}, {&bad_size, {1, 2, 3, 4}}};
+    } whole[] = {{&mesh, {5, 5, 5, 5}},           {&mesh, {}},
+                 {&unset_topology, {1, 2, 3, 4}}, {&without_faces, {1, 2}},
+                 {&bad_index, {1, 2, 3, 4}},      {&bad_size, {1, 2, 3, 4}}};
     for (const Case& c : whole) {
         const std::vector<MSH> parts = POST::split_by_tag(*c.mesh, c.tags);
         ASSERT_EQ(parts.size(), 1u);
@@ -168,7 +169,8 @@ TEST(SplitByTag, PartsReproduceEveryFaceOfRandomMeshes) {
         for (int f = 0; f < face_count; ++f) {
             const int size = std::uniform_int_distribution<int>(3, 6)(random);
             sizes.push_back(size);
-            for (int k = 0; k < size; ++k) corners.push_back(std::uniform_int_distribution<int>(0, vertices - 1)(random));
+            for (int k = 0; k < size; ++k)
+                corners.push_back(std::uniform_int_distribution<int>(0, vertices - 1)(random));
         }
         Ints I = {face_count};
         I.insert(I.end(), sizes.begin(), sizes.end());

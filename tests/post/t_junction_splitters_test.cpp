@@ -40,8 +40,8 @@ struct MonoRun {
 MonoRun run_mono(bool oa, bool ob, bool oc, const Candidates& cand, bool record = true) {
     MonoRun run;
     testing::internal::CaptureStdout();
-    POST::resolve_t_junction_mono(run.out, 0, 1, 2, oa, ob, oc, pa, pb, pc, cand.indices, cand.points,
-                                  run.edges.ab, run.edges.bc, run.edges.ca, record);
+    POST::resolve_t_junction_mono(run.out, 0, 1, 2, oa, ob, oc, pa, pb, pc, cand.indices, cand.points, run.edges.ab,
+                                  run.edges.bc, run.edges.ca, record);
     run.printed = testing::internal::GetCapturedStdout();
     return run;
 }
@@ -56,8 +56,8 @@ struct MultiRun {
 MultiRun run_multi(const Candidates& cand, bool record = true) {
     MultiRun run;
     testing::internal::CaptureStdout();
-    POST::resolve_t_junction_multi(run.out, 0, 1, 2, cand.indices, cand.points, pa, pb, pc, run.starts,
-                                   run.edges.ab, run.edges.bc, run.edges.ca, record);
+    POST::resolve_t_junction_multi(run.out, 0, 1, 2, cand.indices, cand.points, pa, pb, pc, run.starts, run.edges.ab,
+                                   run.edges.bc, run.edges.ca, record);
     run.printed = testing::internal::GetCapturedStdout();
     return run;
 }
@@ -103,10 +103,10 @@ TEST(ResolveTJunctionMono, EmptyCandidatesGiveTheTriangleBack) {
 
 TEST(ResolveTJunctionMono, SplitsTheEdgeBetweenTheOpenCorners) {
     Candidates cand;
-    cand.add(1, {2, 0, 0});   // a corner's own index: never inserted
-    cand.add(5, {2, 0, 0});   // midpoint of a->b
-    cand.add(6, {2, 2, 0});   // midpoint of b->c
-    cand.add(7, {0, 2, 0});   // midpoint of c->a
+    cand.add(1, {2, 0, 0});  // a corner's own index: never inserted
+    cand.add(5, {2, 0, 0});  // midpoint of a->b
+    cand.add(6, {2, 2, 0});  // midpoint of b->c
+    cand.add(7, {0, 2, 0});  // midpoint of c->a
     struct Case {
         bool oa, ob, oc;
         List out;

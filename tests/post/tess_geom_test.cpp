@@ -158,8 +158,8 @@ TEST_F(RegionOrder, ComparesEdgesAtTheEvent) {
     EXPECT_FALSE(GEOM::tess_edge_less_equal(tess, &to_ev_high, &to_ev_low));
 
     // One edge ends at the event: the event against the other edge.
-    EXPECT_TRUE(GEOM::tess_edge_less_equal(tess, &to_ev_high, &high));   // event below the high edge
-    EXPECT_FALSE(GEOM::tess_edge_less_equal(tess, &to_ev_high, &low));   // event above the low edge
+    EXPECT_TRUE(GEOM::tess_edge_less_equal(tess, &to_ev_high, &high));  // event below the high edge
+    EXPECT_FALSE(GEOM::tess_edge_less_equal(tess, &to_ev_high, &low));  // event above the low edge
     EXPECT_TRUE(GEOM::tess_edge_less_equal(tess, &low, &to_ev_low));
     EXPECT_FALSE(GEOM::tess_edge_less_equal(tess, &high, &to_ev_low));
 

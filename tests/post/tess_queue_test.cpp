@@ -30,8 +30,8 @@ TEST_F(TessQueueTest, VertexOrder) {
         bool less_equal;
     };
     const Case cases[] = {
-        {0, 0, 1, -5, true},  {1, -5, 0, 0, false}, {2, 1, 2, 3, true},
-        {2, 3, 2, 1, false},  {2, 3, 2, 3, true},   {-0.0, 1, 0.0, 1, true},
+        {0, 0, 1, -5, true}, {1, -5, 0, 0, false}, {2, 1, 2, 3, true},
+        {2, 3, 2, 1, false}, {2, 3, 2, 3, true},   {-0.0, 1, 0.0, 1, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GEOM::tess_vertex_less_equal(vertex(c.us, c.ut), vertex(c.ws, c.wt)), c.less_equal)

@@ -208,8 +208,10 @@ TEST(TessSweep, InsideAreaFollowsTheWindingRule) {
         {"squares sharing an edge", {unit_square, shifted(unit_square, 1, 0)}, TESS_RULE_ODD, 2.0},
         {"squares sharing a corner", {unit_square, shifted(unit_square, 1, 1)}, TESS_RULE_ODD, 2.0},
         {"collinear corners", {{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}}}, TESS_RULE_ODD, 4.0},
-        {"vertex on another contour's edge", {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {{2, 1}, {3, 0}, {3, 2}}},
-         TESS_RULE_ODD, 5.0},
+        {"vertex on another contour's edge",
+         {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {{2, 1}, {3, 0}, {3, 2}}},
+         TESS_RULE_ODD,
+         5.0},
         {"repeated points", {{{0, 0}, {0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 1}}}, TESS_RULE_ODD, 1.0},
         {"contours of one and two points", {{{5, 5}}, {{6, 6}, {7, 7}}, unit_square}, TESS_RULE_ODD, 1.0},
         {"zero-area sliver", {{{0, 0}, {2, 0}, {1, 0}}}, TESS_RULE_ODD, 0.0},
@@ -359,9 +361,11 @@ TEST(TessSweep, SelfIntersectingContoursThroughThePolygonTessellation) {
         return static_cast<std::int32_t>(positions.size() / 3 - 1);
     };
     std::vector<std::int32_t> star, inner;
-    for (int k = 0; k < 5; ++k) star.push_back(add(std::cos(pi / 2 + k * 4 * pi / 5), std::sin(pi / 2 + k * 4 * pi / 5)));
+    for (int k = 0; k < 5; ++k)
+        star.push_back(add(std::cos(pi / 2 + k * 4 * pi / 5), std::sin(pi / 2 + k * 4 * pi / 5)));
     const double r = std::cos(2 * pi / 5) / std::cos(pi / 5);
-    for (int k = 0; k < 5; ++k) inner.push_back(add(r * std::cos(3 * pi / 2 + k * 2 * pi / 5), r * std::sin(3 * pi / 2 + k * 2 * pi / 5)));
+    for (int k = 0; k < 5; ++k)
+        inner.push_back(add(r * std::cos(3 * pi / 2 + k * 2 * pi / 5), r * std::sin(3 * pi / 2 + k * 2 * pi / 5)));
     std::vector<std::int32_t> polygons{6, 5, 1, 1, 1, 1, 1};
     polygons.insert(polygons.end(), star.begin(), star.end());
     polygons.insert(polygons.end(), inner.begin(), inner.end());
@@ -410,11 +414,16 @@ int winding_number(const std::vector<Contour>& contours, double s, double t) {
 
 bool rule_selects(int rule, int w) {
     switch (rule) {
-    case TESS_RULE_ODD: return (w & 1) != 0;
-    case TESS_RULE_NONZERO: return w != 0;
-    case TESS_RULE_POSITIVE: return w > 0;
-    case TESS_RULE_NEGATIVE: return w < 0;
-    default: return w >= 2 || w <= -2;
+        case TESS_RULE_ODD:
+            return (w & 1) != 0;
+        case TESS_RULE_NONZERO:
+            return w != 0;
+        case TESS_RULE_POSITIVE:
+            return w > 0;
+        case TESS_RULE_NEGATIVE:
+            return w < 0;
+        default:
+            return w >= 2 || w <= -2;
     }
 }
 
@@ -456,8 +465,8 @@ TEST(TessSweep, RandomGridContoursCoverExactlyTheSelectedArea) {
             int wrong = 0;
             for (int i = 0; i < 7; ++i) {
                 for (int j = 0; j < 7; ++j) {
-                    for (const Point& offset : {Point{0.0123457, 0.5314159}, Point{0.5271828, 0.0161803},
-                                                Point{0.7071067, 0.2718281}}) {
+                    for (const Point& offset :
+                         {Point{0.0123457, 0.5314159}, Point{0.5271828, 0.0161803}, Point{0.7071067, 0.2718281}}) {
                         const double s = i + offset[0];
                         const double t = j + offset[1];
                         int hits = 0;
@@ -501,8 +510,8 @@ TEST(TessSweep, RectanglesThroughThePolygonTessellationCoverTheOddCells) {
             std::vector<double> positions;
             auto vertex = [&](int u, int v) {
                 uv.push_back({double(u), double(v)});
-                const double x[3][3] = {{double(u), double(v), 0.5}, {3.0, double(u), double(v)},
-                                        {double(v), -2.0, double(u)}};
+                const double x[3][3] = {
+                    {double(u), double(v), 0.5}, {3.0, double(u), double(v)}, {double(v), -2.0, double(u)}};
                 positions.insert(positions.end(), x[plane], x[plane] + 3);
                 return static_cast<std::int32_t>(uv.size() - 1);
             };

@@ -134,10 +134,32 @@ TEST_F(TessellateTest, SinglePolygonsGiveCornerCountMinusTwoTrianglesOfTheirArea
         {"clockwise 7-gon", reversed(regular(7, 1.0))},
         {"L hexagon", {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}}},
         {"star", star(7, 3.0, 1.0)},
-        {"comb", {{0, 0, 0}, {5, 0, 0}, {5, 3, 0}, {4, 3, 0}, {4, 1, 0}, {3, 1, 0}, {3, 3, 0}, {2, 3, 0},
-                  {2, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}}},
-        {"spiral-like notch", {{0, 0, 0}, {6, 0, 0}, {6, 6, 0}, {1, 6, 0}, {1, 2, 0}, {4, 2, 0}, {4, 4, 0},
-                               {2, 4, 0}, {2, 5, 0}, {5, 5, 0}, {5, 1, 0}, {0, 1, 0}}},
+        {"comb",
+         {{0, 0, 0},
+          {5, 0, 0},
+          {5, 3, 0},
+          {4, 3, 0},
+          {4, 1, 0},
+          {3, 1, 0},
+          {3, 3, 0},
+          {2, 3, 0},
+          {2, 1, 0},
+          {1, 1, 0},
+          {1, 3, 0},
+          {0, 3, 0}}},
+        {"spiral-like notch",
+         {{0, 0, 0},
+          {6, 0, 0},
+          {6, 6, 0},
+          {1, 6, 0},
+          {1, 2, 0},
+          {4, 2, 0},
+          {4, 4, 0},
+          {2, 4, 0},
+          {2, 5, 0},
+          {5, 5, 0},
+          {5, 1, 0},
+          {0, 1, 0}}},
         {"tilted plane", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.6, 0, 0.4}}},
         {"vertical plane", {{0, 0, 0}, {0, 0, 1}, {0, 2, 1}, {0, 1, 0.5}, {0, 2, 0}}},
     };
@@ -385,8 +407,7 @@ TEST_F(TessellateTest, RandomPolygonSetsCoverTheOddRuleArea) {
                 for (std::size_t k = 0; k < polygon.size(); ++k) {
                     const auto& a = polygon[k];
                     const auto& b = polygon[(k + 1) % polygon.size()];
-                    if ((a[1] > q[1]) != (b[1] > q[1]) &&
-                        q[0] < a[0] + (q[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1])) {
+                    if ((a[1] > q[1]) != (b[1] > q[1]) && q[0] < a[0] + (q[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1])) {
                         ++crossings;
                     }
                 }
@@ -529,7 +550,7 @@ TEST_F(TessellatorOutputTest, WindingRulesOnTwoOverlappingSquares) {
     };
     // Two counter-clockwise 2x2 squares overlapping in a 1x1 square: winding 1 on
     // 3 + 3 units, winding 2 on 1.
-    const Case cases[] = {{TESS_RULE_ODD, 6}, {TESS_RULE_NONZERO, 7}, {TESS_RULE_POSITIVE, 7},
+    const Case cases[] = {{TESS_RULE_ODD, 6},      {TESS_RULE_NONZERO, 7},       {TESS_RULE_POSITIVE, 7},
                           {TESS_RULE_NEGATIVE, 0}, {TESS_RULE_MAGNITUDE_TWO, 1}, {17, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);

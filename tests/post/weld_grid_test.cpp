@@ -134,10 +134,9 @@ TEST(WeldGridDegenerate, CoincidentAndNonFinitePointsStayWithinTheTables) {
 
 TEST(WeldVertices, KeepsTheFirstOfRepeatedVerticesAndRenumbersFaces) {
     // Vertex 0 repeated at 2 and 4 (4 within the tolerance), vertex 1 and 3 distinct.
-    MeshData data = MeshData::from_arrays({0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0.5e-11, 0, 0},
-                                          {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 0, 1},
-                                          {1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 1, 1, 0, 1, 9, 9, 9, 9},
-                                          {0, 1, 3, 2, 4, 1, 3, 2}, 4, 3);
+    MeshData data = MeshData::from_arrays(
+        {0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0.5e-11, 0, 0}, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 0, 1},
+        {1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 1, 1, 0, 1, 9, 9, 9, 9}, {0, 1, 3, 2, 4, 1, 3, 2}, 4, 3);
     data.O = {5, 6};
     data.palette_size = 1;
     data.palette = {1, 0, 0, 1};
@@ -162,8 +161,8 @@ TEST(WeldVertices, CountPrefixedListKeepsItsCountAndSizes) {
 }
 
 TEST(WeldVertices, DistinctOrEmptyMeshesComeBackUnchanged) {
-    MeshData distinct = MeshData::from_arrays({0, 0, 0, 1.1e-11, 0, 0, 5, 5, 5}, {}, {0.1, 0.2, 0.3, 1, 0.1, 0.2, 0.3, 1, 1, 1, 1, 1},
-                                              {0, 1, 2}, 3, 3);
+    MeshData distinct = MeshData::from_arrays({0, 0, 0, 1.1e-11, 0, 0, 5, 5, 5}, {},
+                                              {0.1, 0.2, 0.3, 1, 0.1, 0.2, 0.3, 1, 1, 1, 1, 1}, {0, 1, 2}, 3, 3);
     const MeshData before = distinct;
     MeshData::weld_vertices(distinct);
     EXPECT_EQ(distinct.positions, before.positions);
@@ -212,7 +211,8 @@ TEST(WeldVertices, AgreesWithExactMatchingOnRandomLatticeMeshes) {
             }
             if (j == i) {
                 new_index[static_cast<std::size_t>(i)] = kept++;
-                expected_positions.insert(expected_positions.end(), positions.begin() + 3 * i, positions.begin() + 3 * i + 3);
+                expected_positions.insert(expected_positions.end(), positions.begin() + 3 * i,
+                                          positions.begin() + 3 * i + 3);
             } else {
                 new_index[static_cast<std::size_t>(i)] = new_index[static_cast<std::size_t>(j)];
             }

@@ -82,7 +82,8 @@ TEST_P(BevelledCensus, CountsAndClosedOutwardSurface) {
 INSTANTIATE_TEST_SUITE_P(Defaults, BevelledCensus, testing::ValuesIn(solids()),
                          [](const testing::TestParamInfo<Solid>& info) {
                              std::string name;
-                             for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : info.param.name)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
 

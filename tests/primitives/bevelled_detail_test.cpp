@@ -15,7 +15,8 @@ namespace {
 // True when some vertex lies at this distance from the y axis and height.
 bool has_ring_point(const MSH& m, double radial, double y) {
     for (std::size_t i = 0; i + 2 < m.V.size(); i += 3) {
-        if (std::fabs(std::hypot(m.V[i], m.V[i + 2]) - radial) < 1e-12 && std::fabs(m.V[i + 1] - y) < 1e-12) return true;
+        if (std::fabs(std::hypot(m.V[i], m.V[i + 2]) - radial) < 1e-12 && std::fabs(m.V[i + 1] - y) < 1e-12)
+            return true;
     }
     return false;
 }
@@ -138,7 +139,8 @@ TEST(Chamfer, StripsAndVertexPolygons) {
     EXPECT_EQ(MESH_CHECKS::vertex(tetra, 13), MESH_CHECKS::vertex(tetra, 0));
     for (const std::size_t v : {14u, 15u}) {
         bool in_face_1 = false;
-        for (std::size_t c = 3; c < 6; ++c) in_face_1 = in_face_1 || MESH_CHECKS::vertex(tetra, v) == MESH_CHECKS::vertex(tetra, c);
+        for (std::size_t c = 3; c < 6; ++c)
+            in_face_1 = in_face_1 || MESH_CHECKS::vertex(tetra, v) == MESH_CHECKS::vertex(tetra, c);
         EXPECT_TRUE(in_face_1) << v;
     }
     EXPECT_EQ(tetra.G, [] {
@@ -201,8 +203,10 @@ TEST(BoxBevels, PyramidAndDiamondKeepTheirTipsSharp) {
     MSH pyramid, diamond;
     PRIM::make_bevelled_pyramid(pyramid, 0.125);
     PRIM::make_bevelled_diamond(diamond, 0.125);
-    for (const std::size_t apex : {0u, 3u, 6u, 9u}) EXPECT_EQ(MESH_CHECKS::vertex(pyramid, apex), (std::vector<double>{0, 0.5, 0}));
-    for (const std::size_t tip : {28u, 31u, 34u, 37u}) EXPECT_EQ(MESH_CHECKS::vertex(diamond, tip), (std::vector<double>{0, -0.5, 0}));
+    for (const std::size_t apex : {0u, 3u, 6u, 9u})
+        EXPECT_EQ(MESH_CHECKS::vertex(pyramid, apex), (std::vector<double>{0, 0.5, 0}));
+    for (const std::size_t tip : {28u, 31u, 34u, 37u})
+        EXPECT_EQ(MESH_CHECKS::vertex(diamond, tip), (std::vector<double>{0, -0.5, 0}));
 
     // The rounded forms with one segment have the volumes of the bevelled ones.
     MSH rp, rd;

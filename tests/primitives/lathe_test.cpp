@@ -39,9 +39,9 @@ TEST(Lathe, WorkedExampleBothEndsPolar) {
     // Poles carry exact zeros.
     EXPECT_EQ(mesh.V[0], 0.0);
     EXPECT_EQ(mesh.V[2], 0.0);
-    const std::vector<std::vector<std::int32_t>> expected = {
-        {0, 1, 2},    {0, 2, 3},    {0, 3, 4},    {0, 4, 1},    {1, 5, 6, 2}, {2, 6, 7, 3},
-        {3, 7, 8, 4}, {4, 8, 5, 1}, {9, 6, 5},    {9, 7, 6},    {9, 8, 7},    {9, 5, 8}};
+    const std::vector<std::vector<std::int32_t>> expected = {{0, 1, 2},    {0, 2, 3},    {0, 3, 4},    {0, 4, 1},
+                                                             {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 8, 4}, {4, 8, 5, 1},
+                                                             {9, 6, 5},    {9, 7, 6},    {9, 8, 7},    {9, 5, 8}};
     EXPECT_EQ(faces_of(mesh), expected);
     EXPECT_TRUE(mesh.G.empty());
     EXPECT_EQ(MESH_CHECKS::closed_manifold_problem(mesh), "");
@@ -52,8 +52,8 @@ TEST(Lathe, WorkedExampleCappedKeepsUnusedPoles) {
     MSH mesh;
     PRIM::revolve_profiles(mesh, 4, 0, 0, worked_profile);
     EXPECT_EQ(mesh.V.size(), 30u);
-    const std::vector<std::vector<std::int32_t>> expected = {
-        {1, 2, 3, 4}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 8, 4}, {4, 8, 5, 1}, {8, 7, 6, 5}};
+    const std::vector<std::vector<std::int32_t>> expected = {{1, 2, 3, 4}, {1, 5, 6, 2}, {2, 6, 7, 3},
+                                                             {3, 7, 8, 4}, {4, 8, 5, 1}, {8, 7, 6, 5}};
     EXPECT_EQ(faces_of(mesh), expected);
     EXPECT_EQ(MESH_CHECKS::closed_manifold_problem(mesh), "");
 }
@@ -62,8 +62,7 @@ TEST(Lathe, TwoProfileConeFacesAndGroups) {
     MSH mesh;
     PRIM::revolve_profiles(mesh, 4, 0, 1, {{0, -0.5, -0.5, -0.5}, {-0.5, -0.5, 0, 0.5}});
     EXPECT_EQ(mesh.V.size(), 30u);
-    const std::vector<std::vector<std::int32_t>> expected = {
-        {1, 2, 3, 4}, {5, 9, 6}, {6, 9, 7}, {7, 9, 8}, {8, 9, 5}};
+    const std::vector<std::vector<std::int32_t>> expected = {{1, 2, 3, 4}, {5, 9, 6}, {6, 9, 7}, {7, 9, 8}, {8, 9, 5}};
     EXPECT_EQ(faces_of(mesh), expected);
     EXPECT_EQ(mesh.G, (std::vector<std::int32_t>{0, 1, 1, 1, 1}));
 }

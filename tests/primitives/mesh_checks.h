@@ -60,7 +60,8 @@ inline std::string closed_manifold_problem(const MSH& mesh) {
         for (std::size_t c = 0; c < face.size(); ++c) {
             const std::int32_t a = face[c];
             const std::int32_t b = face[(c + 1) % face.size()];
-            if (a < 0 || b < 0 || static_cast<std::size_t>(a) >= ids.size() || static_cast<std::size_t>(b) >= ids.size())
+            if (a < 0 || b < 0 || static_cast<std::size_t>(a) >= ids.size() ||
+                static_cast<std::size_t>(b) >= ids.size())
                 return "index outside the vertices";
             const auto wa = ids[static_cast<std::size_t>(a)];
             const auto wb = ids[static_cast<std::size_t>(b)];

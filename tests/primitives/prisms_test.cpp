@@ -19,7 +19,8 @@ std::vector<std::int32_t> range(std::int32_t from, std::int32_t to) {
     return r;
 }
 
-void expect_points(const MSH& m, const std::vector<std::int32_t>& face, const std::vector<std::vector<double>>& points) {
+void expect_points(const MSH& m, const std::vector<std::int32_t>& face,
+                   const std::vector<std::vector<double>>& points) {
     ASSERT_EQ(face.size(), points.size());
     for (std::size_t c = 0; c < face.size(); ++c) {
         const auto p = MESH_CHECKS::vertex(m, static_cast<std::size_t>(face[c]));
@@ -58,8 +59,11 @@ TEST(BevelledPrism, ConvexTriangle) {
     expect_points(m, faces.back(), {{c, -0.375, 0.5}, {-0.375, c, 0.5}, {-0.375, -0.375, 0.5}});
     // The chamfer points on the long edge.
     const double e = 0.125 / std::sqrt(2.0);
-    expect_points(m, faces[5], {{-0.5 + e, 0.5 - e, -0.375}, {-0.5 + e, 0.5 - e, 0.375}, {0.5 - e, -0.5 + e, 0.375},
-                                {0.5 - e, -0.5 + e, -0.375}});
+    expect_points(m, faces[5],
+                  {{-0.5 + e, 0.5 - e, -0.375},
+                   {-0.5 + e, 0.5 - e, 0.375},
+                   {0.5 - e, -0.5 + e, 0.375},
+                   {0.5 - e, -0.5 + e, -0.375}});
     EXPECT_EQ(MESH_CHECKS::closed_manifold_problem(m), "");
 }
 

@@ -37,8 +37,8 @@ TEST(RoundedPolyhedra, CountsAndClosedSurfacesForEverySegmentCount) {
                 EXPECT_EQ(MESH_CHECKS::vertex_count(m), r.counts[a - 1][0]) << r.name << " a=" << a;
                 EXPECT_EQ(MESH_CHECKS::face_count(m), r.counts[a - 1][1]) << r.name << " a=" << a;
             }
-            EXPECT_EQ(MESH_CHECKS::vertex_count(m), PRIM::rounded_polyhedron_vertex_count(r.corners, r.vertices,
-                                                                                            r.valence, a))
+            EXPECT_EQ(MESH_CHECKS::vertex_count(m),
+                      PRIM::rounded_polyhedron_vertex_count(r.corners, r.vertices, r.valence, a))
                 << r.name << " a=" << a;
             EXPECT_EQ(MESH_CHECKS::closed_manifold_problem(m), "") << r.name << " a=" << a;
             EXPECT_TRUE(m.G.empty());
@@ -106,7 +106,8 @@ TEST(RoundedPolyhedra, TetrahedronSphereRadius) {
     // Centre on the diagonal: from the vertex, inward by the distance that
     // puts the sphere tangent to the faces.
     std::vector<std::vector<double>> points;
-    for (std::int64_t i = 0; i < per_vertex; ++i) points.push_back(MESH_CHECKS::vertex(m, static_cast<std::size_t>(patch_start + i)));
+    for (std::int64_t i = 0; i < per_vertex; ++i)
+        points.push_back(MESH_CHECKS::vertex(m, static_cast<std::size_t>(patch_start + i)));
     // Solve for the centre c (t, t, t) from two points at equal distance.
     const auto distance = [&](double t, const std::vector<double>& p) {
         return std::hypot(p[0] - t, p[1] - t, p[2] - t);
@@ -116,13 +117,17 @@ TEST(RoundedPolyhedra, TetrahedronSphereRadius) {
     double lo = 0, hi = 0.5;
     for (int k = 0; k < 200; ++k) {
         const double mid = (lo + hi) / 2;
-        if (distance(mid, points.front()) > distance(mid, points.back())) hi = mid; else lo = mid;
+        if (distance(mid, points.front()) > distance(mid, points.back()))
+            hi = mid;
+        else
+            lo = mid;
     }
     for (const auto& p : points) EXPECT_NEAR(distance(lo, p), expected, 1e-9);
 }
 
 TEST(RoundedPolyhedra, NoSegmentsOrRadiusGiveTheEmptyMesh) {
-    for (const auto& [a, r] : std::vector<std::pair<std::int32_t, double>>{{0, 0.1}, {-2, 0.1}, {8, 0}, {8, -0.1}, {8, NAN}}) {
+    for (const auto& [a, r] :
+         std::vector<std::pair<std::int32_t, double>>{{0, 0.1}, {-2, 0.1}, {8, 0}, {8, -0.1}, {8, NAN}}) {
         MSH m;
         PRIM::make_rounded_icosahedron(m, a, r);
         EXPECT_TRUE(MESH_CHECKS::is_empty_mesh(m)) << a << " " << r;

@@ -43,9 +43,9 @@ struct Solid {
     std::function<void(MSH&)> build;
     std::int64_t vertices;
     std::int64_t faces;
-    std::int64_t groups;     // expected length of G
-    double volume;           // analytic volume
-    double tolerance;        // relative tolerance of the volume
+    std::int64_t groups;  // expected length of G
+    double volume;        // analytic volume
+    double tolerance;     // relative tolerance of the volume
 };
 
 std::vector<Solid> solids() {
@@ -69,10 +69,12 @@ std::vector<Solid> solids() {
         {"CYLINDER", [](MSH& m) { make_cylinder(m, 32, 0, 0.5, 1); }, 130, 34, 34, polygon_area(32, 0.5), 1e-9},
         {"P-CYLINDER", [](MSH& m) { make_cylinder(m, 32, 1, 0.5, 1); }, 130, 96, 96, polygon_area(32, 0.5), 1e-9},
         {"CYLICONE", [](MSH& m) { make_cylicone(m, 32, 0, 0.5, 0.25, 1); }, 130, 34, 34,
-         (polygon_area(32, 0.5) + polygon_area(32, 0.25) + std::sqrt(polygon_area(32, 0.5) * polygon_area(32, 0.25))) / 3,
+         (polygon_area(32, 0.5) + polygon_area(32, 0.25) + std::sqrt(polygon_area(32, 0.5) * polygon_area(32, 0.25))) /
+             3,
          1e-9},
         {"P-CYLICONE", [](MSH& m) { make_cylicone(m, 32, 1, 0.5, 0.25, 1); }, 130, 96, 96,
-         (polygon_area(32, 0.5) + polygon_area(32, 0.25) + std::sqrt(polygon_area(32, 0.5) * polygon_area(32, 0.25))) / 3,
+         (polygon_area(32, 0.5) + polygon_area(32, 0.25) + std::sqrt(polygon_area(32, 0.5) * polygon_area(32, 0.25))) /
+             3,
          1e-9},
         {"CYLICONE on its apex", [](MSH& m) { make_cylicone(m, 32, 0, 0, 0.25, 1); }, 66, 33, 33,
          polygon_area(32, 0.25) / 3, 1e-9},
@@ -87,8 +89,7 @@ std::vector<Solid> solids() {
         {"GABLE", [](MSH& m) { make_gable(m); }, 18, 5, 5, 0.5, exact},
         {"DIAMOND", [](MSH& m) { make_diamond(m); }, 24, 8, 8, 1.0 / 3, exact},
         {"BRACKET", [](MSH& m) { make_bracket(m); }, 44, 14, 14, 0.75, exact},
-        {"TAPER-TOP-BOX", [](MSH& m) { make_taper_top_box(m, 1, 1, -0.5, 0, 0.5, 1, 0, 0, 0); }, 34, 9, 9, 0.75,
-         exact},
+        {"TAPER-TOP-BOX", [](MSH& m) { make_taper_top_box(m, 1, 1, -0.5, 0, 0.5, 1, 0, 0, 0); }, 34, 9, 9, 0.75, exact},
         {"ROUND-TOP-BOX", [](MSH& m) { make_round_top_box(m, 16, 0, 1, 1, -0.5, 0, 0.5, 1, 0, 0, 0); }, 154, 69, 69,
          0.5 + pi / 8, 0.01},
         // Each half of the Bezier roof cross-section, (z, y) = (-(1 - t^2), t - t^2 / 2) / 2
@@ -127,7 +128,8 @@ TEST_P(SolidCensus, CountsAndClosedOutwardSurface) {
 INSTANTIATE_TEST_SUITE_P(Defaults, SolidCensus, testing::ValuesIn(solids()),
                          [](const testing::TestParamInfo<Solid>& info) {
                              std::string name;
-                             for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : info.param.name)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
 

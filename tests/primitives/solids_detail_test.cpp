@@ -134,7 +134,12 @@ TEST(ShapedTopBoxes, VariantsOfWallsAndTop) {
         {"round, n = 1 is the taper box", 1, 0, {1, 1, -0.5, 0, 0.5, 1, 0, 0, 0}, 34, 9, true},
         {"round, ridge along z", 8, 0, {1, 1, -0.5, 0, 0.5, 0, 1, 0, 0}, 4 + 16 + 34 + 36, 1 + 4 + 32, true},
         {"round, top point", 4, 0, {1, 1, -0.5, 0, 0.5, 0, 0, 0, 0}, 4 + 16 + 18 + 18, 1 + 4 + 16, true},
-        {"bezier, top rectangle", 4, 1, {1, 1, -0.5, 0, 0.5, 0.5, 0.5, 0, 0}, 4 + 16 + 20 + 20 + 4, 1 + 4 + 16 + 1,
+        {"bezier, top rectangle",
+         4,
+         1,
+         {1, 1, -0.5, 0, 0.5, 0.5, 0.5, 0, 0},
+         4 + 16 + 20 + 20 + 4,
+         1 + 4 + 16 + 1,
          true},
     };
     for (const TopBoxCase& c : cases) {
@@ -236,12 +241,10 @@ TEST(Refusals, CountsAndSizesGiveTheEmptyMesh) {
         {"torus negative count", [](MSH& m) { PRIM::make_torus(m, -1, 16, 0.35, 0.15); }},
         {"torus beyond budget", [](MSH& m) { PRIM::make_torus(m, 70000, 70000, 1, 0.2); }},
         {"torus at int32 limits", [](MSH& m) { PRIM::make_torus(m, 2147483647, 2147483647, 1, 0.2); }},
-        {"S-CUBE at int32 limits", [](MSH& m) {
-             PRIM::make_subdivided_cube(m, 2147483647, 2147483647, 2147483647, 0, 0, 0, 1, 1, 1);
-         }},
-        {"round-top box beyond budget", [](MSH& m) {
-             PRIM::make_round_top_box(m, 2147483647, 0, 1, 1, -0.5, 0, 0.5, 1, 0, 0, 0);
-         }},
+        {"S-CUBE at int32 limits",
+         [](MSH& m) { PRIM::make_subdivided_cube(m, 2147483647, 2147483647, 2147483647, 0, 0, 0, 1, 1, 1); }},
+        {"round-top box beyond budget",
+         [](MSH& m) { PRIM::make_round_top_box(m, 2147483647, 0, 1, 1, -0.5, 0, 0.5, 1, 0, 0, 0); }},
         {"S-CUBE 0 cells", [](MSH& m) { PRIM::make_subdivided_cube(m, 0, 0, 0, -0.5, -0.5, -0.5, 1, 1, 1); }},
         {"S-CUBE negative cells", [](MSH& m) { PRIM::make_subdivided_cube(m, -1, 1, 1, -0.5, -0.5, -0.5, 1, 1, 1); }},
         {"S-CUBE beyond budget", [](MSH& m) { PRIM::make_subdivided_cube(m, 100000, 100000, 1, 0, 0, 0, 1, 1, 1); }},

@@ -31,8 +31,8 @@ Faces first_faces(const MSH& mesh, std::size_t n) {
 double off_sphere(const MSH& mesh) {
     double worst = 0;
     for (std::size_t at = 0; at + 2 < mesh.V.size(); at += 3) {
-        const double r = std::sqrt(mesh.V[at] * mesh.V[at] + mesh.V[at + 1] * mesh.V[at + 1] +
-                                   mesh.V[at + 2] * mesh.V[at + 2]);
+        const double r =
+            std::sqrt(mesh.V[at] * mesh.V[at] + mesh.V[at + 1] * mesh.V[at + 1] + mesh.V[at + 2] * mesh.V[at + 2]);
         worst = std::fmax(worst, std::fabs(r - 0.5));
     }
     return worst;

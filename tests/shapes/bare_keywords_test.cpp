@@ -91,22 +91,32 @@ std::string closed_problem(const TESTSUPPORT::ObjFile& obj) {
 struct Expected {
     std::string word;  // as written in the script
     std::size_t vertices;
-    std::size_t faces;      // 0: the flat mesh of a shape (one face)
-    double measure;         // area of a shape, volume of a solid
+    std::size_t faces;  // 0: the flat mesh of a shape (one face)
+    double measure;     // area of a shape, volume of a solid
 };
 
 TEST(BareKeywords, FlatShapesAndClosedSweeps) {
     const std::vector<Expected> table = {
-        {"CIRCLE", 32, 0, 0.780361288065},     {"BOX_2D", 4, 0, 1},
-        {"B_BOX_2D", 8, 0, 0.96875},           {"R_BOX_2D", 36, 0, 0.986272580504},
-        {"ARC", 25, 0, 0.710270966048},        {"PIE", 26, 0, 0.585270966048},
-        {"ARCH", 35, 0, 0.892068561318},       {"STAR_2D", 16, 0, 0.382683432365},
-        {"ARROW_2D", 7, 0, 0.225},             {"R_POLYGON", 45, 0, 0.738145422562},
-        {"O_RAIL_2D", 10, 0, 0.120710678119},  {"TOROID", 512, 256, 0.280930064},
-        {"REVOLUTION", 386, 162, 0.487725805}, {"P_REVOLUTION", 386, 224, 0.487725805},
-        {"RAIL_XY", 592, 280, 0.179316981},    {"RAIL_XZ", 592, 280, 0.179316981},
-        {"RAIL_YZ", 592, 280, 0.179316981},    {"O_RAIL_XY", 576, 274, 0.133379481},
-        {"O_RAIL_XZ", 576, 274, 0.133379481},  {"O_RAIL_YZ", 576, 274, 0.133379481},
+        {"CIRCLE", 32, 0, 0.780361288065},
+        {"BOX_2D", 4, 0, 1},
+        {"B_BOX_2D", 8, 0, 0.96875},
+        {"R_BOX_2D", 36, 0, 0.986272580504},
+        {"ARC", 25, 0, 0.710270966048},
+        {"PIE", 26, 0, 0.585270966048},
+        {"ARCH", 35, 0, 0.892068561318},
+        {"STAR_2D", 16, 0, 0.382683432365},
+        {"ARROW_2D", 7, 0, 0.225},
+        {"R_POLYGON", 45, 0, 0.738145422562},
+        {"O_RAIL_2D", 10, 0, 0.120710678119},
+        {"TOROID", 512, 256, 0.280930064},
+        {"REVOLUTION", 386, 162, 0.487725805},
+        {"P_REVOLUTION", 386, 224, 0.487725805},
+        {"RAIL_XY", 592, 280, 0.179316981},
+        {"RAIL_XZ", 592, 280, 0.179316981},
+        {"RAIL_YZ", 592, 280, 0.179316981},
+        {"O_RAIL_XY", 576, 274, 0.133379481},
+        {"O_RAIL_XZ", 576, 274, 0.133379481},
+        {"O_RAIL_YZ", 576, 274, 0.133379481},
     };
     ScratchDir dir;
     ASSERT_FALSE(dir.path().empty());
@@ -134,8 +144,8 @@ TEST(BareKeywords, FlatShapesAndClosedSweeps) {
 
 TEST(BareKeywords, BareBezierBuildsNothing) {
     ScratchDir dir;
-    const auto run = TESTSUPPORT::run_keth({"-no_op", "-obj", "-p", "-d", dir.path(),
-                                            std::string(KETH_FIXTURES) + "/shapes/bezier_bare.keth"});
+    const auto run = TESTSUPPORT::run_keth(
+        {"-no_op", "-obj", "-p", "-d", dir.path(), std::string(KETH_FIXTURES) + "/shapes/bezier_bare.keth"});
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_NE(run.output.find("%    > ERROR : [ ISSUE INVOKING ZERO-ARGUMENT BUILT-IN-FUNCTION : BEZIER-2D -> "
                               "RETURNING NULL ]\n"),

@@ -65,8 +65,7 @@ TEST(CutSweepScripts, RefusalsEndTheScript) {
     TESTSUPPORT::ScratchDir dir("keth_cut_sweeps");
     std::ofstream(dir.file("bad.keth")) << "RETURN CUBE(2.0).CUT(1.0);\n";
     const auto run = TESTSUPPORT::run_keth({"-no_op", "-obj", "-p", "-d", dir.path(), dir.file("bad.keth")});
-    EXPECT_NE(run.output.find("EXPECTED: (1|3|6 DBLs) -> SUPPLIED: (D) -> CUT(1.0)"), std::string::npos)
-        << run.output;
+    EXPECT_NE(run.output.find("EXPECTED: (1|3|6 DBLs) -> SUPPLIED: (D) -> CUT(1.0)"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("FAILED TO RESOLVE FUNCTION INVOCATION CUT : BINARY-CUT -> NULL-RETURN"),
               std::string::npos);
     EXPECT_FALSE(std::ifstream(dir.file("bad_NGON.obj")).good());

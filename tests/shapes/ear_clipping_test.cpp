@@ -56,9 +56,7 @@ TEST(EarClipping, TrianglesInCandidateOrder) {
         {"clockwise triangle", {0, 0, 0, 1, 1, 0}, {0, 2, 1}},
         {"collinear points", {0, 0, 1, 0, 2, 0, 3, 0}, {}},
         {"two points", {0, 0, 1, 1}, {}},
-        {"squares touching at a corner",
-         {0, 0, 1, 0, 1, 1, 2, 1, 2, 2, 1, 2, 1, 1, 0, 1},
-         {7, 0, 1, 3, 4, 5}},
+        {"squares touching at a corner", {0, 0, 1, 0, 1, 1, 2, 1, 2, 2, 1, 2, 1, 1, 0, 1}, {7, 0, 1, 3, 4, 5}},
         {"self-overlapping outline, one point on a clipped edge",
          {2, 0, 1, 1, 3, 1, 0, 1, 0, 2},
          {2, 1, 0, 0, 1, 3, 1, 4, 3}},
@@ -74,12 +72,13 @@ TEST(EarClipping, TrianglesInCandidateOrder) {
 // A trailing odd value is ignored; a point on an edge gives a full cover.
 TEST(EarClipping, CoversSimplePolygonsCounterClockwise) {
     const std::vector<std::vector<double>> polygons = {
-        {0, 0, 0.5, 0, 1, 0, 1, 1, 0, 1},                          // extra point on an edge
-        {0, 0, 2, 0, 2, 2, 1, 1, 0, 2},                            // reflex corner
+        {0, 0, 0.5, 0, 1, 0, 1, 1, 0, 1},  // extra point on an edge
+        {0, 0, 2, 0, 2, 2, 1, 1, 0, 2},    // reflex corner
         {0, -0.5, -0.5, -0.5, -0.5, -0.25, -0.25, -0.25, -0.25, 0.25, -0.5, 0.25, -0.5, 0.5, 0, 0.5},
-        {0, 0, 1, 0, 1, 1, 0, 1, 7},                               // stray last value
+        {0, 0, 1, 0, 1, 1, 0, 1, 7},  // stray last value
     };
-    for (std::size_t p = 0; p < polygons.size(); ++p) expect_complete_cover(polygons[p], "polygon " + std::to_string(p));
+    for (std::size_t p = 0; p < polygons.size(); ++p)
+        expect_complete_cover(polygons[p], "polygon " + std::to_string(p));
 }
 
 // A point at the same place as a corner, under another index, blocks every

@@ -18,9 +18,7 @@ namespace {
 
 using TESTSUPPORT::ObjFile;
 
-bool closed(const ObjFile& obj) {
-    return TESTSUPPORT::closed_and_oriented(TESTSUPPORT::faces_by_position(obj));
-}
+bool closed(const ObjFile& obj) { return TESTSUPPORT::closed_and_oriented(TESTSUPPORT::faces_by_position(obj)); }
 
 std::pair<double, double> z_span(const ObjFile& obj) {
     double lo = 1e300, hi = -1e300;

@@ -169,8 +169,8 @@ TEST(Extrusion, SelfTouchingProfileKeepsAConsistentFaceList) {
 // Every simple profile gives a closed, outward solid of volume |area| x |length|
 // (times the frame's determinant for a free frame).
 TEST(Extrusion, SimpleProfilesGiveClosedOutwardSolids) {
-    const std::vector<std::vector<double>> profiles = {square_ccw, square_cw, l_profile,
-                                                       {0, 0, 3, 0, 3, 3, 2, 3, 2, 1, 1, 1, 1, 3, 0, 3}};
+    const std::vector<std::vector<double>> profiles = {
+        square_ccw, square_cw, l_profile, {0, 0, 3, 0, 3, 3, 2, 3, 2, 1, 1, 1, 1, 3, 0, 3}};
     const std::vector<GC::ExtrusionFrame> frames = {
         {0, 0, 0, 0, 0, 2, 1, 0, 0, 0, 1, 0},          // Z
         {0, 0, 1, 0, 0, -2, 1, 0, 0, 0, 1, 0},         // Z downwards
@@ -186,8 +186,8 @@ TEST(Extrusion, SimpleProfilesGiveClosedOutwardSolids) {
         for (std::size_t fi = 0; fi < frames.size(); ++fi) {
             const GC::ExtrusionFrame& f = frames[fi];
             const double dx = f[3] - f[0], dy = f[4] - f[1], dz = f[5] - f[2];
-            const double det = f[6] * (f[10] * dz - f[11] * dy) - f[7] * (f[9] * dz - f[11] * dx) +
-                               f[8] * (f[9] * dy - f[10] * dx);
+            const double det =
+                f[6] * (f[10] * dz - f[11] * dy) - f[7] * (f[9] * dz - f[11] * dx) + f[8] * (f[9] * dy - f[10] * dx);
             const double expected = std::fabs(area(profile) * det);
             for (int variant = 0; variant < 4; ++variant) {
                 MSH m;
@@ -197,8 +197,8 @@ TEST(Extrusion, SimpleProfilesGiveClosedOutwardSolids) {
                 if (variant == 1) SimplexExtrusion(m, profile, 2, false, convex, f);
                 if (variant == 2) GroupedSimplexExtrusion(m, profile, 2, groups, convex, f);
                 if (variant == 3) SimplexExtrusion(m, profile, 2, true, false, f);
-                const std::string name = "profile " + std::to_string(p) + " frame " + std::to_string(fi) +
-                                         " variant " + std::to_string(variant);
+                const std::string name = "profile " + std::to_string(p) + " frame " + std::to_string(fi) + " variant " +
+                                         std::to_string(variant);
                 EXPECT_EQ(MESH_CHECKS::closed_manifold_problem(m), "") << name;
                 EXPECT_NEAR(MESH_CHECKS::signed_volume(m), expected, 1e-9) << name;
             }

@@ -97,11 +97,13 @@ std::vector<GlyphRow> metric_rows() {
 }
 
 // The glyph's character as a test reads it.
-std::string named(int code) { return "'" + std::string(1, static_cast<char>(code)) + "' (" + std::to_string(code) + ")"; }
+std::string named(int code) {
+    return "'" + std::string(1, static_cast<char>(code)) + "' (" + std::to_string(code) + ")";
+}
 
 Points points_of(const PRIM::FONT::GlyphContour& contour) {
     const auto values = PRIM::FONT::glyph_point_values().subspan(2 * static_cast<std::size_t>(contour.first),
-                                                                  2 * static_cast<std::size_t>(contour.points));
+                                                                 2 * static_cast<std::size_t>(contour.points));
     return {values.begin(), values.end()};
 }
 
@@ -155,7 +157,8 @@ std::string contour_shape_problem(const Points& p) {
     const std::size_t n = p.size() / 2;
     if (p.size() % 2 != 0 || n < 4) return "fewer than four points";
     for (double v : p) {
-        if (std::fabs(static_cast<double>(units(v)) * grid - v) > 1e-12) return "coordinate off the grid: " + std::to_string(v);
+        if (std::fabs(static_cast<double>(units(v)) * grid - v) > 1e-12)
+            return "coordinate off the grid: " + std::to_string(v);
     }
     const std::vector<Segment> edges = edges_of(p);
     for (std::size_t i = 0; i < n; ++i) {
@@ -184,7 +187,7 @@ std::string ear_clipping_problem(const Points& p) {
     if (t.size() != 3 * (n - 2)) return "ear clipping gives " + std::to_string(t.size() / 3) + " triangles";
     double total = 0;
     for (std::size_t k = 0; k < t.size(); k += 3) {
-        const Points tri = {p[2 * t[k]],     p[2 * t[k] + 1],     p[2 * t[k + 1]],
+        const Points tri = {p[2 * t[k]],         p[2 * t[k] + 1], p[2 * t[k + 1]],
                             p[2 * t[k + 1] + 1], p[2 * t[k + 2]], p[2 * t[k + 2] + 1]};
         total += std::fabs(signed_area(tri));
     }
@@ -300,7 +303,9 @@ TEST_P(GlyphRules, FollowsTheDesignRulesAndItsMetrics) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Font, GlyphRules, testing::ValuesIn(metric_rows()),
-                         [](const testing::TestParamInfo<GlyphRow>& info) { return "code_" + std::to_string(info.param.code); });
+                         [](const testing::TestParamInfo<GlyphRow>& info) {
+                             return "code_" + std::to_string(info.param.code);
+                         });
 
 TEST(GlyphTable, CoversTheNinetyOnePrintableCodesOfTheMetrics) {
     std::vector<int> expected;
@@ -364,22 +369,28 @@ TEST(GlyphTable, GivenOutlinesPointForPoint) {
         {'!', 2, {-0.075, -0.05, -0.075, 0.5, 0.075, 0.5, 0.075, -0.05}},
         {'"', 1, {-0.3, 0.2, -0.3, 0.65, -0.15, 0.65, -0.15, 0.2}},
         {'"', 2, {0.15, 0.2, 0.15, 0.65, 0.3, 0.65, 0.3, 0.2}},
-        {'%', 1, {-0.375, -0.5, -0.375, -0.35, -0.075, -0.35, -0.075, 0.5, 0.375, 0.5, 0.375, 0.35, 0.075, 0.35, 0.075, -0.5}},
+        {'%',
+         1,
+         {-0.375, -0.5, -0.375, -0.35, -0.075, -0.35, -0.075, 0.5, 0.375, 0.5, 0.375, 0.35, 0.075, 0.35, 0.075, -0.5}},
         {'%', 2, {-0.375, 0.2, -0.375, 0.5, -0.225, 0.5, -0.225, 0.2}},
         {'%', 3, {0.225, -0.5, 0.225, -0.2, 0.375, -0.2, 0.375, -0.5}},
-        {'/', 1, {-0.375, -0.5, -0.375, -0.35, -0.075, -0.35, -0.075, 0.5, 0.375, 0.5, 0.375, 0.35, 0.075, 0.35, 0.075, -0.5}},
-        {'i', 1, {-0.075, -0.5, -0.075, 0, -0.225, 0, -0.225, 0.15, 0.075, 0.15, 0.075, -0.35, 0.225, -0.35, 0.225, -0.5}},
+        {'/',
+         1,
+         {-0.375, -0.5, -0.375, -0.35, -0.075, -0.35, -0.075, 0.5, 0.375, 0.5, 0.375, 0.35, 0.075, 0.35, 0.075, -0.5}},
+        {'i',
+         1,
+         {-0.075, -0.5, -0.075, 0, -0.225, 0, -0.225, 0.15, 0.075, 0.15, 0.075, -0.35, 0.225, -0.35, 0.225, -0.5}},
         {'i', 2, {-0.075, 0.3, -0.075, 0.45, 0.075, 0.45, 0.075, 0.3}},
-        {'A', 1, {-0.375, -0.5, -0.375, 0.5, 0.375, 0.5, 0.375, -0.5, 0.225, -0.5, 0.225, -0.075, 0.01875, -0.075,
-                  0.01875, 0.075, 0.225, 0.075, 0.225, 0.35, -0.225, 0.35, -0.225, 0.075, -0.01875, 0.075, -0.01875,
-                  -0.075, -0.225, -0.075, -0.225, -0.5}},
-        {'O', 1, {-0.375, -0.5, -0.375, 0.5, 0.375, 0.5, 0.375, -0.5, 0.01875, -0.5, 0.01875, -0.35, 0.225, -0.35,
-                  0.225, 0.35, -0.225, 0.35, -0.225, -0.35, -0.01875, -0.35, -0.01875, -0.5}},
-        {'B', 1, {-0.375, -0.5, -0.375, -0.35, -0.225, -0.35, -0.225, 0.35, -0.375, 0.35, -0.375, 0.5, 0.375, 0.5,
-                  0.375, -0.5, -0.0375, -0.5, -0.0375, -0.35, 0.225, -0.35, 0.225, -0.075, -0.0375, -0.075, -0.0375,
-                  0.075, 0.225, 0.075, 0.225, 0.35, -0.075, 0.35, -0.075, -0.5}},
-        {'g', 1, {-0.3, -0.5, -0.3, 0.15, 0.3, 0.15, 0.3, -0.8, 0, -0.8, 0, -0.65, 0.15, -0.65, 0.15, 0, -0.15, 0,
-                  -0.15, -0.35, 0.1125, -0.35, 0.1125, -0.5}},
+        {'A', 1, {-0.375, -0.5,    -0.375,   0.5,     0.375,    0.5,    0.375,  -0.5,   0.225,  -0.5,   0.225,
+                  -0.075, 0.01875, -0.075,   0.01875, 0.075,    0.225,  0.075,  0.225,  0.35,   -0.225, 0.35,
+                  -0.225, 0.075,   -0.01875, 0.075,   -0.01875, -0.075, -0.225, -0.075, -0.225, -0.5}},
+        {'O', 1, {-0.375, -0.5,  -0.375, 0.5,  0.375,  0.5,  0.375,  -0.5,  0.01875,  -0.5,  0.01875,  -0.35,
+                  0.225,  -0.35, 0.225,  0.35, -0.225, 0.35, -0.225, -0.35, -0.01875, -0.35, -0.01875, -0.5}},
+        {'B', 1, {-0.375,  -0.5,   -0.375,  -0.35, -0.225,  -0.35, -0.225,  0.35,  -0.375, 0.35,  -0.375, 0.5,
+                  0.375,   0.5,    0.375,   -0.5,  -0.0375, -0.5,  -0.0375, -0.35, 0.225,  -0.35, 0.225,  -0.075,
+                  -0.0375, -0.075, -0.0375, 0.075, 0.225,   0.075, 0.225,   0.35,  -0.075, 0.35,  -0.075, -0.5}},
+        {'g', 1, {-0.3, -0.5,  -0.3, 0.15, 0.3,   0.15, 0.3,   -0.8,  0,      -0.8,  0,      -0.65,
+                  0.15, -0.65, 0.15, 0,    -0.15, 0,    -0.15, -0.35, 0.1125, -0.35, 0.1125, -0.5}},
     };
     for (const Given& g : given) {
         const auto contours = PRIM::FONT::contours_of(g.code);

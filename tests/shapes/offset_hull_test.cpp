@@ -34,10 +34,20 @@ TEST(Offset, WorkedCases) {
     const std::vector<OffsetCase> cases = {
         {"square shrinks", {0, 0, 1, 0, 1, 1, 0, 1}, 1, 0.1, {0.1, 0.1, 0.9, 0.1, 0.9, 0.9, 0.1, 0.9}},
         {"square grows", {0, 0, 1, 0, 1, 1, 0, 1}, 1, -0.1, {-0.1, -0.1, 1.1, -0.1, 1.1, 1.1, -0.1, 1.1}},
-        {"open polyline: ends perpendicular to their edge", {0, 0, 1, 0, 1, 1}, 0, 0.25, {0, 0.25, 0.75, 0.25, 0.75, 1}},
-        {"open polyline with a zero-length edge", {0, 0, 1, 0, 1, 0, 1, 1}, 0, 0.25,
+        {"open polyline: ends perpendicular to their edge",
+         {0, 0, 1, 0, 1, 1},
+         0,
+         0.25,
+         {0, 0.25, 0.75, 0.25, 0.75, 1}},
+        {"open polyline with a zero-length edge",
+         {0, 0, 1, 0, 1, 0, 1, 1},
+         0,
+         0.25,
          {0, 0.25, 0.75, 0.25, 0.75, 0.25, 0.75, 1}},
-        {"closed polygon with a repeated point", {0, 0, 1, 0, 1, 1, 1, 1, 0, 1}, 1, 0.1,
+        {"closed polygon with a repeated point",
+         {0, 0, 1, 0, 1, 1, 1, 1, 0, 1},
+         1,
+         0.1,
          {0.1, 0.1, 0.9, 0.1, 0.9, 0.9, 0.9, 0.9, 0.1, 0.9}},
         {"open polyline doubling back", {0, 0, 1, 0, 0, 0}, 0, 0.5, {0, 0.5, 1, -0.5, 0, -0.5}},
         {"one point, open: unchanged", {3, 4}, 0, 1, {3, 4}},
@@ -120,8 +130,7 @@ TEST(ConvexHull, WorkedCases) {
         {"two points", {3, 1, 0, 5}, {0, 5, 3, 1}},
         {"equal points", {2, 2, 2, 2, 2, 2}, {2, 2, 2, 2}},
         {"collinear points", {1, 1, 0, 0, 3, 3, 2, 2}, {0, 0, 3, 3}},
-        {"square with centre and edge midpoint", {1, 1, 0.5, 0.5, 0, 1, 1, 0, 0, 0, 0.5, 0},
-         {0, 0, 1, 0, 1, 1, 0, 1}},
+        {"square with centre and edge midpoint", {1, 1, 0.5, 0.5, 0, 1, 1, 0, 0, 0, 0.5, 0}, {0, 0, 1, 0, 1, 1, 0, 1}},
     };
     for (const HullCase& c : cases) {
         std::vector<double> out{99};

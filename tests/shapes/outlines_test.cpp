@@ -36,9 +36,11 @@ std::vector<std::int32_t> repeat(std::int32_t value, std::size_t count) {
 
 std::size_t points(const SHP& s) { return s.V.size() / 2; }
 
-void expect_points(const SHP& s, const std::vector<double>& expected, const std::string& name, double tolerance = 1e-12) {
+void expect_points(const SHP& s, const std::vector<double>& expected, const std::string& name,
+                   double tolerance = 1e-12) {
     ASSERT_EQ(s.V.size(), expected.size()) << name;
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(s.V[i], expected[i], tolerance) << name << " at " << i;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(s.V[i], expected[i], tolerance) << name << " at " << i;
 }
 
 bool is_empty_shape(const SHP& s) { return s.V.empty() && s.D == -1 && s.closed == 0 && s.G.empty(); }
@@ -50,7 +52,7 @@ struct Bare {
     std::uint8_t closed;
     std::int32_t sign;
     std::optional<std::vector<std::int32_t>> groups;  // nullopt: no groups
-    std::vector<double> leading;                       // the first stored points
+    std::vector<double> leading;                      // the first stored points
 };
 
 template <typename F>
@@ -69,37 +71,89 @@ TEST(BareShapes, CountsSignsGroupsAndPoints) {
     const std::vector<Bare> table = {
         {"RAIL-2D", make([](SHP& o) { make_rail_2d(o, 1, 1); }), 4, 1, -1, range(4), unit_rail},
         {"BOX-2D", make([](SHP& o) { make_box_2d(o, -0.5, -0.5, 1, 1); }), 4, 1, -1, range(4), unit_rail},
-        {"B-BOX-2D", make([](SHP& o) { make_bevelled_box_2d(o, -0.5, -0.5, 1, 1, 0.125); }), 8, 1, -1, range(8),
+        {"B-BOX-2D",
+         make([](SHP& o) { make_bevelled_box_2d(o, -0.5, -0.5, 1, 1, 0.125); }),
+         8,
+         1,
+         -1,
+         range(8),
          {0.375, -0.5, 0.5, -0.375}},
-        {"R-BOX-2D", make([](SHP& o) { make_rounded_box_2d(o, 8, -0.5, -0.5, 1, 1, 0.125); }), 36, 1, -1,
-         std::nullopt, {}},
-        {"CIRCLE", make([](SHP& o) { make_circle_2d(o, 32, 0, 0, 0.5); }), 32, 1, 1, std::nullopt,
-         {0, 0.5, -s, c}},
-        {"OVAL", make([](SHP& o) { make_oval_2d(o, 32, -0.5, -0.25, 1, 0.5); }), 32, 1, 1, std::nullopt,
-         {0, 0.25}},
-        {"ARC", make([](SHP& o) { make_arc_2d(o, 24, true, 0, 0, 0.5, 0, 270); }), 25, 1, 1,
-         join({repeat(0, 24), {1}}), {0, 0.5}},
-        {"O-ARC", make([](SHP& o) { make_arc_2d(o, 24, false, 0, 0, 0.5, 0, 270); }), 25, 0, 1, std::nullopt,
+        {"R-BOX-2D",
+         make([](SHP& o) { make_rounded_box_2d(o, 8, -0.5, -0.5, 1, 1, 0.125); }),
+         36,
+         1,
+         -1,
+         std::nullopt,
+         {}},
+        {"CIRCLE", make([](SHP& o) { make_circle_2d(o, 32, 0, 0, 0.5); }), 32, 1, 1, std::nullopt, {0, 0.5, -s, c}},
+        {"OVAL", make([](SHP& o) { make_oval_2d(o, 32, -0.5, -0.25, 1, 0.5); }), 32, 1, 1, std::nullopt, {0, 0.25}},
+        {"ARC",
+         make([](SHP& o) { make_arc_2d(o, 24, true, 0, 0, 0.5, 0, 270); }),
+         25,
+         1,
+         1,
+         join({repeat(0, 24), {1}}),
          {0, 0.5}},
-        {"PIE", make([](SHP& o) { make_pie_2d(o, 24, 0, 0, 0.5, 0, 270); }), 26, 1, 1,
-         join({repeat(0, 24), {1, 2}}), {0, 0.5}},
-        {"ARCH", make([](SHP& o) { make_arch_2d(o, 32, true, 0.5, -0.5, 0.5); }), 35, 1, -1,
-         join({repeat(0, 34), {1}}), {0.5, -0.5, 0.5, 0}},
-        {"O-ARCH", make([](SHP& o) { make_arch_2d(o, 32, false, 0.5, -0.5, 0.5); }), 35, 0, 1, std::nullopt,
+        {"O-ARC", make([](SHP& o) { make_arc_2d(o, 24, false, 0, 0, 0.5, 0, 270); }), 25, 0, 1, std::nullopt, {0, 0.5}},
+        {"PIE",
+         make([](SHP& o) { make_pie_2d(o, 24, 0, 0, 0.5, 0, 270); }),
+         26,
+         1,
+         1,
+         join({repeat(0, 24), {1, 2}}),
+         {0, 0.5}},
+        {"ARCH",
+         make([](SHP& o) { make_arch_2d(o, 32, true, 0.5, -0.5, 0.5); }),
+         35,
+         1,
+         -1,
+         join({repeat(0, 34), {1}}),
+         {0.5, -0.5, 0.5, 0}},
+        {"O-ARCH",
+         make([](SHP& o) { make_arch_2d(o, 32, false, 0.5, -0.5, 0.5); }),
+         35,
+         0,
+         1,
+         std::nullopt,
          {-0.5, -0.5, -0.5, 0}},
-        {"CAP-2D", make([](SHP& o) { make_capsule_2d(o, 32, 0.25, 0.5); }), 66, 1, -1, std::nullopt,
-         {-0.25, -0.25}},
+        {"CAP-2D", make([](SHP& o) { make_capsule_2d(o, 32, 0.25, 0.5); }), 66, 1, -1, std::nullopt, {-0.25, -0.25}},
         {"TRIANGLE", make([](SHP& o) { make_regular_polygon_2d(o, 3, 0.5); }), 3, 1, 1, range(3), {0, 0.5}},
-        {"REG", make([](SHP& o) { make_regular_polygon_2d(o, 16, 0.5); }), 16, 1, 1, range(16), {0, 0.5, -s * 2 * c * 2, 0.5 * (c * c - s * s) * 4}},
-        {"QUADRILATERAL", make([](SHP& o) { make_quadrilateral_2d(o, 0, -0.5, -0.5, -0.25, 0, 0.5, 0.5, -0.25); }), 4,
-         1, -1, range(4), {0.5, -0.25, 0, 0.5, -0.5, -0.25, 0, -0.5}},
-        {"PARALLELOGRAM", make([](SHP& o) { make_parallelogram_2d(o, 0, -0.5, -0.5, -0.5, 0, 0.5); }), 4, 1, -1,
-         range(4), {0.5, 0.5, 0, 0.5, -0.5, -0.5, 0, -0.5}},
+        {"REG",
+         make([](SHP& o) { make_regular_polygon_2d(o, 16, 0.5); }),
+         16,
+         1,
+         1,
+         range(16),
+         {0, 0.5, -s * 2 * c * 2, 0.5 * (c * c - s * s) * 4}},
+        {"QUADRILATERAL",
+         make([](SHP& o) { make_quadrilateral_2d(o, 0, -0.5, -0.5, -0.25, 0, 0.5, 0.5, -0.25); }),
+         4,
+         1,
+         -1,
+         range(4),
+         {0.5, -0.25, 0, 0.5, -0.5, -0.25, 0, -0.5}},
+        {"PARALLELOGRAM",
+         make([](SHP& o) { make_parallelogram_2d(o, 0, -0.5, -0.5, -0.5, 0, 0.5); }),
+         4,
+         1,
+         -1,
+         range(4),
+         {0.5, 0.5, 0, 0.5, -0.5, -0.5, 0, -0.5}},
         {"STAR-2D", make([](SHP& o) { make_star_2d(o, 8, 0.5, 0.25); }), 16, 1, 1, range(16), {0, 0.5}},
-        {"ARROW-2D", make([](SHP& o) { make_arrow_2d(o, 0, -0.5, 0, 0.5, 0.1, 0.25, 0.5); }), 7, 1, 1, range(7),
+        {"ARROW-2D",
+         make([](SHP& o) { make_arrow_2d(o, 0, -0.5, 0, 0.5, 0.1, 0.25, 0.5); }),
+         7,
+         1,
+         1,
+         range(7),
          {0.1, -0.5, 0.1, 0, 0.25, 0, 0, 0.5, -0.25, 0, -0.1, 0, -0.1, -0.5}},
         {"B-POLYGON", make([](SHP& o) { make_bevelled_polygon_2d(o, P5, 1, 1, 0.125); }), 10, 1, -1, range(10), {}},
-        {"R-POLYGON", make([](SHP& o) { make_rounded_polygon_2d(o, P5, 8, 1, 1, 0.125); }), 45, 1, -1, std::nullopt,
+        {"R-POLYGON",
+         make([](SHP& o) { make_rounded_polygon_2d(o, P5, 8, 1, 1, 0.125); }),
+         45,
+         1,
+         -1,
+         std::nullopt,
          {}},
         {"CURVE-2D", make([](SHP& o) { make_curve_2d(o, P5, 32, 1, 1); }), 32, 1, -1, std::nullopt, {}},
         {"BEZIER-2D", make([](SHP& o) { make_bezier_2d(o, P5, 32, 1, 1); }), 0, 1, 1, std::nullopt, {}},
@@ -117,28 +171,65 @@ TEST(BareShapes, CountsSignsGroupsAndPoints) {
          4, 1, -1, range(4), unit_rail},
         {"PATH", make([](SHP& o) { make_path_2d(o, make_default_profile_2d()); }), 8, 0, 1, range(8),
          make_default_profile_2d()},
-        {"B-PATH", make([](SHP& o) { make_bevelled_polygon_2d(o, make_default_profile_2d(), 0, 0, 0.05); }), 14, 0, 1,
-         range(14), {0, -0.5, -0.45, -0.5, -0.5, -0.45}},
-        {"R-PATH", make([](SHP& o) { make_rounded_polygon_2d(o, make_default_profile_2d(), 8, 0, 0, 0.05); }), 56, 0,
-         1, std::nullopt, {0, -0.5, -0.45, -0.5}},
-        {"O-CURVE-2D", make([](SHP& o) { make_curve_2d(o, make_default_profile_2d(), 32, 0, 0); }), 33, 0, 1,
-         std::nullopt, {0, -0.5}},
-        {"O-BEZIER-2D", make([](SHP& o) { make_bezier_2d(o, make_default_profile_2d(), 32, 0, 0); }), 0, 0, 1,
-         std::nullopt, {}},
-        {"O-RAIL-2D", make([](SHP& o) { make_open_rail_2d(o, P5, 2, {0, 1, 2, 3, 4}, -0.025, 0.025); }), 10, 1, 1,
-         std::vector<std::int32_t>{0, 1, 2, 3, 5, 9, 8, 7, 6, 11}, {-0.475, -0.5}},
-        {"O-B-RAIL-2D", make([](SHP& o) {
+        {"B-PATH",
+         make([](SHP& o) { make_bevelled_polygon_2d(o, make_default_profile_2d(), 0, 0, 0.05); }),
+         14,
+         0,
+         1,
+         range(14),
+         {0, -0.5, -0.45, -0.5, -0.5, -0.45}},
+        {"R-PATH",
+         make([](SHP& o) { make_rounded_polygon_2d(o, make_default_profile_2d(), 8, 0, 0, 0.05); }),
+         56,
+         0,
+         1,
+         std::nullopt,
+         {0, -0.5, -0.45, -0.5}},
+        {"O-CURVE-2D",
+         make([](SHP& o) { make_curve_2d(o, make_default_profile_2d(), 32, 0, 0); }),
+         33,
+         0,
+         1,
+         std::nullopt,
+         {0, -0.5}},
+        {"O-BEZIER-2D",
+         make([](SHP& o) { make_bezier_2d(o, make_default_profile_2d(), 32, 0, 0); }),
+         0,
+         0,
+         1,
+         std::nullopt,
+         {}},
+        {"O-RAIL-2D",
+         make([](SHP& o) {
+             make_open_rail_2d(o, P5, 2, {0, 1, 2, 3, 4}, -0.025, 0.025);
+         }),
+         10,
+         1,
+         1,
+         std::vector<std::int32_t>{0, 1, 2, 3, 5, 9, 8, 7, 6, 11},
+         {-0.475, -0.5}},
+        {"O-B-RAIL-2D",
+         make([](SHP& o) {
              SHP b;
              make_bevelled_polygon_2d(b, P5, 0, 0, 0.05);
              make_open_rail_from_shape_2d(o, b, -0.025, 0.025);
          }),
-         16, 1, 1, join({range(7), {8}, {15, 14, 13, 12, 11, 10, 9}, {17}}), {-0.475, -0.5}},
-        {"O-R-RAIL-2D", make([](SHP& o) {
+         16,
+         1,
+         1,
+         join({range(7), {8}, {15, 14, 13, 12, 11, 10, 9}, {17}}),
+         {-0.475, -0.5}},
+        {"O-R-RAIL-2D",
+         make([](SHP& o) {
              SHP r;
              make_rounded_polygon_2d(r, P5, 4, 0, 0, 0.05);
              make_open_rail_from_shape_2d(o, r, -0.025, 0.025);
          }),
-         34, 1, 1, join({repeat(0, 16), {1}, repeat(2, 16), {3}}), {-0.475, -0.5}},
+         34,
+         1,
+         1,
+         join({repeat(0, 16), {1}, repeat(2, 16), {3}}),
+         {-0.475, -0.5}},
     };
     for (const Bare& row : table) {
         const SHP shape = row.build();
@@ -170,8 +261,10 @@ TEST(Outlines, EmptyAndDegenerateArguments) {
     };
     const std::vector<Empty> empties = {
         {"bevel 0.5 on a unit box", [](SHP& o) { make_bevelled_box_2d(o, 0, 0, 1, 1, 0.5); }},
-        {"per-corner rounding without r0", [](SHP& o) { make_rounded_box_2d_per_corner(o, 4, 4, 4, 4, 0, 0, 1, 1, 0, 0.2, 0.2, 0.2); }},
-        {"negative corner segments", [](SHP& o) { make_rounded_box_2d_per_corner(o, 4, -1, 4, 4, 0, 0, 1, 1, 0.2, 0.2, 0.2, 0.2); }},
+        {"per-corner rounding without r0",
+         [](SHP& o) { make_rounded_box_2d_per_corner(o, 4, 4, 4, 4, 0, 0, 1, 1, 0, 0.2, 0.2, 0.2); }},
+        {"negative corner segments",
+         [](SHP& o) { make_rounded_box_2d_per_corner(o, 4, -1, 4, 4, 0, 0, 1, 1, 0.2, 0.2, 0.2, 0.2); }},
         {"star with radii of opposite signs", [](SHP& o) { make_star_2d(o, 8, 0.5, -0.25); }},
         {"star of one point", [](SHP& o) { make_star_2d(o, 1, 0.5, 0.25); }},
         {"arrow without length", [](SHP& o) { make_arrow_2d(o, 1, 1, 1, 1, 0.1, 0.2, 0.3); }},
@@ -181,12 +274,25 @@ TEST(Outlines, EmptyAndDegenerateArguments) {
         {"circle of zero radius", [](SHP& o) { make_circle_2d(o, 8, 0, 0, 0); }},
         {"two-sided polygon", [](SHP& o) { make_regular_polygon_2d(o, 2, 1); }},
         {"rail without width", [](SHP& o) { make_rail_2d(o, 0, 1); }},
-        {"path of one point", [](SHP& o) { make_path_2d(o, {1, 2}); }},
-        {"closed curve of two points", [](SHP& o) { make_curve_2d(o, {0, 0, 1, 0}, 8, 1, 0); }},
-        {"open curve of one sample", [](SHP& o) { make_curve_2d(o, {0, 0, 1, 0}, 1, 0, 0); }},
+        {"path of one point",
+         [](SHP& o) {
+             make_path_2d(o, {1, 2});
+         }},
+        {"closed curve of two points",
+         [](SHP& o) {
+             make_curve_2d(o, {0, 0, 1, 0}, 8, 1, 0);
+         }},
+        {"open curve of one sample",
+         [](SHP& o) {
+             make_curve_2d(o, {0, 0, 1, 0}, 1, 0, 0);
+         }},
         {"rounding of radius zero", [](SHP& o) { make_rounded_polygon_2d(o, P5, 4, 1, 0, 0); }},
-        {"bevel of an open single point", [](SHP& o) { make_bevelled_polygon_2d(o, {0, 0, 1}, 0, 0, 0.1); }},
-        {"open rail of a closed shape", [](SHP& o) { make_open_rail_from_shape_2d(o, SHP::init(P5, 2, 1, 0), -0.1, 0.1); }},
+        {"bevel of an open single point",
+         [](SHP& o) {
+             make_bevelled_polygon_2d(o, {0, 0, 1}, 0, 0, 0.1);
+         }},
+        {"open rail of a closed shape",
+         [](SHP& o) { make_open_rail_from_shape_2d(o, SHP::init(P5, 2, 1, 0), -0.1, 0.1); }},
         {"rail of an open shape", [](SHP& o) { make_rail_from_shape_2d(o, SHP::init(P5, 2, 0, 0)); }},
     };
     for (const Empty& e : empties) {

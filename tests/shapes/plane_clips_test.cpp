@@ -119,8 +119,8 @@ TEST_F(PlaneClips, GeneralPlaneAgreesWithAxisPlanes) {
         for (const char side : {'+', '-'}) {
             const double c = 0.2;
             MSH general;
-            MSH::clip_by_plane(general, cube, side, a.n[0], a.n[1], a.n[2], a.axis == 0 ? c : 0,
-                               a.axis == 1 ? c : 0, a.axis == 2 ? c : 0);
+            MSH::clip_by_plane(general, cube, side, a.n[0], a.n[1], a.n[2], a.axis == 0 ? c : 0, a.axis == 1 ? c : 0,
+                               a.axis == 2 ? c : 0);
             MSH axis;
             if (a.axis == 0) MSH::clip_by_x_plane(axis, cube, side, c);
             if (a.axis == 1) MSH::clip_by_y_plane(axis, cube, side, c);

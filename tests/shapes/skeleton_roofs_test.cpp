@@ -170,8 +170,8 @@ TEST(SkeletonRoof, ConvexOutlinesAreClosedWithTheirVolumes) {
         {"unit square", unit_square, 1.0 / 6},
         {"2 by 1 rectangle", rectangle, 5.0 / 12},
         {"shifted 10 by 10 square", {5, 5, 15, 5, 15, 15, 5, 15}, 1000.0 / 6},
-        {"regular hexagon", {1, 0, 0.5, std::sqrt(0.75), -0.5, std::sqrt(0.75), -1, 0, -0.5, -std::sqrt(0.75), 0.5,
-                             -std::sqrt(0.75)},
+        {"regular hexagon",
+         {1, 0, 0.5, std::sqrt(0.75), -0.5, std::sqrt(0.75), -1, 0, -0.5, -std::sqrt(0.75), 0.5, -std::sqrt(0.75)},
          // pyramid over the hexagon: area (3 sqrt3 / 2) times the apothem / 3
          (3 * std::sqrt(3.0) / 2) * std::sqrt(0.75) / 3},
     };

@@ -111,7 +111,8 @@ TEST(RailSweep, OpenRailCaps) {
 
     // The same profile given clockwise, and along every plane, stays closed and outward.
     std::vector<double> clockwise;
-    for (std::size_t i = l_profile.size(); i >= 2; i -= 2) clockwise.insert(clockwise.end(), {l_profile[i - 2], l_profile[i - 1]});
+    for (std::size_t i = l_profile.size(); i >= 2; i -= 2)
+        clockwise.insert(clockwise.end(), {l_profile[i - 2], l_profile[i - 1]});
     for (const std::string plane : {"XY", "XZ", "YZ"}) {
         MSH m;
         ConstrainedSimplexRail(m, clockwise, 2, {}, 0, rail, 2, 0, {}, {}, plane);
@@ -147,7 +148,7 @@ TEST(RailSweep, GroupRunsMakePatches) {
     ConstrainedSimplexRail(m, square_profile, 2, {}, 1, {0, 0, 2, 0, 4, 0, 4, 4, 0, 4}, 2, 1, {0, 0, 1, 1, 0}, {},
                            "XY");
     EXPECT_EQ(MESH_CHECKS::vertex_count(m), 7 * 4);
-    expect_vertex(m, 0, 4, 0, 0);  // first ring at rail point 2, profile point (0, 0)
+    expect_vertex(m, 0, 4, 0, 0);   // first ring at rail point 2, profile point (0, 0)
     expect_vertex(m, 12, 0, 4, 0);  // the second run starts at rail point 4
     EXPECT_EQ(m.G, join({repeat(0, 8), repeat(1, 12)}));
     expect_closed_outward(m, "runs from point 2");

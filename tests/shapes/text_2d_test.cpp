@@ -100,8 +100,9 @@ TEST(CharacterOutline, BlanksAreEmptyAndSilentOtherCodesWithoutOutlineAreReporte
         std::int32_t code;
         std::string byte;
     };
-    const Unlisted unlisted[] = {{'$', "$"}, {'&', "&"}, {'^', "^"}, {'\r', "\r"}, {127, "\x7f"},
-                                 {0, std::string(1, '\0')}, {200, "\xc8"}, {-1, "\xff"}};
+    const Unlisted unlisted[] = {{'$', "$"},    {'&', "&"},    {'^', "^"},
+                                 {'\r', "\r"},  {127, "\x7f"}, {0, std::string(1, '\0')},
+                                 {200, "\xc8"}, {-1, "\xff"}};
     for (const Unlisted& u : unlisted) {
         SHP s;
         EXPECT_EQ(printed([&] { s = character(u.code); }), unimplemented + u.byte + "'\n") << u.code;

@@ -54,7 +54,8 @@ std::vector<std::vector<std::int32_t>> faces_by_position(const ObjFile& obj) {
 
 std::vector<std::vector<std::int32_t>> triangle_faces(const std::vector<std::int32_t>& indices) {
     std::vector<std::vector<std::int32_t>> faces;
-    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) faces.push_back({indices[t], indices[t + 1], indices[t + 2]});
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3)
+        faces.push_back({indices[t], indices[t + 1], indices[t + 2]});
     return faces;
 }
 

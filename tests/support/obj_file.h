@@ -9,9 +9,9 @@
 namespace TESTSUPPORT {
 
 struct ObjFile {
-    std::vector<std::string> point_texts;              // "x y z" as written, one a vertex
-    std::vector<double> coordinates;                   // x, y, z of every vertex
-    std::vector<std::vector<std::int32_t>> faces;      // zero-based corner indices
+    std::vector<std::string> point_texts;          // "x y z" as written, one a vertex
+    std::vector<double> coordinates;               // x, y, z of every vertex
+    std::vector<std::vector<std::int32_t>> faces;  // zero-based corner indices
 };
 
 // The "v" and "f" lines of the file (corner words "i", "i/t" or "i/t/n");

@@ -23,8 +23,8 @@ std::string ScratchDir::file(const std::string& name) const { return path_ + "/"
 std::string ScratchDir::copy_fixture(const std::string& name) const {
     const std::string to = file(name);
     std::error_code ignored;
-    fs::copy_file(std::string(KETH_FIXTURES) + "/" + fixture_area_ + "/" + name, to, fs::copy_options::overwrite_existing,
-                  ignored);
+    fs::copy_file(std::string(KETH_FIXTURES) + "/" + fixture_area_ + "/" + name, to,
+                  fs::copy_options::overwrite_existing, ignored);
     return to;
 }
 

@@ -14,11 +14,10 @@ TEST(EntityTypeTables, RowsMatchTheTypeCodes) {
         const char* label;
     };
     const Row rows[] = {
-        {0, "ET", "T", "ENT"},      {1, "MSH", "3D", "G3"},   {2, "SHP", "2D", "G2"},
-        {3, "INT", "I", ""},        {4, "DBL", "D", ""},      {5, "LNG", "L", ""},
-        {6, "BLN", "B", ""},        {7, "CHR", "C", ""},      {8, "STR", "S", ""},
-        {9, "ENM", "E", "ENUM"},    {10, "ARY", "A", ""},     {11, "MAP", "M", ""},
-        {12, "VOID", "VOID", ""},   {13, "UNDEFINED", "UDEF", ""},
+        {0, "ET", "T", "ENT"},    {1, "MSH", "3D", "G3"},        {2, "SHP", "2D", "G2"}, {3, "INT", "I", ""},
+        {4, "DBL", "D", ""},      {5, "LNG", "L", ""},           {6, "BLN", "B", ""},    {7, "CHR", "C", ""},
+        {8, "STR", "S", ""},      {9, "ENM", "E", "ENUM"},       {10, "ARY", "A", ""},   {11, "MAP", "M", ""},
+        {12, "VOID", "VOID", ""}, {13, "UNDEFINED", "UDEF", ""},
     };
     ASSERT_EQ(entity_type_codes.size(), 14u);
     ASSERT_EQ(entity_type_names.size(), 14u);

@@ -22,10 +22,10 @@ TEST(NormaliseKeyword, DropsExactlyTheEightSeparatorBytesAndUpperCasesLetters) {
         {"Bevel_Cube", "BEVELCUBE"},
         {"BEVEL CUBE()", "BEVELCUBE"},
         {"a\tb\nc"s + '\0' + "d", "ABCD"},
-        {"r\r", "R\r"},                  // CR stays
-        {"r\v", "R\v"},                  // vertical tab stays
-        {"+&%!09", "+&%!09"},            // punctuation and digits stay
-        {"\xe9t\xc9", "\xe9T\xc9"},      // bytes 0x80-0xFF stay, unchanged
+        {"r\r", "R\r"},              // CR stays
+        {"r\v", "R\v"},              // vertical tab stays
+        {"+&%!09", "+&%!09"},        // punctuation and digits stay
+        {"\xe9t\xc9", "\xe9T\xc9"},  // bytes 0x80-0xFF stay, unchanged
         {"-_() \t\n", ""},
         {"", ""},
     };
@@ -104,9 +104,19 @@ TEST_F(LookupKeyword, MatchesLooselyWrittenWords) {
         KeywordId id;
     };
     const Case cases[] = {
-        {"t", 168},        {"T()", 168},  {"translate", 168}, {"t_x", 168},  {"box_3d", 47},
-        {"Box 3D", 47},    {"(cube)", 47}, {"T\r", KEYWORD_NONE}, {"T\v", KEYWORD_NONE},
-        {"", KEYWORD_NONE}, {"--", KEYWORD_NONE}, {"TRANSLAT", KEYWORD_NONE}, {"CUBES", KEYWORD_NONE},
+        {"t", 168},
+        {"T()", 168},
+        {"translate", 168},
+        {"t_x", 168},
+        {"box_3d", 47},
+        {"Box 3D", 47},
+        {"(cube)", 47},
+        {"T\r", KEYWORD_NONE},
+        {"T\v", KEYWORD_NONE},
+        {"", KEYWORD_NONE},
+        {"--", KEYWORD_NONE},
+        {"TRANSLAT", KEYWORD_NONE},
+        {"CUBES", KEYWORD_NONE},
     };
     for (const Case& c : cases) EXPECT_EQ(KW::lookup_keyword(c.word, table), c.id) << c.word;
 }

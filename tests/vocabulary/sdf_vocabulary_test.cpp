@@ -23,15 +23,17 @@ TEST(SdfVocabulary, WordsAndArgumentCounts) {
         SdfOpcode code;
     };
     const Case cases[] = {
-        {"cube", 0, 0},      {"cube", 1, 31},     {"cube", 3, 32},    {"CUBOID", 6, 33},   {"cube", 2, 30},
-        {"sphere", 1, 35},   {"SPHERE", 0, 2},    {"S", 1, 12},       {"S", 0, 30},        {"SCALE", 2, 30},
-        {"SMOOTH", 1, 22},   {"SMOOTH", 0, 30},   {"K", 1, 22},       {"R", 4, 13},        {"R", 0, 30},
-        {"RX", 1, 53},       {"RX90", 0, 56},     {"RX90", 1, 30},    {"rotatezn90", 0, 70}, {"RXPI", 0, 65},
-        {"MM", 9, 74},       {"MM", 16, 75},      {"MM", 12, 30},     {"MATRIXMULTIPLYXYZ", 16, 75},
-        {"TRANSLATE-X", 1, 30}, {"TRANSLATEX", 1, 47}, {"T", 3, 11}, {"TZ", 1, 49},
-        {"mirrory", 0, 72},  {"I", 0, 14},        {"IDENTIFIER", 1, 21}, {"RGBA", 4, 19}, {"HSB", 3, 18},
-        {"rcuboid", 7, 45},  {"RCYLINDER", 3, 46}, {"CYLICONE", 3, 39}, {"pyramid", 1, 42},
-        {"", 0, 30},         {"UNION", 2, 30},    {"null", 0, 30},    {"QUBE", 0, 30},     {" CUBE", 0, 30},
+        {"cube", 0, 0},         {"cube", 1, 31},       {"cube", 3, 32},       {"CUBOID", 6, 33},
+        {"cube", 2, 30},        {"sphere", 1, 35},     {"SPHERE", 0, 2},      {"S", 1, 12},
+        {"S", 0, 30},           {"SCALE", 2, 30},      {"SMOOTH", 1, 22},     {"SMOOTH", 0, 30},
+        {"K", 1, 22},           {"R", 4, 13},          {"R", 0, 30},          {"RX", 1, 53},
+        {"RX90", 0, 56},        {"RX90", 1, 30},       {"rotatezn90", 0, 70}, {"RXPI", 0, 65},
+        {"MM", 9, 74},          {"MM", 16, 75},        {"MM", 12, 30},        {"MATRIXMULTIPLYXYZ", 16, 75},
+        {"TRANSLATE-X", 1, 30}, {"TRANSLATEX", 1, 47}, {"T", 3, 11},          {"TZ", 1, 49},
+        {"mirrory", 0, 72},     {"I", 0, 14},          {"IDENTIFIER", 1, 21}, {"RGBA", 4, 19},
+        {"HSB", 3, 18},         {"rcuboid", 7, 45},    {"RCYLINDER", 3, 46},  {"CYLICONE", 3, 39},
+        {"pyramid", 1, 42},     {"", 0, 30},           {"UNION", 2, 30},      {"null", 0, 30},
+        {"QUBE", 0, 30},        {" CUBE", 0, 30},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SDF::opcode_of_word(c.word, c.arguments), c.code) << c.word << "/" << c.arguments;

@@ -36,18 +36,36 @@ struct AxisCase {
 
 TEST(ParseAxisSuffix, DecodesTheLongestListedEndingWithinItsLimits) {
     const AxisCase cases[] = {
-        {168, "T-X", 1},   {168, "T-XY", 4},  {170, "R-XYZ", 10},       {168, "TRANSLATE-X", 1},
-        {169, "S", 0},     {168, "X", 0},     {168, "Z-X", 1},          {168, "t_zyx", 15},
-        {168, "", 0},      {168, "T", 0},     {168, "T-Q", 0},
+        {168, "T-X", 1},
+        {168, "T-XY", 4},
+        {170, "R-XYZ", 10},
+        {168, "TRANSLATE-X", 1},
+        {169, "S", 0},
+        {168, "X", 0},
+        {168, "Z-X", 1},
+        {168, "t_zyx", 15},
+        {168, "", 0},
+        {168, "T", 0},
+        {168, "T-Q", 0},
         // MAX keeps its X
-        {217, "MAX", 0},   {217, "MAX-X", 1}, {217, "BBMAX-XY", 4},     {217, "MAXIMUM-Z", 3},
+        {217, "MAX", 0},
+        {217, "MAX-X", 1},
+        {217, "BBMAX-XY", 4},
+        {217, "MAXIMUM-Z", 3},
         // CONVEX and CNVX keep their X
-        {224, "CONVEX", 0}, {224, "CNVX", 0}, {224, "CONVEX-HULL-XY", 4}, {225, "G-CNVX-YZ", 7},
+        {224, "CONVEX", 0},
+        {224, "CNVX", 0},
+        {224, "CONVEX-HULL-XY", 4},
+        {225, "G-CNVX-YZ", 7},
         {224, "CH-XY", 4},
         // the Z of NZ is never part of the ending
-        {174, "N-Z", 0},   {174, "N-Z-X", 1}, {174, "N-Z-XY", 4},
+        {174, "N-Z", 0},
+        {174, "N-Z-X", 1},
+        {174, "N-Z-XY", 4},
         // butterfly repeats read one byte only
-        {201, "BFLY-Z", 3}, {204, "V-BFLY-X", 1}, {200, "V-SPI-YZ", 7},
+        {201, "BFLY-Z", 3},
+        {204, "V-BFLY-X", 1},
+        {200, "V-SPI-YZ", 7},
     };
     for (const AxisCase& c : cases) {
         EXPECT_EQ(KW::parse_axis_suffix(c.id, c.word), c.code) << c.id << " " << c.word;
@@ -60,9 +78,20 @@ TEST(AngleSpecifierCode, LongestListedEndingWins) {
         std::int32_t code;
     };
     const Case cases[] = {
-        {"R-90", 2},          {"R-X-90", 9},  {"R-PI", 1},  {"R-X-PI", 6}, {"ROTATE-X-180", 12},
-        {"ROTATE-Z-N-90", 20}, {"R-N-90", 5}, {"R-270", 4}, {"r_y_270", 16}, {"R", 0}, {"", 0},
-        {"90", 0},            {"R-X", 0},     {"ROTATE-Q-180", 3},
+        {"R-90", 2},
+        {"R-X-90", 9},
+        {"R-PI", 1},
+        {"R-X-PI", 6},
+        {"ROTATE-X-180", 12},
+        {"ROTATE-Z-N-90", 20},
+        {"R-N-90", 5},
+        {"R-270", 4},
+        {"r_y_270", 16},
+        {"R", 0},
+        {"", 0},
+        {"90", 0},
+        {"R-X", 0},
+        {"ROTATE-Q-180", 3},
         // ZN90 alone: the whole word is never an ending, N90 is
         {"ZN90", 5},
     };

@@ -30,9 +30,9 @@ TEST(StartupGlobals, ColourPalette) {
     EXPECT_EQ(colour_palette[40], 0.75);  // colour 10 is the grey
     EXPECT_EQ(colour_palette[41], 0.75);
     EXPECT_EQ(colour_palette[42], 0.75);
-    EXPECT_EQ(colour_palette[0], 0.25);   // colour 0 (0.25, 0.5, 1)
+    EXPECT_EQ(colour_palette[0], 0.25);  // colour 0 (0.25, 0.5, 1)
     EXPECT_EQ(colour_palette[2], 1.0);
-    EXPECT_EQ(colour_palette[60], 0.5);   // colour 15 (0.5, 0, 0)
+    EXPECT_EQ(colour_palette[60], 0.5);  // colour 15 (0.5, 0, 0)
     EXPECT_EQ(colour_palette[61], 0.0);
 }
 
@@ -53,12 +53,12 @@ TEST(StartupGlobals, Texts) {
 }
 
 TEST(StartupGlobals, StatementAndControlTables) {
-    EXPECT_EQ(statement_kind_tags, (std::vector<std::string>{"ASSIGN", "ACTION", "RETURN", "PARAMD", "PRODEF",
-                                                              "CLOGIC", "DIRECT", "??????"}));
+    EXPECT_EQ(statement_kind_tags, (std::vector<std::string>{"ASSIGN", "ACTION", "RETURN", "PARAMD", "PRODEF", "CLOGIC",
+                                                             "DIRECT", "??????"}));
     for (const std::string& tag : statement_kind_tags) EXPECT_EQ(tag.size(), 6u) << tag;
     EXPECT_EQ(control_statement_openers.size(), 10u);
     EXPECT_EQ(log_section_names, (std::vector<std::string>{"DIRECTIVES", "PARAMETERS", "FUNCTIONS", "OPERATIONS",
-                                                            "ERRORS", "WARNINGS", "NOTES"}));
+                                                           "ERRORS", "WARNINGS", "NOTES"}));
     // A statement opening with FOREACH( or FORALL( matches no opener: "FOR(" needs
     // the parenthesis right after FOR. IF(, FOR (, DO{ and WHILE ( do match.
     auto opens = [](const std::string& statement) {
@@ -79,7 +79,8 @@ TEST(StartupGlobals, StatementAndControlTables) {
 TEST(StartupGlobals, WorkBufferAndEmptyContainers) {
     EXPECT_EQ(distinct_count_capacity, 65536);
     ASSERT_EQ(distinct_count_table.size(), 65536u);
-    EXPECT_TRUE(std::all_of(distinct_count_table.begin(), distinct_count_table.end(), [](std::int32_t v) { return v == 0; }));
+    EXPECT_TRUE(
+        std::all_of(distinct_count_table.begin(), distinct_count_table.end(), [](std::int32_t v) { return v == 0; }));
     EXPECT_TRUE(option_alias_table.empty());
     EXPECT_TRUE(parameter_type_prefixes.empty());
     EXPECT_TRUE(profile_step_label.empty());

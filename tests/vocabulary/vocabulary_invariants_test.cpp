@@ -345,8 +345,7 @@ TEST(VocabularyInvariants, LeadCharactersCoverEveryKey) {
 TEST(VocabularyInvariants, ConstructorDisplayNamesAreKeysExceptThree) {
     for (const KeywordDescriptor& d : keyword_descriptors) {
         if (d.id >= KW::first_operation_id) continue;
-        const bool is_key =
-            std::find(d.keys.begin(), d.keys.end(), KW::normalise_keyword(d.name)) != d.keys.end();
+        const bool is_key = std::find(d.keys.begin(), d.keys.end(), KW::normalise_keyword(d.name)) != d.keys.end();
         const bool listed_exception = d.id == 21 || d.id == 145 || d.id == 167;
         EXPECT_NE(is_key, listed_exception) << d.id << " " << d.name;
     }
@@ -355,9 +354,9 @@ TEST(VocabularyInvariants, ConstructorDisplayNamesAreKeysExceptThree) {
 // Orders the tables spell out in full beyond the first and last alias.
 TEST(VocabularyInvariants, SpelledOutAliasOrders) {
     const std::vector<std::string> b_cube = {
-        "B-CUBE",        "B-BOX-3D",        "B-CUBOID",        "BEVEL-CUBE",     "BEVEL-BOX-3D",     "BEVEL-CUBOID",
-        "BEVELED-CUBE",  "BEVELED-BOX-3D",  "BEVELED-CUBOID",  "BEVELLED-CUBE",  "BEVELLED-BOX-3D",  "BEVELLED-CUBOID",
-        "CHAMFER-CUBE",  "CHAMFER-BOX-3D",  "CHAMFER-CUBOID",  "CHAMFERED-CUBE", "CHAMFERED-BOX-3D", "CHAMFERED-CUBOID"};
+        "B-CUBE",       "B-BOX-3D",       "B-CUBOID",       "BEVEL-CUBE",     "BEVEL-BOX-3D",     "BEVEL-CUBOID",
+        "BEVELED-CUBE", "BEVELED-BOX-3D", "BEVELED-CUBOID", "BEVELLED-CUBE",  "BEVELLED-BOX-3D",  "BEVELLED-CUBOID",
+        "CHAMFER-CUBE", "CHAMFER-BOX-3D", "CHAMFER-CUBOID", "CHAMFERED-CUBE", "CHAMFERED-BOX-3D", "CHAMFERED-CUBOID"};
     EXPECT_EQ(keyword_descriptors[80].aliases, b_cube);
 
     const auto& s_b_p_cone = keyword_descriptors[135].aliases;
@@ -367,8 +366,8 @@ TEST(VocabularyInvariants, SpelledOutAliasOrders) {
                                         "S-BEVEL-P-CONE"}));
     EXPECT_EQ(s_b_p_cone[118], "SUB-DIVIDED-CHAMFERED-POLE-CONE");
 
-    EXPECT_EQ(keyword_descriptors[17].aliases,
-              (std::vector<std::string>{"SEPTAGON", "HEPTAGON", "REG-7", "REGULAR-7", "REG-POLY-7", "REGULAR-POLYGON-7"}));
+    EXPECT_EQ(keyword_descriptors[17].aliases, (std::vector<std::string>{"SEPTAGON", "HEPTAGON", "REG-7", "REGULAR-7",
+                                                                         "REG-POLY-7", "REGULAR-POLYGON-7"}));
     EXPECT_EQ(keyword_descriptors[145].aliases,
               (std::vector<std::string>{"EXTRUDE", "EXTRUDE-XYZ", "EXTRUSION", "EXTRUSION-XYZ", "LINEAR-EXTRUDE",
                                         "LINEAR-EXTRUDE-XYZ", "LINEAR-EXTRUSION", "LINEAR-EXTRUSION-XYZ"}));

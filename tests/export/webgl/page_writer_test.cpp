@@ -90,11 +90,14 @@ TEST(WebglPage, EmptyMeshIsOneEmptyChunk) {
 // Page structure: the fixed texts in their order around the data.
 TEST(WebglPage, PageLayout) {
     const std::string text = page(grey_triangle, false, "x.keth");
-    EXPECT_TRUE(text.starts_with("<!DOCTYPE html>\n<html lang=\"en-GB\">\n<head>\n<title>x.keth</title>\n"
-                                 "<meta charset=\"UTF-8\">\n"));
-    EXPECT_NE(text.find("<style>" + viewer_style_sheet + "</style>\n</head>\n<body oncontextmenu=\"event."
-                        "preventDefault();return false;\">\n" + EXPORT::viewer_page_body() + "<script>" +
-                        viewer_matrix_script + std::string(EXPORT::viewer_script_head)),
+    EXPECT_TRUE(
+        text.starts_with("<!DOCTYPE html>\n<html lang=\"en-GB\">\n<head>\n<title>x.keth</title>\n"
+                         "<meta charset=\"UTF-8\">\n"));
+    EXPECT_NE(text.find("<style>" + viewer_style_sheet +
+                        "</style>\n</head>\n<body oncontextmenu=\"event."
+                        "preventDefault();return false;\">\n" +
+                        EXPORT::viewer_page_body() + "<script>" + viewer_matrix_script +
+                        std::string(EXPORT::viewer_script_head)),
               std::string::npos);
     EXPECT_TRUE(text.ends_with(std::string(EXPORT::viewer_loader_script) + "</script>\n</body>\n</html>\n"));
     EXPECT_TRUE(EXPORT::viewer_script_head.ends_with("function init_b(gl){return["));
@@ -109,9 +112,9 @@ TEST(WebglPage, PageLayout) {
         "k=0,mi4,i,ml=ms.length,r=F32A(ml*4);for(i=0;i<ml;i++){mi4=ms[i]*4;r[k++]=p[mi4+0];r[k++]=p[mi4+1];r[k++]="
         "p[mi4+2];r[k++]=p[mi4+3];}CD[s]=r;}return CD;}"));
     // Every text is one line; the body alone ends with its line feed.
-    for (const std::string_view t : {EXPORT::viewer_script_head, EXPORT::viewer_script_draw,
-                                     EXPORT::viewer_script_events, EXPORT::viewer_loader_script,
-                                     std::string_view(viewer_matrix_script), std::string_view(viewer_style_sheet)}) {
+    for (const std::string_view t :
+         {EXPORT::viewer_script_head, EXPORT::viewer_script_draw, EXPORT::viewer_script_events,
+          EXPORT::viewer_loader_script, std::string_view(viewer_matrix_script), std::string_view(viewer_style_sheet)}) {
         EXPECT_EQ(t.find('\n'), std::string_view::npos);
     }
     EXPECT_EQ(EXPORT::viewer_page_body().find('\n'), EXPORT::viewer_page_body().size() - 1);
@@ -134,8 +137,8 @@ TEST(WebglPage, CompactFormsFromSixtyFiveVertices) {
     EXPECT_NE(block.find("E_T=[DTFUI16A(189,"), std::string::npos) << block;
     EXPECT_NE(block.find("E_CM=[RLSUI8([0,65])]"), std::string::npos) << block;
     // The decoder texts in their fixed order, each only once.
-    const char* order[] = {"function DCDA(",  "function KDCDA(",     "function RLSUI8(",    "function UI8A(",
-                           "function EDCDA(", "function KEDCDA(",    "const K90M={",        "function K902UI8A(",
+    const char* order[] = {"function DCDA(",      "function KDCDA(",      "function RLSUI8(",  "function UI8A(",
+                           "function EDCDA(",     "function KEDCDA(",     "const K90M={",      "function K902UI8A(",
                            "function K902UI16A(", "function K902ULF32A(", "function DTFUI16A("};
     std::size_t last = 0;
     for (const char* name : order) {
@@ -169,8 +172,9 @@ TEST(WebglPage, ChunkLimits) {
     PageMesh loose = strip(65537);
     loose.indices.clear();
     const std::string text = page(loose, false);
-    EXPECT_EQ(data_block(text), "const E_DEC=[],E_V=[],E_N=[],E_CP=[0.75,0.75,0.75,1],E_CM=[];const "
-                                "E_C=UPCD(E_CP,E_CM),E_T=[]");
+    EXPECT_EQ(data_block(text),
+              "const E_DEC=[],E_V=[],E_N=[],E_CP=[0.75,0.75,0.75,1],E_CM=[];const "
+              "E_C=UPCD(E_CP,E_CM),E_T=[]");
     EXPECT_EQ(draw_bound(text), "0");
     EXPECT_NE(text.find("return[];}"), std::string::npos);
 }
@@ -230,16 +234,16 @@ TEST(WebglPage, WritesTheFile) {
         std::ofstream old(path);
         old << "old contents";
     }
-    const EXPORT::WriteResult result = EXPORT::write_webgl_page(path, "m.keth", m.vertices, m.indices, 3, 3,
-                                                                m.normals, m.palette, m.colour_map, false);
+    const EXPORT::WriteResult result = EXPORT::write_webgl_page(path, "m.keth", m.vertices, m.indices, 3, 3, m.normals,
+                                                                m.palette, m.colour_map, false);
     EXPECT_TRUE(result.written) << result.error;
     EXPECT_EQ(EXPORT_TEST::read_file(path), page(m, false, "m.keth"));
 
     // Without normals the page takes the triangles' own.
     const std::string bare = dir.file("bare.html");
-    EXPECT_TRUE(EXPORT::write_webgl_page(bare, "m.keth", m.vertices, m.indices, 3, 3, {}, m.palette,
-                                         m.colour_map, false)
-                    .written);
+    EXPECT_TRUE(
+        EXPORT::write_webgl_page(bare, "m.keth", m.vertices, m.indices, 3, 3, {}, m.palette, m.colour_map, false)
+            .written);
     EXPECT_EQ(EXPORT_TEST::read_file(bare), EXPORT_TEST::read_file(path));
 
     EXPECT_FALSE(EXPORT::write_webgl_page(dir.file("none/m.html"), "m.keth", m.vertices, m.indices, 3, 3, m.normals,
@@ -264,21 +268,20 @@ TEST(WebglPage, MeshesWithoutAPage) {
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStdout();
-        const EXPORT::WriteResult result = EXPORT::write_webgl_page(path, "m", m.vertices, m.indices, c.topology,
-                                                                    c.dimension, c.normals, m.palette, c.colour_map,
-                                                                    false);
+        const EXPORT::WriteResult result = EXPORT::write_webgl_page(
+            path, "m", m.vertices, m.indices, c.topology, c.dimension, c.normals, m.palette, c.colour_map, false);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.what;
         EXPECT_FALSE(result.written) << c.what;
         EXPECT_FALSE(EXPORT_TEST::file_exists(path)) << c.what;
     }
     // Numbers pointing past their lists would be read out of bounds: refused with the error line.
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(EXPORT::write_webgl_page(path, "m", m.vertices, {0, 1, 3}, 3, 3, m.normals, m.palette, m.colour_map,
-                                          false)
-                     .written);
-    EXPECT_FALSE(EXPORT::write_webgl_page(path, "m", m.vertices, m.indices, 3, 3, m.normals, m.palette, {0, 0, 1},
-                                          false)
-                     .written);
+    EXPECT_FALSE(
+        EXPORT::write_webgl_page(path, "m", m.vertices, {0, 1, 3}, 3, 3, m.normals, m.palette, m.colour_map, false)
+            .written);
+    EXPECT_FALSE(
+        EXPORT::write_webgl_page(path, "m", m.vertices, m.indices, 3, 3, m.normals, m.palette, {0, 0, 1}, false)
+            .written);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "%    > ERROR : [ Mesh Export : Inconsistent Mesh Arrays, File Not Written : '" + path +
                        "' ]\n%    > ERROR : [ Mesh Export : Inconsistent Mesh Arrays, File Not Written : '" + path +

@@ -13,9 +13,15 @@ TEST(WebglPayload, QuantisedValues) {
     const struct {
         double value;
         const char* text;
-    } cases[] = {{0.0, "KI"}, {-1.0, "00"}, {0.5, ")&"}, {-0.5, "nm"}, {1.0, "1 "},
+    } cases[] = {{0.0, "KI"},
+                 {-1.0, "00"},
+                 {0.5, ")&"},
+                 {-0.5, "nm"},
+                 {1.0, "1 "},
                  // Outside [-1, 1] and NaN: clamped, NaN as 0, never a digit past the alphabet.
-                 {2.5, "1 "}, {-7.0, "00"}, {std::numeric_limits<double>::quiet_NaN(), "KI"},
+                 {2.5, "1 "},
+                 {-7.0, "00"},
+                 {std::numeric_limits<double>::quiet_NaN(), "KI"},
                  {std::numeric_limits<double>::infinity(), "1 "}};
     for (const auto& c : cases) {
         EXPECT_EQ(EXPORT::encode_quantised_values({c.value}), c.text) << c.value;

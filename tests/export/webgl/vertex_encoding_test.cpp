@@ -21,8 +21,9 @@ TEST(WebglVertexEncoding, TriangleChoosesTheShorterValueTable) {
     EXPECT_EQ(by_value, "DCDA(2,B642AB(\"AAAAAAAAgD8=\"),9,K902UI8A(\"000100010\"))");
     EXPECT_EQ(by_value.size(), 54u);
     const std::string by_axis = EXPORT::encode_vertex_axis_tables(triangle, false, -1, false);
-    EXPECT_EQ(by_axis, "EDCDA(2,2,1,B642AB(\"AAAAAAAAgD8=\"),B642AB(\"AAAAAAAAgD8=\"),B642AB(\"AAAAAA==\"),3,"
-                       "K902UI8A(\"010\"),K902UI8A(\"001\"),K902UI8A(\"000\"))");
+    EXPECT_EQ(by_axis,
+              "EDCDA(2,2,1,B642AB(\"AAAAAAAAgD8=\"),B642AB(\"AAAAAAAAgD8=\"),B642AB(\"AAAAAA==\"),3,"
+              "K902UI8A(\"010\"),K902UI8A(\"001\"),K902UI8A(\"000\"))");
     EXPECT_EQ(by_axis.size(), 127u);
 
     EXPORT::clear_decoder_flags();

@@ -152,7 +152,8 @@ Mesh random_mesh(std::mt19937& rng, std::size_t n, std::size_t triangles) {
         m.normals.insert(m.normals.end(), {nx / len, ny / len, rng() % 7 == 0 ? -0.0004 : nz / len});
     }
     m.palette = {1, 0, 0, 1, 0, 1, 0, 0.5, 0.25, 0.5, 0.75, 0.999, 1, 1, 1, 0.9991};
-    for (std::size_t v = 0; v < n; ++v) m.colour_map.push_back(rng() % 6 == 0 ? static_cast<std::int32_t>(rng() % 4) : 0);
+    for (std::size_t v = 0; v < n; ++v)
+        m.colour_map.push_back(rng() % 6 == 0 ? static_cast<std::int32_t>(rng() % 4) : 0);
     const auto vertex = [&] { return static_cast<std::int32_t>(pick(rng)); };
     while (m.indices.size() < 3 * triangles) {
         const std::uint32_t kind = rng() % 10;
@@ -273,7 +274,7 @@ TEST(WebglPageInNode, RandomMeshesDecodeToTheirInput) {
     const struct {
         std::size_t n, triangles;
         bool compress;
-    } cases[] = {{70, 60, true},   {70, 60, false},  {64, 40, true},     {3000, 4000, true},
+    } cases[] = {{70, 60, true},      {70, 60, false},  {64, 40, true},       {3000, 4000, true},
                  {9000, 12000, true}, {300, 900, true}, {66000, 20000, false}};
     int k = 0;
     for (const auto& c : cases) {
@@ -309,17 +310,21 @@ TEST(WebglPageInNode, CompressedLiteralsEvaluateToThemselves) {
             const std::size_t len = rng() % 60;
             const char a = chars[rng() % chars.size()], b = chars[rng() % chars.size()];
             for (std::size_t i = 0; i < len; ++i) {
-                if (kind == 0) s += chars[rng() % chars.size()];
-                else if (kind == 1) s += (i % 2 ? chars[rng() % chars.size()] : a);
-                else if (kind == 2) s += a;
-                else s += (i % 2 ? b : a);
+                if (kind == 0)
+                    s += chars[rng() % chars.size()];
+                else if (kind == 1)
+                    s += (i % 2 ? chars[rng() % chars.size()] : a);
+                else if (kind == 2)
+                    s += a;
+                else
+                    s += (i % 2 ? b : a);
             }
             if (rng() % 5 == 0) s += "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
         }
         texts.push_back(s);
     }
-    std::string script = EXPORT_TEST::read_file(std::string(KETH_SOURCE_DIR) +
-                                                "/export/webgl/assets/decode_literals.js");
+    std::string script =
+        EXPORT_TEST::read_file(std::string(KETH_SOURCE_DIR) + "/export/webgl/assets/decode_literals.js");
     script += "var L=[";
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i > 0) script += ',';
@@ -346,11 +351,11 @@ struct KethPage {
     std::string text;
 };
 
-KethPage keth_page(const std::string& node, const ScratchDir& dir, const std::string& name, int segments,
-                   int rings, bool compress) {
+KethPage keth_page(const std::string& node, const ScratchDir& dir, const std::string& name, int segments, int rings,
+                   bool compress) {
     KethPage out;
-    std::ofstream(dir.file(name + ".keth")) << "A = SPHERE(1, " << segments << ", " << rings
-                                            << ");\nA.RGB(1, 0, 0);\nRETURN A;\n";
+    std::ofstream(dir.file(name + ".keth"))
+        << "A = SPHERE(1, " << segments << ", " << rings << ");\nA.RGB(1, 0, 0);\nRETURN A;\n";
     std::vector<std::string> words = {"-no_op", "-n", "-t", "-obj", "-wgl"};
     if (compress) words.push_back("-compress");
     words.push_back(name);
@@ -435,8 +440,8 @@ TEST(WebglPageInNode, KethPagesHoldTheObjTriangles) {
     expect_obj_triangles(compressed, 2e-6, 3);
     const KethPage plain = keth_page(node, dir, "big", 400, 200, false);
     expect_obj_triangles(plain, 2e-6, 2);
-    for (const char* decoder : {"function DCDA", "function EDCDA", "function DTFUI16A", "const K90M",
-                                "function RLSUI8"}) {
+    for (const char* decoder :
+         {"function DCDA", "function EDCDA", "function DTFUI16A", "const K90M", "function RLSUI8"}) {
         EXPECT_EQ(plain.text.find(decoder), std::string::npos) << decoder;
         EXPECT_NE(compressed.text.find(decoder), std::string::npos) << decoder;
     }
@@ -451,9 +456,9 @@ TEST(WebglPageInNode, ViewerControls) {
     const std::string path = dir.file("v.html");
     std::mt19937 rng(3);
     const Mesh m = random_mesh(rng, 10, 5);
-    ASSERT_TRUE(EXPORT::write_webgl_page(path, "v.keth", m.vertices, m.indices, 3, 3, m.normals, m.palette,
-                                         m.colour_map, false)
-                    .written);
+    ASSERT_TRUE(
+        EXPORT::write_webgl_page(path, "v.keth", m.vertices, m.indices, 3, 3, m.normals, m.palette, m.colour_map, false)
+            .written);
     const std::string ready = "K={};RF=function(){};var i,E={preventDefault:function(){}};";
     const struct {
         const char* hash;
@@ -471,8 +476,7 @@ TEST(WebglPageInNode, ViewerControls) {
         // Keys act only with Ctrl or Meta; Ctrl+0 resets to 2, not 1.75.
         {"", ready + "kd_e({keyCode:48,preventDefault:E.preventDefault});ZF", "1.75"},
         {"", ready + "kd_e({keyCode:48,ctrlKey:true,preventDefault:E.preventDefault});ZF", "2"},
-        {"", ready + "for(i=0;i<100;i++)kd_e({keyCode:187,metaKey:true,preventDefault:E.preventDefault});ZF",
-         "0.25"},
+        {"", ready + "for(i=0;i<100;i++)kd_e({keyCode:187,metaKey:true,preventDefault:E.preventDefault});ZF", "0.25"},
         {"", ready + "for(i=0;i<100;i++)kd_e({keyCode:189,ctrlKey:true,preventDefault:E.preventDefault});ZF", "5"},
         {"", ready + "RX=1;RY=2;kd_e({keyCode:72,ctrlKey:true,preventDefault:E.preventDefault});RX/PI+','+RY/PI",
          "0.125,-0.125"},
@@ -495,8 +499,9 @@ TEST(WebglPageInNode, ViewerControls) {
         {"", "gd('40','20');g('cp').style.background", "radial-gradient(circle,#404040,#202020)"},
         // After main: "nomsaa" halves the backing store and the capture canvas.
         {"#nomsaa", ready + "hsync_post();msaa+','+g('crc').width", "1,512"},
-        {"#light-notheme-nomax-animate", ready + "hsync_post();[anm,g('fs').style.display,g('light').style.display,"
-                                                 "g('anm').style.display].join(',')",
+        {"#light-notheme-nomax-animate",
+         ready + "hsync_post();[anm,g('fs').style.display,g('light').style.display,"
+                 "g('anm').style.display].join(',')",
          "true,,,block"},
     };
     for (const auto& c : cases) {
@@ -523,8 +528,8 @@ TEST(WebglPageInChromium, DrawsTheRedModelSilently) {
             chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                        "--disable-background-networking", "--disable-component-update", "--disable-sync",
                        "--enable-unsafe-swiftshader", "--user-data-dir=" + profile, "--window-size=400,400",
-                       "--virtual-time-budget=5000", "--enable-logging=stderr", "--v=0",
-                       "--screenshot=" + shot, "file://" + dir.file("red.html")});
+                       "--virtual-time-budget=5000", "--enable-logging=stderr", "--v=0", "--screenshot=" + shot,
+                       "file://" + dir.file("red.html")});
         ASSERT_TRUE(EXPORT_TEST::file_exists(shot)) << run.output;
         // Console lines of the page; the renderer's own performance notices
         // about reading pixels back for the screenshot are not the page's.
