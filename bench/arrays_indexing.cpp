@@ -8,8 +8,12 @@
 #include <string>
 
 #include "interpreter/evaluation.h"
+#include "kernel/subsystem_wiring.h"
 
 namespace {
+
+// The built-ins and the kernel's stages wired in as keth does at start-up.
+[[maybe_unused]] const bool wired = (DRIVER::connect_subsystems(), true);
 
 std::string generated_script(int statements) {
     std::string script = "t = INT[64][64]; g = [64]; m = map{a:1, b:2, c|d:3}; r = INT{1, 2, 3};\n";

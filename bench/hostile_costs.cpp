@@ -17,8 +17,12 @@
 
 #include "frontend/validation.h"
 #include "interpreter/evaluation.h"
+#include "kernel/subsystem_wiring.h"
 
 namespace {
+
+// The built-ins and the kernel's stages wired in as keth does at start-up.
+[[maybe_unused]] const bool wired = (DRIVER::connect_subsystems(), true);
 
 std::atomic<std::int64_t> heap_now{0};
 std::atomic<std::int64_t> heap_peak{0};

@@ -11,8 +11,12 @@
 #include "core/entity_cache.h"
 #include "core/parameter.h"
 #include "interpreter/evaluation.h"
+#include "kernel/subsystem_wiring.h"
 
 namespace {
+
+// The built-ins and the kernel's stages wired in as keth does at start-up.
+[[maybe_unused]] const bool wired = (DRIVER::connect_subsystems(), true);
 
 std::string generated_script(int statements) {
     std::string script;

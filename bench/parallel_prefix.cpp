@@ -10,8 +10,12 @@
 #include "frontend/validation.h"
 #include "kernel/kernel_settings.h"
 #include "kernel/parallel_script.h"
+#include "kernel/subsystem_wiring.h"
 
 namespace {
+
+// The built-ins and the kernel's stages wired in as keth does at start-up.
+[[maybe_unused]] const bool wired = (DRIVER::connect_subsystems(), true);
 
 std::string sixteen_elements() {
     std::string text =

@@ -22,8 +22,12 @@
 #include "interop/ccpp.h"
 #include "interop/element_assembly.h"
 #include "interop/prefix_compute.h"
+#include "kernel/subsystem_wiring.h"
 
 namespace {
+
+// The built-ins and the kernel's stages wired in as keth does at start-up.
+[[maybe_unused]] const bool wired = (DRIVER::connect_subsystems(), true);
 
 const std::string kPrefix = "A = SPHERE(1.0, 192, 192); B = SPHERE(1.0, 192, 192).T(0.5, 0.0, 0.0); base = A - B;";
 

@@ -14,8 +14,12 @@
 #include "interpreter/evaluation.h"
 #include "interpreter/procedures.h"
 #include "kernel/kernel_settings.h"
+#include "kernel/subsystem_wiring.h"
 
 namespace {
+
+// The built-ins and the kernel's stages wired in as keth does at start-up.
+[[maybe_unused]] const bool wired = (DRIVER::connect_subsystems(), true);
 
 const std::string definitions =
     "MSH grow(INT n[1, 1000000]) { m = cube; RETURN grow(n - 1); };\n"

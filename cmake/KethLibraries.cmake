@@ -25,13 +25,3 @@ function(kf_add_library name)
     target_link_libraries(kf_${name} INTERFACE ${deps})
   endif()
 endfunction()
-
-# kf_link(FROM TO): kf_FROM also links kf_TO (used for the few cycles).
-function(kf_link from to)
-  get_target_property(type kf_${from} TYPE)
-  if(type STREQUAL "INTERFACE_LIBRARY")
-    target_link_libraries(kf_${from} INTERFACE kf_${to})
-  else()
-    target_link_libraries(kf_${from} PUBLIC kf_${to})
-  endif()
-endfunction()

@@ -665,3 +665,21 @@ std::vector<Entity*> CORE::flatten_generic_arrays(const std::vector<Entity*>& en
     leaves_of(entities, out, path);
     return out;
 }
+
+void ARY::set_string_element(ARY& array, const std::vector<std::int32_t>& indices, const std::string& text) {
+    StringBlock* block = ARY::string_block(array);
+    if (block == nullptr || indices.empty()) return;
+    std::int64_t position = array.offset < 0 ? 0 : array.offset;
+    std::int64_t product = 1;
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        const std::int64_t extent = k < array.dimensions.size() ? array.dimensions[k] : array.count;
+        if (extent <= 0 || product > array.count / extent) return;  // no such element (and no overflow)
+        product *= extent;
+        const std::int64_t stride = static_cast<std::int64_t>(array.count) / product;
+        position += static_cast<std::int64_t>(indices[k]) * stride;
+    }
+    // The caller has tested the indices; a position outside the block is still
+    // never written.
+    if (position < 0 || position >= block->size()) return;
+    block->values[static_cast<std::size_t>(position)] = text;
+}

@@ -110,7 +110,8 @@ struct ARY {
     // Marks the element entities of a generic array (collection).
     static void mark_elements(ARY& array);
 
-    // ---- defined by the interpreter's assignment ----
+    // Writes the text into the string element at the indices (nothing for
+    // indices outside the array).
     static void set_string_element(ARY& array, const std::vector<std::int32_t>& indices, const std::string& text);
 };
 

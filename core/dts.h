@@ -45,13 +45,20 @@ struct DTS {
     // Whether the root frame's parameter set has a parameter of exactly that name.
     static bool is_parameter_name(const DTS* frame, std::string_view name);
 
-    // ---- defined by the interpreter and the script front end ----
+    // The variable of the name bound in this frame alone; null when none.
     static Variable* find_variable(DTS* frame, const std::string& name);
+    // Appends a binding to the frame (a null frame is ignored).
     static void add_variable(DTS* frame, const std::string& name, Entity* entity);
+    // Releases the frame's procedures, functions (last first) and variables.
     static void destroy(DTS* frame);
-    static bool define_function(DTS& scope, const Function& function);
+    // The zero-argument function named by the text (up to its first '('),
+    // in this frame, then (with search_parents) in its parents.
     static const Function* find_zero_argument_function(const DTS* frame, const std::string& text, bool search_parents);
+    // The procedures of the name in this frame (and its parents), nearest first.
     static std::int32_t count_procedures(const DTS* frame, const std::string& name, bool search_parents);
     static std::vector<const Function*> collect_procedures(const DTS* frame, const std::string& name,
                                                            bool search_parents);
+
+    // ---- defined by the script front end ----
+    static bool define_function(DTS& scope, const Function& function);
 };

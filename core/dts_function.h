@@ -27,12 +27,15 @@ struct Function {
     // Releases the body, the statement texts, the name, the bounds and flags,
     // the parameter names and types.
     static void destroy(Function& function);
+    // Member-wise copy.
+    static void copy(Function& to, const Function& from);
 
     // ---- defined by the script front end ----
     static void init_from_definition(Function& function, const std::string& definition);
     static void parse_definition(Function& function, const std::string& definition);
-    static void copy(Function& to, const Function& from);
     static bool check_prefix_bounds(const Function& function, const std::vector<Entity*>& arguments);
     static bool check_postfix_bounds(const Function& function, Entity* callee, const std::vector<Entity*>& arguments);
+
+    // ---- defined by the interpreter ----
     static Entity* invoke(const Function& function, DTS* caller, const std::vector<Entity*>& arguments);
 };

@@ -66,7 +66,8 @@ struct ParameterSet {
     // Stores the script text and appends one Parameter per parameter definition.
     static void collect_parameters(ParameterSet& set, const std::string& script);
 
-    // ---- defined by the script front end and the interpreter ----
+    // Keeps a copy of the text in the set's string store; the copy's address.
     static std::string* store_string(ParameterSet& set, const std::string& text);
+    // The value entity of the parameter of exactly that name; null when none.
     static Entity* find_value(ParameterSet& set, const std::string& name);
 };

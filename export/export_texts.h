@@ -6,6 +6,9 @@
 
 namespace EXPORT::TEXT {
 
+// A mesh file that could not be written: this, the path, then "'".
+inline constexpr std::string_view write_failed = "could not write file '";
+
 // Comment header shared by the OBJ, OFF (and, with other prefixes, PLY and STL) writers.
 inline constexpr std::string_view comment_prefix = "# ";
 inline constexpr std::string_view comment_detail_prefix = "#   - ";

@@ -300,8 +300,6 @@ void Function::parse_definition(Function& f, const std::string& definition) {
     for (Operation& op : others) f.body.push_back(std::move(op));
 }
 
-void Function::copy(Function& to, const Function& from) { to = from; }
-
 bool Function::check_prefix_bounds(const Function& f, const std::vector<Entity*>& arguments) {
     if (arguments.empty()) return f.parameter_count == 0;
     if (static_cast<std::int64_t>(arguments.size()) != f.parameter_count) return false;
@@ -370,25 +368,4 @@ bool DTS::define_function(DTS& scope, const Function& f) {
     scope.functions.emplace_back();
     Function::copy(scope.functions.back(), f);
     return true;
-}
-
-std::int32_t DTS::count_procedures(const DTS* frame, const std::string& name, bool search_parents) {
-    std::int32_t count = 0;
-    for (const DTS* f = frame; f != nullptr; f = search_parents ? f->parent : nullptr) {
-        for (const Function& p : f->procedures) {
-            if (p.name == name) ++count;
-        }
-    }
-    return count;
-}
-
-std::vector<const Function*> DTS::collect_procedures(const DTS* frame, const std::string& name, bool search_parents) {
-    std::vector<const Function*> candidates;
-    candidates.reserve(static_cast<std::size_t>(count_procedures(frame, name, search_parents)));
-    for (const DTS* f = frame; f != nullptr; f = search_parents ? f->parent : nullptr) {
-        for (const Function& p : f->procedures) {
-            if (p.name == name) candidates.push_back(&p);
-        }
-    }
-    return candidates;
 }

@@ -140,11 +140,6 @@ void ParameterSet::collect_parameters(ParameterSet& set, const std::string& scri
     }
 }
 
-std::string* ParameterSet::store_string(ParameterSet& set, const std::string& text) {
-    set.string_store.push_back(STR{text, 0});
-    return &set.string_store.back().value;
-}
-
 void Parameter::parse_definition(Parameter& p, ParameterSet& set, const std::string& statement) {
     p.source = statement;
     p.type = static_cast<ET>(PARSE::type_code_from_keyword(PARSE::first_piece(statement, ' ')));

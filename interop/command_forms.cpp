@@ -6,7 +6,7 @@
 #include "interop/parse_output.h"
 #include "interop/prefix_compute.h"
 #include "interpreter/profiling.h"
-#include "kernel/kernel_settings.h"
+#include "core/kernel_settings.h"
 
 namespace INTEROP {
 

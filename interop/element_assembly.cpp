@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/kernel_settings.h"
 #include "core/msh_orient.h"
 #include "core/util.h"
 #include "csg/engine_settings.h"
@@ -11,15 +12,9 @@
 #include "interop/ccpp.h"
 #include "interop/element_source.h"
 #include "interop/interop_texts.h"
+#include "interop/kernel_stages.h"
 #include "interop/result_files.h"
 #include "interpreter/profiling.h"
-#include "kernel/assembly_stages.h"
-#include "kernel/batch_loop.h"
-#include "kernel/kernel_directives.h"
-#include "kernel/kernel_settings.h"
-#include "kernel/post_directives.h"
-#include "kernel/post_operation.h"
-#include "kernel/unit_directive.h"
 #include "primitives/prim.h"
 #include "shapes/text_2d.h"
 #include "vocabulary/globals.h"
@@ -108,16 +103,21 @@ struct ElementLists {
 // Builds element i into the lists; false when it failed (reported). A
 // precomputed prefix is used when it was computed under the element's mode.
 bool build_element(const std::string& text, const CCPP* prefix, std::size_t i, ElementLists& lists, std::string& log) {
+    if (!stages.complete()) {
+        lists.modes[i] = record_mode(log);
+        UTIL::print_error(TEXT::null_after_assembly);
+        return false;
+    }
     const ScriptSections sections = PARSE::validate_script(text, false);
-    DRIVER::reset_kernel_settings(false, false);
+    stages.reset_kernel_settings(false, false);
     const std::vector<std::string>& directives = bucket(sections, PARSE::SECTION_DIRECTIVES);
-    DRIVER::apply_kernel_directives(directives);
+    stages.apply_kernel_directives(directives);
     lists.modes[i] = record_mode(log);
 
     const std::int64_t start = clock_ns();
     EvaluationResult result = prefix != nullptr && prefix->mode == mesh_mode
                                   ? CORE::evaluate_script(text, *prefix, true)
-                                  : DRIVER::assemble_mesh(text);
+                                  : stages.assemble_mesh(text);
     MSH working = MSH::copy(result.mesh);
     const std::int64_t assembly_end = clock_ns();
     bool any_part = false;
@@ -133,23 +133,23 @@ bool build_element(const std::string& text, const CCPP* prefix, std::size_t i, E
         MSH::split_corners(working);
         for (MSH& part : result.parts) MSH::split_corners(part);
     }
-    MeshPair pair = DRIVER::make_mesh_pair(working, result.parts);
+    std::vector<MSH> pair = stages.make_mesh_pair(working, result.parts);
     if (pair.size() != 2 || !has_vertex(pair[0]) || !has_vertex(pair[1])) {
         UTIL::print_error(TEXT::null_after_optimisation);
         EvaluationResult::destroy(result);
         return false;
     }
-    DRIVER::finalise_mesh_pair(pair[0], pair[1], mesh_mode);
+    stages.finalise_mesh_pair(pair[0], pair[1], mesh_mode);
     pair[0].strings = result.identifiers;
     const std::int64_t stage_end = clock_ns();
     profile_log << (stage_end - optimisation_start) << '|' << TEXT::stage_label << '\n';
 
     const std::int64_t user_start = clock_ns();
     post_stage_active = 1;
-    DRIVER::apply_post_directives(directives, pair[0], pair[1]);
-    DRIVER::run_post_operation(directives, bucket(sections, PARSE::SECTION_PARAMETERS), pair[0], pair[1],
-                               result.identifiers);
-    DRIVER::apply_unit_directive(directives, pair[0], pair[1]);
+    stages.apply_post_directives(directives, pair[0], pair[1]);
+    stages.run_post_operation(directives, bucket(sections, PARSE::SECTION_PARAMETERS), pair[0], pair[1],
+                              result.identifiers);
+    stages.apply_unit_directive(directives, pair[0], pair[1]);
     post_stage_active = 0;
     const std::int64_t user_end = clock_ns();
     profile_log << (user_end - user_start) << '|' << TEXT::user_stage_label << '\n';
@@ -186,7 +186,7 @@ void make_failure_placeholder(MSH& polygons, MSH& triangles) {
     polygons = MSH::copy(merged);
     MSH triangulated = MSH::duplicate(merged);
     triangles = MSH::copy(MSH::triangulate(triangulated, 3));
-    DRIVER::finalise_mesh_pair(polygons, triangles, MESH_MODE_UNION);
+    if (stages.finalise_mesh_pair != nullptr) stages.finalise_mesh_pair(polygons, triangles, MESH_MODE_UNION);
 }
 
 namespace {

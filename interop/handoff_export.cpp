@@ -12,6 +12,7 @@
 #include "export/amf_writer.h"
 #include "export/collada_writer.h"
 #include "export/colour_weld.h"
+#include "export/export_texts.h"
 #include "export/gltf_writer.h"
 #include "export/gts_writer.h"
 #include "export/json_writer.h"
@@ -20,8 +21,6 @@
 #include "export/webgl/page_writer.h"
 #include "export/threemf_writer.h"
 #include "interop/interop_texts.h"
-#include "kernel/batch_texts.h"
-#include "kernel/console_texts.h"
 
 static_assert(std::endian::native == std::endian::little, "the hand-off file is read in host byte order");
 
@@ -141,7 +140,7 @@ class Outcome {
 public:
     void record(const std::string& path, const EXPORT::WriteResult& result) {
         if (result.written) return;
-        const std::string message = UTIL::concat(DRIVER::TEXT::write_failed, path, "'");
+        const std::string message = UTIL::concat(EXPORT::TEXT::write_failed, path, "'");
         UTIL::print_error(message);
         if (first_failure_.empty()) first_failure_ = message;
     }

@@ -1,10 +1,11 @@
-// The interpreter's calls into the subsystems that dispatch built-ins and the
-// script forms built elsewhere: constructors, pre-fix utilities, post-fix
-// members, user procedures, infix operators, arrays and maps, control
-// statements, function definitions and the precomputed prefix. Each call goes
-// through exactly one function here, so that wiring a subsystem in means
-// editing one function body in entry_points.cpp. A call whose subsystem is not
-// wired in reports the invocation as unresolved and yields null (or false).
+// The interpreter's calls that leave it: the built-in constructors, pre-fix
+// utilities, transform grammar, post-fix members and batch booleans (built in
+// the layer above), and the restore of a precomputed prefix (the interop
+// layer). The interpreter owns this seam; the layers above fill `calls` once
+// at start-up. A call whose entry is still empty reports the invocation as
+// unresolved and yields null (or false), so an unwired subsystem never
+// crashes a run. Everything the interpreter itself provides is called
+// directly, not through here.
 #pragma once
 
 #include <string>
@@ -15,66 +16,57 @@
 #include "core/msh.h"
 #include "core/shp.h"
 
+struct CCPP;
+
 namespace ENTRY {
+
+// One plain function pointer per call leaving the interpreter; empty until wired.
+struct OutsideCalls {
+    // A bare constructor keyword, and a call of one.
+    Entity* (*zero_argument_constructor)(DTS* frame, const std::string& word) = nullptr;
+    Entity* (*parametric_constructor)(DTS* frame, const std::string& word,
+                                      const std::vector<Entity*>& arguments) = nullptr;
+    // Pre-fix utility call name(target, ...).
+    Entity* (*prefix_utility)(DTS* frame, const std::string& word, const std::vector<Entity*>& arguments) = nullptr;
+    // The in-place transform grammar on a mutable callee, and the post-fix members.
+    Entity* (*transform_grammar)(DTS* frame, Entity* callee, const std::string& word,
+                                 const std::vector<Entity*>& arguments) = nullptr;
+    Entity* (*postfix_member)(DTS* frame, Entity* callee, const std::string& word,
+                              const std::vector<Entity*>& arguments) = nullptr;
+    // The batch booleans of a mesh against a list ('!' '-' '%' '&' '^' '+' '|';
+    // false for any other character), the union of two meshes (a plain merge
+    // in the UNION mesh mode) and the join of two open outlines.
+    bool (*csg_batch)(char op, MSH& result, const MSH& a, const std::vector<MSH>& list) = nullptr;
+    MSH (*union_or_merge)(const MSH& a, const MSH& b) = nullptr;
+    SHP (*join_paths)(const SHP& a, const SHP& b) = nullptr;
+    // The precomputed prefix: the source text of an active record (null for
+    // an inactive one), and the restore of its state into a fresh root frame.
+    const std::string* (*prefix_source)(const CCPP& record) = nullptr;
+    bool (*restore_prefix)(DTS* frame, const CCPP& record) = nullptr;
+};
+
+// The one seam record, constant-initialised empty before any code runs.
+extern OutsideCalls calls;
 
 // Prints "UNABLE TO RESOLVE FUNCTION-INVOCATION : '<text>' -> RETURNING NULL".
 void report_unresolved(const std::string& text);
 
-// Constructors: a bare constructor keyword, and a call of one.
+// The calls through the seam. `text` is what an unwired call reports.
 Entity* invoke_zero_argument_constructor(DTS* frame, const std::string& word);
 Entity* instantiate_parametric_constructor(DTS* frame, const std::string& word, const std::vector<Entity*>& arguments,
                                            const std::string& text);
-
-// Pre-fix utility call name(target, ...).
 Entity* invoke_prefix_utility(DTS* frame, const std::string& word, const std::vector<Entity*>& arguments,
                               const std::string& text);
-
-// User procedures called in pre-fix form name(...).
-bool has_procedure(DTS* frame, const std::string& name, const std::vector<Entity*>& arguments);
-Entity* invoke_procedure(DTS* frame, const std::string& name, const std::vector<Entity*>& arguments,
-                         const std::string& text);
-
-// One element of a post-fix chain applied to `callee` (never null): a user
-// post-fix procedure, a map member, or a built-in transform or member.
-bool has_postfix_procedure(DTS* frame, Entity* callee, const std::string& name, const std::vector<Entity*>& arguments);
-Entity* invoke_postfix_procedure(DTS* frame, Entity* callee, const std::string& name,
-                                 const std::vector<Entity*>& arguments, const std::string& text);
-Entity* access_map_member(DTS* frame, Entity* map, const std::string& name, const std::vector<Entity*>& arguments,
-                          const std::string& text);
-Entity* dispatch_postfix_builtin(DTS* frame, Entity* callee, const std::string& name,
-                                 const std::vector<Entity*>& arguments, const std::string& text);
-// The built-ins a post-fix call reaches: the in-place transform grammar on a
-// mutable callee, and the post-fix members.
 Entity* apply_transform_grammar(DTS* frame, Entity* callee, const std::string& name,
                                 const std::vector<Entity*>& arguments);
 Entity* invoke_postfix_member(DTS* frame, Entity* callee, const std::string& name,
                               const std::vector<Entity*>& arguments);
-
-// Infix operator between two present operands (`op` is the operator's first character).
-Entity* apply_binary_operator(DTS* frame, Entity* left, char op, Entity* right, const std::string& text);
-// The batch booleans of a mesh against a list of meshes, the union of two
-// meshes (a plain merge in the UNION mesh mode) and the join of two outlines;
-// false when not done (an unrecognised operator character).
+// False when not done (an unrecognised operator character, or unwired).
 bool apply_csg_batch(char op, MSH& result, const MSH& a, const std::vector<MSH>& list);
-MSH union_or_merge(const MSH& a, const MSH& b);
+bool union_or_merge(MSH& result, const MSH& a, const MSH& b);
 bool join_paths(SHP& result, const SHP& a, const SHP& b);
-
-// Array declarations, literals and indexed access and assignment.
-Entity* declare_generic_array(DTS* frame, const std::string& text);
-Entity* evaluate_array_literal(DTS* frame, const std::string& text);
-Entity* declare_typesafe_array(DTS* frame, const std::string& text);
-Entity* instantiate_typesafe_array(DTS* frame, const std::string& text);
-Entity* access_indexed(DTS* frame, const std::string& text);
-bool assign_indexed(DTS* frame, const std::string& target, Entity* value);
-
-// Maps: the empty map, a map literal, and key matching.
-Entity* make_empty_map(DTS* frame, const std::string& text);
-Entity* evaluate_map_literal(DTS* frame, const std::string& text);
-bool map_key_matches(const MapEntry& entry, const std::string& key);
-
-// Statements run for the statement executor: a function definition and a
-// control statement (the Operation's source text).
-bool define_function(DTS* frame, const std::string& definition);
-bool execute_conditional(DTS* frame, const std::string& statement);
+// Null for an inactive record, or when the prefix restore is not wired.
+const std::string* prefix_source(const CCPP& record);
+bool restore_prefix(DTS* frame, const CCPP& record);
 
 }  // namespace ENTRY

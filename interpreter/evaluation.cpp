@@ -7,7 +7,6 @@
 #include "frontend/parameter_definitions.h"
 #include "frontend/statement_split.h"
 #include "frontend/statement_kind.h"
-#include "interop/ccpp.h"
 #include "interpreter/entry_points.h"
 #include "interpreter/profiling.h"
 #include "interpreter/statements.h"
@@ -204,10 +203,11 @@ EvaluationResult evaluate(const std::string& text, const CCPP* ccpp, bool flag) 
     root.watermark = entity_serial_counter;
     root.cache = &cache;
 
-    if (ccpp != nullptr && ccpp->active != 0) {
+    const std::string* prefix_source = ccpp != nullptr ? ENTRY::prefix_source(*ccpp) : nullptr;
+    if (prefix_source != nullptr) {
         std::vector<Operation> operations = compile_operations(text);
-        const std::vector<Operation> prefix = compile_operations(ccpp->source);
-        CCPP::restore(&root, *ccpp);
+        const std::vector<Operation> prefix = compile_operations(*prefix_source);
+        ENTRY::restore_prefix(&root, *ccpp);
         operations = prefixed_run_list(operations, prefix);
         execute_operations(&root, operations, flag);
     } else {

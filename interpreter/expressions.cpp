@@ -11,10 +11,16 @@
 #include "frontend/expression_syntax.h"
 #include "frontend/literal_tokens.h"
 #include "frontend/number_text.h"
+#include "interpreter/array_access.h"
+#include "interpreter/array_declarations.h"
 #include "interpreter/entry_points.h"
 #include "interpreter/interpreter_texts.h"
+#include "interpreter/maps.h"
+#include "interpreter/operators.h"
+#include "interpreter/procedures.h"
 #include "interpreter/profiling.h"
 #include "interpreter/statements.h"
+#include "interpreter/typesafe_instantiation.h"
 #include "vocabulary/keyword_tables.h"
 
 namespace CORE {
@@ -220,7 +226,7 @@ Entity* evaluate_call(DTS* frame, const std::string& text) {
     const std::string name = call_name(text);
     const std::vector<Entity*> arguments = evaluate_arguments(frame, PARSE::split_entity_list(text, '(', ')'));
 
-    if (ENTRY::has_procedure(frame, name, arguments)) return ENTRY::invoke_procedure(frame, name, arguments, text);
+    if (CORE::has_procedure(frame, name, arguments)) return CORE::invoke_procedure(frame, name, arguments);
 
     if (KW::lookup_keyword(name, parametric_constructor_table) != KEYWORD_NONE) {
         return timed(ProfileCategory::GEOM,
@@ -263,12 +269,12 @@ Entity* evaluate_operand(DTS* frame, const std::string& token) {
         const std::string& element = chain[i];
         const std::string name = call_name(element);
         const std::vector<Entity*> arguments = evaluate_arguments(frame, PARSE::split_entity_list(element, '(', ')'));
-        if (ENTRY::has_postfix_procedure(frame, value, name, arguments)) {
-            value = ENTRY::invoke_postfix_procedure(frame, value, name, arguments, element);
+        if (CORE::has_postfix_procedure(frame, value, name, arguments)) {
+            value = CORE::invoke_postfix_procedure(frame, value, name, arguments);
         } else if (value->type == ET::MAP) {
-            value = ENTRY::access_map_member(frame, value, name, arguments, element);
+            value = MAP::access_member(frame, value, name, arguments);
         } else {
-            value = ENTRY::dispatch_postfix_builtin(frame, value, name, arguments, element);
+            value = CORE::dispatch_postfix_builtin(frame, value, name, arguments);
         }
     }
     return value;
@@ -304,7 +310,7 @@ Entity* evaluate_operand_sequence(DTS* frame, const std::string& text, const std
         const std::string& op = tokens[2 * k - 1];
         Entity* value = values[k];
         if (running != nullptr && value != nullptr) {
-            auto apply = [&] { return ENTRY::apply_binary_operator(frame, running, op[0], value, text); };
+            auto apply = [&] { return CORE::apply_binary_operator(frame, running, op[0], value); };
             running =
                 (running->type == ET::MSH && value->type == ET::MSH) ? timed(ProfileCategory::CSG, apply) : apply();
         } else if (running != nullptr && value == nullptr && running->type == ET::STR) {
@@ -333,22 +339,22 @@ Entity* evaluate_unguarded(DTS* frame, const std::string& text) {
     if (PARSE::is_symbolic_name(text)) return evaluate_symbolic_name(frame, text);
 
     const std::string t = UTIL::trim(text);
-    if (enclosed(t, '[', ']')) return ENTRY::declare_generic_array(frame, text);
-    if (enclosed(t, '{', '}')) return ENTRY::evaluate_array_literal(frame, text);
+    if (enclosed(t, '[', ']')) return CORE::declare_generic_array(frame, text);
+    if (enclosed(t, '{', '}')) return CORE::evaluate_array_literal(frame, text);
     if (PARSE::is_type_letter(PARSE::text_before_bracket(t))) {
         const std::string from = UTIL::trim(PARSE::text_from_bracket(t));
-        if (enclosed(from, '[', ']')) return ENTRY::declare_typesafe_array(frame, text);
-        if (enclosed(from, '{', '}')) return ENTRY::instantiate_typesafe_array(frame, text);
+        if (enclosed(from, '[', ']')) return CORE::declare_typesafe_array(frame, text);
+        if (enclosed(from, '{', '}')) return CORE::instantiate_typesafe_array(frame, text);
     }
-    if (PARSE::is_array_access(text)) return ENTRY::access_indexed(frame, text);
+    if (PARSE::is_array_access(text)) return CORE::access_indexed(frame, text);
     const std::string compact = without_blanks(text);
     if (compact == "map{}") {
         UTIL::print_line(UTIL::concat(T::map_declaration_detected, text, T::quote_close));
-        return ENTRY::make_empty_map(frame, text);
+        return CORE::make_empty_map(frame);
     }
     if (compact.size() >= 6 && compact.starts_with("map{") && compact.back() == '}') {
         UTIL::print_line(UTIL::concat(T::map_instantiation_detected, text, T::quote_close));
-        return ENTRY::evaluate_map_literal(frame, text);
+        return CORE::evaluate_map_literal(frame, text);
     }
     if (is_parenthesised(text)) {
         const std::size_t first = text.find('(');
@@ -559,17 +565,3 @@ Entity* apply_cast(DTS* frame, char name, Entity* argument, bool& applies) {
 }
 
 }  // namespace CORE
-
-const Function* DTS::find_zero_argument_function(const DTS* frame, const std::string& text, bool search_parents) {
-    std::string name = text;
-    if (text.find('(') != std::string::npos || text.find(')') != std::string::npos) {
-        const std::vector<std::string> pieces = UTIL::split_nonempty(text, '(');
-        name = pieces.empty() ? std::string() : UTIL::trim(pieces.front());
-    }
-    for (const DTS* f = frame; f != nullptr; f = search_parents ? f->parent : nullptr) {
-        for (const Function& function : f->functions) {
-            if (function.name == name) return &function;
-        }
-    }
-    return nullptr;
-}

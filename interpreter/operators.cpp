@@ -300,7 +300,11 @@ MSH* apply_csg_operator(DTS* frame, const MSH& a, char op, const MSH& b) {
         UTIL::print_error(UTIL::concat(T::unrecognised_csg, std::string(1, op), "'"));
         return nullptr;
     }
-    if (op == '+' || op == '|') return store_mesh(frame, ENTRY::union_or_merge(a, b));
+    if (op == '+' || op == '|') {
+        MSH merged;
+        if (!ENTRY::union_or_merge(merged, a, b)) return nullptr;
+        return store_mesh(frame, std::move(merged));
+    }
     if (mesh_mode == MESH_MODE_UNION) return store_mesh(frame, MSH::duplicate(a));
     MSH result;
     if (op == '!' || op == '-') {

@@ -6,68 +6,14 @@
 #include "core/util.h"
 #include "frontend/expression_syntax.h"
 #include "frontend/statement_kind.h"
-#include "interpreter/entry_points.h"
+#include "frontend/control_statements.h"
+#include "interpreter/array_access.h"
 #include "interpreter/expressions.h"
 #include "interpreter/interpreter_texts.h"
+#include "interpreter/procedures.h"
 #include "vocabulary/entity_types.h"
 
 namespace T = INTERP_TEXT;
-
-// ---- frame operations ----
-
-Variable* DTS::find_variable(DTS* frame, const std::string& name) {
-    if (frame == nullptr) return nullptr;
-    for (Variable& v : frame->variables) {
-        if (v.name == name) return &v;
-    }
-    return nullptr;
-}
-
-void DTS::add_variable(DTS* frame, const std::string& name, Entity* entity) {
-    if (frame == nullptr) return;
-    frame->variables.push_back(Variable{name, entity});
-}
-
-void DTS::destroy(DTS* frame) {
-    if (frame == nullptr) return;
-    while (!frame->procedures.empty()) {
-        Function::destroy(frame->procedures.back());
-        frame->procedures.pop_back();
-    }
-    while (!frame->functions.empty()) {
-        Function::destroy(frame->functions.back());
-        frame->functions.pop_back();
-    }
-    frame->variables.clear();
-}
-
-Entity* ParameterSet::find_value(ParameterSet& set, const std::string& name) {
-    if (name.empty()) return nullptr;
-    for (const Parameter& p : set.parameters) {
-        if (p.name != name) continue;
-        if (p.value_index < 0 || static_cast<std::size_t>(p.value_index) >= set.values.size()) return nullptr;
-        return &set.values[static_cast<std::size_t>(p.value_index)];
-    }
-    return nullptr;
-}
-
-void ARY::set_string_element(ARY& array, const std::vector<std::int32_t>& indices, const std::string& text) {
-    StringBlock* block = ARY::string_block(array);
-    if (block == nullptr || indices.empty()) return;
-    std::int64_t position = array.offset < 0 ? 0 : array.offset;
-    std::int64_t product = 1;
-    for (std::size_t k = 0; k < indices.size(); ++k) {
-        const std::int64_t extent = k < array.dimensions.size() ? array.dimensions[k] : array.count;
-        if (extent <= 0 || product > array.count / extent) return;  // no such element (and no overflow)
-        product *= extent;
-        const std::int64_t stride = static_cast<std::int64_t>(array.count) / product;
-        position += static_cast<std::int64_t>(indices[k]) * stride;
-    }
-    // The caller has tested the indices; a position outside the block is still
-    // never written.
-    if (position < 0 || position >= block->size()) return;
-    block->values[static_cast<std::size_t>(position)] = text;
-}
 
 namespace CORE {
 
@@ -120,19 +66,28 @@ bool split_map_target(const std::string& t, std::string& before, std::string& af
 bool assign_map_entry(MAP& map, const std::string& key, Entity* value) {
     bool found = false;
     for (const MapEntry& entry : map.entries) {
-        if (ENTRY::map_key_matches(entry, key)) {
+        if (MAP::key_matches(entry, key)) {
             found = true;
             break;
         }
     }
     if (!found) return false;
     for (MapEntry& entry : map.entries) {
-        if (ENTRY::map_key_matches(entry, key)) {
+        if (MAP::key_matches(entry, key)) {
             entry.value = value;
             return true;
         }
     }
     return false;
+}
+
+// A control statement classified from its source text and run in `frame`.
+bool run_conditional(DTS* frame, const std::string& statement) {
+    Conditional conditional;
+    conditional.kind = CONDITIONAL_NONE;
+    conditional.text = statement;
+    Conditional::classify(conditional, statement);
+    return frame != nullptr && Conditional::execute(*frame, conditional);
 }
 
 }  // namespace
@@ -204,7 +159,7 @@ bool assign_entity(DTS* frame, const std::string& target, Entity* value) {
     // Indexed element.
     if (PARSE::is_array_access(name)) {
         if (Variable* v = DTS::lookup_variable(frame, PARSE::array_name_of(name))) {
-            if (!ENTRY::assign_indexed(frame, name, value)) return false;
+            if (!CORE::assign_indexed(frame, name, value)) return false;
             if (ARY* array = array_value(v->value); array != nullptr && array->typesafe == 0) {
                 if (const std::vector<Entity*>* items = ARY::elements(*array)) {
                     array->element_type = common_element_type(frame, *items);
@@ -282,10 +237,10 @@ bool execute_operation(const Operation& operation, DTS* frame) {
             frame->result = evaluate_expression(frame, operation.expression);
             break;
         case StatementKind::FUNCTION_DEFINITION:
-            ENTRY::define_function(frame, operation.source);
+            CORE::define_function(frame, operation.source);
             break;
         case StatementKind::CONDITIONAL_LOGIC:
-            ENTRY::execute_conditional(frame, operation.source);
+            run_conditional(frame, operation.source);
             break;
         default:
             return false;

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "export/export_texts.h"
+
 namespace DRIVER::TEXT {
 
 // Run report.
@@ -69,7 +71,7 @@ inline constexpr std::string_view mmv_ssv_exclusive =
     "%    > MMV and SSV are mutually exclusive - ignoring option combo!";
 
 // Output files that could not be written (the script then counts as failed).
-inline constexpr std::string_view write_failed = "could not write file '";
+inline constexpr std::string_view write_failed = EXPORT::TEXT::write_failed;
 
 // A file of this run replaced by a later script of the same run (the write happens).
 inline constexpr std::string_view replaced_file = "%    > WARNING : replacing a file written earlier in this run : '";

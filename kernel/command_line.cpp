@@ -11,6 +11,7 @@
 #include "frontend/validation.h"
 #include "kernel/common/command_words.h"
 #include "kernel/console_texts.h"
+#include "kernel/subsystem_wiring.h"
 #include "interop/command_forms.h"
 #include "interop/handoff_export.h"
 #include "vocabulary/globals.h"
@@ -62,6 +63,7 @@ void print_banner() {
 }
 
 bool run_command_line(int argc, const char* const* argv) {
+    connect_subsystems();
     print_banner();
     const int n = argc - 1;
     if (n <= 0) {

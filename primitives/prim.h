@@ -20,6 +20,7 @@
 //   polyhedron_rounding.cpp  the rounding core and the rounded platonic solids
 //   rounded_solids.cpp       rounded cube, square-section sweep, rounded pyramid and diamond
 //   prisms.cpp               bevelled and rounded prisms: wedge, gable, bracket
+//   ear_clipping.cpp, corner_walk.cpp  the shared plane polygon routines (polygon_2d.h)
 
 #include <cstdint>
 #include <vector>

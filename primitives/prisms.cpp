@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "primitives/generator_support.h"
+#include "primitives/polygon_2d.h"
 #include "primitives/prim.h"
-#include "shapes/geom_2d.h"
 
 namespace PRIM {
 namespace {

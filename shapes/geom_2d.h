@@ -1,22 +1,18 @@
 #pragma once
 // Plane polygon geometry on flat x, y lists (point i at 2i and 2i + 1):
-// ear clipping, mitred offsets, convex hulls and corner rounding.
+// mitred offsets, convex hulls and inset rings, with the ear clipping and
+// corner rounding that the solid generators share (primitives/polygon_2d.h).
 //
 // Implemented in:
-//   ear_clipping.cpp   tesselate_by_ear_clipping
 //   offset_hull.cpp    offset_polygon, convex_hull, monotone_chain_hull, less_xy
-//   corner_rounding.cpp round_corners (with the bevelled and rounded outlines)
 //   inset_rings.cpp    has_self_intersection, max_simple_inset, compute_inset_rings
 
 #include <cstdint>
 #include <vector>
 
-namespace GEOM::internal_2D {
+#include "primitives/polygon_2d.h"
 
-// Triangles (three point indices each, counter-clockwise in the plane) of a
-// simple closed polygon of either orientation; n - 2 triangles, fewer when
-// the clipping stops early on outlines that touch or overlap themselves.
-std::vector<std::int32_t> tesselate_by_ear_clipping(const std::vector<double>& points);
+namespace GEOM::internal_2D {
 
 // Every edge moved sideways by d (positive: to the left of the direction of
 // travel), corners mitred; out gets as many values as points. closed != 0
@@ -31,10 +27,6 @@ void monotone_chain_hull(std::vector<double>& out, const std::vector<double>& xs
 
 // Hull order: ascending x, then ascending y.
 bool less_xy(double ax, double ay, double bx, double by);
-
-// The corners of a polyline replaced by quadratic Bezier fillets of n
-// segments and size r; an empty list when the input is unusable.
-std::vector<double> round_corners(const std::vector<double>& points, std::int32_t n, std::int32_t closed, double r);
 
 // True when two edges of the closed polygon that are not neighbours meet
 // (a touch at an end counts); polygons of at most three points never do.

@@ -1,6 +1,6 @@
 #pragma once
-// Fixed console texts of the 2-D generators, the sweeps and the ear
-// clipping: bare lines on standard output, the system's own, byte for byte.
+// Fixed console texts of the 2-D generators and the sweeps: bare lines on
+// standard output, the system's own, byte for byte.
 
 #include <string_view>
 
@@ -9,11 +9,6 @@ namespace SHAPE_TEXT {
 // A smooth curve whose control polygon has no length.
 inline constexpr std::string_view curve_failure =
     "!!! CRITICAL-INTERNAL-ERROR-IN-CURVE-SHAPE-GENERATION !!! -> RETURNING NULL";
-
-// A clipped triangle with two or more outline points on its edges.
-inline constexpr std::string_view ear_clipping_multiple_case =
-    "TODO: GEOM::internal_2D::_manually_resolve_ear_clipping_tesselation_t_junctions(...) : "
-    "MULTIPLE-CASE-HANDLING IS UNIMPLEMENTED!";
 
 // Sweep variants for profiles or rails with contours.
 inline constexpr std::string_view complex_rail =

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "builtins/members/member_dispatch.h"
 #include "builtins/utilities/prefix_internal.h"
 #include "builtins/utilities/prefix_utilities.h"
 #include "builtins/utilities/transform_grammar.h"
 #include "core/array.h"
 #include "core/util.h"
 #include "interpreter/diagnostics.h"
-#include "interpreter/entry_points.h"
 #include "vocabulary/keyword_tables.h"
 
 namespace PREFIX {
@@ -204,7 +204,7 @@ Entity* refuse(const Call& call, const std::vector<std::string>& signatures) {
 }
 
 Entity* forward_member(const Call& call, Entity* target, const std::vector<Entity*>& operands) {
-    return ENTRY::invoke_postfix_member(call.frame, target, call.name, operands);
+    return CORE::invoke_postfix_member(call.frame, target, call.name, operands);
 }
 
 std::vector<Entity*> flatten_items(const std::vector<Entity*>& entities) {

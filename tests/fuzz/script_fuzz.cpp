@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <string>
 
+#include "builtins/utilities/interpreter_calls.h"
 #include "interpreter/evaluation.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    BUILTINS::connect_interpreter();
     // Scripts print trace and error lines; keep the fuzzer's output readable.
     if (std::freopen("/dev/null", "w", stdout) == nullptr) return 0;
     return 0;

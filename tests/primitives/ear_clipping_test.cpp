@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shapes/geom_2d.h"
+#include "primitives/polygon_2d.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "shapes/geom_2d.h"
-#include "shapes/shape_texts.h"
 #include "core/util.h"
+#include "primitives/polygon_2d.h"
+#include "primitives/primitive_texts.h"
 
 namespace GEOM::internal_2D {
 namespace {
@@ -79,7 +79,7 @@ std::vector<std::int32_t> resolve_t_junctions(const std::vector<double>& points,
                 result.insert(result.end(), {F, G, O, O, G, H});
             }
         } else {
-            UTIL::print_line(SHAPE_TEXT::ear_clipping_multiple_case);
+            UTIL::print_line(PRIM_TEXT::ear_clipping_multiple_case);
         }
     }
     return result;
