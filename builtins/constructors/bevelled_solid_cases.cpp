@@ -19,7 +19,7 @@ namespace TX = CTOR_TEXT::BEVELLED;
 using BevelGenerator = MSH& (*)(MSH&, double);
 using RoundGenerator = MSH& (*)(MSH&, std::int32_t, double);
 
-// The bevelled polyhedra and prisms, ids 84 to 93.
+// The bevelled polyhedra and prisms, B-PYRAMID to B-HEXAHEDRON.
 BevelGenerator bevel_generator(KeywordId id) {
     static constexpr BevelGenerator generators[] = {
         make_bevelled_pyramid,     make_bevelled_gable,       make_bevelled_wedge,      make_bevelled_diamond,
@@ -30,7 +30,7 @@ BevelGenerator bevel_generator(KeywordId id) {
     return generators[id - KW::ID_B_PYRAMID];
 }
 
-// The rounded polyhedra and prisms, ids 98 to 107.
+// The rounded polyhedra and prisms, R-PYRAMID to R-HEXAHEDRON.
 RoundGenerator round_generator(KeywordId id) {
     static constexpr RoundGenerator generators[] = {
         make_rounded_pyramid,     make_rounded_gable,       make_rounded_wedge,      make_rounded_diamond,

@@ -84,35 +84,40 @@ struct CaseForm {
 CaseOutcome run_forms(const ConstructorCall& call, std::span<const CaseForm> forms, CountRejection count_chain,
                       TypeRejection type_chain, std::string_view counts, std::span<const std::string_view> signatures);
 
-// The cases of the plain solids (ids 47 to 79 and 108 to 110); no_case for
-// any other id.
+// The cases of the plain solids (CUBE to C-ELLIPSOID, O-CUBE, M-O-CUBE and
+// S-CUBE); no_case for any other id.
 CaseOutcome run_plain_solid_case(ConstructorCall& call);
 
-// The cases of the extrusions (ids 145 to 148); no_case for any other id.
+// The default solid of a bare plain-solid keyword (the same ids) into mesh;
+// nothing for any other id.
+void build_plain_solid_default(KeywordId id, MSH& mesh, SHP& shape);
+
+// The cases of the extrusions (EXTRUSION-XYZ, -X, -Y, -Z); no_case for any
+// other id.
 CaseOutcome run_extrusion_case(ConstructorCall& call);
 
-// The cases of the 2-D shapes (ids 0 to 29 and 36 to 46); no_case for any
-// other id.
+// The cases of the 2-D shapes (BOX-2D to R-RAIL-2D and LINE to O-R-RAIL-2D);
+// no_case for any other id.
 CaseOutcome run_shape_case(ConstructorCall& call);
 
-// The cases of TOROID, REVOLUTION, P-REVOLUTION and the planar rails (ids
-// 149 to 157); no_case for any other id.
+// The cases of TOROID, REVOLUTION, P-REVOLUTION and the planar rails (RAIL-XY
+// to O-RAIL-YZ); no_case for any other id.
 CaseOutcome run_sweep_case(ConstructorCall& call);
 
 // The profile's first RGBA colour on every vertex of the solid; nothing when
 // the profile has no colour.
 void colour_from_profile(MSH& mesh, const SHP& profile);
 
-// The cases of the bevelled and rounded solids (ids 80 to 107 and 117 to
-// 122); no_case for any other id.
+// The cases of the bevelled and rounded solids (B-CUBE to R-HEXAHEDRON and
+// B-P-CONE to R-P-CYLICONE); no_case for any other id.
 CaseOutcome run_bevelled_solid_case(ConstructorCall& call);
 
 // The default solid of a bare bevelled or rounded keyword (the same ids)
 // into out; false for any other id.
 bool build_bevelled_solid_default(KeywordId id, MSH& out);
 
-// The cases of the subdivided solids, boxes and spheres (ids 111 to 116 and
-// 123 to 144); no_case for any other id.
+// The cases of the subdivided solids, boxes and spheres (S-CONE to R-O-CUBE
+// and S-P-CONE to GEOSPHERE); no_case for any other id.
 CaseOutcome run_subdivided_case(ConstructorCall& call);
 
 // The default solid of a bare subdivided keyword (the same ids) into out;

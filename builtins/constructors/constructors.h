@@ -7,10 +7,12 @@
 //   parametric_dispatch.cpp     instantiate_parametric_primitive
 //   zero_argument_dispatch.cpp  invoke_zero_argument_builtin
 //   constructor_call.cpp        argument classification, reports, entity results
+//   constructor_table.cpp       one row per constructor id: family handler,
+//                               zero-argument default, convex flag, arguments;
+//                               convex_flag_of
 //   plain_solid_cases.cpp       the cases of the plain solids
 //   shape_cases.cpp             the cases of the 2-D shapes
 //   sweep_cases.cpp             the cases of the toroid, revolutions and rails
-//   convex_table.cpp            convex_flag_of
 
 #include <cstdint>
 #include <string>
@@ -36,8 +38,8 @@ Entity* instantiate_parametric_primitive(DTS* scope, const std::string& name, co
 // SWEEP, GC, or an empty default).
 Entity* invoke_zero_argument_builtin(DTS* frame, const std::string& word);
 
-// Convex flag of an MSH result of the keyword: the per-id table for ids 47
-// to 143, 0 for every other id.
+// Convex flag of an MSH result of the keyword, from its row of the
+// constructor table; 0 for every other id.
 std::uint8_t convex_flag_of(KeywordId id);
 
 }  // namespace PRIM

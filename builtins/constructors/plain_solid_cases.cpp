@@ -327,4 +327,117 @@ CaseOutcome run_plain_solid_case(ConstructorCall& call) {
     }
 }
 
+// The bare plain solids from their fixed default arguments.
+void build_plain_solid_default(KeywordId id, MSH& mesh, SHP&) {
+    MSH out;
+    switch (id) {
+        case KW::ID_CUBE:
+        case KW::ID_HEXAHEDRON:
+            make_cube(out);
+            break;
+        case KW::ID_TETRAHEDRON:
+            make_tetrahedron(out);
+            break;
+        case KW::ID_OCTAHEDRON:
+            make_octahedron(out);
+            break;
+        case KW::ID_DODECAHEDRON:
+            make_dodecahedron(out);
+            break;
+        case KW::ID_ICOSAHEDRON:
+            make_icosahedron(out);
+            break;
+        case KW::ID_CONE:
+            make_cone(out, 32, 0, 0.5, 1);
+            break;
+        case KW::ID_P_CONE:
+            make_cone(out, 32, 1, 0.5, 1);
+            break;
+        case KW::ID_CYLINDER:
+            make_cylinder(out, 32, 0, 0.5, 1);
+            break;
+        case KW::ID_P_CYLINDER:
+            make_cylinder(out, 32, 1, 0.5, 1);
+            break;
+        case KW::ID_CYLICONE:
+            make_cylicone(out, 32, 0, 0.5, 0.25, 1);
+            break;
+        case KW::ID_P_CYLICONE:
+            make_cylicone(out, 32, 1, 0.5, 0.25, 1);
+            break;
+        case KW::ID_SPHERE:
+            make_sphere(out, 32, 16, 1);
+            break;
+        case KW::ID_C_SPHERE:
+            make_sphere(out, 32, 16, 0);
+            break;
+        case KW::ID_CAPSULE:
+            make_capsule(out, 32, 16, 1, 0.25, 0.5);
+            break;
+        case KW::ID_C_CAPSULE:
+            make_capsule(out, 32, 16, 0, 0.25, 0.5);
+            break;
+        case KW::ID_ELLIPSOID:
+        case KW::ID_C_ELLIPSOID:
+            make_sphere(out, 32, 16, id == KW::ID_ELLIPSOID ? 1 : 0);
+            scale_mesh(out, 0.5, 1, 0.5);
+            break;
+        case KW::ID_TORUS:
+            make_torus(out, 32, 16, 0.35, 0.15);
+            break;
+        case KW::ID_PYRAMID:
+            make_pyramid(out);
+            break;
+        case KW::ID_GABLE:
+            make_gable(out);
+            break;
+        case KW::ID_DIAMOND:
+            make_diamond(out);
+            break;
+        case KW::ID_WEDGE:
+            make_wedge(out);
+            break;
+        case KW::ID_BRACKET:
+            make_bracket(out);
+            break;
+        case KW::ID_TAPER_TOP_BOX:
+            make_taper_top_box(out, 1, 1, -0.5, 0, 0.5, 1, 0, 0, 0);
+            break;
+        case KW::ID_ROUND_TOP_BOX:
+            make_round_top_box(out, 16, 0, 1, 1, -0.5, 0, 0.5, 1, 0, 0, 0);
+            break;
+        case KW::ID_BEZIER_TOP_BOX:
+            make_round_top_box(out, 16, 1, 1, 1, -0.5, 0, 0.5, 1, 0, 0, 0);
+            break;
+        case KW::ID_M_CUBE:
+        case KW::ID_M_HEXAHEDRON:
+            make_manifold_cube(out);
+            break;
+        case KW::ID_M_TETRAHEDRON:
+            make_manifold_tetrahedron(out);
+            break;
+        case KW::ID_M_OCTAHEDRON:
+            make_manifold_octahedron(out);
+            break;
+        case KW::ID_M_DODECAHEDRON:
+            make_manifold_dodecahedron(out);
+            break;
+        case KW::ID_M_ICOSAHEDRON:
+            make_manifold_icosahedron(out);
+            break;
+        case KW::ID_O_CUBE:
+            make_octant_cube(out);
+            break;
+        case KW::ID_M_O_CUBE:
+            make_manifold_octant_cube(out);
+            break;
+        case KW::ID_S_CUBE:
+            make_subdivided_cube(out, 4, 4, 4, -0.5, -0.5, -0.5, 1, 1, 1);
+            break;
+        default:
+            return;
+    }
+    MSH::assign(mesh, out);
+}
+
 }  // namespace PRIM

@@ -296,7 +296,7 @@ const PointListCase* point_list_case(KeywordId id) {
 // The list as the generators take it, with what the shape form brings along.
 struct PointList {
     std::vector<double> values;
-    std::uint8_t convex = 0;                // the given shape's flag (shape form of 22 to 26), else 0
+    std::uint8_t convex = 0;                // the given shape's flag (shape form of POLYGON to BEZIER-2D), else 0
     std::vector<std::int32_t> edge_groups;  // the given shape's edge groups (shape form), else none
 };
 

@@ -8,6 +8,7 @@
 #include "shapes/extrusions.h"
 #include "shapes/shapes_2d.h"
 #include "shapes/sweeps.h"
+#include "vocabulary/keyword_ids.h"
 
 namespace PRIM {
 namespace {
@@ -15,119 +16,120 @@ namespace {
 // The default polygon: five points from the lower left over the top to the lower right.
 std::vector<double> default_polygon() { return {-0.5, -0.5, -0.5, 0, 0, 0.5, 0.5, 0, 0.5, -0.5}; }
 
-// Regular polygon sides of the ids 9 and 14 to 21; 0 for other ids.
+// Regular polygon sides of TRIANGLE, SQUARE to DECAGON and REGULAR-POLYGON;
+// 0 for other ids.
 std::int32_t regular_sides(KeywordId id) {
-    if (id == 9) return 3;
-    if (id >= 14 && id <= 20) return id - 10;
-    if (id == 21) return 16;
+    if (id == KW::ID_TRIANGLE) return 3;
+    if (id >= KW::ID_SQUARE && id <= KW::ID_DECAGON) return 4 + (id - KW::ID_SQUARE);
+    if (id == KW::ID_REGULAR_POLYGON) return 16;
     return 0;
 }
 
 bool build_outline(KeywordId id, SHP& out) {
     switch (id) {
-        case 0:
+        case KW::ID_BOX_2D:
             make_box_2d(out, -0.5, -0.5, 1, 1);
             return true;
-        case 1:
+        case KW::ID_B_BOX_2D:
             make_bevelled_box_2d(out, -0.5, -0.5, 1, 1, 0.125);
             return true;
-        case 2:
+        case KW::ID_R_BOX_2D:
             make_rounded_box_2d(out, 8, -0.5, -0.5, 1, 1, 0.125);
             return true;
-        case 3:
+        case KW::ID_CIRCLE:
             make_circle_2d(out, 32, 0, 0, 0.5);
             return true;
-        case 4:
+        case KW::ID_OVAL:
             make_oval_2d(out, 32, -0.5, -0.25, 1, 0.5);
             return true;
-        case 5:
+        case KW::ID_ARC:
             make_arc_2d(out, 24, true, 0, 0, 0.5, 0, 270);
-            return true;  // ARC
-        case 37:
+            return true;
+        case KW::ID_O_ARC:
             make_arc_2d(out, 24, false, 0, 0, 0.5, 0, 270);
-            return true;  // O-ARC
-        case 6:
+            return true;
+        case KW::ID_PIE:
             make_pie_2d(out, 24, 0, 0, 0.5, 0, 270);
             return true;
-        case 7:
+        case KW::ID_ARCH:
             make_arch_2d(out, 32, true, 0.5, -0.5, 0.5);
-            return true;  // ARCH
-        case 38:
+            return true;
+        case KW::ID_O_ARCH:
             make_arch_2d(out, 32, false, 0.5, -0.5, 0.5);
-            return true;  // O-ARCH
-        case 8:
+            return true;
+        case KW::ID_CAP_2D:
             make_capsule_2d(out, 32, 0.25, 0.5);
             return true;
-        case 10:
+        case KW::ID_QUADRILATERAL:
             make_quadrilateral_2d(out, 0, -0.5, -0.5, -0.25, 0, 0.5, 0.5, -0.25);
             return true;
-        case 11:
+        case KW::ID_PARALLELOGRAM:
             make_parallelogram_2d(out, 0, -0.5, -0.5, -0.5, 0, 0.5);
             return true;
-        case 12:
+        case KW::ID_STAR_2D:
             make_star_2d(out, 8, 0.5, 0.25);
             return true;
-        case 13:
+        case KW::ID_ARROW_2D:
             make_arrow_2d(out, 0, -0.5, 0, 0.5, 0.1, 0.25, 0.5);
             return true;
-        case 22:
+        case KW::ID_POLYGON:
             make_polygon_2d(out, default_polygon(), 1);
             return true;
-        case 23:
+        case KW::ID_B_POLYGON:
             make_bevelled_polygon_2d(out, default_polygon(), 1, 1, 0.125);
             return true;
-        case 24:
+        case KW::ID_R_POLYGON:
             make_rounded_polygon_2d(out, default_polygon(), 8, 1, 1, 0.125);
             return true;
-        case 25:
+        case KW::ID_CURVE_2D:
             make_curve_2d(out, default_polygon(), 32, 1, 1);
             return true;
-        case 26:
+        case KW::ID_BEZIER_2D:
             make_bezier_2d(out, default_polygon(), 32, 1, 1);
             return true;
-        case 27:
+        case KW::ID_RAIL_2D:
             make_rail_2d(out, 1, 1);
             return true;
-        case 28: {  // B-RAIL-2D
+        case KW::ID_B_RAIL_2D: {
             SHP bevelled;
             make_bevelled_polygon_2d(bevelled, default_polygon(), 1, 0, 0.05);
             make_rail_from_shape_2d(out, bevelled);
             return true;
         }
-        case 29: {  // R-RAIL-2D
+        case KW::ID_R_RAIL_2D: {
             SHP rounded;
             make_rounded_polygon_2d(rounded, default_polygon(), 4, 1, 0, 0.05);
             make_rail_from_shape_2d(out, rounded);
             return true;
         }
-        case 36:
+        case KW::ID_LINE:
             out = SHP::init({-0.5, -0.5, 0.5, 0.5}, 2, 0, 0);
-            return true;  // LINE
-        case 39:
+            return true;
+        case KW::ID_PATH:
             make_path_2d(out, make_default_profile_2d());
             return true;
-        case 40:
+        case KW::ID_B_PATH:
             make_bevelled_polygon_2d(out, make_default_profile_2d(), 0, 0, 0.05);
             return true;
-        case 41:
+        case KW::ID_R_PATH:
             make_rounded_polygon_2d(out, make_default_profile_2d(), 8, 0, 0, 0.05);
             return true;
-        case 42:
+        case KW::ID_O_CURVE_2D:
             make_curve_2d(out, make_default_profile_2d(), 32, 0, 0);
             return true;
-        case 43:
+        case KW::ID_O_BEZIER_2D:
             make_bezier_2d(out, make_default_profile_2d(), 32, 0, 0);
             return true;
-        case 44:
+        case KW::ID_O_RAIL_2D:
             make_open_rail_2d(out, default_polygon(), 2, {0, 1, 2, 3, 4}, -0.025, 0.025);
             return true;
-        case 45: {  // O-B-RAIL-2D
+        case KW::ID_O_B_RAIL_2D: {
             SHP bevelled;
             make_bevelled_polygon_2d(bevelled, default_polygon(), 0, 0, 0.05);
             make_open_rail_from_shape_2d(out, bevelled, -0.025, 0.025);
             return true;
         }
-        case 46: {  // O-R-RAIL-2D
+        case KW::ID_O_R_RAIL_2D: {
             SHP rounded;
             make_rounded_polygon_2d(rounded, default_polygon(), 4, 0, 0, 0.05);
             make_open_rail_from_shape_2d(out, rounded, -0.025, 0.025);
@@ -143,50 +145,50 @@ bool build_outline(KeywordId id, SHP& out) {
 }
 
 bool build_sweep(KeywordId id, MSH& out) {
-    if (id >= 145 && id <= 148) {  // EXTRSUION-XYZ, EXTRUSION-X, -Y, -Z: the default polygon
+    if (id >= KW::ID_EXTRUSION_XYZ && id <= KW::ID_EXTRUSION_Z) {  // the default polygon
         SHP profile;
         make_polygon_2d(profile, default_polygon(), 1);
-        if (id == 145) GC::ExtrusionXYZ(out, profile, -0.5, -0.5, 0, 0.5, 0.5, 0, 0, 0, 1, 0, 1, 0);
-        if (id == 146) GC::ExtrusionX(out, profile, -0.5, 0.5);
-        if (id == 147) GC::ExtrusionY(out, profile, -0.5, 0.5);
-        if (id == 148) GC::ExtrusionZ(out, profile, -0.5, 0.5);
+        if (id == KW::ID_EXTRUSION_XYZ) GC::ExtrusionXYZ(out, profile, -0.5, -0.5, 0, 0.5, 0.5, 0, 0, 0, 1, 0, 1, 0);
+        if (id == KW::ID_EXTRUSION_X) GC::ExtrusionX(out, profile, -0.5, 0.5);
+        if (id == KW::ID_EXTRUSION_Y) GC::ExtrusionY(out, profile, -0.5, 0.5);
+        if (id == KW::ID_EXTRUSION_Z) GC::ExtrusionZ(out, profile, -0.5, 0.5);
         return true;
     }
-    if (id == 149) {  // TOROID
+    if (id == KW::ID_TOROID) {
         SHP profile;
         make_bevelled_box_2d(profile, -0.5, -0.25, 0.25, 0.5, 0.05);
         GC::Toroid(out, profile, 32);
         return true;
     }
-    if (id == 150 || id == 151) {  // REVOLUTION, P-REVOLUTION
+    if (id == KW::ID_REVOLUTION || id == KW::ID_P_REVOLUTION) {
         SHP profile;
         make_path_2d(profile, make_default_profile_2d());
-        if (id == 150)
+        if (id == KW::ID_REVOLUTION)
             GC::Revolution(out, profile, 32);
         else
             GC::PolarRevolution(out, profile, 32);
         return true;
     }
-    if (id < 152 || id > 157) return false;
+    if (id < KW::ID_RAIL_XY || id > KW::ID_O_RAIL_YZ) return false;
     // RAIL-XY/XZ/YZ and O-RAIL-XY/XZ/YZ: section Q along an arch.
     SHP section;
     make_bevelled_box_2d(section, -0.125, -0.125, 0.25, 0.25, 0.025);
     SHP rail;
-    make_arch_2d(rail, 32, id <= 154, 0.375, -0.5, 0.5);
+    make_arch_2d(rail, 32, id <= KW::ID_RAIL_YZ, 0.375, -0.5, 0.5);
     using Sweep = MSH& (*)(MSH&, const SHP&, const SHP&);
     constexpr Sweep sweeps[] = {GC::RailXY, GC::RailXZ, GC::RailYZ, GC::OpenRailXY, GC::OpenRailXZ, GC::OpenRailYZ};
-    sweeps[id - 152](out, section, rail);
+    sweeps[id - KW::ID_RAIL_XY](out, section, rail);
     return true;
 }
 
 }  // namespace
 
-void build_shape_default(KeywordId id, MSH& mesh, SHP& shape) {
+void build_outline_default(KeywordId id, MSH&, SHP& shape) {
     SHP outline;
-    if (build_outline(id, outline)) {
-        SHP::assign(shape, outline);
-        return;
-    }
+    if (build_outline(id, outline)) SHP::assign(shape, outline);
+}
+
+void build_sweep_default(KeywordId id, MSH& mesh, SHP&) {
     MSH swept;
     if (build_sweep(id, swept)) MSH::assign(mesh, swept);
 }

@@ -7,9 +7,12 @@
 
 namespace PRIM {
 
-// Builds the bare value of a 2-D shape id (into shape) or of an extrusion,
-// toroid, revolution or rail id (into mesh). Ids without a generator in the system
-// leave both untouched.
-void build_shape_default(KeywordId id, MSH& mesh, SHP& shape);
+// Builds the bare value of a 2-D shape id into shape; any other id leaves it
+// untouched.
+void build_outline_default(KeywordId id, MSH& mesh, SHP& shape);
+
+// Builds the bare value of an extrusion, toroid, revolution or rail id into
+// mesh; any other id leaves it untouched.
+void build_sweep_default(KeywordId id, MSH& mesh, SHP& shape);
 
 }  // namespace PRIM

@@ -9,18 +9,10 @@
 #include "interpreter/marshalling.h"
 #include "shapes/extrusions.h"
 #include "shapes/text_2d.h"
+#include "vocabulary/keyword_ids.h"
 
 namespace PRIM {
 namespace {
-
-enum : KeywordId {
-    ID_FIRST_CHARACTER_2D = 30,  // CHARACTER-2D, B-CHARACTER-2D, R-CHARACTER-2D
-    ID_FIRST_TEXT_2D = 33,       // TEXT-2D, B-TEXT-2D, R-TEXT-2D
-    ID_LAST_TEXT_2D = 35,
-    ID_FIRST_CHARACTER_3D = 158,  // CHARACTER-3D, B-CHARACTER-3D, R-CHARACTER-3D
-    ID_FIRST_TEXT_3D = 161,       // TEXT-3D, B-TEXT-3D, R-TEXT-3D
-    ID_LAST_TEXT_3D = 163,
-};
 
 constexpr std::int32_t default_character = 'A';
 const std::string default_text = "KETH";
@@ -29,11 +21,12 @@ constexpr double slab_top = 0.125;
 
 enum class Family { none, character_2d, text_2d, character_3d, text_3d };
 
+// The plain name and its B- and R- names form each family.
 Family family_of(KeywordId id) {
-    if (id >= ID_FIRST_CHARACTER_2D && id < ID_FIRST_TEXT_2D) return Family::character_2d;
-    if (id >= ID_FIRST_TEXT_2D && id <= ID_LAST_TEXT_2D) return Family::text_2d;
-    if (id >= ID_FIRST_CHARACTER_3D && id < ID_FIRST_TEXT_3D) return Family::character_3d;
-    if (id >= ID_FIRST_TEXT_3D && id <= ID_LAST_TEXT_3D) return Family::text_3d;
+    if (id >= KW::ID_CHARACTER_2D && id <= KW::ID_R_CHARACTER_2D) return Family::character_2d;
+    if (id >= KW::ID_TEXT_2D && id <= KW::ID_R_TEXT_2D) return Family::text_2d;
+    if (id >= KW::ID_CHARACTER_3D && id <= KW::ID_R_CHARACTER_3D) return Family::character_3d;
+    if (id >= KW::ID_TEXT_3D && id <= KW::ID_R_TEXT_3D) return Family::text_3d;
     return Family::none;
 }
 

@@ -7,12 +7,12 @@
 
 namespace PRIM {
 
-// The cases of ids 30 to 35 (outlines) and 158 to 163 (solids); no_case for
-// any other id.
+// The cases of CHARACTER-2D to R-TEXT-2D (outlines) and CHARACTER-3D to
+// R-TEXT-3D (solids); no_case for any other id.
 CaseOutcome run_text_case(ConstructorCall& call);
 
 // The bare forms of the same ids: the letter A and the text "KETH", into
-// shape (ids 30 to 35) or mesh (ids 158 to 163); false for any other id.
+// shape (the outlines) or mesh (the solids); false for any other id.
 bool build_text_default(KeywordId id, MSH& mesh, SHP& shape);
 
 }  // namespace PRIM

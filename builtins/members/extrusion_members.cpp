@@ -9,19 +9,13 @@
 #include "interpreter/diagnostics.h"
 #include "shapes/extrusions.h"
 #include "vocabulary/entity_types.h"
+#include "vocabulary/keyword_ids.h"
 
 namespace MEMBERS {
 
 namespace {
 
 namespace TX = MEMBER_TEXT;
-
-enum : KeywordId {
-    ID_EXTRUSION_XYZ = 145,
-    ID_EXTRUSION_X = 146,
-    ID_EXTRUSION_Y = 147,
-    ID_EXTRUSION_Z = 148,
-};
 
 // Arguments refused: non-numbers fail at once, numbers of another count
 // also report the empty result.
@@ -35,7 +29,7 @@ MemberOutcome refuse(const MemberCall& call, std::string_view signature) {
 
 MemberOutcome extrude_shape(const MemberCall& call) {
     const KeywordId id = call.keyword_id;
-    if (id < ID_EXTRUSION_XYZ || id > ID_EXTRUSION_Z) return member_failure();
+    if (id < KW::ID_EXTRUSION_XYZ || id > KW::ID_EXTRUSION_Z) return member_failure();
     const SHP& shape = *static_cast<const SHP*>(call.target->value);
     if (shape.V.empty()) {
         CORE::report_empty_input_target(call.scope, id, call.word, call.arguments, ET::SHP);
@@ -49,7 +43,7 @@ MemberOutcome extrude_shape(const MemberCall& call) {
     const std::vector<double>& d = call.numbers;
     const std::int32_t count = call.argument_count;
     MSH mesh;
-    if (id == ID_EXTRUSION_XYZ) {
+    if (id == KW::ID_EXTRUSION_XYZ) {
         if (!call.all_numbers || (count != 9 && count != 12)) return refuse(call, TX::sig_free_extrusion);
         if (count == 9) {
             GC::ExtrusionXYZ(mesh, shape, 0, 0, 0, d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8]);
@@ -67,9 +61,9 @@ MemberOutcome extrude_shape(const MemberCall& call) {
             from = d[0];
             to = d[1];
         }
-        if (id == ID_EXTRUSION_X) GC::ExtrusionX(mesh, shape, from, to);
-        if (id == ID_EXTRUSION_Y) GC::ExtrusionY(mesh, shape, from, to);
-        if (id == ID_EXTRUSION_Z) GC::ExtrusionZ(mesh, shape, from, to);
+        if (id == KW::ID_EXTRUSION_X) GC::ExtrusionX(mesh, shape, from, to);
+        if (id == KW::ID_EXTRUSION_Y) GC::ExtrusionY(mesh, shape, from, to);
+        if (id == KW::ID_EXTRUSION_Z) GC::ExtrusionZ(mesh, shape, from, to);
     }
 
     if (mesh.V.empty()) {

@@ -63,10 +63,9 @@ struct MemberCell {
     std::string_view notice;
 };
 
-// One row of the member table: the ids first..last and a cell per target type.
+// One row of the member table: the id and a cell per target type.
 struct MemberRow {
-    KeywordId first = KEYWORD_NONE;
-    KeywordId last = KEYWORD_NONE;
+    KeywordId id = KEYWORD_NONE;
     MemberCell mesh;
     MemberCell shape;
     MemberCell array;
@@ -75,8 +74,8 @@ struct MemberRow {
 
 namespace MEMBERS {
 
-// The member table, rows in id order; the last row is KEYWORD_NONE, which
-// every target type refuses.
+// The member table, one row per member id in id order; the last row is
+// KEYWORD_NONE, which every target type refuses.
 const std::vector<MemberRow>& member_table();
 
 // The row holding the id; the KEYWORD_NONE row for an id no row holds.
