@@ -24,17 +24,7 @@ double volume(const ObjFile& obj) { return TESTSUPPORT::signed_volume(obj); }
 
 // Closed and outward after welding the points written alike.
 bool closed_after_welding(const ObjFile& obj) {
-    std::map<std::string, std::int32_t> ids;
-    std::vector<std::int32_t> welded;
-    for (const auto& text : obj.point_texts)
-        welded.push_back(ids.emplace(text, static_cast<std::int32_t>(ids.size())).first->second);
-    std::vector<std::vector<std::int32_t>> faces;
-    for (const auto& face : obj.faces) {
-        std::vector<std::int32_t> corners;
-        for (const std::int32_t c : face) corners.push_back(welded[static_cast<std::size_t>(c)]);
-        faces.push_back(corners);
-    }
-    return TESTSUPPORT::closed_and_oriented(faces);
+    return TESTSUPPORT::closed_and_oriented(TESTSUPPORT::faces_by_position(obj));
 }
 
 TEST(BevelledKeth, SizedCallsKeepTheirBevelsAndPlacement) {

@@ -15,6 +15,7 @@
 
 #include "support/external_tools.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -23,20 +24,14 @@ using TESTSUPPORT::find_tool;
 
 namespace fs = std::filesystem;
 
-// A fresh directory below the system's temporary directory (mkdtemp).
-std::string make_scratch_dir() {
-    std::string pattern = (fs::temp_directory_path() / "keth-solids-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return "";
-    return pattern;
-}
-
 TEST(SolidsToObj, AssimpReadsTheExportedSolids) {
     const std::string assimp = find_tool("assimp");
     if (assimp.empty()) {
         if (external_tools_required()) FAIL() << "assimp is not installed (KETH_REQUIRE_EXTERNAL=1)";
         GTEST_SKIP() << "assimp is not installed; install assimp-utils to check this reader";
     }
-    const std::string dir = make_scratch_dir();
+    const TESTSUPPORT::ScratchDir scratch("keth-solids");
+    const std::string& dir = scratch.path();
     ASSERT_FALSE(dir.empty());
     std::error_code error;
     fs::copy_file(fs::path(KETH_FIXTURES) / "solids" / "solids.keth", fs::path(dir) / "solids.keth", error);
@@ -70,7 +65,6 @@ TEST(SolidsToObj, AssimpReadsTheExportedSolids) {
         EXPECT_NEAR(lo[c], expected_lo[c], 1e-3) << info.output;
         EXPECT_NEAR(hi[c], expected_hi[c], 1e-3) << info.output;
     }
-    fs::remove_all(dir, error);
 }
 
 }  // namespace

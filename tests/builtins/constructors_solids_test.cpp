@@ -131,9 +131,11 @@ protected:
 
 // Every constructor keyword written bare. The solids of this dispatch are
 // built with their counts, a closed outward surface and the table's convex
-// flag; keywords whose generators are not part of the system yet either
-// report the zero-argument failure or (once wired) honour the convex table;
-// RAIL-XYZ, ORAIL-XYZ, SWEEP and GC always fail.
+// flag; the other keywords below 47 build a 2-D shape, those from 47 a mesh
+// that honours the convex table. RAIL-XYZ, ORAIL-XYZ, SWEEP and GC (164 to
+// 167) have no zero-argument form, and the two Bezier outlines (26, 43) build
+// nothing yet: these report the failure (a generator that lands moves its id
+// out of that list).
 TEST_F(ConstructorSolids, ZeroArgumentCensus) {
     for (KeywordId id = 0; id <= 167; ++id) {
         const std::string word = word_of(id);
@@ -153,14 +155,15 @@ TEST_F(ConstructorSolids, ZeroArgumentCensus) {
             EXPECT_EQ(MESH_CHECKS::closed_manifold_problem(m), "") << word;
             EXPECT_GT(MESH_CHECKS::signed_volume(m), 0) << word;
             EXPECT_EQ(e->depth, 0);
-        } else if (id >= 164 || e == nullptr) {
+        } else if (id >= 164 || id == 26 || id == 43) {
             EXPECT_EQ(e, nullptr) << word;
             EXPECT_EQ(lines, std::vector<std::string>{failure}) << word;
-        } else if (e->type == ET::MSH) {
-            EXPECT_EQ(mesh_of(e).convex, convex_by_table(id) ? 1 : 0) << word;
-        } else {
+        } else if (id < 47) {
+            ASSERT_NE(e, nullptr) << word;
             EXPECT_EQ(e->type, ET::SHP) << word;
-            EXPECT_LT(id, 47) << word;
+        } else {
+            ASSERT_NE(e, nullptr) << word;
+            EXPECT_EQ(mesh_of(e).convex, convex_by_table(id) ? 1 : 0) << word;
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "core/dts.h"
 #include "core/entity.h"
 #include "core/entity_cache.h"
+#include "support/text_lines.h"
 
 namespace CTOR_TEST {
 
@@ -54,19 +55,7 @@ template <typename Run>
 std::vector<std::string> console_lines(Run run) {
     testing::internal::CaptureStdout();
     run();
-    const std::string out = testing::internal::GetCapturedStdout();
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < out.size()) {
-        const std::size_t end = out.find('\n', start);
-        if (end == std::string::npos) {
-            lines.push_back(out.substr(start));
-            break;
-        }
-        lines.push_back(out.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
+    return TESTSUPPORT::split_lines(testing::internal::GetCapturedStdout());
 }
 
 inline std::string error_line(const std::string& text) { return "%    > ERROR : [ " + text + " ]"; }

@@ -131,7 +131,7 @@ TEST(IntrospectionMembers, TypeValuesAndTheirTexts) {
 // Type values point at the shared cells; the collections after each statement
 // must leave them alone (the sanitizer build would catch a release).
 TEST(IntrospectionMembers, TypeValuesSurviveTheCollections) {
-    kf_test::ScriptRun run(
+    TESTSUPPORT::ScriptRun run(
         "m = CUBE;\n"
         "t = m.TYPE_OF();\n"
         "s = t.TO_STRING();\n"

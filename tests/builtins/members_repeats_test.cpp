@@ -93,7 +93,7 @@ std::vector<std::int32_t> operand_runs(const MSH& m) {
 }
 
 struct ScriptBench {
-    kf_test::ScriptRun run;
+    TESTSUPPORT::ScriptRun run;
     explicit ScriptBench(const std::string& script) : run(script) {}
     std::vector<double> doubles(const std::string& name) {
         Entity* e = run.variable(name);

@@ -14,28 +14,15 @@
 #include "members_support.h"
 #include "support/obj_file.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using TESTSUPPORT::ScratchDir;
+
 using members_test::masked;
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "keth_members_XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 std::string fixture(const std::string& name) { return std::string(KETH_FIXTURES) + "/members/" + name + ".keth"; }
 

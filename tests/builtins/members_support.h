@@ -13,14 +13,14 @@
 #include "core/array.h"
 #include "core/entity_cache.h"
 #include "csg/engine_settings.h"
-#include "interpreter/script_run.h"
+#include "support/script_run.h"
 #include "kernel/kernel_settings.h"
 #include "vocabulary/entity_types.h"
 #include "vocabulary/keyword_tables.h"
 
 namespace members_test {
 
-using kf_test::error_line;
+using TESTSUPPORT::error_line;
 
 // Sets the mesh mode for one test and restores the previous one.
 class MeshMode {
@@ -48,7 +48,7 @@ inline std::string failure_line(const std::string& display_name) {
 }
 
 struct Bench {
-    kf_test::ScriptRun run;
+    TESTSUPPORT::ScriptRun run;
 
     Entity* mesh(MSH m) {
         run.cache().meshes.push_back(std::move(m));

@@ -7,16 +7,16 @@
 #include "core/array.h"
 #include "core/entity_cache.h"
 #include "core/gc.h"
-#include "value_test_run.h"
+#include "support/script_run.h"
 
 namespace {
 
 using Ints = std::vector<std::int32_t>;
-using VALUETEST::ScriptRun;
+using TESTSUPPORT::ScriptRun;
 
 // Small builders of array entities in a run.
 struct Arrays {
-    ScriptRun run;
+    ScriptRun run{ScriptRun::ValueModel{}};
     DTS* f = &run.root;
 
     Entity* wrap(ARY* array) { return CORE::make_entity(f, ET::ARY, array); }

@@ -6,14 +6,14 @@
 #include "core/dts.h"
 #include "core/entity_cache.h"
 #include "core/parameter.h"
-#include "value_test_run.h"
+#include "support/script_run.h"
 
 namespace {
 
-using VALUETEST::ScriptRun;
+using TESTSUPPORT::ScriptRun;
 
 TEST(FrameLookup, NearestBindingAlongTheCallChain) {
-    ScriptRun run;
+    ScriptRun run{ScriptRun::ValueModel{}};
     Entity* root_x = CORE::make_int_entity(&run.root, 1);
     Entity* root_only = CORE::make_int_entity(&run.root, 2);
     ScriptRun::bind(&run.root, "x", root_x);
@@ -47,7 +47,7 @@ TEST(FrameLookup, NearestBindingAlongTheCallChain) {
 }
 
 TEST(FrameLookup, ParameterNamesComeFromTheRootSet) {
-    ScriptRun run;
+    ScriptRun run{ScriptRun::ValueModel{}};
     Parameter size;
     size.name = "size";
     run.parameters.parameters.push_back(size);
@@ -115,7 +115,7 @@ TEST(StoreLifecycle, FreshStoreAndDestructionOfSharedBlocks) {
 }
 
 TEST(StoreLifecycle, MeshesLeaveTheStoreWithoutTheirHost) {
-    ScriptRun run;
+    ScriptRun run{ScriptRun::ValueModel{}};
     run.store.meshes.push_back(MSH::init({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, {2, 3, 3, 0, 1, 2, 1, 3, 2}, 0, 3));
     MSH& host = run.store.meshes.back();
     host.K = {1, 2};

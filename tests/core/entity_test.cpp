@@ -7,12 +7,12 @@
 
 #include "core/array.h"
 #include "core/entity.h"
-#include "value_test_run.h"
+#include "support/script_run.h"
 #include "vocabulary/entity_types.h"
 
 namespace {
 
-using VALUETEST::ScriptRun;
+using TESTSUPPORT::ScriptRun;
 
 struct DoubleCase {
     double value;
@@ -37,14 +37,14 @@ TEST(EntityText, DoublesPrintInGeneralNotationWithAPoint) {
         {std::numeric_limits<double>::quiet_NaN(), "nan.0"},
         {-std::numeric_limits<double>::quiet_NaN(), "nan.0"},  // the sign bit of a NaN is not shown
     };
-    ScriptRun run;
+    ScriptRun run{ScriptRun::ValueModel{}};
     for (const DoubleCase& c : cases) {
         EXPECT_EQ(CORE::entity_to_text(*CORE::make_double_entity(&run.root, c.value)), c.text) << c.text;
     }
 }
 
 TEST(EntityText, ScalarsTextsAndTypes) {
-    ScriptRun run;
+    ScriptRun run{ScriptRun::ValueModel{}};
     DTS* f = &run.root;
     EXPECT_EQ(CORE::entity_to_text(*CORE::make_long_entity(f, 5)), "5L");
     EXPECT_EQ(CORE::entity_to_text(*CORE::make_long_entity(f, -5)), "-5L");
@@ -82,7 +82,7 @@ TEST(EntityText, ScalarsTextsAndTypes) {
 }
 
 TEST(EntityText, MeshesAndOutlinesPrintTheirAddress) {
-    ScriptRun run;
+    ScriptRun run{ScriptRun::ValueModel{}};
     run.store.meshes.emplace_back();
     Entity* mesh = CORE::make_entity(&run.root, ET::MSH, &run.store.meshes.back());
     const std::string text = CORE::entity_to_text(*mesh);
@@ -92,7 +92,7 @@ TEST(EntityText, MeshesAndOutlinesPrintTheirAddress) {
 }
 
 TEST(MapText, EntriesAndNesting) {
-    ScriptRun run;
+    ScriptRun run{ScriptRun::ValueModel{}};
     DTS* f = &run.root;
     MAP empty;
     EXPECT_EQ(MAP::to_text(empty), "M{}");
@@ -115,7 +115,7 @@ TEST(MapText, EntriesAndNesting) {
 }
 
 TEST(MapText, AMapThatHoldsItselfPrintsTheRepeatAsALeaf) {
-    ScriptRun run;
+    ScriptRun run{ScriptRun::ValueModel{}};
     DTS* f = &run.root;
     run.store.maps.push_back(MAP{});
     MAP& m = run.store.maps.back();
@@ -184,7 +184,7 @@ TEST(CommonElementType, FollowsTheWideningRules) {
 }
 
 TEST(EntityMakers, SerialNumbersDepthAndStore) {
-    ScriptRun run;
+    ScriptRun run{ScriptRun::ValueModel{}};
     Entity* a = CORE::make_int_entity(&run.root, 1);
     Entity* b = CORE::make_string_entity(&run.root, "s");
     EXPECT_EQ(b->serial, a->serial + 1);
@@ -219,7 +219,7 @@ TEST(EntityMakers, SerialNumbersDepthAndStore) {
 }
 
 TEST(EntityMakers, TypedAccessorsRefuseOtherTypes) {
-    ScriptRun run;
+    ScriptRun run{ScriptRun::ValueModel{}};
     Entity* i = CORE::make_int_entity(&run.root, 4);
     ASSERT_NE(int_value(i), nullptr);
     EXPECT_EQ(int_value(i)->value, 4);

@@ -12,11 +12,11 @@
 
 #include "core/array.h"
 #include "core/gc.h"
-#include "value_test_run.h"
+#include "support/script_run.h"
 
 namespace {
 
-using VALUETEST::ScriptRun;
+using TESTSUPPORT::ScriptRun;
 
 enum class Kind { Int, Str, Mesh, MeshView, Generic, Map, TypesafeRoot, TypesafeView };
 
@@ -88,7 +88,7 @@ public:
     int collections() const { return collections_; }
 
 private:
-    ScriptRun run_;
+    ScriptRun run_{ScriptRun::ValueModel{}};
     std::mt19937 rng_;
     std::int64_t base_;
     std::vector<Node> nodes_;

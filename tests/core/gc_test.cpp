@@ -6,14 +6,14 @@
 
 #include "core/array.h"
 #include "core/gc.h"
-#include "value_test_run.h"
+#include "support/script_run.h"
 
 namespace {
 
-using VALUETEST::ScriptRun;
+using TESTSUPPORT::ScriptRun;
 
 struct Collection : testing::Test {
-    ScriptRun run;
+    ScriptRun run{ScriptRun::ValueModel{}};
     DTS* root = &run.root;
     DTS_EntityCache& store = run.store;
 

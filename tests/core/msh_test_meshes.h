@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/msh.h"
+#include "support/msh_faces.h"
 
 namespace MESHTEST {
 
@@ -18,45 +19,11 @@ inline MSH box(double x0, double y0, double z0, double x1, double y1, double z1)
     return MSH::init(V, I, 4, 3);
 }
 
-// Faces of any topology as lists of corners.
-inline std::vector<std::vector<std::int32_t>> faces_of(const MSH& mesh) {
-    std::vector<std::vector<std::int32_t>> faces;
-    if (mesh.T > 0) {
-        const std::size_t t = static_cast<std::size_t>(mesh.T);
-        for (std::size_t f = 0; f + t <= mesh.I.size(); f += t) {
-            faces.emplace_back(mesh.I.begin() + static_cast<std::ptrdiff_t>(f),
-                               mesh.I.begin() + static_cast<std::ptrdiff_t>(f + t));
-        }
-    } else if (mesh.T == 0 && !mesh.I.empty()) {
-        const std::size_t n = static_cast<std::size_t>(mesh.I[0]);
-        std::size_t at = 1 + n;
-        for (std::size_t f = 0; f < n; ++f) {
-            const std::size_t s = static_cast<std::size_t>(mesh.I[1 + f]);
-            faces.emplace_back(mesh.I.begin() + static_cast<std::ptrdiff_t>(at),
-                               mesh.I.begin() + static_cast<std::ptrdiff_t>(at + s));
-            at += s;
-        }
-    }
-    return faces;
-}
+using TESTSUPPORT::faces_of;
 
 // True when every directed edge occurs once and its reverse once (closed and
 // consistently oriented).
-inline bool closed_and_oriented(const MSH& mesh) {
-    std::map<std::pair<std::int32_t, std::int32_t>, int> directed;
-    for (const auto& face : faces_of(mesh)) {
-        for (std::size_t k = 0; k < face.size(); ++k) {
-            ++directed[{face[k], face[(k + 1) % face.size()]}];
-        }
-    }
-    for (const auto& [edge, count] : directed) {
-        const auto back = directed.find({edge.second, edge.first});
-        if (count != 1 || back == directed.end() || back->second != 1) {
-            return false;
-        }
-    }
-    return !directed.empty();
-}
+inline bool closed_and_oriented(const MSH& mesh) { return TESTSUPPORT::closed_mesh_problem(mesh).empty(); }
 
 // Signed volume by the divergence theorem over fan triangles (D = 3).
 inline double signed_volume(const MSH& mesh) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_dir.h"
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -120,22 +122,15 @@ TEST(UtilErrorLine, NewlinesBecomeBlanksAndTheTextIsNotAFormat) {
 
 class UtilFiles : public testing::Test {
 protected:
-    void SetUp() override {
-        // A fresh directory per test: ctest runs the tests of this fixture in
-        // parallel processes, where an address-derived name can repeat (the
-        // sanitizer's allocator hands out the same addresses in every process)
-        // and one test's clean-up would remove another's files.
-        std::string pattern = (std::filesystem::temp_directory_path() / "keth_util_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    // A fresh directory per test: ctest runs the tests of this fixture in
+    // parallel processes, where an address-derived name can repeat (the
+    // sanitizer's allocator hands out the same addresses in every process)
+    // and one test's clean-up would remove another's files.
+    void SetUp() override { ASSERT_FALSE(scratch_.path().empty()); }
+    std::string path(const std::string& name) const { return scratch_.file(name); }
 
-    std::filesystem::path dir_;
+    TESTSUPPORT::ScratchDir scratch_{"keth_util_test"};
+    const std::filesystem::path dir_ = scratch_.path();
 };
 
 TEST_F(UtilFiles, WriteThenReadRoundTripsBytes) {

@@ -16,6 +16,7 @@
 #include "support/external_tools.h"
 #include "support/obj_file.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ using TESTSUPPORT::external_tools_required;
 using TESTSUPPORT::find_tool;
 
 namespace fs = std::filesystem;
-
-std::string make_scratch_dir() {
-    std::string pattern = (fs::temp_directory_path() / "keth-csg-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return "";
-    return pattern;
-}
 
 // The faces of an OBJ file fanned into an ASCII STL file; false when it has none.
 bool obj_to_stl(const std::string& obj_path, const std::string& stl_path) {
@@ -78,7 +73,8 @@ TEST(BooleanThroughKeth, BoxMinusCylinderIsAClosedSolidForAdmesh) {
         if (external_tools_required()) FAIL() << "admesh is not installed (KETH_REQUIRE_EXTERNAL=1)";
         GTEST_SKIP() << "admesh is not installed; install the Debian package admesh to check this";
     }
-    const std::string dir = make_scratch_dir();
+    const TESTSUPPORT::ScratchDir scratch("keth-csg");
+    const std::string& dir = scratch.path();
     ASSERT_FALSE(dir.empty());
     std::error_code error;
     fs::copy_file(fs::path(KETH_FIXTURES) / "csg" / "box_minus_cylinder.keth",
@@ -108,7 +104,6 @@ TEST(BooleanThroughKeth, BoxMinusCylinderIsAClosedSolidForAdmesh) {
     EXPECT_EQ(admesh_count(check.output, "Facets reversed"), 0) << check.output;
     EXPECT_EQ(admesh_count(check.output, "Backwards edges"), 0) << check.output;
     EXPECT_NE(check.output.find("No holes need to be filled."), std::string::npos) << check.output;
-    fs::remove_all(dir, error);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/msh.h"
+#include "support/msh_faces.h"
 
 namespace CSGTEST {
 
@@ -120,28 +121,7 @@ inline void translate(MSH& m, double dx, double dy, double dz) {
     }
 }
 
-// Faces of any topology as vectors of vertex indices.
-inline std::vector<std::vector<std::int32_t>> faces_of(const MSH& m) {
-    std::vector<std::vector<std::int32_t>> faces;
-    if (m.T == 0) {
-        if (m.I.empty()) return faces;
-        const std::int32_t n = m.I[0];
-        std::size_t at = 1 + static_cast<std::size_t>(n);
-        for (std::int32_t k = 0; k < n; ++k) {
-            const auto s = static_cast<std::size_t>(m.I[1 + static_cast<std::size_t>(k)]);
-            faces.emplace_back(m.I.begin() + static_cast<std::ptrdiff_t>(at),
-                               m.I.begin() + static_cast<std::ptrdiff_t>(at + s));
-            at += s;
-        }
-    } else if (m.T > 0) {
-        for (std::size_t at = 0; at + static_cast<std::size_t>(m.T) <= m.I.size();
-             at += static_cast<std::size_t>(m.T)) {
-            faces.emplace_back(m.I.begin() + static_cast<std::ptrdiff_t>(at),
-                               m.I.begin() + static_cast<std::ptrdiff_t>(at) + m.T);
-        }
-    }
-    return faces;
-}
+using TESTSUPPORT::faces_of;
 
 // Signed volume (positive for an outward closed surface), fans from each face's first corner.
 inline double volume(const MSH& m, double ox = 0, double oy = 0, double oz = 0) {
@@ -160,82 +140,13 @@ inline double volume(const MSH& m, double ox = 0, double oy = 0, double oz = 0) 
     return static_cast<double>(sum / 6);
 }
 
-// Result of the closed-surface check: a text naming the first fault, or empty.
+// Result of the closed-surface check of a boolean result: a text naming the
+// first fault, or empty. Vertices within `weld` are one, T-junctions close,
+// and an edge may be used as often as its reverse. A result without faces is
+// the empty solid, closed as it is.
 inline std::string closed_and_oriented(const MSH& m, double weld = 1e-9) {
-    // Weld coincident vertices on a grid of cell `weld`, merging neighbours.
-    const std::size_t nv = m.V.size() / 3;
-    std::map<std::tuple<long long, long long, long long>, std::int32_t> cells;
-    std::vector<std::int32_t> id(nv);
-    std::vector<std::array<double, 3>> points;
-    for (std::size_t v = 0; v < nv; ++v) {
-        const double* p = &m.V[3 * v];
-        const long long kx = std::llround(p[0] / weld), ky = std::llround(p[1] / weld), kz = std::llround(p[2] / weld);
-        std::int32_t found = -1;
-        for (long long dx = -1; dx <= 1 && found < 0; ++dx)
-            for (long long dy = -1; dy <= 1 && found < 0; ++dy)
-                for (long long dz = -1; dz <= 1 && found < 0; ++dz) {
-                    auto it = cells.find({kx + dx, ky + dy, kz + dz});
-                    if (it != cells.end()) found = it->second;
-                }
-        if (found < 0) {
-            found = static_cast<std::int32_t>(points.size());
-            points.push_back({p[0], p[1], p[2]});
-            cells[{kx, ky, kz}] = found;
-        }
-        id[v] = found;
-    }
-    // Directed edges between welded vertices, each split at the vertices lying on it.
-    std::map<std::pair<std::int32_t, std::int32_t>, int> directed;
-    const auto on_segment = [&](std::int32_t a, std::int32_t b, std::int32_t c, double& t) {
-        const auto& A = points[static_cast<std::size_t>(a)];
-        const auto& B = points[static_cast<std::size_t>(b)];
-        const auto& C = points[static_cast<std::size_t>(c)];
-        double ab[3], ac[3];
-        double l2 = 0, dot = 0;
-        for (int k = 0; k < 3; ++k) {
-            ab[k] = B[k] - A[k];
-            ac[k] = C[k] - A[k];
-            l2 += ab[k] * ab[k];
-            dot += ab[k] * ac[k];
-        }
-        if (l2 == 0) return false;
-        t = dot / l2;
-        if (t <= 1e-9 || t >= 1 - 1e-9) return false;
-        double d2 = 0;
-        for (int k = 0; k < 3; ++k) {
-            const double e = ac[k] - t * ab[k];
-            d2 += e * e;
-        }
-        return d2 < weld * weld * 100;
-    };
-    for (const auto& f : faces_of(m)) {
-        for (std::size_t i = 0; i < f.size(); ++i) {
-            const std::int32_t a = id[static_cast<std::size_t>(f[i])];
-            const std::int32_t b = id[static_cast<std::size_t>(f[(i + 1) % f.size()])];
-            if (a == b) continue;
-            std::vector<std::pair<double, std::int32_t>> inner;
-            for (std::int32_t c = 0; c < static_cast<std::int32_t>(points.size()); ++c) {
-                double t = 0;
-                if (c != a && c != b && on_segment(a, b, c, t)) inner.push_back({t, c});
-            }
-            std::sort(inner.begin(), inner.end());
-            std::int32_t prev = a;
-            for (const auto& [t, c] : inner) {
-                ++directed[{prev, c}];
-                prev = c;
-            }
-            ++directed[{prev, b}];
-        }
-    }
-    for (const auto& [edge, count] : directed) {
-        const auto back = directed.find({edge.second, edge.first});
-        const int reverse = back == directed.end() ? 0 : back->second;
-        if (count != reverse) {
-            return "edge " + std::to_string(edge.first) + "->" + std::to_string(edge.second) + " used " +
-                   std::to_string(count) + " times, reverse " + std::to_string(reverse) + " times";
-        }
-    }
-    return {};
+    if (m.I.empty() || (m.T == 0 && m.I.size() == 1 && m.I[0] == 0)) return {};
+    return TESTSUPPORT::closed_mesh_problem(m, {.weld = weld, .split_at_vertices = true, .manifold = false});
 }
 
 }  // namespace CSGTEST

@@ -23,6 +23,7 @@
 
 #include "post/binary_ply.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -34,24 +35,6 @@ std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "keth-coincident-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // A script `... return p0 <op> p1;` and the two scripts of its operands.
 struct Boolean {
@@ -75,11 +58,11 @@ char operation_of(const std::string& text) {
 
 struct Measured {
     double volume = 0;
-    int unmatched = 0;
+    std::string closed_problem;
     bool written = false;
 };
 
-// The triangle file of a script: volume and unmatched edges by exact position.
+// The triangle file of a script: volume and the closed-surface check by exact position.
 // A script whose result is empty writes no file and measures as empty.
 Measured measure(const fs::path& dir, const std::string& stem) {
     Measured m;
@@ -88,7 +71,7 @@ Measured measure(const fs::path& dir, const std::string& stem) {
     const MSH mesh = TESTPLY::read_binary_ply(file);
     m.written = true;
     m.volume = CSGTEST::volume(mesh);
-    m.unmatched = TESTPLY::unmatched_edges(mesh, 0.0, 0.0);
+    m.closed_problem = TESTPLY::closed_problem(mesh, 0.0, 0.0);
     return m;
 }
 
@@ -135,7 +118,7 @@ std::vector<Outcome> run_all(const std::vector<Boolean>& cases, const fs::path& 
 // allowance on the operand bounds.
 void expect_sound(const Boolean& c, const Outcome& o, double slack) {
     const std::string& n = c.name;
-    EXPECT_EQ(o.result.unmatched, 0) << n << ": open or inconsistently oriented\n" << c.text;
+    EXPECT_EQ(o.result.closed_problem, "") << n << ": open or inconsistently oriented\n" << c.text;
     EXPECT_GE(o.result.volume, 0.0) << n;
     ASSERT_TRUE(o.a.written && o.b.written) << n;
     const double va = o.a.volume, vb = o.b.volume, v = o.result.volume;
@@ -179,7 +162,7 @@ const std::vector<Fixture> fixtures = {
 };
 
 TEST(NearCoincidentBooleans, FixturesGiveClosedSolidsOfTheRightVolume) {
-    ScratchDir scratch;
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
     ASSERT_FALSE(scratch.path().empty());
     std::vector<Boolean> cases;
     for (const Fixture& f : fixtures) {
@@ -261,7 +244,7 @@ std::vector<Boolean> random_booleans(int count, std::uint32_t seed) {
 }
 
 TEST(NearCoincidentBooleans, RandomisedCopiesKeepTheIdentities) {
-    ScratchDir scratch;
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
     ASSERT_FALSE(scratch.path().empty());
     const std::vector<Boolean> cases = random_booleans(random_cases, 20261214u);
     const std::vector<Outcome> outcomes = run_all(cases, scratch.path());

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -116,9 +117,9 @@ std::map<std::string, std::string> recorded_checksums() {
 }
 
 TEST(OutputChecksums, BooleanResultsNearTheOriginAreUnchanged) {
-    std::string pattern = (fs::temp_directory_path() / "keth-checksums-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
+    const TESTSUPPORT::ScratchDir scratch("keth-checksums");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
     const std::map<std::string, std::string> recorded = recorded_checksums();
     std::ostringstream actual_table;
     for (const Script& script : scripts()) {
@@ -151,7 +152,6 @@ TEST(OutputChecksums, BooleanResultsNearTheOriginAreUnchanged) {
         }
     }
     if (const char* record = std::getenv("KETH_RECORD_CHECKSUMS")) std::ofstream(record) << actual_table.str();
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Helpers of the exporter tests: a scratch folder, file reading, little-endian
+// Helpers of the exporter tests: file reading, little-endian
 // fields and small meshes.
 #pragma once
 
@@ -15,32 +15,10 @@
 #include <system_error>
 #include <vector>
 
+#include "support/scratch_dir.h"
+#include "support/text_lines.h"
+
 namespace EXPORT_TEST {
-
-// A fresh folder under the system's temporary folder, removed with its files.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "keth_export_XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) {
-            std::filesystem::remove_all(path_, ignored);
-        }
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 inline std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -50,21 +28,6 @@ inline std::string read_file(const std::string& path) {
 inline bool file_exists(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::exists(path, ignored);
-}
-
-inline std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
 }
 
 inline std::uint32_t le32(const std::string& bytes, std::size_t at) {

@@ -14,7 +14,7 @@ using EXPORT_TEST::le16;
 using EXPORT_TEST::le32;
 using EXPORT_TEST::le_float;
 using EXPORT_TEST::read_file;
-using EXPORT_TEST::ScratchDir;
+using TESTSUPPORT::ScratchDir;
 
 const std::vector<std::string> no_names;
 const std::vector<std::int32_t> no_counts;

@@ -118,7 +118,7 @@ class GoldenFiles : public testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenFiles, UnitCubeMatchesTheCheckedFixture) {
     const GoldenCase& c = GetParam();
-    EXPORT_TEST::ScratchDir dir;
+    TESTSUPPORT::ScratchDir dir;
     const std::string path = dir.file(c.file);  // same file name: the text headers carry it
     ASSERT_TRUE(c.write(path, EXPORT_TEST::unit_cube()));
     const std::string fixture = std::string(KETH_FIXTURES) + "/export/" + c.file;

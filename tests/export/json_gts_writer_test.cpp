@@ -10,7 +10,7 @@
 namespace {
 
 using EXPORT_TEST::read_file;
-using EXPORT_TEST::ScratchDir;
+using TESTSUPPORT::ScratchDir;
 
 const std::vector<std::string> no_names;
 const std::vector<std::int32_t> no_counts;

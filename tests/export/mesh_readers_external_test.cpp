@@ -22,8 +22,8 @@ namespace {
 
 using TESTSUPPORT::find_tool;
 
-using EXPORT_TEST::ScratchDir;
 using EXPORT_TEST::TestMesh;
+using TESTSUPPORT::ScratchDir;
 
 const std::vector<std::string> no_names;
 const std::vector<std::int32_t> no_counts;

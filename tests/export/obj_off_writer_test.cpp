@@ -12,8 +12,8 @@
 namespace {
 
 using EXPORT_TEST::read_file;
-using EXPORT_TEST::ScratchDir;
-using EXPORT_TEST::split_lines;
+using TESTSUPPORT::ScratchDir;
+using TESTSUPPORT::split_lines;
 
 const std::vector<std::string> no_names;
 const std::vector<std::int32_t> no_counts;

@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using EXPORT_TEST::read_file;
-using EXPORT_TEST::ScratchDir;
+using TESTSUPPORT::ScratchDir;
 
 std::set<std::string> entries(const ScratchDir& dir) {
     std::set<std::string> names;

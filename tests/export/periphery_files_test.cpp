@@ -23,8 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using EXPORT_TEST::read_file;
-using EXPORT_TEST::ScratchDir;
-using EXPORT_TEST::split_lines;
+using TESTSUPPORT::ScratchDir;
+using TESTSUPPORT::split_lines;
 
 const std::vector<std::string> all_formats = {"-json", "-gts", "-dae", "-3mf", "-amf", "-rib", "-usd", "-ooo"};
 

@@ -26,9 +26,9 @@ namespace fs = std::filesystem;
 
 using EXPORT_TEST::count_after;
 using EXPORT_TEST::read_file;
-using EXPORT_TEST::ScratchDir;
 using EXPORT_TEST::TestMesh;
 using TESTSUPPORT::find_tool;
+using TESTSUPPORT::ScratchDir;
 
 const std::vector<std::string> no_names;
 const std::vector<std::int32_t> no_counts;

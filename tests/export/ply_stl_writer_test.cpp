@@ -14,8 +14,8 @@ namespace {
 using EXPORT_TEST::le32;
 using EXPORT_TEST::le_float;
 using EXPORT_TEST::read_file;
-using EXPORT_TEST::ScratchDir;
-using EXPORT_TEST::split_lines;
+using TESTSUPPORT::ScratchDir;
+using TESTSUPPORT::split_lines;
 
 const std::vector<double> none;
 

@@ -12,7 +12,7 @@
 namespace {
 
 using EXPORT_TEST::read_file;
-using EXPORT_TEST::ScratchDir;
+using TESTSUPPORT::ScratchDir;
 
 const std::vector<double> none;
 

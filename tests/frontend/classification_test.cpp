@@ -30,6 +30,14 @@ TEST(ClassifyStatement, RulesApplyInOrder) {
         {"while(", K::CONDITIONAL_LOGIC},
         {"forall (a) {b}", K::FUNCTION_DEFINITION},
         {"foreach (a) {b}", K::FUNCTION_DEFINITION},
+        // "FOR(" opens a control statement only with the parenthesis right
+        // after FOR (or one blank between): FOREACH( and FORALL( do not.
+        {"FOREACH(x IN a){}", K::FUNCTION_DEFINITION},
+        {"FORALL(i, 3){}", K::FUNCTION_DEFINITION},
+        {"FOR (i = 0) {x}", K::CONDITIONAL_LOGIC},
+        {"for(i = 0) {x}", K::CONDITIONAL_LOGIC},
+        {"DO{x} WHILE (b)", K::CONDITIONAL_LOGIC},
+        {"SWITCH(c) {1 : x = 1}", K::CONDITIONAL_LOGIC},
         {"x = f(1)", K::OBJECT_ASSIGNMENT},
         {"x = {1, 2}", K::OBJECT_ASSIGNMENT},
         {"a[1] = 3", K::OBJECT_ASSIGNMENT},

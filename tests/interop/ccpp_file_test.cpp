@@ -15,7 +15,7 @@
 #include "core/dts.h"
 #include "core/entity_cache.h"
 #include "core/parameter.h"
-#include "fresh_run.h"
+#include "support/script_run.h"
 #include "interop/ccpp.h"
 #include "interop/prefix_compute.h"
 #include "interpreter/evaluation.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using TESTPREFIX::FreshRun;
+using TESTSUPPORT::ScriptRun;
 
 void expect_same_mesh(const MSH& a, const MSH& b) {
     EXPECT_EQ(a.V, b.V);
@@ -239,14 +239,14 @@ TEST(CcppFile, RegistryOfOneNameIsKeptAndPostRecordBindsTheMesh) {
     record.empty = 0;
     record.identifiers = {""};
     {
-        FreshRun run;
+        ScriptRun run{"", ScriptRun::ParametersOnly{}};
         run.store.identifiers = {"", "kept"};
         CCPP::restore(&run.root, record);
         EXPECT_EQ(run.store.identifiers, (std::vector<std::string>{"", "kept"}));
     }
     record.identifiers = {"", "top"};
     {
-        FreshRun run;
+        ScriptRun run{"", ScriptRun::ParametersOnly{}};
         CCPP::restore(&run.root, record);
         EXPECT_EQ(run.store.identifiers, (std::vector<std::string>{"", "top"}));
     }
@@ -348,7 +348,7 @@ CCPP rich_record() {
 void restore_and_evaluate(const CCPP& record) {
     testing::internal::CaptureStdout();
     {
-        FreshRun run;
+        ScriptRun run{"", ScriptRun::ParametersOnly{}};
         CCPP::restore(&run.root, record);
     }
     EvaluationResult result =
@@ -480,7 +480,7 @@ TEST(CcppFile, IndicesOutOfRangeRestoreAsNull) {
     // An array count beyond its section gives a null array, not a big one.
     CCPP damaged = CCPP::copy(record);
     for (auto& k : damaged.array_counts) k = 1 << 30;
-    FreshRun run;
+    ScriptRun run{"", ScriptRun::ParametersOnly{}};
     testing::internal::CaptureStdout();
     CCPP::restore(&run.root, damaged);
     testing::internal::GetCapturedStdout();

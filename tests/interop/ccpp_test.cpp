@@ -10,7 +10,7 @@
 #include "core/dts.h"
 #include "core/entity_cache.h"
 #include "core/parameter.h"
-#include "fresh_run.h"
+#include "support/script_run.h"
 #include "interop/ccpp.h"
 #include "interop/prefix_compute.h"
 #include "interpreter/evaluation.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using TESTPREFIX::FreshRun;
+using TESTSUPPORT::ScriptRun;
 
 // Everything but the meshes (whose serial numbers differ after a copy into a store).
 void expect_same_sections(const CCPP& a, const CCPP& b) {
@@ -140,7 +140,7 @@ TEST(PrefixCompute, RestoreThenCaptureGivesTheSameRecord) {
     EXPECT_EQ(record.array_roots[2], 1);       // the view names its root
     EXPECT_EQ(record.array_items[1].size(), 1u);
 
-    FreshRun run(prefix);
+    ScriptRun run(prefix, ScriptRun::ParametersOnly{});
     ASSERT_TRUE(CCPP::restore(&run.root, record));
     CCPP again;
     CCPP::capture(&run.root, again);
@@ -192,7 +192,7 @@ TEST(CcppRestore, DamagedIndicesRestoreAsNullAndViewsWithoutRootAreReported) {
     record.variable_names = {"a", "b"};
     record.variable_entities = {0, 17};
     record.result = 40;
-    FreshRun run("");
+    ScriptRun run("", ScriptRun::ParametersOnly{});
     testing::internal::CaptureStdout();
     CCPP::restore(&run.root, record);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "CCPP-INVARIANT-VIOLATION!\n");

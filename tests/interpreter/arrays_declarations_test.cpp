@@ -8,12 +8,12 @@
 #include "core/array.h"
 #include "core/entity.h"
 #include "interpreter/typesafe_blocks.h"
-#include "script_run.h"
+#include "support/script_run.h"
 
 namespace {
 
-using kf_test::error_line;
-using kf_test::ScriptRun;
+using TESTSUPPORT::error_line;
+using TESTSUPPORT::ScriptRun;
 
 struct FormCase {
     const char* script;   // binds x

@@ -9,7 +9,7 @@
 
 #include "core/util.h"
 #include "interpreter/evaluation.h"
-#include "script_run.h"
+#include "support/script_run.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST(ArrayFixturesTest, EveryFixtureScriptRunsToItsEnd) {
 }
 
 TEST(ArrayFixturesTest, SelfContainingValuesGiveFiniteTextAndRefusals) {
-    kf_test::ScriptRun run(
+    TESTSUPPORT::ScriptRun run(
         "a = [1]; a[0] = a; m = map{k:1}; m.k(m); g = {INT[2][3]}; g[0][1] = a; x = INT[2][3];"
         " x[1] = a; s = \"\" + m;");
     EXPECT_EQ(run.text("a"), "{...}");

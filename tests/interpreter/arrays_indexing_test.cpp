@@ -8,11 +8,11 @@
 #include "core/array.h"
 #include "core/entity.h"
 #include "core/msh.h"
-#include "script_run.h"
+#include "support/script_run.h"
 
 namespace {
 
-using kf_test::ScriptRun;
+using TESTSUPPORT::ScriptRun;
 
 struct IndexCase {
     const char* script;   // binds x (or changes a variable named x)
@@ -121,7 +121,7 @@ TEST(IndexingTest, TypesafeReadIsACopyGenericReadIsTheEntity) {
 namespace {
 
 // A mesh of three triangles tagged lid, lid, cap, bound to m.
-void bind_tagged_mesh(kf_test::ScriptRun& run, std::vector<std::int32_t> tags) {
+void bind_tagged_mesh(TESTSUPPORT::ScriptRun& run, std::vector<std::int32_t> tags) {
     run.cache().identifiers = {"", "lid", "cap", "unused"};
     MSH mesh = MSH::init({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2, 0, 2, 1, 0, 1, 2}, 3, 3);
     mesh.K = std::move(tags);
@@ -130,7 +130,7 @@ void bind_tagged_mesh(kf_test::ScriptRun& run, std::vector<std::int32_t> tags) {
 }
 
 TEST(MeshSubsetTest, IdentifierSelectsFragmentWholeMeshOrEmpty) {
-    kf_test::ScriptRun run;
+    TESTSUPPORT::ScriptRun run;
     bind_tagged_mesh(run, {1, 1, 2});
     const std::string out = run.run("a = m[\"lid\"]; b = m[\"nope\"]; c = m[\"unused\"];");
     const MSH* a = static_cast<const MSH*>(run.variable("a")->value);
@@ -146,7 +146,7 @@ TEST(MeshSubsetTest, IdentifierSelectsFragmentWholeMeshOrEmpty) {
 }
 
 TEST(MeshSubsetTest, IdentifierOnEveryFaceGivesTheMeshItself) {
-    kf_test::ScriptRun run;
+    TESTSUPPORT::ScriptRun run;
     bind_tagged_mesh(run, {2, 2, 2});
     run.run("a = m[\"cap\"];");
     EXPECT_EQ(run.variable("a"), run.variable("m"));

@@ -23,11 +23,11 @@
 #include "core/entity.h"
 #include "core/entity_cache.h"
 #include "core/msh.h"
-#include "script_run.h"
+#include "support/script_run.h"
 
 namespace {
 
-using kf_test::ScriptRun;
+using TESTSUPPORT::ScriptRun;
 
 enum class Kind { Int, Str, Mesh, Generic, Map };
 

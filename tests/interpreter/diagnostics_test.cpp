@@ -4,13 +4,13 @@
 
 #include <functional>
 
-#include "script_run.h"
+#include "support/script_run.h"
 #include "vocabulary/keyword_tables.h"
 
 namespace {
 
-using kf_test::error_line;
-using kf_test::ScriptRun;
+using TESTSUPPORT::error_line;
+using TESTSUPPORT::ScriptRun;
 
 std::string printed_by(const std::function<void()>& report) {
     testing::internal::CaptureStdout();

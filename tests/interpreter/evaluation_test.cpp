@@ -8,18 +8,12 @@
 
 #include "core/array.h"
 #include "interpreter/profiling.h"
-#include "script_run.h"
+#include "support/script_run.h"
+#include "support/text_lines.h"
 
 namespace {
 
-using kf_test::ScriptRun;
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using TESTSUPPORT::ScriptRun;
 
 class ResultTest : public ::testing::Test {
 protected:
@@ -199,14 +193,14 @@ TEST(EvaluateScript, ProfilingWritesOneLinePerStatement) {
     PROFILE::enable();
     EvaluationResult result = CORE::evaluate_script("a = 1; b = 2; c = a; d = \"x\"; return 5", true);
     EvaluationResult::destroy(result);
-    const std::vector<std::string> lines = lines_of(PROFILE::log_text());
+    const std::vector<std::string> lines = TESTSUPPORT::split_lines(PROFILE::log_text());
     ASSERT_EQ(lines.size(), 5u);
     for (const std::string& line : lines) {
         ASSERT_FALSE(line.empty());
         EXPECT_EQ(line.find_first_not_of("0123456789"), std::string::npos) << line;
     }
     EXPECT_GE(profile_counters.core_end, profile_counters.start);
-    const std::vector<std::string> with_summary = lines_of(DRIVER::profile_summary());
+    const std::vector<std::string> with_summary = TESTSUPPORT::split_lines(DRIVER::profile_summary());
     ASSERT_EQ(with_summary.size(), 19u);
     EXPECT_EQ(with_summary[8], "GEOM:0:0");
 
@@ -215,7 +209,7 @@ TEST(EvaluateScript, ProfilingWritesOneLinePerStatement) {
     EvaluationResult post = CORE::evaluate_script("q = 1; r = 2", false);
     EvaluationResult::destroy(post);
     post_stage_active = 0;
-    EXPECT_EQ(lines_of(PROFILE::log_text()).size(), 21u);
+    EXPECT_EQ(TESTSUPPORT::split_lines(PROFILE::log_text()).size(), 21u);
 
     profiling_enabled = 0;
     profiling_disabled = 1;

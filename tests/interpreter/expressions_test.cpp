@@ -7,12 +7,12 @@
 #include <limits>
 
 #include "interpreter/statements.h"
-#include "script_run.h"
+#include "support/script_run.h"
 
 namespace {
 
-using kf_test::error_line;
-using kf_test::ScriptRun;
+using TESTSUPPORT::error_line;
+using TESTSUPPORT::ScriptRun;
 
 struct ValueCase {
     const char* expression;

@@ -4,12 +4,12 @@
 
 #include "interpreter/expressions.h"
 #include "interpreter/procedures.h"
-#include "script_run.h"
+#include "support/script_run.h"
 
 namespace {
 
-using kf_test::error_line;
-using kf_test::ScriptRun;
+using TESTSUPPORT::error_line;
+using TESTSUPPORT::ScriptRun;
 
 const std::string prefix_range =
     "ARGUMENT-VALUE IS OUTSIDE OF BOUNDED PRE-FIX FUNCTION'S VALID-INPUT-RANGE -> FUNCTION INVOCATION ABORTED";

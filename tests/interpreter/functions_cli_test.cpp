@@ -9,14 +9,15 @@
 
 #include "interpreter/procedures.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 TEST(FunctionsCommandLine, MillionLevelRecursionEndsWithTheDepthError) {
-    char directory[] = "/tmp/keth_functions_XXXXXX";
-    ASSERT_NE(mkdtemp(directory), nullptr);
+    const TESTSUPPORT::ScratchDir directory("keth_functions");
+    ASSERT_FALSE(directory.path().empty());
     const std::string script = std::string(KETH_FIXTURES) + "/functions/endless_recursion.keth";
-    const TESTSUPPORT::ProgramRun run = TESTSUPPORT::run_keth({"-OBJ", script}, directory);
+    const TESTSUPPORT::ProgramRun run = TESTSUPPORT::run_keth({"-OBJ", script}, directory.path());
     EXPECT_EQ(run.exit_status, 1) << run.output;
     const std::string depth_line = "%    > ERROR : [ MAXIMUM USER-FUNCTION CALL-DEPTH OF " +
                                    std::to_string(CORE::max_user_call_depth) +
@@ -24,7 +25,7 @@ TEST(FunctionsCommandLine, MillionLevelRecursionEndsWithTheDepthError) {
     const std::size_t at = run.output.find(depth_line);
     EXPECT_NE(at, std::string::npos) << run.output;
     EXPECT_EQ(run.output.find(depth_line, at + 1), std::string::npos) << "reported once";
-    rmdir(directory);  // empty: nothing is written for the failed script
+    EXPECT_TRUE(directory.entries().empty()) << "nothing is written for the failed script";
 }
 
 }  // namespace

@@ -13,12 +13,12 @@
 
 #include "interpreter/evaluation.h"
 #include "interpreter/procedures.h"
-#include "script_run.h"
+#include "support/script_run.h"
 
 namespace {
 
-using kf_test::error_line;
-using kf_test::ScriptRun;
+using TESTSUPPORT::error_line;
+using TESTSUPPORT::ScriptRun;
 
 constexpr unsigned char paint = 0xA5;
 constexpr std::size_t measuring_stack = 24u << 20;  // room far beyond the limit

@@ -8,11 +8,11 @@
 
 #include "core/entity.h"
 #include "interpreter/maps.h"
-#include "script_run.h"
+#include "support/script_run.h"
 
 namespace {
 
-using kf_test::ScriptRun;
+using TESTSUPPORT::ScriptRun;
 
 struct KeyCase {
     const char* stored;

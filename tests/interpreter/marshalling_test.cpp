@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "script_run.h"
+#include "support/script_run.h"
 
 namespace {
 
-using kf_test::ScriptRun;
+using TESTSUPPORT::ScriptRun;
 
 class MarshallingTest : public ::testing::Test {
 protected:

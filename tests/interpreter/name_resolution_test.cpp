@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "interpreter/expressions.h"
-#include "script_run.h"
+#include "support/script_run.h"
 
 namespace {
 
-using kf_test::error_line;
-using kf_test::ScriptRun;
+using TESTSUPPORT::error_line;
+using TESTSUPPORT::ScriptRun;
 
 // A zero-argument user function whose body is the given statements.
 Function make_function(const std::string& name, const std::string& body) {

@@ -6,12 +6,12 @@
 
 #include "interpreter/expressions.h"
 #include "interpreter/operators.h"
-#include "script_run.h"
+#include "support/script_run.h"
 
 namespace {
 
-using kf_test::error_line;
-using kf_test::ScriptRun;
+using TESTSUPPORT::error_line;
+using TESTSUPPORT::ScriptRun;
 
 struct OperatorCase {
     const char* setup;     // statements binding a and b

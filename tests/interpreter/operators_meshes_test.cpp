@@ -7,12 +7,12 @@
 #include "interpreter/expressions.h"
 #include "interpreter/operators.h"
 #include "kernel/kernel_settings.h"
-#include "script_run.h"
+#include "support/script_run.h"
 
 namespace {
 
-using kf_test::error_line;
-using kf_test::ScriptRun;
+using TESTSUPPORT::error_line;
+using TESTSUPPORT::ScriptRun;
 
 // Sets the mesh mode for one test and restores the previous one.
 class MeshMode {

@@ -5,22 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/text_lines.h"
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::string current;
-    for (char c : text) {
-        if (c == '\n') {
-            out.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    EXPECT_TRUE(current.empty()) << "text does not end with a line feed";
-    return out;
-}
+namespace {
 
 // Value after "LABEL:" on a summary line.
 std::string value_after(const std::string& line, const std::string& label) {
@@ -64,7 +51,8 @@ TEST_F(ProfilingTest, SummaryListsTheFourteenLinesInOrder) {
     profile_counters.core_end = profile_counters.start + 10000;
     PROFILE::add(ProfileCategory::GEOM, 3000);
     PROFILE::add(ProfileCategory::CSG, 1000);
-    const std::vector<std::string> lines = lines_of(DRIVER::profile_summary());
+    const std::vector<std::string> lines =
+        TESTSUPPORT::split_lines(DRIVER::profile_summary(), TESTSUPPORT::LastLine::must_end);
     ASSERT_EQ(lines.size(), 16u);
     EXPECT_EQ(lines[0], "5");
     EXPECT_EQ(lines[1], "7");
@@ -88,7 +76,7 @@ TEST_F(ProfilingTest, SecondSummaryAppendsAgainWithAGrowingTotal) {
     const std::string first = DRIVER::profile_summary();
     const std::string second = DRIVER::profile_summary();
     ASSERT_EQ(second.rfind(first, 0), 0u);
-    const std::vector<std::string> lines = lines_of(second);
+    const std::vector<std::string> lines = TESTSUPPORT::split_lines(second, TESTSUPPORT::LastLine::must_end);
     ASSERT_EQ(lines.size(), 28u);
     const long long total1 = std::stoll(value_after(lines[0], "*:"));
     const long long total2 = std::stoll(value_after(lines[14], "*:"));

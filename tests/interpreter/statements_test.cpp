@@ -6,12 +6,12 @@
 #include "core/gc.h"
 #include "core/util.h"
 #include "interpreter/expressions.h"
-#include "script_run.h"
+#include "support/script_run.h"
 
 namespace {
 
-using kf_test::error_line;
-using kf_test::ScriptRun;
+using TESTSUPPORT::error_line;
+using TESTSUPPORT::ScriptRun;
 
 // Binds through CORE::assign_entity and returns what it printed.
 std::string assign(ScriptRun& run, const std::string& target, Entity* value, bool& bound) {

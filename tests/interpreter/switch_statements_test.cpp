@@ -4,12 +4,12 @@
 
 #include "frontend/control_statements.h"
 #include "interpreter/expressions.h"
-#include "script_run.h"
+#include "support/script_run.h"
 
 namespace {
 
-using kf_test::error_line;
-using kf_test::ScriptRun;
+using TESTSUPPORT::error_line;
+using TESTSUPPORT::ScriptRun;
 
 std::string more(ScriptRun& run, const std::string& script) {
     const std::size_t before = run.output().size();

@@ -14,6 +14,7 @@
 
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -32,35 +33,10 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// A scratch directory for runs that need files of particular names.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "keth_cli_XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-    void write(const std::string& name, const std::string& text) const { std::ofstream(path_ + "/" + name) << text; }
-
-private:
-    std::string path_;
-};
-
 TEST(KethCommandLine, NoWordPrintsTitleAndHint) {
     const auto run = TESTSUPPORT::run_keth({});
     EXPECT_EQ(run.exit_status, 0);
-    const std::vector<std::string> lines = lines_of(run.output);
+    const std::vector<std::string> lines = TESTSUPPORT::split_lines(run.output);
     ASSERT_EQ(lines.size(), 10u) << run.output;
     EXPECT_EQ(run.output.substr(0, kBanner.size() + kTitle.size()), kBanner + kTitle);
     for (int i = 4; i < 7; ++i) {  // product information: three box lines
@@ -100,12 +76,13 @@ TEST(KethCommandLine, HelpTextLineByLine) {
         const auto run = TESTSUPPORT::run_keth({word});
         EXPECT_EQ(run.exit_status, 0) << word;
         ASSERT_EQ(run.output.substr(0, kBanner.size()), kBanner) << word;
-        const std::vector<std::string> lines = lines_of(run.output.substr(kBanner.size()));
+        const std::vector<std::string> lines = TESTSUPPORT::split_lines(run.output.substr(kBanner.size()));
         ASSERT_EQ(lines.size(), 85u) << word;
         for (const std::string& line : lines) EXPECT_EQ(line.size(), 50u) << line;
         EXPECT_EQ(lines.front(), expected_first);
     }
-    const std::vector<std::string> lines = lines_of(TESTSUPPORT::run_keth({"-help"}).output.substr(kBanner.size()));
+    const std::vector<std::string> lines =
+        TESTSUPPORT::split_lines(TESTSUPPORT::run_keth({"-help"}).output.substr(kBanner.size()));
     ASSERT_EQ(lines.size(), 85u);
     // Entries checked against the help table, at the start, middle and end.
     EXPECT_EQ(lines[3], "%  ./keth [OPTION-FLAGS...] [SCRIPT-PATHS...]    %");
@@ -124,7 +101,7 @@ TEST(KethCommandLine, HelpTextLineByLine) {
 TEST(KethCommandLine, TypesWordPrintsTitleAndListing) {
     const auto run = TESTSUPPORT::run_keth({"-Types"});
     EXPECT_EQ(run.exit_status, 0);
-    const std::vector<std::string> lines = lines_of(run.output);
+    const std::vector<std::string> lines = TESTSUPPORT::split_lines(run.output);
     ASSERT_EQ(lines.size(), 3u + 1u + 1u + 40u + 1u);
     EXPECT_EQ(lines[3] + "\n", kTitle);
     EXPECT_EQ(lines[4] + "\n", kSeparator);
@@ -142,7 +119,7 @@ TEST(KethCommandLine, UnknownWordsAndDashlessWordsAreUnsupported) {
 }
 
 TEST(KethCommandLine, InformationWordWinsOverFileOfSameName) {
-    ScratchDir dir;
+    TESTSUPPORT::ScratchDir dir("keth_cli");
     ASSERT_FALSE(dir.path().empty());
     dir.write("-test", "return 1;");
     dir.write("help", "return cube(1);");
@@ -202,7 +179,7 @@ TEST(KethListing, DirectoryGivesTheReadFailureLineAndFails) {
 
 TEST(KethListing, UnreadableFileGivesTheReadFailureLineAndFails) {
     if (geteuid() == 0) GTEST_SKIP() << "running as root: every file is readable";
-    ScratchDir dir;
+    TESTSUPPORT::ScratchDir dir("keth_cli");
     dir.write("locked.keth", "return 1;");
     const std::string path = dir.path() + "/locked.keth";
     std::filesystem::permissions(path, std::filesystem::perms::none);
@@ -214,7 +191,7 @@ TEST(KethListing, UnreadableFileGivesTheReadFailureLineAndFails) {
 
 // A socket exists in the file system but cannot be opened as a file, even by root.
 TEST(KethListing, UnopenablePathGivesTheReadFailureLineAndFails) {
-    ScratchDir dir;
+    TESTSUPPORT::ScratchDir dir("keth_cli");
     ASSERT_FALSE(dir.path().empty());
     const std::string path = dir.path() + "/s.keth";
     sockaddr_un address{};

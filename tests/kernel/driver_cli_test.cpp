@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -44,40 +45,20 @@ std::string masked(const std::string& output) {
     return out;
 }
 
-class ScratchDir {
+// A scratch directory that takes its fixtures from tests/fixtures/driver.
+class DriverDir : public TESTSUPPORT::ScratchDir {
 public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "keth_driver_XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-    // Copies a fixture script into the directory under another name.
-    void copy_fixture(const std::string& fixture_name, const std::string& as) const {
-        fs::create_directories(fs::path(path_ + "/" + as).parent_path());
-        fs::copy_file(fixture(fixture_name), path_ + "/" + as, fs::copy_options::overwrite_existing);
-    }
+    DriverDir() : ScratchDir("keth_driver", "driver") {}
     // Every regular file below the directory, relative, scripts left out.
     std::set<std::string> outputs() const {
-        std::set<std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(path_)) {
-            if (!entry.is_regular_file()) continue;
-            const std::string relative = fs::relative(entry.path(), path_).string();
-            const std::string upper = [&] {
-                std::string u = relative;
-                for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                return u;
-            }();
-            if (!upper.ends_with(".KETH")) files.insert(relative);
+        std::set<std::string> outputs;
+        for (const std::string& relative : files()) {
+            std::string upper = relative;
+            for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (!upper.ends_with(".KETH")) outputs.insert(relative);
         }
-        return files;
+        return outputs;
     }
-
-private:
-    std::string path_;
 };
 
 const std::string kClosingOk = kSeparator + "TOTAL-EXECUTION-TIME : <time>\n" + kSeparator;
@@ -95,7 +76,7 @@ TEST(DriverCommandLine, NoScriptReportsNullInputAndFails) {
 }
 
 TEST(DriverCommandLine, ArgsLineOutdirAndInvalidOptions) {
-    ScratchDir dir;
+    DriverDir dir;
     dir.copy_fixture("cube.keth", "x.keth");
     fs::create_directory(dir.path() + "/out");
     const auto run = TESTSUPPORT::run_keth({"-d", "out", "-stl", "-Tess(2)", "-q_", "-zz", "-", "x.keth"}, dir.path());
@@ -111,7 +92,7 @@ TEST(DriverCommandLine, ArgsLineOutdirAndInvalidOptions) {
 }
 
 TEST(DriverCommandLine, ArgsLineOfObjTessNormals) {
-    ScratchDir dir;
+    DriverDir dir;
     dir.copy_fixture("cube.keth", "x.keth");
     const auto run = TESTSUPPORT::run_keth({"-obj", "-tess", "-normals", "x"}, dir.path());
     EXPECT_EQ(run.exit_status, 0) << run.output;
@@ -125,7 +106,7 @@ TEST(DriverCommandLine, ArgsLineOfObjTessNormals) {
 }
 
 TEST(DriverCommandLine, ScriptPathCompletion) {
-    ScratchDir dir;
+    DriverDir dir;
     dir.copy_fixture("cube.keth", "part.keth");
     dir.copy_fixture("cube.keth", "upper.KETH");
     dir.copy_fixture("cube.keth", ".keth.keth");
@@ -145,7 +126,7 @@ TEST(DriverCommandLine, ScriptPathCompletion) {
 }
 
 TEST(DriverCommandLine, SecondOfThreeScriptsMissing) {
-    ScratchDir dir;
+    DriverDir dir;
     dir.copy_fixture("cube.keth", "a.keth");
     dir.copy_fixture("cube.keth", "c.keth");
     const auto quiet = TESTSUPPORT::run_keth({"-stl", "a", "b", "c"}, dir.path());
@@ -202,7 +183,7 @@ TEST(DriverCommandLine, ScriptReturningNumberOrWithErrorsIsSkipped) {
 // RTJ and MMV need OPTIMAL mode: with NO_OP, or a script's own BASIC mode
 // directive, the step is skipped with one line and the files are still written.
 TEST(DriverCommandLine, OptionStepsOutsideOptimalMode) {
-    ScratchDir dir;
+    DriverDir dir;
     dir.copy_fixture("cube.keth", "a.keth");
     dir.copy_fixture("directives.keth", "d.keth");
     struct Case {
@@ -248,7 +229,7 @@ TEST(DriverCommandLine, OutputFileNames) {
         {{"-xgl"}, {}},
     };
     for (const Case& c : cases) {
-        ScratchDir dir;
+        DriverDir dir;
         dir.copy_fixture("cube.keth", "sub/m.keth");
         std::vector<std::string> words = c.flags;
         words.push_back("sub/m");
@@ -261,7 +242,7 @@ TEST(DriverCommandLine, OutputFileNames) {
 }
 
 TEST(DriverCommandLine, OutputDirectoryTakesTheScriptFileName) {
-    ScratchDir dir;
+    DriverDir dir;
     dir.copy_fixture("cube.keth", "a/b/part.keth");
     fs::create_directory(dir.path() + "/dir");
     const auto run = TESTSUPPORT::run_keth({"-v", "-D", "dir", "-t", "-obj", "a/b/part"}, dir.path());
@@ -273,7 +254,7 @@ TEST(DriverCommandLine, OutputDirectoryTakesTheScriptFileName) {
 
 // A file that cannot be written is named in an error line and the script fails.
 TEST(DriverCommandLine, UnwritableOutputDirectoryFailsTheScript) {
-    ScratchDir dir;
+    DriverDir dir;
     dir.copy_fixture("cube.keth", "a.keth");
     const auto run = TESTSUPPORT::run_keth({"-d", "missing", "-stl", "a"}, dir.path());
     EXPECT_EQ(run.exit_status, 1);
@@ -288,7 +269,7 @@ TEST(DriverCommandLine, UnwritableOutputDirectoryFailsTheScript) {
 
 // An empty word after -d names the current directory.
 TEST(DriverCommandLine, EmptyDirectoryWordIsTheCurrentDirectory) {
-    ScratchDir dir;
+    DriverDir dir;
     dir.copy_fixture("cube.keth", "a.keth");
     const auto run = TESTSUPPORT::run_keth({"-d", "", "-stl", "a"}, dir.path());
     EXPECT_EQ(run.exit_status, 0) << run.output;
@@ -298,7 +279,7 @@ TEST(DriverCommandLine, EmptyDirectoryWordIsTheCurrentDirectory) {
 
 // A polygon-topology format beside a plain one: both files are written.
 TEST(DriverCommandLine, JsonBesideStlIsWritten) {
-    ScratchDir dir;
+    DriverDir dir;
     dir.copy_fixture("cube.keth", "a.keth");
     const auto run = TESTSUPPORT::run_keth({"-json", "-p", "-stl", "a"}, dir.path());
     EXPECT_EQ(run.output.find("UNIMPLEMENTED-FEATURE"), std::string::npos) << run.output;
@@ -313,7 +294,7 @@ namespace {
 
 // The README's first command: the shipped example builds and writes its files.
 TEST(DriverCommandLine, ShippedExampleWritesMeshFiles) {
-    ScratchDir dir;
+    DriverDir dir;
     const std::string example = std::string(KETH_SOURCE_DIR) + "/examples/solids.keth";
     const auto run = TESTSUPPORT::run_keth({"-no_op", "-obj", "-t", "-stl", "-d", dir.path(), example});
     EXPECT_EQ(run.exit_status, 0) << run.output;
@@ -342,7 +323,7 @@ TEST(DriverCommandLine, ParallelScriptIsAnnounced) {
 // MOD for an ordinary script: the element lists stay empty, so the OBJ file
 // holds no per-element objects; C hands the grey default colour to the writer.
 TEST(DriverCommandLine, ModularOrdinaryScriptWritesOneObject) {
-    ScratchDir dir;
+    DriverDir dir;
     dir.copy_fixture("cube.keth", "a.keth");
     const auto run = TESTSUPPORT::run_keth({"-mod", "-obj", "-p", "-c", "a"}, dir.path());
     EXPECT_EQ(run.exit_status, 0) << run.output;

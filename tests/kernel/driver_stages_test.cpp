@@ -13,6 +13,7 @@
 #include "kernel/batch_loop.h"
 #include "kernel/kernel_settings.h"
 #include "kernel/output_files.h"
+#include "support/mesh_checks.h"
 
 namespace {
 
@@ -38,18 +39,7 @@ double signed_volume(const MSH& m) {
 }
 
 // Every directed edge of the triangles is matched by its reverse exactly once.
-bool closed_and_oriented(const MSH& m) {
-    std::map<std::pair<int, int>, int> edges;
-    for (std::size_t t = 0; t + 2 < m.I.size(); t += 3) {
-        for (int k = 0; k < 3; ++k) ++edges[{m.I[t + k], m.I[t + (k + 1) % 3]}];
-    }
-    for (const auto& [edge, count] : edges) {
-        if (count != 1) return false;
-        const auto reverse = edges.find({edge.second, edge.first});
-        if (reverse == edges.end() || reverse->second != 1) return false;
-    }
-    return !edges.empty();
-}
+bool closed_and_oriented(const MSH& m) { return TESTSUPPORT::closed_and_oriented(TESTSUPPORT::triangle_faces(m.I)); }
 
 bool valid_pair(const MeshPair& pair) {
     return pair.size() == 2 && !pair[0].V.empty() && pair[1].T == 3 && !pair[1].I.empty() && pair[1].I.size() % 3 == 0;

@@ -17,8 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "support/mesh_checks.h"
 #include "support/obj_file.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -26,33 +28,14 @@ namespace fs = std::filesystem;
 
 std::string fixture(const std::string& name) { return std::string(KETH_FIXTURES) + "/hostile/" + name + ".keth"; }
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "keth_hostile_XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+// Every entry of the directory (files, links, temporaries), scripts left out.
+std::set<std::string> outputs(const TESTSUPPORT::ScratchDir& dir) {
+    std::set<std::string> names;
+    for (const std::string& name : dir.entries()) {
+        if (!name.ends_with(".keth")) names.insert(name);
     }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-    // Every entry of the directory (files, links, temporaries), scripts left out.
-    std::set<std::string> entries() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_)) {
-            const std::string name = entry.path().filename().string();
-            if (!name.ends_with(".keth")) names.insert(name);
-        }
-        return names;
-    }
-
-private:
-    std::string path_;
-};
+    return names;
+}
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -61,21 +44,18 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
-// Signed volume, edges without their opposite (after welding corners by
-// their written text) and the x extent of an OBJ file keth wrote.
+// Signed volume, the closed-surface check (after welding corners by their
+// written text, an edge used as often as its reverse) and the x extent of an
+// OBJ file keth wrote.
 struct Solid {
     double volume = 0.0;
-    int open_edges = 0;
+    std::string closed_problem;
     double extent_x = 0.0;
 };
 
 Solid measure(const std::string& path) {
     const TESTSUPPORT::ObjFile obj = TESTSUPPORT::read_obj_file(path);
-    std::map<std::string, int> welded;
-    std::vector<int> id(obj.point_texts.size());
-    for (std::size_t v = 0; v < id.size(); ++v) id[v] = welded.emplace(obj.point_texts[v], welded.size()).first->second;
     Solid s;
-    std::map<std::pair<int, int>, int> edges;
     const auto& c = obj.coordinates;
     for (const auto& face : obj.faces) {
         for (std::size_t k = 1; k + 1 < face.size(); ++k) {
@@ -86,12 +66,8 @@ Solid measure(const std::string& path) {
                          a[2] * (b[0] * d[1] - b[1] * d[0])) /
                         6.0;
         }
-        for (std::size_t k = 0; k < face.size(); ++k) ++edges[{id[face[k]], id[face[(k + 1) % face.size()]]}];
     }
-    for (const auto& [edge, n] : edges) {
-        const auto back = edges.find({edge.second, edge.first});
-        if (back == edges.end() || back->second != n) ++s.open_edges;
-    }
+    s.closed_problem = TESTSUPPORT::closed_mesh_problem({}, TESTSUPPORT::faces_by_position(obj), {.manifold = false});
     double low = INFINITY, high = -INFINITY;
     for (std::size_t v = 0; v < c.size(); v += 3) {
         low = std::min(low, c[v]);
@@ -186,7 +162,7 @@ std::string replace_all(std::string text, const std::string& from, const std::st
 TEST(HostileInput, EachReproducerEndsInItsSoundOutcome) {
     for (const HostileCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        ScratchDir dir;
+        TESTSUPPORT::ScratchDir dir("keth_hostile");
         fs::copy_file(fixture(c.name), dir.file(std::string(c.name) + ".keth"));
         const auto run = TESTSUPPORT::run_keth(
             {"-t", "-obj", "-stl", "-gltf", "-b", "-d", dir.path(), std::string(c.name) + ".keth"}, dir.path());
@@ -200,12 +176,12 @@ TEST(HostileInput, EachReproducerEndsInItsSoundOutcome) {
         }
         const std::string stem = c.name;
         const std::set<std::string> files = {stem + "_TESS.obj", stem + ".stl", stem + ".glb"};
-        EXPECT_EQ(dir.entries(), c.written ? files : std::set<std::string>{}) << run.output;
+        EXPECT_EQ(outputs(dir), c.written ? files : std::set<std::string>{}) << run.output;
         if (!c.written) continue;
         const Solid s = measure(dir.file(stem + "_TESS.obj"));
         if (c.volume != kNoCheck) {
             EXPECT_NEAR(s.volume, c.volume, 1e-9 * std::abs(c.volume));
-            EXPECT_EQ(s.open_edges, 0);
+            EXPECT_EQ(s.closed_problem, "");
         }
         if (c.extent != kNoCheck) {
             EXPECT_NEAR(s.extent_x, c.extent, 1e-9 * c.extent);
@@ -215,20 +191,20 @@ TEST(HostileInput, EachReproducerEndsInItsSoundOutcome) {
 
 // The shipped example: exponent literals and a mirrored part, joined closed.
 TEST(HostileInput, MirroredPartsExampleIsClosedAndOutward) {
-    ScratchDir dir;
+    TESTSUPPORT::ScratchDir dir("keth_hostile");
     const std::string example = std::string(KETH_SOURCE_DIR) + "/examples/mirrored_parts.keth";
     const auto run = TESTSUPPORT::run_keth({"-t", "-obj", "-d", dir.path(), example});
     EXPECT_EQ(run.exit_status, 0) << run.output;
     const Solid s = measure(dir.file("mirrored_parts_TESS.obj"));
     EXPECT_NEAR(s.volume, 45.0 * 25.0 * 25.0, 1e-6);
-    EXPECT_EQ(s.open_edges, 0);
+    EXPECT_EQ(s.closed_problem, "");
     EXPECT_NEAR(s.extent_x, 45.0, 1e-9);
 }
 
 // A link planted at an output name is replaced by the mesh file; what it
 // pointed to stays as it was.
 TEST(HostileInput, OutputNameThatIsALinkIsReplacedNotWrittenThrough) {
-    ScratchDir dir;
+    TESTSUPPORT::ScratchDir dir("keth_hostile");
     fs::copy_file(fixture("mirror_scale"), dir.file("c.keth"));
     const std::string precious = "do not overwrite\n";
     std::ofstream(dir.file("precious.txt")) << precious;
@@ -239,13 +215,13 @@ TEST(HostileInput, OutputNameThatIsALinkIsReplacedNotWrittenThrough) {
     EXPECT_FALSE(fs::is_symlink(dir.file("c_TESS.ply")));
     EXPECT_TRUE(read_file(dir.file("c_TESS.ply")).starts_with("ply\n"));
     // No temporary file is left beside them.
-    EXPECT_EQ(dir.entries(), (std::set<std::string>{"precious.txt", "c_TESS.ply"}));
+    EXPECT_EQ(outputs(dir), (std::set<std::string>{"precious.txt", "c_TESS.ply"}));
 }
 
 // Two scripts of one name sent to one directory: both are written, and the
 // second names the file it replaces.
 TEST(HostileInput, SecondScriptReplacingAFileOfTheRunIsWarnedAbout) {
-    ScratchDir dir;
+    TESTSUPPORT::ScratchDir dir("keth_hostile");
     fs::create_directories(dir.file("a"));
     fs::create_directories(dir.file("b"));
     fs::create_directories(dir.file("same"));
@@ -279,7 +255,7 @@ TEST(HostileInput, MemoryExhaustionFailsTheScriptAndTheRunGoesOn) {
     if (kSanitized) GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
     const std::string prlimit = fs::exists("/usr/bin/prlimit") ? "/usr/bin/prlimit" : "/bin/prlimit";
     if (!fs::exists(prlimit)) GTEST_SKIP() << "prlimit (util-linux) is not installed";
-    ScratchDir dir;
+    TESTSUPPORT::ScratchDir dir("keth_hostile");
     fs::copy_file(fixture("sphere_huge"), dir.file("huge.keth"));
     fs::copy_file(fixture("mirror_scale"), dir.file("small.keth"));
     const auto run = TESTSUPPORT::run_program(
@@ -291,7 +267,7 @@ TEST(HostileInput, MemoryExhaustionFailsTheScriptAndTheRunGoesOn) {
               std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("terminate called"), std::string::npos) << run.output;
-    EXPECT_EQ(dir.entries(), (std::set<std::string>{"small_TESS.obj"}));
+    EXPECT_EQ(outputs(dir), (std::set<std::string>{"small_TESS.obj"}));
 }
 
 }  // namespace

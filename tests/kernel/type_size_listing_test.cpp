@@ -19,6 +19,7 @@
 #include "kernel/console_texts.h"
 #include "kernel/info_types.h"
 #include "interop/ccpp.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -65,9 +66,7 @@ TEST(TypeSizeListing, FortyLinesWithTheLaidOutSizes) {
         {"string", sizeof(std::string)},
         {"long double", sizeof(long double)},
     };
-    std::istringstream in(DRIVER::type_size_listing());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::vector<std::string> lines = TESTSUPPORT::split_lines(DRIVER::type_size_listing());
     ASSERT_EQ(lines.size(), 40u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string label = "sizeof(" + expected[i].first + ")";

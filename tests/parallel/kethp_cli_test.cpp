@@ -30,7 +30,7 @@ TEST(KethpCommandLine, HelpWordsPrintEightyLinesOfFifty) {
     const ProgramRun help = run_kethp({"-h"});
     EXPECT_EQ(help.exit_status, 0);
     ASSERT_TRUE(help.output.starts_with(kBanner));
-    const Words lines = lines_of(help.output.substr(kBanner.size()));
+    const Words lines = TESTSUPPORT::split_lines(help.output.substr(kBanner.size()));
     ASSERT_EQ(lines.size(), 80u);
     for (const std::string& line : lines) EXPECT_EQ(line.size(), 50u) << line;
     EXPECT_EQ(lines.front(), "%  KETHP Command-Format                          %");
@@ -56,19 +56,19 @@ TEST(KethpCommandLine, VersionWordsPrintTheVersionBlock) {
 }
 
 TEST(KethpCommandLine, UnknownSingleWordsAreRejected) {
-    ScratchDir dir;
+    DriverDir dir;
     dir.write("model.keth", "A = CUBE(0, 0, 0, 1, 1, 1);\nRETURN A;\n");
     // A longer word, a word with the dashes dropped, a script name without its
     // extension (never appended in the one-word form), a missing file.
     for (const char* word : {"--bogus", "-helpme", "help", "model", "missing.keth"}) {
-        const ProgramRun run = run_kethp({word}, dir.str());
+        const ProgramRun run = run_kethp({word}, dir.path());
         EXPECT_EQ(run.exit_status, 1) << word;
         EXPECT_EQ(run.output, kBanner + kRejection) << word;
     }
 }
 
 TEST(KethpCommandLine, AnExistingFileIsListedByTheKernelWithItsStatus) {
-    ScratchDir dir;
+    DriverDir dir;
     dir.write("good.keth", "A = CUBE(0, 0, 0, 1, 1, 1);\nRETURN A;\n");
     dir.write("bad.keth", "A = CUBE(1,2;\nRETURN A;\n");
     dir.write("good.txt", "A = CUBE(0, 0, 0, 1, 1, 1);\nRETURN A;\n");
@@ -77,8 +77,8 @@ TEST(KethpCommandLine, AnExistingFileIsListedByTheKernelWithItsStatus) {
         int exit_status;
     };
     for (const Case& c : {Case{"good.keth", 0}, Case{"good.txt", 0}, Case{"bad.keth", 1}}) {
-        const ProgramRun driver = run_kethp({c.word}, dir.str());
-        const ProgramRun kernel = TESTSUPPORT::run_keth({c.word}, dir.str());
+        const ProgramRun driver = run_kethp({c.word}, dir.path());
+        const ProgramRun kernel = TESTSUPPORT::run_keth({c.word}, dir.path());
         EXPECT_EQ(driver.exit_status, c.exit_status) << c.word;
         EXPECT_EQ(kernel.exit_status, c.exit_status) << c.word;
         EXPECT_EQ(driver.output, kBanner + kernel.output) << c.word;
@@ -86,7 +86,7 @@ TEST(KethpCommandLine, AnExistingFileIsListedByTheKernelWithItsStatus) {
 }
 
 TEST(KethpCommandLine, ForwardedCommandsPassTheWordsAsTypedAndTheKernelsStatus) {
-    ScratchDir dir;
+    DriverDir dir;
     dir.install_driver_with_fake_kernel();
     dir.write("listed.keth", "A = 1;\n");
     dir.write("refused.keth", "BAD-LISTING\n");
@@ -106,26 +106,26 @@ TEST(KethpCommandLine, ForwardedCommandsPassTheWordsAsTypedAndTheKernelsStatus) 
         {{"refused.keth"}, "refused.keth", 1},  // the kernel's failure is the driver's
     };
     for (const Case& c : cases) {
-        fs::remove(dir.path() / "calls.log");
-        const ProgramRun run = run_program(dir.kethp(), c.words, dir.str());
+        fs::remove(dir.file("calls.log"));
+        const ProgramRun run = run_program(dir.kethp(), c.words, dir.path());
         EXPECT_EQ(run.exit_status, c.exit_status) << c.call;
         EXPECT_EQ(dir.calls(), Words{c.call});
     }
     // Three words led by -i, and four led by the kernel's -parallel, are the general form.
     for (const Words& words : {Words{"-i", "a", "b"}, Words{"-parallel", "-assemble", "x", "y"}}) {
-        fs::remove(dir.path() / "calls.log");
-        const ProgramRun run = run_program(dir.kethp(), words, dir.str());
+        fs::remove(dir.file("calls.log"));
+        const ProgramRun run = run_program(dir.kethp(), words, dir.path());
         EXPECT_NE(run.output.find("%  NULL - NO INPUT\n"), std::string::npos) << words.front();
         EXPECT_EQ(run.exit_status, 1);
-        EXPECT_FALSE(fs::exists(dir.path() / "calls.log")) << words.front();
+        EXPECT_FALSE(fs::exists(dir.file("calls.log"))) << words.front();
     }
 }
 
 TEST(KethpCommandLine, ForwardsFailWhenTheKernelCannotBeStarted) {
-    ScratchDir alone;
+    DriverDir alone;
     alone.install(kKethp, "kethp");
     for (const Words& words : {Words{"-test"}, Words{"-i", "a", "b", "c"}}) {
-        const ProgramRun run = run_program(alone.kethp(), words, alone.str());
+        const ProgramRun run = run_program(alone.kethp(), words, alone.path());
         EXPECT_EQ(run.exit_status, 1) << words.front();
         EXPECT_EQ(run.output, kBanner) << words.front();
     }
@@ -134,12 +134,12 @@ TEST(KethpCommandLine, ForwardsFailWhenTheKernelCannotBeStarted) {
 // kethp starts the keth beside its own executable, however it was started,
 // and never the one in the current directory.
 TEST(KethpKernelLocation, TheKernelBesideTheDriverIsAlwaysTheOneStarted) {
-    ScratchDir installed, current, links;
+    DriverDir installed, current, links;
     installed.install_driver_with_fake_kernel();
     current.install(FAKE_KETH_BINARY, "keth");
-    fs::create_symlink(installed.path() / "kethp", links.path() / "kp");
-    fs::create_symlink(installed.path() / "kethp", links.path() / "kethp");
-    const std::string expected = "FAKE-KETH -TEST " + installed.str() + "\n";
+    fs::create_symlink(installed.file("kethp"), links.file("kp"));
+    fs::create_symlink(installed.file("kethp"), links.file("kethp"));
+    const std::string expected = "FAKE-KETH -TEST " + installed.path() + "\n";
     struct Case {
         const char* how;
         std::string program;
@@ -147,33 +147,33 @@ TEST(KethpKernelLocation, TheKernelBesideTheDriverIsAlwaysTheOneStarted) {
     };
     const Case cases[] = {
         {"by path", installed.kethp(), {"-test"}},
-        {"through the search path", "/usr/bin/env", {"PATH=" + installed.str(), "kethp", "-test"}},
-        {"through a link of another name", (links.path() / "kp").string(), {"-test"}},
-        {"through a link named kethp", (links.path() / "kethp").string(), {"-test"}},
-        {"through a link on the search path", "/usr/bin/env", {"PATH=" + links.str(), "kp", "-test"}},
+        {"through the search path", "/usr/bin/env", {"PATH=" + installed.path(), "kethp", "-test"}},
+        {"through a link of another name", links.file("kp"), {"-test"}},
+        {"through a link named kethp", links.file("kethp"), {"-test"}},
+        {"through a link on the search path", "/usr/bin/env", {"PATH=" + links.path(), "kp", "-test"}},
     };
     for (const Case& c : cases) {
-        const ProgramRun run = run_program(c.program, c.args, current.str());
+        const ProgramRun run = run_program(c.program, c.args, current.path());
         EXPECT_EQ(run.exit_status, 0) << c.how;
         EXPECT_EQ(run.output, kBanner + expected) << c.how;
     }
-    EXPECT_FALSE(fs::exists(current.path() / "calls.log"));
+    EXPECT_FALSE(fs::exists(current.file("calls.log")));
 }
 
 TEST(KethpKernelLocation, WithoutAKernelBesideItTheScriptLoopStops) {
-    ScratchDir alone, current;
+    DriverDir alone, current;
     alone.install(kKethp, "kethp");
     current.install(FAKE_KETH_BINARY, "keth");
     current.write("model.keth", "A = 1;\n");
     for (const Words& words : {Words{"-obj", "model.keth"}, Words{"model.keth", "missing.keth"}}) {
-        const ProgramRun run = run_program(alone.kethp(), words, current.str());
+        const ProgramRun run = run_program(alone.kethp(), words, current.path());
         EXPECT_EQ(run.exit_status, 1);
         EXPECT_EQ(mask_times(run.output), kBanner + kLocateLines + kSep +
                                               "1 ERROR(s) DURING EXECUTION - TERMINATING\n" +
                                               "PARTIAL-EXECUTION-TIME : S seconds (M ms)\n" + kSep)
             << run.output;
     }
-    EXPECT_FALSE(fs::exists(current.path() / "calls.log"));
+    EXPECT_FALSE(fs::exists(current.file("calls.log")));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
+#include "support/text_lines.h"
 
 namespace PARTEST {
 
@@ -38,13 +40,6 @@ inline std::string read_file(const fs::path& path) {
     return text.str();
 }
 
-inline std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // Timings vary from run to run: "1.25 seconds (1250 ms)" becomes
 // "S seconds (M ms)", "open: 3 ms" becomes "open: M ms".
 inline std::string mask_times(const std::string& text) {
@@ -53,38 +48,22 @@ inline std::string mask_times(const std::string& text) {
     return std::regex_replace(std::regex_replace(text, times, "S seconds (M ms)"), open_time, "open: M ms");
 }
 
-class ScratchDir {
+// A scratch directory for kethp runs, with room for copies of the programs.
+class DriverDir : public TESTSUPPORT::ScratchDir {
 public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "kethp_cli_XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = fs::canonical(pattern);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const fs::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name, std::ios::binary) << text;
-    }
+    DriverDir() : ScratchDir("kethp_cli") {}
     void install(const std::string& program, const std::string& name) const {
-        fs::copy_file(program, path_ / name, fs::copy_options::overwrite_existing);
-        fs::permissions(path_ / name, fs::perms::owner_all);
+        fs::copy_file(program, file(name), fs::copy_options::overwrite_existing);
+        fs::permissions(file(name), fs::perms::owner_all);
     }
     // kethp with the stand-in kernel beside it.
     void install_driver_with_fake_kernel() const {
         install(kKethp, "kethp");
         install(FAKE_KETH_BINARY, "keth");
     }
-    std::string kethp() const { return (path_ / "kethp").string(); }
+    std::string kethp() const { return file("kethp"); }
     // The command lines the stand-in kernel of this directory received.
-    Words calls() const { return lines_of(read_file(path_ / "calls.log")); }
-
-private:
-    fs::path path_;
+    Words calls() const { return TESTSUPPORT::split_lines(read_file(file("calls.log"))); }
 };
 
 inline TESTSUPPORT::ProgramRun run_kethp(const Words& args, const std::string& working_dir = "") {

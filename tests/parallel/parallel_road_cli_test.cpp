@@ -34,7 +34,7 @@ std::string stand_in_script(const std::vector<std::string>& bodies) {
 class StandInRoad : public testing::Test {
 protected:
     void SetUp() override { dir_.install_driver_with_fake_kernel(); }
-    ProgramRun run(const Words& words) const { return run_program(dir_.kethp(), words, dir_.str()); }
+    ProgramRun run(const Words& words) const { return run_program(dir_.kethp(), words, dir_.path()); }
     Words calls_starting(const std::string& head) const {
         Words found;
         for (const std::string& call : dir_.calls())
@@ -43,11 +43,11 @@ protected:
     }
     int most_running() const {
         int most = 0;
-        for (const std::string& line : lines_of(read_file(dir_.path() / "running.log")))
+        for (const std::string& line : TESTSUPPORT::split_lines(read_file(dir_.file("running.log"))))
             most = std::max(most, std::stoi(line));
         return most;
     }
-    ScratchDir dir_;
+    DriverDir dir_;
 };
 
 TEST_F(StandInRoad, CoreLimitTwoOverFiveElements) {
@@ -62,7 +62,7 @@ TEST_F(StandInRoad, CoreLimitTwoOverFiveElements) {
                             "-parallel|-assemble|tmp/interop/keth_assemble_in_batch_" + std::to_string(b) +
                                 "|tmp/interop/keth_assemble_out_batch_" + std::to_string(b)),
                   assemblies.end());
-    EXPECT_EQ(read_file(dir_.path() / "five.txt"), "vertices 20 elements 5\n");
+    EXPECT_EQ(read_file(dir_.file("five.txt")), "vertices 20 elements 5\n");
     EXPECT_NE(result.output.find("%    DONE: "), std::string::npos);
 }
 
@@ -77,10 +77,10 @@ TEST_F(StandInRoad, OnlyGroupRunsWithAPrefixGetThePrefixFile) {
     EXPECT_EQ(calls_starting("-parallel"),
               (Words{"-parallel|-assemble|tmp/interop/keth_assemble_in_batch_0|tmp/interop/keth_assemble_out_batch_0|"
                      "-ccpp|tmp/interop/keth_parallel_ccpp_out"}));
-    EXPECT_EQ(read_file(dir_.path() / "tmp/interop/keth_parallel_ccpp_in"), "w = 1;");
-    EXPECT_EQ(read_file(dir_.path() / "tmp/interop/keth_assemble_in_batch_0").substr(0, 3), "2;\n");
+    EXPECT_EQ(read_file(dir_.file("tmp/interop/keth_parallel_ccpp_in")), "w = 1;");
+    EXPECT_EQ(read_file(dir_.file("tmp/interop/keth_assemble_in_batch_0")).substr(0, 3), "2;\n");
     // Without the prefix option no prefix is computed or passed.
-    fs::remove(dir_.path() / "calls.log");
+    fs::remove(dir_.file("calls.log"));
     EXPECT_EQ(run({"-ig", "-obj", "pre.keth"}).exit_status, 0);
     EXPECT_TRUE(calls_starting("-interop|-compute").empty());
     EXPECT_EQ(calls_starting("-parallel").front().find("-ccpp"), std::string::npos);
@@ -100,7 +100,7 @@ TEST_F(StandInRoad, ElementsWithoutANameTakeTheElementPath) {
                      "-parallel|-assemble|tmp/interop/keth_assemble_in_sub_1|tmp/interop/keth_assemble_out_sub_1"}));
     EXPECT_NE(result.output.find("RTP:0:"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("RTP:1:"), std::string::npos) << result.output;
-    EXPECT_EQ(read_file(dir_.path() / "unnamed.txt"), "vertices 8 elements 2\n");
+    EXPECT_EQ(read_file(dir_.file("unnamed.txt")), "vertices 8 elements 2\n");
 }
 
 TEST_F(StandInRoad, KilledKernelsFailTheScriptAndTheOthersAreExported) {
@@ -113,7 +113,7 @@ TEST_F(StandInRoad, KilledKernelsFailTheScriptAndTheOthersAreExported) {
     EXPECT_NE(out.find("%    ELEMENT : [ e2 ]\n"), std::string::npos) << out;
     EXPECT_NE(out.find("%    > ERROR : [ KERNEL-PROCESS-TERMINATED : SIGNAL 9 ]\n"), std::string::npos) << out;
     EXPECT_NE(out.find("%    > WARNING : [ NULL-ELEMENTS ]\n"), std::string::npos) << out;
-    EXPECT_EQ(read_file(dir_.path() / "crash.txt"), "vertices 4 elements 3\n");
+    EXPECT_EQ(read_file(dir_.file("crash.txt")), "vertices 4 elements 3\n");
     EXPECT_NE(out.find("1 ERROR(s) DURING EXECUTION"), std::string::npos) << out;
 }
 
@@ -131,7 +131,7 @@ TEST_F(StandInRoad, DamagedResultFilesGiveNullElements) {
         const ProgramRun result = run({"-obj", "damaged.keth"});
         EXPECT_EQ(result.exit_status, 0) << c.body << result.output;
         EXPECT_NE(result.output.find(c.warning), std::string::npos) << c.body << result.output;
-        EXPECT_EQ(read_file(dir_.path() / "damaged.txt"), "vertices 4 elements 2\n") << c.body;
+        EXPECT_EQ(read_file(dir_.file("damaged.txt")), "vertices 4 elements 2\n") << c.body;
     }
 }
 
@@ -176,8 +176,8 @@ protected:
         dir_.install(kKethp, "kethp");
         dir_.install(KETH_BINARY, "keth");
     }
-    ProgramRun run(const Words& words) const { return run_program(dir_.kethp(), words, dir_.str()); }
-    ScratchDir dir_;
+    ProgramRun run(const Words& words) const { return run_program(dir_.kethp(), words, dir_.path()); }
+    DriverDir dir_;
 };
 
 const std::string kParts =
@@ -202,14 +202,14 @@ TEST_F(RealRoad, NullElementsAndTheEmptyYield) {
     const std::string first_part = out.substr(0, second);
     EXPECT_NE(first_part.find("%    ELEMENT : [ \"c\" ]\n%    > ERROR : [ "), std::string::npos) << out;
     EXPECT_NE(first_part.find("%    > WARNING : [ NULL-ELEMENT ]\n%    DONE: "), std::string::npos) << out;
-    const TESTSUPPORT::ObjFile obj = TESTSUPPORT::read_obj_file((dir_.path() / "three_NGON.obj").string());
+    const TESTSUPPORT::ObjFile obj = TESTSUPPORT::read_obj_file(dir_.file("three_NGON.obj"));
     EXPECT_EQ(obj.faces.size(), 12u);
     EXPECT_NEAR(TESTSUPPORT::signed_volume(obj), 2.0, 1e-9);
 
     EXPECT_NE(out.find("%    > ERROR : [ NULL-RETURN ]\n%    ERROR: empty parallel yield - skipping.\n", second),
               std::string::npos)
         << out;
-    EXPECT_FALSE(fs::exists(dir_.path() / "none_NGON.obj"));
+    EXPECT_FALSE(fs::exists(dir_.file("none_NGON.obj")));
     EXPECT_NE(out.find("%  SCRIPT - 3 of 3 : parallel[bad.keth]\n"
                        "%    > ERROR : [ a ] : UNRECOGNISED-STATEMENT-TYPE-ERROR : { x = }!\n"
                        "%    ERROR - PROCESSING SCRIPT: SKIPPING\n"),
@@ -221,16 +221,16 @@ TEST_F(RealRoad, NullElementsAndTheEmptyYield) {
 TEST_F(RealRoad, GroupedBuildEqualsTheKernelsOwnBuild) {
     // The example script, built by kethp with invocation groups,
     // and by keth alone.
-    fs::copy_file(std::string(KETH_SOURCE_DIR) + "/examples/parallel_frame.keth", dir_.path() / "rack.keth");
-    fs::create_directories(dir_.path() / "alone");
-    fs::copy_file(dir_.path() / "rack.keth", dir_.path() / "alone" / "rack.keth");
+    fs::copy_file(std::string(KETH_SOURCE_DIR) + "/examples/parallel_frame.keth", dir_.file("rack.keth"));
+    fs::create_directories(dir_.file("alone"));
+    fs::copy_file(dir_.file("rack.keth"), dir_.file("alone/rack.keth"));
     const ProgramRun parallel = run({"-obj", "-p", "-ig", "-v", "rack.keth"});
     ASSERT_EQ(parallel.exit_status, 0) << parallel.output;
     EXPECT_EQ(parallel.output.find("RTP:"), std::string::npos);  // groups, not the element path
-    const ProgramRun alone = run_program(KETH_BINARY, {"-obj", "-p", "alone/rack.keth"}, dir_.str());
+    const ProgramRun alone = run_program(KETH_BINARY, {"-obj", "-p", "alone/rack.keth"}, dir_.path());
     ASSERT_EQ(alone.exit_status, 0) << alone.output;
-    const TESTSUPPORT::ObjFile a = TESTSUPPORT::read_obj_file((dir_.path() / "rack_NGON.obj").string());
-    const TESTSUPPORT::ObjFile b = TESTSUPPORT::read_obj_file((dir_.path() / "alone" / "rack_NGON.obj").string());
+    const TESTSUPPORT::ObjFile a = TESTSUPPORT::read_obj_file(dir_.file("rack_NGON.obj"));
+    const TESTSUPPORT::ObjFile b = TESTSUPPORT::read_obj_file(dir_.file("alone/rack_NGON.obj"));
     ASSERT_FALSE(a.faces.empty());
     EXPECT_EQ(a.faces.size(), b.faces.size());
     EXPECT_NEAR(TESTSUPPORT::signed_volume(a), TESTSUPPORT::signed_volume(b), 1e-9);

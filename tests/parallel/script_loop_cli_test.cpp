@@ -27,11 +27,11 @@ class KethpScriptRuns : public testing::Test {
 protected:
     void SetUp() override { dir_.install_driver_with_fake_kernel(); }
     ProgramRun run(const Words& words) const {
-        ProgramRun result = run_program(dir_.kethp(), words, dir_.str());
+        ProgramRun result = run_program(dir_.kethp(), words, dir_.path());
         result.output = mask_times(result.output);
         return result;
     }
-    ScratchDir dir_;
+    DriverDir dir_;
 };
 
 TEST_F(KethpScriptRuns, TheWordAfterADirectoryOptionIsNeverAScript) {
@@ -78,7 +78,7 @@ TEST_F(KethpScriptRuns, ScriptWordsAndTheCallsTheyCause) {
         {{"model.keth", "-obj", "-dir"}, {"-obj|-dir", "model.keth", "-obj|-dir|model.keth"}, 0},
     };
     for (const Case& c : cases) {
-        fs::remove(dir_.path() / "calls.log");
+        fs::remove(dir_.file("calls.log"));
         const ProgramRun result = run(c.words);
         EXPECT_EQ(result.exit_status, c.exit_status) << c.words.front();
         EXPECT_EQ(dir_.calls(), c.calls) << c.words.front();
@@ -100,7 +100,7 @@ TEST_F(KethpScriptRuns, OptionsOnlyGiveTheNullLinesWithoutStartingTheKernel) {
         const ProgramRun result = run(words);
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(result.output, kBanner + kNoInput + kSep) << words.front();
-        EXPECT_FALSE(fs::exists(dir_.path() / "calls.log"));
+        EXPECT_FALSE(fs::exists(dir_.file("calls.log")));
     }
 }
 
@@ -142,7 +142,7 @@ TEST_F(KethpScriptRuns, CompactReports) {
 }
 
 TEST_F(KethpScriptRuns, VerboseReports) {
-    fs::create_directory(dir_.path() / "sub");
+    fs::create_directory(dir_.file("sub"));
     dir_.write("sub/ok.keth", "A = 1;\n");
     dir_.write("error.keth", "ERROR-FAIL\n");
     dir_.write("empty.keth", "");
@@ -186,10 +186,10 @@ TEST_F(KethpScriptRuns, ParallelScriptsGetTheWorkspaceAndTheMissingFeatureLine) 
     dir_.write("par.keth", "#Parallel;\nA = 1;\n");
     dir_.write("mono.keth", "A = 1;\n");
     // A mkdir on the search path records whether it was started.
-    ScratchDir tools;
+    DriverDir tools;
     tools.install(FAKE_KETH_BINARY, "mkdir");
     const ProgramRun result =
-        run_program("/usr/bin/env", {"PATH=" + tools.str(), dir_.kethp(), "par.keth", "mono.keth"}, dir_.str());
+        run_program("/usr/bin/env", {"PATH=" + tools.path(), dir_.kethp(), "par.keth", "mono.keth"}, dir_.path());
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(mask_times(result.output), kBanner +
                                              "%  args: {  };\n"
@@ -204,8 +204,8 @@ TEST_F(KethpScriptRuns, ParallelScriptsGetTheWorkspaceAndTheMissingFeatureLine) 
                                              "%    > core: 1 ms\n"
                                              "%    DONE: S seconds (M ms)\n" +
                                              errors_closing(1));
-    EXPECT_TRUE(fs::is_directory(dir_.path() / "tmp" / "interop"));
-    EXPECT_FALSE(fs::exists(tools.path() / "calls.log"));
+    EXPECT_TRUE(fs::is_directory(dir_.file("tmp/interop")));
+    EXPECT_FALSE(fs::exists(tools.file("calls.log")));
     // With the workspace present, no note.
     EXPECT_EQ(run({"par.keth", "nothing"}).output.find("creating"), std::string::npos);
 }
@@ -229,15 +229,15 @@ TEST_F(KethpScriptRuns, AWorkspaceThatCannotBeCreatedStopsTheRun) {
 
 // With the real kernel beside kethp in the build tree.
 TEST(KethpWithTheKernel, MonolithsWriteTheKernelsFiles) {
-    ScratchDir by_driver, by_kernel;
+    DriverDir by_driver, by_kernel;
     const std::string model = read_file(std::string(KETH_SOURCE_DIR) + "/examples/solids.keth");
-    for (const ScratchDir* dir : {&by_driver, &by_kernel}) {
+    for (const DriverDir* dir : {&by_driver, &by_kernel}) {
         dir->write("a.keth", model);
         dir->write("b.keth", "B = CUBE(0, 0, 0, 1, 2, 3);\nRETURN B;\n");
     }
     const Words words = {"-no_op", "-obj", "-p", "a.keth", "b.keth"};
-    const ProgramRun driver = run_kethp(words, by_driver.str());
-    const ProgramRun kernel = TESTSUPPORT::run_keth(words, by_kernel.str());
+    const ProgramRun driver = run_kethp(words, by_driver.path());
+    const ProgramRun kernel = TESTSUPPORT::run_keth(words, by_kernel.path());
     EXPECT_EQ(driver.exit_status, 0) << driver.output;
     EXPECT_EQ(kernel.exit_status, 0);
     EXPECT_NE(driver.output.find("%  args: { NOOP OBJ P };\n"), std::string::npos);
@@ -246,31 +246,32 @@ TEST(KethpWithTheKernel, MonolithsWriteTheKernelsFiles) {
     for (const auto& entry : fs::directory_iterator(by_kernel.path())) {
         if (entry.path().extension() != ".obj") continue;
         ++files;
-        EXPECT_TRUE(read_file(entry.path()) == read_file(by_driver.path() / entry.path().filename()))
+        EXPECT_TRUE(read_file(entry.path()) == read_file(fs::path(by_driver.path()) / entry.path().filename()))
             << entry.path().filename();
     }
     EXPECT_EQ(files, 2u);
-    EXPECT_FALSE(fs::exists(by_driver.path() / "tmp"));  // no parallel script, no workspace
+    EXPECT_FALSE(fs::exists(by_driver.file("tmp")));  // no parallel script, no workspace
 }
 
 TEST(KethpWithTheKernel, AParallelScriptGetsTheWorkspaceWithoutAMkdirProcess) {
-    ScratchDir dir, tools;
+    DriverDir dir, tools;
     tools.install(FAKE_KETH_BINARY, "mkdir");  // records a call if it is ever started
     dir.write("par.keth", "#PARALLEL;\nA = CUBE(0, 0, 0, 1, 1, 1);\nRETURN A;\n");
-    const ProgramRun run = run_program("/usr/bin/env", {"PATH=" + tools.str(), kKethp, "-obj", "par.keth"}, dir.str());
+    const ProgramRun run =
+        run_program("/usr/bin/env", {"PATH=" + tools.path(), kKethp, "-obj", "par.keth"}, dir.path());
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_NE(run.output.find("%  > note: creating temporary entity workspace 'tmp/interop/'\n" + kSep +
                               "%  SCRIPT - 1 of 1 : parallel[par.keth]\n"),
               std::string::npos)
         << run.output;
-    EXPECT_TRUE(fs::is_directory(dir.path() / "tmp" / "interop"));
-    EXPECT_FALSE(fs::exists(tools.path() / "calls.log"));
+    EXPECT_TRUE(fs::is_directory(dir.file("tmp/interop")));
+    EXPECT_FALSE(fs::exists(tools.file("calls.log")));
 }
 
 TEST(KethpWithTheKernel, AMissingScriptCountsAsAnError) {
-    ScratchDir dir;
+    DriverDir dir;
     dir.write("b.keth", "B = CUBE(0, 0, 0, 1, 2, 3);\nRETURN B;\n");
-    const ProgramRun run = run_kethp({"-obj", "b.keth", "missing.keth"}, dir.str());
+    const ProgramRun run = run_kethp({"-obj", "b.keth", "missing.keth"}, dir.path());
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_TRUE(
         mask_times(run.output)

@@ -15,6 +15,7 @@
 
 #include "core/msh.h"
 #include "csg/csg_fixtures.h"
+#include "support/mesh_checks.h"
 
 namespace TESTPLY {
 
@@ -65,10 +66,11 @@ inline MSH read_binary_ply(const std::filesystem::path& path) {
     return MSH::init(std::move(V), std::move(I), 0, 3);
 }
 
-// Directed edges between vertex classes not matched by exactly one reverse
-// edge; vertices are classed by exact position (cell 0) or by position
-// relative to `origin` rounded to multiples of `cell`.
-inline int unmatched_edges(const MSH& mesh, double origin, double cell) {
+// The closed-surface check (every directed edge between vertex classes
+// matched by exactly one reverse edge): empty, or the first fault. Vertices
+// are classed by exact position (cell 0) or by position relative to `origin`
+// rounded to multiples of `cell`; edges within one class are left out.
+inline std::string closed_problem(const MSH& mesh, double origin, double cell) {
     std::map<std::tuple<double, double, double>, std::int32_t> classes;
     std::vector<std::int32_t> id(mesh.V.size() / 3);
     for (std::size_t v = 0; v < id.size(); ++v) {
@@ -80,20 +82,17 @@ inline int unmatched_edges(const MSH& mesh, double origin, double cell) {
         id[v] =
             classes.emplace(std::make_tuple(p[0], p[1], p[2]), static_cast<std::int32_t>(classes.size())).first->second;
     }
-    std::map<std::pair<std::int32_t, std::int32_t>, int> edges;
+    std::vector<std::vector<std::int32_t>> faces;
     for (const auto& face : CSGTEST::faces_of(mesh)) {
-        for (std::size_t k = 0; k < face.size(); ++k) {
-            const std::int32_t a = id[static_cast<std::size_t>(face[k])];
-            const std::int32_t b = id[static_cast<std::size_t>(face[(k + 1) % face.size()])];
-            if (a != b) ++edges[{a, b}];
+        std::vector<std::int32_t> classed;
+        for (const std::int32_t corner : face) {
+            const std::int32_t c = id[static_cast<std::size_t>(corner)];
+            if (classed.empty() || classed.back() != c) classed.push_back(c);
         }
+        while (classed.size() > 1 && classed.back() == classed.front()) classed.pop_back();
+        if (classed.size() > 1) faces.push_back(std::move(classed));
     }
-    int unmatched = 0;
-    for (const auto& [edge, count] : edges) {
-        const auto back = edges.find({edge.second, edge.first});
-        if (count != 1 || back == edges.end() || back->second != 1) ++unmatched;
-    }
-    return unmatched;
+    return TESTSUPPORT::closed_mesh_problem({}, faces);
 }
 
 }  // namespace TESTPLY

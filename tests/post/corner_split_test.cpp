@@ -10,6 +10,7 @@
 
 #include "post/corner_split.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -173,8 +174,9 @@ TEST(TransferAttributes, PairsWithoutCoordinatesOrReadablePolygonsAreLeftAlone) 
 // The SSV option through keth: a torus of 512 quads written as triangles gets
 // one vertex per quad corner, and every triangle lies within one quad's corners.
 TEST(TransferAttributes, SsvOptionGivesEveryQuadItsOwnCorners) {
-    std::string dir = (std::filesystem::temp_directory_path() / "keth_ssv_XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const TESTSUPPORT::ScratchDir scratch("keth_ssv");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string& dir = scratch.path();
     std::ofstream(dir + "/t.keth") << "A = TORUS(0.6, 0.2, 32, 16);\nRETURN A;\n";
     const auto run = TESTSUPPORT::run_keth({"-no_op", "-ssv", "-off", "-t", "t"}, dir);
     EXPECT_EQ(run.exit_status, 0) << run.output;
@@ -187,7 +189,6 @@ TEST(TransferAttributes, SsvOptionGivesEveryQuadItsOwnCorners) {
     while (std::getline(file, line)) {
         if (!line.starts_with("#") && line != "OFF") body << line << '\n';
     }
-    std::filesystem::remove_all(dir);
     long vertices = 0;
     long faces = 0;
     long edges = 0;

@@ -19,6 +19,7 @@
 #include "csg/csg_fixtures.h"
 #include "post/binary_ply.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -70,9 +71,9 @@ struct Mode {
 };
 
 TEST(PlacementThroughKeth, FarAwayResultsAreClosedAndKeepTheirVolume) {
-    std::string pattern = (fs::temp_directory_path() / "keth-placement-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
+    const TESTSUPPORT::ScratchDir scratch("keth-placement");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
     const std::vector<Placement> placements = {{0.0, false}, {1e3, false}, {1e5, false}, {1e7, false},
                                                {1e3, true},  {1e5, true},  {1e7, true}};
     const std::vector<Mode> modes = {{"default", {}}, {"rtj_mmv", {"-rtj", "-mmv"}}};
@@ -118,7 +119,7 @@ TEST(PlacementThroughKeth, FarAwayResultsAreClosedAndKeepTheirVolume) {
                     // rounding leaves seams between groups open beyond these placements.
                     const bool default_closes = offset <= (placements[p].rotated ? 1e3 : 1e5);
                     if (exact || default_closes) {
-                        EXPECT_EQ(TESTPLY::unmatched_edges(mesh, offset, cell), 0);
+                        EXPECT_EQ(TESTPLY::closed_problem(mesh, offset, cell), "");
                     }
                     const double volume = CSGTEST::volume(mesh, offset, offset, offset);
                     if (p == 0) {
@@ -133,7 +134,6 @@ TEST(PlacementThroughKeth, FarAwayResultsAreClosedAndKeepTheirVolume) {
             }
         }
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

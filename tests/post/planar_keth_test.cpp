@@ -20,16 +20,11 @@
 #include "post/binary_ply.h"
 #include "support/obj_file.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path make_scratch_dir() {
-    std::string pattern = (fs::temp_directory_path() / "keth-planar-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return {};
-    return pattern;
-}
 
 // The vertices and count-prefixed faces of an OBJ file (6 significant digits).
 MSH read_obj(const fs::path& path) {
@@ -52,8 +47,9 @@ TEST(PlanarOptimisationThroughKeth, BooleanResultsAreClosedOutwardAndKeepTheirVo
         {"box_minus_cylinder", true},        {"sphere_minus_box", true},   {"box_union_box_touching", false},
         {"box_union_box_overlapping", true}, {"torus_intersection", true},
     };
-    const fs::path dir = make_scratch_dir();
-    ASSERT_FALSE(dir.empty());
+    const TESTSUPPORT::ScratchDir scratch("keth-planar");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
     for (const char* mode : {"optimal", "basic"}) fs::create_directories(dir / mode);
     for (const KethCase& c : cases) {
         SCOPED_TRACE(c.script);
@@ -79,7 +75,7 @@ TEST(PlanarOptimisationThroughKeth, BooleanResultsAreClosedOutwardAndKeepTheirVo
             ASSERT_GT(obj.I[0], 0);
             EXPECT_EQ(CSGTEST::closed_and_oriented(obj), "");
             if (c.free_of_t_junctions) {
-                EXPECT_EQ(TESTPLY::unmatched_edges(obj, 0.0, 1e-9), 0);
+                EXPECT_EQ(TESTPLY::closed_problem(obj, 0.0, 1e-9), "");
             }
             EXPECT_GT(CSGTEST::volume(obj), 0);
 
@@ -97,8 +93,6 @@ TEST(PlanarOptimisationThroughKeth, BooleanResultsAreClosedOutwardAndKeepTheirVo
             EXPECT_NEAR(volume, expected, 1e-9 * expected);
         }
     }
-    std::error_code error;
-    fs::remove_all(dir, error);
 }
 
 }  // namespace

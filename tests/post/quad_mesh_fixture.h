@@ -12,6 +12,7 @@
 
 #include "core/msh.h"
 #include "post/mesh_data.h"
+#include "support/mesh_checks.h"
 
 namespace QUAD_FIXTURE {
 
@@ -178,16 +179,9 @@ inline MeshData torus(int n, int m, double R, double r) {
 
 // True when every directed edge of the quads occurs once and its reverse once.
 inline bool closed_and_oriented(const Ints& quads) {
-    std::map<std::pair<std::int32_t, std::int32_t>, int> directed;
-    for (std::size_t q = 0; q + 3 < quads.size(); q += 4) {
-        for (std::size_t k = 0; k < 4; ++k) ++directed[{quads[q + k], quads[q + (k + 1) % 4]}];
-    }
-    for (const auto& [edge, count] : directed) {
-        if (count != 1) return false;
-        const auto reverse = directed.find({edge.second, edge.first});
-        if (reverse == directed.end() || reverse->second != 1) return false;
-    }
-    return !directed.empty();
+    std::vector<std::vector<std::int32_t>> faces;
+    for (std::size_t q = 0; q + 3 < quads.size(); q += 4) faces.emplace_back(quads.begin() + q, quads.begin() + q + 4);
+    return TESTSUPPORT::closed_and_oriented(faces);
 }
 
 // Signed volume enclosed by the quads, each split into (a, b, c), (a, c, d).

@@ -12,8 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "support/mesh_checks.h"
 #include "support/obj_file.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -209,33 +211,17 @@ using TESTSUPPORT::ObjFile;
 
 ObjFile read_obj(const fs::path& path) { return TESTSUPPORT::read_obj_file(path.string()); }
 
-// Number of directed edges that are not matched by exactly one reverse edge,
-// vertices identified by index or, with `by_position`, by their coordinates.
-int unmatched_edges(const ObjFile& mesh, bool by_position) {
-    std::map<std::string, std::int32_t> position_ids;
-    const auto id = [&](std::int32_t v) {
-        if (!by_position) return v;
-        return position_ids
-            .emplace(mesh.point_texts.at(static_cast<std::size_t>(v)), static_cast<std::int32_t>(position_ids.size()))
-            .first->second;
-    };
-    std::map<std::pair<std::int32_t, std::int32_t>, int> directed;
-    for (const auto& f : mesh.faces) {
-        for (std::size_t k = 0; k < f.size(); ++k) ++directed[{id(f[k]), id(f[(k + 1) % f.size()])}];
-    }
-    int unmatched = 0;
-    for (const auto& [edge, count] : directed) {
-        const auto reverse = directed.find({edge.second, edge.first});
-        if (count != 1 || reverse == directed.end() || reverse->second != 1) ++unmatched;
-    }
-    return unmatched;
+// The closed-surface check of a written mesh, vertices identified by index
+// or, with `by_position`, by their coordinates.
+std::string closed_problem(const ObjFile& mesh, bool by_position) {
+    return TESTSUPPORT::closed_mesh_problem({}, by_position ? TESTSUPPORT::faces_by_position(mesh) : mesh.faces);
 }
 
 TEST(ResolveTJunctionsThroughKeth, BoxUnionsBecomeClosed) {
     for (const std::string stem : {"tjunction_steps", "tjunction_bar_and_pillar"}) {
-        std::string pattern = (fs::temp_directory_path() / "keth-tjunction-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        const fs::path dir(pattern);
+        const TESTSUPPORT::ScratchDir scratch("keth-tjunction");
+        ASSERT_FALSE(scratch.path().empty());
+        const fs::path dir(scratch.path());
         fs::copy_file(fs::path(KETH_FIXTURES) / "post" / (stem + ".keth"), dir / (stem + ".keth"));
         const std::string files[] = {stem + "_NGON.obj", stem + "_TESS.obj"};
 
@@ -244,14 +230,12 @@ TEST(ResolveTJunctionsThroughKeth, BoxUnionsBecomeClosed) {
         for (const std::string& name : files) {
             const ObjFile mesh = read_obj(dir / name);
             ASSERT_FALSE(mesh.faces.empty()) << name << "\n" << closed.output;
-            EXPECT_EQ(unmatched_edges(mesh, false), 0) << name;
+            EXPECT_EQ(closed_problem(mesh, false), "") << name;
         }
 
         const auto resolved = TESTSUPPORT::run_keth({"-obj", "-p", "-t", "-rtj", stem + ".keth"}, dir.string());
         EXPECT_EQ(resolved.exit_status, 0) << resolved.output;
-        for (const std::string& name : files) EXPECT_EQ(unmatched_edges(read_obj(dir / name), true), 0) << name;
-        std::error_code error;
-        fs::remove_all(dir, error);
+        for (const std::string& name : files) EXPECT_EQ(closed_problem(read_obj(dir / name), true), "") << name;
     }
 }
 

@@ -246,8 +246,8 @@ TEST(TessSweep, CoincidentVerticesMergeIntoOneThatKeepsItsSourceAndPosition) {
     const auto at_corner = vertices_at(run, 1, 1);
     ASSERT_EQ(at_corner.size(), 1u);
     const TessVertex* v = at_corner[0];
-    ASSERT_TRUE(v->source_index == 2 || v->source_index == 4);
-    EXPECT_EQ(v->data->z, v->source_index == 2 ? 1.0 : 2.0);  // its own data, not a blend
+    EXPECT_EQ(v->source_index, 4);
+    EXPECT_EQ(v->data->z, 2.0);  // its own data, not a blend
     EXPECT_EQ(v->data->x, 1.0);
     EXPECT_TRUE(run.new_vertices().empty());
     EXPECT_NEAR(run.inside_area(), 2.0, 1e-15);

@@ -11,69 +11,25 @@
 #include <vector>
 
 #include "core/msh.h"
+#include "support/msh_faces.h"
 
 namespace MESH_CHECKS {
 
 // Faces of a counted (topology 0) face list; empty when the list is malformed.
 inline std::vector<std::vector<std::int32_t>> faces_of(const MSH& mesh) {
-    std::vector<std::vector<std::int32_t>> faces;
-    if (mesh.T != 0 || mesh.I.empty() || mesh.I[0] < 0) return faces;
-    const auto n = static_cast<std::size_t>(mesh.I[0]);
-    if (mesh.I.size() < 1 + n) return {};
-    std::size_t at = 1 + n;
-    for (std::size_t f = 0; f < n; ++f) {
-        const std::int32_t size = mesh.I[1 + f];
-        if (size < 0 || at + static_cast<std::size_t>(size) > mesh.I.size()) return {};
-        faces.emplace_back(mesh.I.begin() + static_cast<std::ptrdiff_t>(at),
-                           mesh.I.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(size)));
-        at += static_cast<std::size_t>(size);
-    }
-    if (at != mesh.I.size()) return {};
-    return faces;
+    if (mesh.T != 0) return {};
+    return TESTSUPPORT::faces_of(mesh);
 }
 
 inline std::int64_t vertex_count(const MSH& mesh) { return static_cast<std::int64_t>(mesh.V.size() / 3); }
 inline std::int64_t face_count(const MSH& mesh) { return static_cast<std::int64_t>(faces_of(mesh).size()); }
 
-// Vertex ids after welding vertices whose coordinates agree to 1e-8.
-inline std::vector<std::int64_t> weld(const MSH& mesh) {
-    std::map<std::tuple<long long, long long, long long>, std::int64_t> seen;
-    std::vector<std::int64_t> ids(mesh.V.size() / 3);
-    for (std::size_t v = 0; v < ids.size(); ++v) {
-        const auto key = std::make_tuple(std::llround(mesh.V[3 * v] * 1e8), std::llround(mesh.V[3 * v + 1] * 1e8),
-                                         std::llround(mesh.V[3 * v + 2] * 1e8));
-        const auto found = seen.emplace(key, static_cast<std::int64_t>(seen.size()));
-        ids[v] = found.first->second;
-    }
-    return ids;
-}
-
-// Empty when the mesh is closed and consistently oriented: after welding,
-// every edge is used exactly twice, once in each direction. Otherwise the
-// first problem found.
+// Empty when the mesh is closed and consistently oriented: after welding
+// vertices within 1e-8, every edge is used exactly twice, once in each
+// direction. Otherwise the first problem found.
 inline std::string closed_manifold_problem(const MSH& mesh) {
-    const auto faces = faces_of(mesh);
-    if (faces.empty()) return "no faces or malformed face list";
-    const auto ids = weld(mesh);
-    std::map<std::pair<std::int64_t, std::int64_t>, int> directed;
-    for (const auto& face : faces) {
-        for (std::size_t c = 0; c < face.size(); ++c) {
-            const std::int32_t a = face[c];
-            const std::int32_t b = face[(c + 1) % face.size()];
-            if (a < 0 || b < 0 || static_cast<std::size_t>(a) >= ids.size() ||
-                static_cast<std::size_t>(b) >= ids.size())
-                return "index outside the vertices";
-            const auto wa = ids[static_cast<std::size_t>(a)];
-            const auto wb = ids[static_cast<std::size_t>(b)];
-            if (wa != wb) ++directed[{wa, wb}];
-        }
-    }
-    for (const auto& [edge, count] : directed) {
-        if (count != 1) return "edge used " + std::to_string(count) + " times in one direction";
-        const auto back = directed.find({edge.second, edge.first});
-        if (back == directed.end()) return "edge without its reverse (open or inconsistently oriented)";
-    }
-    return {};
+    if (faces_of(mesh).empty()) return "no faces or malformed face list";
+    return TESTSUPPORT::closed_mesh_problem(mesh, {.weld = 1e-8});
 }
 
 // Signed volume by the divergence theorem over fan triangles.

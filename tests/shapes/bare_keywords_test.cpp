@@ -14,28 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "support/mesh_checks.h"
 #include "support/obj_file.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "keth_shapes_XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // Area of the faces projected on the XY plane (counter-clockwise positive).
 double flat_area(const TESTSUPPORT::ObjFile& obj) {
@@ -69,23 +55,7 @@ double volume(const TESTSUPPORT::ObjFile& obj) {
 // Empty when, after welding points written alike, every edge is used once in
 // each direction; otherwise the first problem.
 std::string closed_problem(const TESTSUPPORT::ObjFile& obj) {
-    std::map<std::string, std::size_t> ids;
-    std::vector<std::size_t> welded;
-    for (const auto& text : obj.point_texts) welded.push_back(ids.emplace(text, ids.size()).first->second);
-    std::map<std::pair<std::size_t, std::size_t>, int> edges;
-    for (const auto& face : obj.faces) {
-        for (std::size_t c = 0; c < face.size(); ++c) {
-            const std::size_t a = welded[static_cast<std::size_t>(face[c])];
-            const std::size_t b = welded[static_cast<std::size_t>(face[(c + 1) % face.size()])];
-            if (a != b) ++edges[{a, b}];
-        }
-    }
-    if (edges.empty()) return "no edges";
-    for (const auto& [edge, count] : edges) {
-        if (count != 1) return "edge used twice in one direction";
-        if (edges.count({edge.second, edge.first}) == 0) return "edge without its reverse";
-    }
-    return {};
+    return TESTSUPPORT::closed_mesh_problem({}, TESTSUPPORT::faces_by_position(obj));
 }
 
 struct Expected {
@@ -118,7 +88,7 @@ TEST(BareKeywords, FlatShapesAndClosedSweeps) {
         {"O_RAIL_XZ", 576, 274, 0.133379481},
         {"O_RAIL_YZ", 576, 274, 0.133379481},
     };
-    ScratchDir dir;
+    TESTSUPPORT::ScratchDir dir("keth_shapes");
     ASSERT_FALSE(dir.path().empty());
     std::vector<std::string> args = {"-no_op", "-obj", "-p", "-d", dir.path()};
     for (const Expected& e : table) {
@@ -143,7 +113,7 @@ TEST(BareKeywords, FlatShapesAndClosedSweeps) {
 }
 
 TEST(BareKeywords, BareBezierBuildsNothing) {
-    ScratchDir dir;
+    TESTSUPPORT::ScratchDir dir("keth_shapes");
     const auto run = TESTSUPPORT::run_keth(
         {"-no_op", "-obj", "-p", "-d", dir.path(), std::string(KETH_FIXTURES) + "/shapes/bezier_bare.keth"});
     EXPECT_EQ(run.exit_status, 1);
@@ -156,7 +126,7 @@ TEST(BareKeywords, BareBezierBuildsNothing) {
 // The shipped example: four disjoint sweeps joined by union, written as a
 // closed triangle mesh whose volume is the sum of theirs.
 TEST(BareKeywords, ShippedShapesExample) {
-    ScratchDir dir;
+    TESTSUPPORT::ScratchDir dir("keth_shapes");
     const auto run =
         TESTSUPPORT::run_keth({"-obj", "-t", "-d", dir.path(), std::string(KETH_SOURCE_DIR) + "/examples/shapes.keth"});
     EXPECT_EQ(run.exit_status, 0) << run.output;

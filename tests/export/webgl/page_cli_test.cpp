@@ -10,7 +10,7 @@
 
 namespace {
 
-using EXPORT_TEST::ScratchDir;
+using TESTSUPPORT::ScratchDir;
 
 const char* const red_ball = "A = SPHERE(1, 16, 8);\nA.RGB(1, 0, 0);\nRETURN A;\n";
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-using EXPORT_TEST::ScratchDir;
+using TESTSUPPORT::ScratchDir;
 
 struct PageMesh {
     std::vector<double> vertices;

@@ -30,7 +30,7 @@
 
 namespace {
 
-using EXPORT_TEST::ScratchDir;
+using TESTSUPPORT::ScratchDir;
 
 #define REQUIRE_TOOL(path, what)                                                                        \
     do {                                                                                                \
