@@ -9,14 +9,14 @@
 
 #include "builtins/utilities/interpreter_calls.h"
 #include "interpreter/entry_points.h"
-#include "script_run.h"
+#include "support/script_run.h"
 
 namespace {
 
 [[maybe_unused]] const bool wired = (BUILTINS::connect_interpreter(), true);
 
-using kf_test::error_line;
-using kf_test::ScriptRun;
+using TESTSUPPORT::error_line;
+using TESTSUPPORT::ScriptRun;
 
 // Empties one entry of the seam for a test and restores the whole seam after.
 class OneCallUnwired {
