@@ -1,4 +1,4 @@
-// The kernel's allocation functions advise big blocks for large pages and
+// The programs' allocation functions advise big blocks for large pages and
 // still behave as plain malloc and free.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/large_pages.h"
+#include "kernel/common/large_pages.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-// Allocation of the kernel's blocks with large-page advice (see large_pages.cpp).
+// Allocation with large-page advice for keth and kethp (see large_pages.cpp).
 #pragma once
 
 #include <cstddef>
 
 namespace DRIVER {
 
-// Whether the kernel's new and delete are the advising ones (not in sanitizer builds).
+// Whether new and delete are the advising ones (not in sanitizer builds).
 bool large_page_advice_active();
 // malloc(size) (one byte for 0); a block of at least 4 MiB gets its whole
 // 2 MiB pages advised for large pages. Null when the memory is not there.

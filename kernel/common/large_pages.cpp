@@ -1,14 +1,15 @@
-// The kernel's allocation functions: every new and delete goes to malloc and
-// free as before, and a block of several megabytes is advised to the system
-// as a candidate for large pages before it is first touched. A boolean of
-// big operands fills tens of megabytes of fresh memory; with 4 KiB pages
-// every page costs a fault on first touch (expensive on virtual machines) and
-// a TLB entry while the engine walks its tables, and a kernel child starts
-// with no memory of its own. Large pages cut both by a factor of 512.
+// The allocation functions of keth and kethp: every new and delete goes to
+// malloc and free as before, and a block of several megabytes, like each new
+// stretch of the heap, is advised to the system as a candidate for large pages
+// before it is first touched. A boolean of big operands fills tens of megabytes
+// of fresh memory, and the driver reads and writes the elements' meshes; with
+// 4 KiB pages every page costs a fault on first touch (expensive on virtual
+// machines) and a TLB entry while the tables are walked, and a kernel child
+// starts with no memory of its own. Large pages cut both by a factor of 512.
 //
 // The sanitizer builds keep the sanitizer's own allocation functions, which
 // check that new pairs with delete.
-#include "kernel/large_pages.h"
+#include "kernel/common/large_pages.h"
 
 #include <malloc.h>
 #include <sys/mman.h>
