@@ -61,9 +61,18 @@ void advise_heap_growth() {
     if (end > known && known != 0) advise(reinterpret_cast<void*>(known), end - known);
 }
 
+// Freed blocks stay with the process up to this much: memory given back is
+// cleared again by the system when it is taken anew, a large page at a time.
+constexpr std::size_t kept_free = std::size_t{256} << 20;
+// Blocks up to this size come from the heap (the largest the library allows),
+// so freed ones are reused rather than mapped afresh.
+constexpr std::size_t heap_block_limit = std::size_t{32} << 20;
+
 // Sets the heap step before the first allocation of the program.
 const bool heap_step_set = [] {
     mallopt(M_TOP_PAD, static_cast<int>(heap_step));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(kept_free));
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(heap_block_limit));
     advised_heap_end.store(reinterpret_cast<std::uintptr_t>(sbrk(0)), std::memory_order_relaxed);
     return true;
 }();
