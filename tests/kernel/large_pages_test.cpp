@@ -35,7 +35,7 @@ std::string flags_of_mapping(std::uintptr_t address) {
 
 constexpr std::uintptr_t two_mib = std::uintptr_t{2} << 20;
 
-TEST(LargePages, BigBlocksAreAdvisedSmallOnesAreNot) {
+TEST(LargePages, BigBlocksAreAdvisedAndStayOrdinaryMemory) {
     if (!DRIVER::large_page_advice_active()) GTEST_SKIP() << "sanitizer build: the library's new and delete";
     // Through operator new, as every container of the kernel allocates.
     const auto big = std::make_unique<char[]>(std::size_t{16} << 20);
