@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "csg/ibsp.h"
 #include "csg/placement.h"
@@ -54,7 +55,9 @@ bool boxes_overlap(const double* a, const double* b) {
 }  // namespace CSG
 
 std::vector<double> IBSP::polygon_bounds(const IBSP& store, const std::vector<std::int32_t>& rows) {
-    std::vector<double> out(6 * rows.size());
+    // Filled row by row: no clearing of storage that is written anyway.
+    std::vector<double> out;
+    out.reserve(6 * rows.size());
     const double* pos = store.positions.data();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto r = static_cast<std::size_t>(rows[i]);
@@ -69,11 +72,7 @@ std::vector<double> IBSP::polygon_bounds(const IBSP& store, const std::vector<st
                 hi[k] = std::max(hi[k], p[k]);
             }
         }
-        double* o = out.data() + 6 * i;
-        for (int k = 0; k < 3; ++k) {
-            o[k] = lo[k];
-            o[3 + k] = hi[k] - lo[k];
-        }
+        out.insert(out.end(), {lo[0], lo[1], lo[2], hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
     }
     return out;
 }
@@ -98,6 +97,17 @@ void BoxTreeNode::build(BoxTreeNode& node, const BoundingBox& box, const std::ve
         --split_depth;
     } else {
         node.items = item_boxes;
+    }
+}
+
+void BoxTreeNode::build(BoxTreeNode& node, const BoundingBox& box, std::vector<BoundingBox>&& item_boxes) {
+    // A leaf takes over the list it is given; a split node's list ends with the split.
+    if (item_boxes.size() > leaf_limit && split_depth < deepest_split) {
+        build(node, box, static_cast<const std::vector<BoundingBox>&>(item_boxes));
+        item_boxes = {};
+    } else {
+        node.box = box;
+        node.items = std::move(item_boxes);
     }
 }
 
@@ -134,8 +144,10 @@ std::vector<BoxTreeNode> BoxTreeNode::split(BoxTreeNode& node, const BoundingBox
         (b.v[3 + axis] * 0.5 + b.v[axis] > centre[axis] ? high : low).push_back(b);
     }
     std::vector<BoxTreeNode> out(2);
-    build(out[0], enclosing(low.data(), low.size()), low);
-    build(out[1], enclosing(high.data(), high.size()), high);
+    const BoundingBox low_box = enclosing(low.data(), low.size());
+    const BoundingBox high_box = enclosing(high.data(), high.size());
+    build(out[0], low_box, std::move(low));
+    build(out[1], high_box, std::move(high));
     return out;
 }
 

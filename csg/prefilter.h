@@ -32,6 +32,8 @@ struct BoxTreeNode {
     // Leaves of at most 127 items; 128 or more are split (unless the split is declined).
     static void build_root(BoxTreeNode& node, const BoundingBox& box, const std::vector<BoundingBox>& item_boxes);
     static void build(BoxTreeNode& node, const BoundingBox& box, const std::vector<BoundingBox>& item_boxes);
+    // The same, taking over the list (a leaf keeps it without a copy).
+    static void build(BoxTreeNode& node, const BoundingBox& box, std::vector<BoundingBox>&& item_boxes);
     // Two children split on the most even axis, or empty when one side would be empty.
     static std::vector<BoxTreeNode> split(BoxTreeNode& node, const BoundingBox& box,
                                           const std::vector<BoundingBox>& item_boxes);
