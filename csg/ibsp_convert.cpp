@@ -1,5 +1,4 @@
 // Meshes into polygon stores and back.
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -450,41 +449,15 @@ void IBSP::convert_to_mesh(MSH& mesh, const IBSP& store) {
         store.vertex_capacity >= 0 ? static_cast<std::size_t>(store.vertex_count) : store.positions.size() / 3;
     const std::size_t n =
         store.polygon_capacity >= 0 ? static_cast<std::size_t>(store.polygon_count) : store.index_arrays.size();
+    out.V.assign(store.positions.begin(), store.positions.begin() + static_cast<std::ptrdiff_t>(3 * vertices));
+    out.C.assign(store.colours.begin(),
+                 store.colours.begin() + static_cast<std::ptrdiff_t>(std::min(4 * vertices, store.colours.size())));
+    std::size_t corners = 0;
     // A row without an index array (never listed in a result) is written without corners.
     const auto corners_of = [&](std::size_t k) {
         return store.index_arrays[k] != nullptr ? std::max(0, store.vertex_counts[k]) : 0;
     };
-    // Only the vertices the rows use are written, renumbered in store order
-    // (a working store holds every vertex its trees cut, most of them unused).
-    std::vector<std::int32_t> number(vertices, -1);
-    std::size_t corners = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::int32_t m = corners_of(k);
-        corners += static_cast<std::size_t>(m);
-        for (std::int32_t i = 0; i < m; ++i) {
-            const std::int32_t v = store.index_arrays[k][i];
-            if (v >= 0 && static_cast<std::size_t>(v) < vertices) number[static_cast<std::size_t>(v)] = 0;
-        }
-    }
-    // Colours are kept when the store has them for every vertex.
-    const bool colours = store.colours.size() >= 4 * vertices;
-    const auto used = static_cast<std::size_t>(std::count(number.begin(), number.end(), 0));
-    out.V.reserve(3 * used);
-    if (colours) out.C.reserve(4 * used);
-    std::int32_t next = 0;
-    for (std::size_t v = 0; v < vertices; ++v) {
-        if (number[v] < 0) continue;
-        number[v] = next++;
-        out.V.insert(out.V.end(), store.positions.begin() + static_cast<std::ptrdiff_t>(3 * v),
-                     store.positions.begin() + static_cast<std::ptrdiff_t>(3 * v + 3));
-        if (colours) {
-            out.C.insert(out.C.end(), store.colours.begin() + static_cast<std::ptrdiff_t>(4 * v),
-                         store.colours.begin() + static_cast<std::ptrdiff_t>(4 * v + 4));
-        }
-    }
-    const auto renumbered = [&](std::int32_t v) {
-        return v >= 0 && static_cast<std::size_t>(v) < vertices ? number[static_cast<std::size_t>(v)] : v;
-    };
+    for (std::size_t k = 0; k < n; ++k) corners += static_cast<std::size_t>(corners_of(k));
     out.I.reserve(1 + n + corners);
     out.I.push_back(static_cast<std::int32_t>(n));
     for (std::size_t k = 0; k < n; ++k) out.I.push_back(corners_of(k));
@@ -492,9 +465,9 @@ void IBSP::convert_to_mesh(MSH& mesh, const IBSP& store) {
         const std::int32_t* idx = store.index_arrays[k];
         const std::int32_t m = corners_of(k);
         if (store.planes[5 * k + 4] > 0) {
-            for (std::int32_t i = 0; i < m; ++i) out.I.push_back(renumbered(idx[i]));
+            for (std::int32_t i = 0; i < m; ++i) out.I.push_back(idx[i]);
         } else {
-            for (std::int32_t i = m; i-- > 0;) out.I.push_back(renumbered(idx[i]));
+            for (std::int32_t i = m; i-- > 0;) out.I.push_back(idx[i]);
         }
     }
     out.T = 0;
@@ -508,5 +481,5 @@ void IBSP::convert_to_mesh(MSH& mesh, const IBSP& store) {
     }
     out.convex = 0;
     out.host = nullptr;
-    mesh = std::move(out);
+    mesh = CSG::drop_unused_vertices(std::move(out));
 }

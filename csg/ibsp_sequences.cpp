@@ -53,65 +53,6 @@ void restore_tags(IBSP& store, const std::vector<std::int32_t>& saved) {
     }
 }
 
-// The listed rows with only the vertices they use, renumbered in store order:
-// the working store also holds every vertex that the trees cut, and the
-// result's conversion would drop them (in the same order) anyway.
-IBSP used_subset(const IBSP& work, const std::vector<std::int32_t>& rows) {
-    IBSP out;
-    const auto vertices = static_cast<std::size_t>(work.vertex_count);
-    std::vector<std::int32_t> number(vertices, -1);
-    std::size_t corners = 0;
-    for (const std::int32_t r : rows) {
-        const std::int32_t* idx = work.index_arrays[static_cast<std::size_t>(r)];
-        const std::int32_t m = idx != nullptr ? std::max(0, work.vertex_counts[static_cast<std::size_t>(r)]) : 0;
-        corners += static_cast<std::size_t>(m);
-        for (std::int32_t i = 0; i < m; ++i) {
-            if (idx[i] >= 0 && static_cast<std::size_t>(idx[i]) < vertices)
-                number[static_cast<std::size_t>(idx[i])] = 0;
-        }
-    }
-    std::int32_t next = 0;
-    for (std::size_t v = 0; v < vertices; ++v) {
-        if (number[v] < 0) continue;
-        number[v] = next++;
-        out.positions.insert(out.positions.end(), work.positions.begin() + static_cast<std::ptrdiff_t>(3 * v),
-                             work.positions.begin() + static_cast<std::ptrdiff_t>(3 * v + 3));
-        out.colours.insert(out.colours.end(), work.colours.begin() + static_cast<std::ptrdiff_t>(4 * v),
-                           work.colours.begin() + static_cast<std::ptrdiff_t>(4 * v + 4));
-    }
-    const std::size_t n = rows.size();
-    out.planes.resize(5 * n);
-    out.index_arrays.resize(n);
-    out.vertex_counts.resize(n);
-    out.O.resize(n);
-    out.F.resize(n);
-    out.G.resize(n);
-    out.K.resize(n);
-    std::int32_t* arrays = IBSP::allocate_indices(out, static_cast<std::int32_t>(corners));
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto r = static_cast<std::size_t>(rows[i]);
-        std::copy(work.planes.begin() + static_cast<std::ptrdiff_t>(5 * r),
-                  work.planes.begin() + static_cast<std::ptrdiff_t>(5 * r + 5),
-                  out.planes.begin() + static_cast<std::ptrdiff_t>(5 * i));
-        const std::int32_t* idx = work.index_arrays[r];
-        out.vertex_counts[i] = work.vertex_counts[r];
-        if (idx != nullptr) {
-            const std::int32_t m = std::max(0, work.vertex_counts[r]);
-            for (std::int32_t k = 0; k < m; ++k) {
-                const std::int32_t v = idx[k];
-                arrays[k] = v >= 0 && static_cast<std::size_t>(v) < vertices ? number[static_cast<std::size_t>(v)] : v;
-            }
-            out.index_arrays[i] = arrays;
-            arrays += m;
-        }
-        out.O[i] = work.O[r];
-        out.F[i] = work.F[r];
-        out.G[i] = work.G[r];
-        out.K[i] = work.K[r];
-    }
-    return out;
-}
-
 // The result when the sequence stops: all vertices, no polygons.
 void empty_result(IBSP& result, const IBSP& work) { result = IBSP::subset(work, {}); }
 
@@ -446,7 +387,7 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped) {
     }
 
     // 14. Result with the identifier tags of the source polygons.
-    result = used_subset(work, sorted);
+    result = IBSP::used_subset(work, sorted);
     restore_tags(result, saved_k);
 }
 
