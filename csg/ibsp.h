@@ -76,6 +76,10 @@ struct IBSP {
     static void flip_polygon(IBSP& store, std::int32_t row);
     // Every vertex of `source` and the listed polygons (shared arrays); counters stay 0.
     static IBSP subset(const IBSP& source, const std::vector<std::int32_t>& rows);
+    // The listed polygons with their own index arrays and only the vertices
+    // they use, renumbered in the source's order (the vertices a conversion
+    // to a mesh keeps); counters stay 0.
+    static IBSP used_subset(const IBSP& source, const std::vector<std::int32_t>& rows);
     // Both stores in one; the second store's indices are shifted in place.
     static std::unique_ptr<IBSP> concatenate(IBSP& first, IBSP& second);
     // Shifts the second store's O values right above the first store's largest.

@@ -387,7 +387,7 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped) {
     }
 
     // 14. Result with the identifier tags of the source polygons.
-    result = IBSP::subset(work, sorted);
+    result = IBSP::used_subset(work, sorted);
     restore_tags(result, saved_k);
 }
 

@@ -132,11 +132,11 @@ void IBSP::flip_polygon(IBSP& store, std::int32_t row) {
     for (int i = 0; i < 5; ++i) p[i] = -p[i];
 }
 
-IBSP IBSP::subset(const IBSP& source, const std::vector<std::int32_t>& rows) {
-    IBSP out;
-    const auto v = static_cast<std::size_t>(source.vertex_count);
-    out.positions.assign(source.positions.begin(), source.positions.begin() + static_cast<std::ptrdiff_t>(3 * v));
-    out.colours.assign(source.colours.begin(), source.colours.begin() + static_cast<std::ptrdiff_t>(4 * v));
+namespace {
+
+// The listed rows' planes, vertex counts and attributes, in list order; the
+// index arrays are left to the caller.
+void copy_rows(IBSP& out, const IBSP& source, const std::vector<std::int32_t>& rows) {
     const std::size_t n = rows.size();
     out.planes.resize(5 * n);
     out.index_arrays.resize(n);
@@ -148,14 +148,67 @@ IBSP IBSP::subset(const IBSP& source, const std::vector<std::int32_t>& rows) {
     for (std::size_t i = 0; i < n; ++i) {
         const auto r = static_cast<std::size_t>(rows[i]);
         std::memcpy(out.planes.data() + 5 * i, source.planes.data() + 5 * r, 5 * sizeof(double));
-        out.index_arrays[i] = source.index_arrays[r];
         out.vertex_counts[i] = source.vertex_counts[r];
         out.O[i] = source.O[r];
         out.F[i] = source.F[r];
         out.G[i] = source.G[r];
         out.K[i] = source.K[r];
     }
+}
+
+}  // namespace
+
+IBSP IBSP::subset(const IBSP& source, const std::vector<std::int32_t>& rows) {
+    IBSP out;
+    const auto v = static_cast<std::size_t>(source.vertex_count);
+    out.positions.assign(source.positions.begin(), source.positions.begin() + static_cast<std::ptrdiff_t>(3 * v));
+    out.colours.assign(source.colours.begin(), source.colours.begin() + static_cast<std::ptrdiff_t>(4 * v));
+    copy_rows(out, source, rows);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        out.index_arrays[i] = source.index_arrays[static_cast<std::size_t>(rows[i])];
     out.storage = source.storage;  // keeps the shared arrays alive
+    return out;
+}
+
+IBSP IBSP::used_subset(const IBSP& source, const std::vector<std::int32_t>& rows) {
+    IBSP out;
+    const auto vertices = static_cast<std::size_t>(source.vertex_count);
+    const auto corners_of = [&](std::size_t r) {
+        return source.index_arrays[r] != nullptr ? std::max(0, source.vertex_counts[r]) : 0;
+    };
+    const auto in_range = [&](std::int32_t v) { return v >= 0 && static_cast<std::size_t>(v) < vertices; };
+    std::vector<std::int32_t> number(vertices, -1);
+    std::size_t corners = 0;
+    for (const std::int32_t row : rows) {
+        const auto r = static_cast<std::size_t>(row);
+        const std::int32_t m = corners_of(r);
+        corners += static_cast<std::size_t>(m);
+        for (std::int32_t k = 0; k < m; ++k) {
+            if (in_range(source.index_arrays[r][k])) number[static_cast<std::size_t>(source.index_arrays[r][k])] = 0;
+        }
+    }
+    std::int32_t next = 0;
+    for (std::size_t v = 0; v < vertices; ++v) {
+        if (number[v] < 0) continue;
+        number[v] = next++;
+        out.positions.insert(out.positions.end(), source.positions.begin() + static_cast<std::ptrdiff_t>(3 * v),
+                             source.positions.begin() + static_cast<std::ptrdiff_t>(3 * v + 3));
+        out.colours.insert(out.colours.end(), source.colours.begin() + static_cast<std::ptrdiff_t>(4 * v),
+                           source.colours.begin() + static_cast<std::ptrdiff_t>(4 * v + 4));
+    }
+    copy_rows(out, source, rows);
+    std::int32_t* arrays = allocate_indices(out, static_cast<std::int32_t>(std::min<std::size_t>(corners, INT32_MAX)));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto r = static_cast<std::size_t>(rows[i]);
+        if (source.index_arrays[r] == nullptr) continue;
+        const std::int32_t m = corners_of(r);
+        for (std::int32_t k = 0; k < m; ++k) {
+            const std::int32_t v = source.index_arrays[r][k];
+            arrays[k] = in_range(v) ? number[static_cast<std::size_t>(v)] : v;
+        }
+        out.index_arrays[i] = arrays;
+        arrays += m;
+    }
     return out;
 }
 

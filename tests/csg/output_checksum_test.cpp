@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -90,6 +91,38 @@ std::vector<Script> scripts() {
     list.push_back({"batch_union",
                     "A = TORUS(1, 0.3, 24, 12);\nRETURN A.UNION(TORUS(1, 0.3, 24, 12).RX(90.0), "
                     "TORUS(1, 0.3, 24, 12).RY(90.0), SPHERE(0.6, 16, 8).TX(1.0));\n"});
+    // Longer chains whose accumulated results have deep split trees: a helix
+    // of spheres, rotated boxes with shared faces, a union with holes cut in
+    // turn, an intersection chain, and a batch member with many operands.
+    std::string helix = "RETURN SPHERE(0.6, 12, 6)";
+    for (int i = 1; i < 40; ++i) {
+        helix += " + SPHERE(0.6, 12, 6).T(" + std::to_string(0.3 * i) + ", " + std::to_string(0.4 * std::sin(i)) +
+                 ", " + std::to_string(0.4 * std::cos(i)) + ")";
+    }
+    list.push_back({"helix_of_unions", helix + ";\n"});
+    std::string boxes = "RETURN CUBE(0.0, 0.0, 0.0, 1.0, 1.0, 1.0)";
+    for (int i = 1; i < 16; ++i) {
+        boxes +=
+            " + CUBE(" + std::to_string(0.5 * i) + ", 0.0, 0.0, 1.0, 1.0, 1.0).RX(" + std::to_string(10 * i) + ".0)";
+    }
+    list.push_back({"box_chain", boxes + ";\n"});
+    std::string holes = "A = SPHERE(1.0, 16, 8)";
+    for (int i = 1; i < 10; ++i) holes += " + SPHERE(1.0, 16, 8).TX(" + std::to_string(0.5 * i) + ")";
+    holes += ";\nRETURN A";
+    for (int i = 0; i < 10; ++i) {
+        holes +=
+            " - SPHERE(0.3, 12, 6).T(" + std::to_string(0.5 * i) + ", 0.0, " + std::to_string(i % 2 ? 0.9 : -0.9) + ")";
+    }
+    list.push_back({"difference_chain", holes + ";\n"});
+    std::string meet = "A = TORUS(1, 0.5, 32, 16) + TORUS(1, 0.5, 32, 16).TX(1.0);\nRETURN A";
+    for (int i = 0; i < 6; ++i) meet += " & SPHERE(1.6, 16, 8).T(" + std::to_string(0.1 * i) + ", 0.0, 0.0)";
+    list.push_back({"intersection_chain", meet + ";\n"});
+    std::string many = "A = SPHERE(1.0, 16, 8);\nRETURN A.UNION(";
+    for (int i = 1; i < 25; ++i) {
+        many += (i > 1 ? ", " : "") + std::string("SPHERE(1.0, 16, 8).T(") + std::to_string(0.45 * i) + ", " +
+                std::to_string(0.3 * (i % 3)) + ", 0.0)";
+    }
+    list.push_back({"batch_union_long", many + ");\n"});
     return list;
 }
 

@@ -68,6 +68,37 @@ TEST(IbspStore, FlipTwiceRestoresAndSubsetSharesArrays) {
     EXPECT_EQ(two.polygon_count, 0);
 }
 
+TEST(IbspStore, UsedSubsetConvertsAsTheFullSubsetDoes) {
+    // A cut vertex, a piece using it, a flipped row and a row without an
+    // index array: the vertices no listed row uses are left out, the others
+    // keep their order, and the mesh written is the one of the full subset.
+    IBSP s = store_of(CSGTEST::box(0, 0, 0, 1, 1, 1));
+    IBSP::add_vertex(s, 0.5, 0.5, 0.5, 0.1, 0.2, 0.3, 0.4);
+    IBSP::add_vertex(s, 0.25, 0.0, 0.0, 0.5, 0.6, 0.7, 0.8);
+    std::int32_t* idx = IBSP::allocate_indices(s, 3);
+    idx[0] = s.index_arrays[1][0];
+    idx[1] = 9;
+    idx[2] = s.index_arrays[1][1];
+    IBSP::add_polygon(s, 1, idx, 3);
+    IBSP::flip_polygon(s, 3);
+    IBSP::release_indices(s, 5);
+    for (const std::vector<std::int32_t>& rows :
+         {std::vector<std::int32_t>{6, 3, 5}, std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6},
+          std::vector<std::int32_t>{}}) {
+        const IBSP full = IBSP::subset(s, rows);
+        const IBSP used = IBSP::used_subset(s, rows);
+        MSH a;
+        MSH b;
+        IBSP::convert_to_mesh(a, full);
+        IBSP::convert_to_mesh(b, used);
+        EXPECT_EQ(b.V, a.V);
+        EXPECT_EQ(b.C, a.C);
+        EXPECT_EQ(b.I, a.I);
+        EXPECT_EQ(b.K, a.K);
+        EXPECT_EQ(used.positions.size(), a.V.size());
+    }
+}
+
 TEST(IbspStore, ConcatenateShiftsTheSecondStoreInPlace) {
     IBSP a = store_of(CSGTEST::box(0, 0, 0, 1, 1, 1));
     IBSP b = store_of(CSGTEST::make_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, 3, 0));
