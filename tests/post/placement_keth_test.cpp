@@ -1,8 +1,11 @@
 // Boolean results do not depend on where a model is placed: the same models
 // translated by 1e3, 1e5 and 1e7 (and rotated about a skew axis first) give
 // closed, consistently oriented triangle files with the volume they have at
-// the origin: with -rtj -mmv by exact position, and in the default mode up to
-// 1e5 (1e3 rotated) when positions are compared at 1e-9 relative to the offset.
+// the origin: with -rtj -mmv by exact position, and in the default mode (which
+// welds only within planar groups) when positions are compared at 1e-9
+// relative to the offset, but never coarser than 1e-4: the models' own distinct
+// vertices lie closer than 1e-2 apart, so a comparison at 1e-2 (1e-9 of 1e7)
+// would fuse them and open even the result at the origin.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -113,13 +116,8 @@ TEST(PlacementThroughKeth, FarAwayResultsAreClosedAndKeepTheirVolume) {
                     const MSH mesh = TESTPLY::read_binary_ply(dir / mode.name / (stem + "_TESS.ply"));
                     ASSERT_FALSE(mesh.V.empty());
                     const double offset = placements[p].offset;
-                    const double cell = exact ? 0.0 : 1e-9 * std::max(1.0, offset);
-                    // The default mode welds only within planar groups; far-away
-                    // rounding leaves seams between groups open beyond these placements.
-                    const bool default_closes = offset <= (placements[p].rotated ? 1e3 : 1e5);
-                    if (exact || default_closes) {
-                        EXPECT_EQ(TESTPLY::unmatched_edges(mesh, offset, cell), 0);
-                    }
+                    const double cell = exact ? 0.0 : std::min(1e-9 * std::max(1.0, offset), 1e-4);
+                    EXPECT_EQ(TESTPLY::unmatched_edges(mesh, offset, cell), 0);
                     const double volume = CSGTEST::volume(mesh, offset, offset, offset);
                     if (p == 0) {
                         origin_volume = volume;
