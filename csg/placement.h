@@ -18,6 +18,7 @@ namespace CSG {
 struct PlacementShift {
     std::array<double, 3> offset{0.0, 0.0, 0.0};  // subtracted on entry, added back on exit
     bool active = false;                          // some component is non-zero
+    double magnitude = 0.0;                       // largest |coordinate| before the shift
 };
 
 // The shift for the vertices of the given meshes (3 values per vertex): for
@@ -26,11 +27,12 @@ struct PlacementShift {
 PlacementShift placement_shift(const std::vector<const MSH*>& meshes);
 
 // Factor on the engine's and the optimise step's absolute tolerances: 1, or
-// max(1, |offset| / 100) while a shifted operation runs, since the coordinates
-// of far-away operands carry rounding that grows with the offset.
+// max(1, magnitude / 100) while an operation on coordinates of that magnitude
+// runs (far away or merely large), since their rounding grows with them.
+// Coordinates within 100 of the origin keep the factor 1.
 extern double tolerance_scale;
 
-// Sets tolerance_scale for a shifted operation and restores it on exit.
+// Sets tolerance_scale for an operation and restores it on exit.
 struct ScaledTolerances {
     explicit ScaledTolerances(const PlacementShift& shift);
     ~ScaledTolerances();
@@ -42,22 +44,20 @@ struct ScaledTolerances {
 // Subtracts (sign -1) or adds (sign +1) the offset to every vertex of a 3-D mesh.
 void apply_shift(MSH& mesh, const PlacementShift& shift, double sign);
 
-// Runs `step` on a polygon mesh and its triangle mesh (same vertices) in
-// coordinates relative to the polygons' centre when they lie far from the
-// origin, with scaled tolerances, and moves both back.
+// Runs `step` on a polygon mesh and its triangle mesh (same vertices) with
+// tolerances scaled for the polygons' magnitude, in coordinates relative to
+// their centre when they lie far from the origin, and moves both back.
 template <typename Step>
 void run_placed_pair(MSH& polygons, MSH& triangles, Step&& step) {
     const PlacementShift shift = placement_shift({&polygons});
+    const ScaledTolerances scaled(shift);
     if (!shift.active) {
         step(polygons, triangles);
         return;
     }
     apply_shift(polygons, shift, -1.0);
     apply_shift(triangles, shift, -1.0);
-    {
-        const ScaledTolerances scaled(shift);
-        step(polygons, triangles);
-    }
+    step(polygons, triangles);
     apply_shift(polygons, shift, 1.0);
     apply_shift(triangles, shift, 1.0);
 }

@@ -1,5 +1,6 @@
 // Boolean results do not depend on where a model is placed: the same models
-// translated by 1e3, 1e5 and 1e7 (and rotated about a skew axis first) give
+// translated by 1e3, 1e5 and 1e7 (and rotated about a skew axis first), or
+// scaled by 1e5 about the origin (positions compared relative to the scale), give
 // closed, consistently oriented triangle files with the volume they have at
 // the origin: with -rtj -mmv by exact position, and in the default mode (which
 // welds only within planar groups) when positions are compared at 1e-9
@@ -51,10 +52,12 @@ std::string offset_text(double offset) {
     return text;
 }
 
-// The operand placed: rotated about a skew axis when asked, then translated.
-std::string placed(const char* operand, double offset, bool rotated) {
+// The operand placed: rotated about a skew axis when asked, scaled about the
+// origin when asked, then translated.
+std::string placed(const char* operand, double offset, bool rotated, double scale) {
     std::string text = operand;
     if (rotated) text += ".RX(30.0).RY(30.0)";
+    if (scale != 1.0) text += ".S(" + offset_text(scale) + ")";
     if (offset != 0.0) {
         const std::string o = offset_text(offset);
         text += ".T(" + o + ", " + o + ", " + o + ")";
@@ -65,6 +68,7 @@ std::string placed(const char* operand, double offset, bool rotated) {
 struct Placement {
     double offset;
     bool rotated;
+    double scale = 1.0;  // a large model at the origin has coordinates as large
 };
 
 struct Mode {
@@ -76,8 +80,9 @@ TEST(PlacementThroughKeth, FarAwayResultsAreClosedAndKeepTheirVolume) {
     std::string pattern = (fs::temp_directory_path() / "keth-placement-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path dir = pattern;
-    const std::vector<Placement> placements = {{0.0, false}, {1e3, false}, {1e5, false}, {1e7, false},
-                                               {1e3, true},  {1e5, true},  {1e7, true}};
+    const std::vector<Placement> placements = {{0.0, false}, {1e3, false},      {1e5, false},
+                                               {1e7, false}, {1e3, true},       {1e5, true},
+                                               {1e7, true},  {0.0, false, 1e5}, {0.0, true, 1e5}};
     const std::vector<Mode> modes = {{"default", {}}, {"rtj_mmv", {"-rtj", "-mmv"}}};
 
     // One script per model, operation and placement, all run by one keth per mode.
@@ -88,9 +93,10 @@ TEST(PlacementThroughKeth, FarAwayResultsAreClosedAndKeepTheirVolume) {
         for (const auto& [op, op_name] : operations) {
             for (std::size_t p = 0; p < placements.size(); ++p) {
                 const std::string stem = std::string(model.name) + "_" + op_name + "_" + std::to_string(p);
-                const std::string text = "A = " + placed(model.a, placements[p].offset, placements[p].rotated) +
-                                         ";\nB = " + placed(model.b, placements[p].offset, placements[p].rotated) +
-                                         ";\nRETURN A " + op + " B;\n";
+                const std::string text =
+                    "A = " + placed(model.a, placements[p].offset, placements[p].rotated, placements[p].scale) +
+                    ";\nB = " + placed(model.b, placements[p].offset, placements[p].rotated, placements[p].scale) +
+                    ";\nRETURN A " + op + " B;\n";
                 for (const Mode& mode : modes) std::ofstream(dir / mode.name / (stem + ".keth")) << text;
                 stems.push_back(stem);
             }
@@ -116,9 +122,10 @@ TEST(PlacementThroughKeth, FarAwayResultsAreClosedAndKeepTheirVolume) {
                     const MSH mesh = TESTPLY::read_binary_ply(dir / mode.name / (stem + "_TESS.ply"));
                     ASSERT_FALSE(mesh.V.empty());
                     const double offset = placements[p].offset;
-                    const double cell = exact ? 0.0 : std::min(1e-9 * std::max(1.0, offset), 1e-4);
+                    const double scale = placements[p].scale;
+                    const double cell = exact ? 0.0 : std::min(1e-9 * std::max(1.0, offset), 1e-4) * scale;
                     EXPECT_EQ(TESTPLY::unmatched_edges(mesh, offset, cell), 0);
-                    const double volume = CSGTEST::volume(mesh, offset, offset, offset);
+                    const double volume = CSGTEST::volume(mesh, offset, offset, offset) / (scale * scale * scale);
                     if (p == 0) {
                         origin_volume = volume;
                         EXPECT_GT(volume, 0.0);
