@@ -141,4 +141,30 @@ TEST(PlacementThroughKeth, FarAwayResultsAreClosedAndKeepTheirVolume) {
     fs::remove_all(dir);
 }
 
+// The shipped far-away example: with -rtj -mmv its triangle file is closed by
+// exact position and keeps the volume of the unmerged result.
+TEST(PlacementThroughKeth, ShippedFarAwayExampleIsClosed) {
+    std::string pattern = (fs::temp_directory_path() / "keth-far-example-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const std::string example = std::string(KETH_SOURCE_DIR) + "/examples/far_from_origin.keth";
+    fs::create_directories(dir / "merged");
+    fs::create_directories(dir / "unmerged");
+    const auto merged =
+        TESTSUPPORT::run_keth({"-ply", "-b", "-t", "-rtj", "-mmv", "-d", (dir / "merged").string(), example});
+    ASSERT_EQ(merged.exit_status, 0) << merged.output;
+    const auto unmerged =
+        TESTSUPPORT::run_keth({"-ply", "-b", "-t", "-no_op", "-d", (dir / "unmerged").string(), example});
+    ASSERT_EQ(unmerged.exit_status, 0) << unmerged.output;
+    const MSH mesh = TESTPLY::read_binary_ply(dir / "merged" / "far_from_origin_TESS.ply");
+    const MSH pieces = TESTPLY::read_binary_ply(dir / "unmerged" / "far_from_origin_TESS.ply");
+    ASSERT_FALSE(mesh.V.empty());
+    ASSERT_FALSE(pieces.V.empty());
+    EXPECT_EQ(TESTPLY::unmatched_edges(mesh, 0.0, 0.0), 0);
+    const double volume = CSGTEST::volume(mesh, 1e5, 1e5, 1e5);
+    EXPECT_GT(volume, 0.0);
+    EXPECT_NEAR(volume, CSGTEST::volume(pieces, 1e5, 1e5, 1e5), 1e-9 * volume);
+    fs::remove_all(dir);
+}
+
 }  // namespace
