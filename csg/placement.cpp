@@ -13,11 +13,10 @@ double tolerance_scale = 1.0;
 
 // A hundredth of the magnitude: the tolerances then stay some hundred units in
 // the last place of the coordinates (as 1e-11 is near the origin) without
-// swallowing detail at 1e7, where the full magnitude would make them 1e-4.
-
-// An operation run inside another (on coordinates already moved near the
-// origin) keeps the outer operation's factor: the rounding its coordinates
-// carry is that of the outer magnitude.
+// swallowing detail at 1e7, where the full magnitude would make them 1e-4. An
+// operation run inside another (on coordinates already moved near the origin)
+// keeps the outer operation's factor: its coordinates carry the rounding of the
+// outer magnitude.
 ScaledTolerances::ScaledTolerances(const PlacementShift& shift) : saved(tolerance_scale) {
     tolerance_scale = std::max(saved, shift.magnitude * 0.01);
 }

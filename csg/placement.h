@@ -4,8 +4,10 @@
 // back afterwards. Far away, the spacing of doubles grows with the coordinates
 // while the model's detail does not; relative to the centre the subtraction is
 // exact (every coordinate lies within a factor of two of the centre's) and the
-// geometry is computed with the accuracy it has at the origin. Near the origin
-// no component is shifted, so those results stay exactly as they were.
+// geometry is computed with the accuracy it has at the origin. The absolute
+// tolerances grow with the largest coordinate, shifted or not, so large models
+// close too. Models whose coordinates stay within 64 of the origin are neither
+// shifted nor scaled, so their results stay exactly as they were.
 #pragma once
 
 #include <array>
