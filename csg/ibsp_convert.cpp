@@ -7,6 +7,7 @@
 #include "csg/engine_settings.h"
 #include "csg/ibsp.h"
 #include "csg/mesh_conversion.h"
+#include "csg/placement.h"
 
 namespace {
 
@@ -155,7 +156,9 @@ MSH clean_polygons(MSH mesh) {
             for (std::size_t i = 2; i + 1 < k; ++i) {
                 const Vec ni = unit_unless_zero(cross(q0, at(mesh.V, q[i], stride), at(mesh.V, q[i + 1], stride)));
                 const double d = dist(ni, n0);
-                if (d >= normal_epsilon) {
+                // Far away the corners carry the rounding of the offset: the
+                // bound grows with it, so a flat face is not cut into triangles.
+                if (d >= normal_epsilon * CSG::tolerance_scale) {
                     fate[f] = Split;
                     break;
                 }

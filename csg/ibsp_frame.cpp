@@ -96,16 +96,17 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b) {
     return holder;
 }
 
-// The operation in coordinates relative to the operands' common centre when
-// they lie far from the origin (see csg/placement.h), its result moved back.
+// The operation with tolerances for the operands' magnitude, in coordinates
+// relative to their common centre when they lie far from the origin (see
+// csg/placement.h), its result moved back.
 MSH run_placed(Operation op, const MSH& a, const MSH& b) {
     const CSG::PlacementShift shift = CSG::placement_shift({&a, &b});
+    const CSG::ScaledTolerances scaled(shift);
     if (!shift.active) return run_frame(op, a, b);
     MSH near_a = MSH::copy(a);
     MSH near_b = MSH::copy(b);
     CSG::apply_shift(near_a, shift, -1.0);
     CSG::apply_shift(near_b, shift, -1.0);
-    const CSG::ScaledTolerances scaled(shift);
     MSH result = run_frame(op, near_a, near_b);
     CSG::apply_shift(result, shift, 1.0);
     return result;

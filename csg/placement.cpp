@@ -11,15 +11,14 @@ namespace CSG {
 
 double tolerance_scale = 1.0;
 
-// A hundredth of the offset: the tolerances then stay some hundred units in
-// the last place of the far-away coordinates (as 1e-11 is near the origin)
-// without swallowing detail at 1e7, where the full offset would make them 1e-4.
-
+// A hundredth of the magnitude: the tolerances then stay some hundred units in
+// the last place of the coordinates (as 1e-11 is near the origin) without
+// swallowing detail at 1e7, where the full magnitude would make them 1e-4. An
+// operation run inside another (on coordinates already moved near the origin)
+// keeps the outer operation's factor: its coordinates carry the rounding of the
+// outer magnitude.
 ScaledTolerances::ScaledTolerances(const PlacementShift& shift) : saved(tolerance_scale) {
-    if (!shift.active) return;
-    double magnitude = 1.0;
-    for (const double o : shift.offset) magnitude = std::max(magnitude, std::fabs(o));
-    tolerance_scale = std::max(1.0, magnitude * 0.01);
+    tolerance_scale = std::max(saved, shift.magnitude * 0.01);
 }
 
 ScaledTolerances::~ScaledTolerances() { tolerance_scale = saved; }
@@ -40,6 +39,7 @@ PlacementShift placement_shift(const std::vector<const MSH*>& meshes) {
                 if (!std::isfinite(x)) return PlacementShift{};
                 low[j] = std::min(low[j], x);
                 high[j] = std::max(high[j], x);
+                shift.magnitude = std::max(shift.magnitude, std::fabs(x));
             }
             any = true;
         }

@@ -4,8 +4,10 @@
 // back afterwards. Far away, the spacing of doubles grows with the coordinates
 // while the model's detail does not; relative to the centre the subtraction is
 // exact (every coordinate lies within a factor of two of the centre's) and the
-// geometry is computed with the accuracy it has at the origin. Near the origin
-// no component is shifted, so those results stay exactly as they were.
+// geometry is computed with the accuracy it has at the origin. The absolute
+// tolerances grow with the largest coordinate, shifted or not, so large models
+// close too. Models whose coordinates stay within 64 of the origin are neither
+// shifted nor scaled, so their results stay exactly as they were.
 #pragma once
 
 #include <array>
@@ -18,6 +20,7 @@ namespace CSG {
 struct PlacementShift {
     std::array<double, 3> offset{0.0, 0.0, 0.0};  // subtracted on entry, added back on exit
     bool active = false;                          // some component is non-zero
+    double magnitude = 0.0;                       // largest |coordinate| before the shift
 };
 
 // The shift for the vertices of the given meshes (3 values per vertex): for
@@ -26,11 +29,12 @@ struct PlacementShift {
 PlacementShift placement_shift(const std::vector<const MSH*>& meshes);
 
 // Factor on the engine's and the optimise step's absolute tolerances: 1, or
-// max(1, |offset| / 100) while a shifted operation runs, since the coordinates
-// of far-away operands carry rounding that grows with the offset.
+// max(1, magnitude / 100) while an operation on coordinates of that magnitude
+// runs (far away or merely large), since their rounding grows with them.
+// Coordinates within 100 of the origin keep the factor 1.
 extern double tolerance_scale;
 
-// Sets tolerance_scale for a shifted operation and restores it on exit.
+// Sets tolerance_scale for an operation and restores it on exit.
 struct ScaledTolerances {
     explicit ScaledTolerances(const PlacementShift& shift);
     ~ScaledTolerances();
@@ -42,22 +46,20 @@ struct ScaledTolerances {
 // Subtracts (sign -1) or adds (sign +1) the offset to every vertex of a 3-D mesh.
 void apply_shift(MSH& mesh, const PlacementShift& shift, double sign);
 
-// Runs `step` on a polygon mesh and its triangle mesh (same vertices) in
-// coordinates relative to the polygons' centre when they lie far from the
-// origin, with scaled tolerances, and moves both back.
+// Runs `step` on a polygon mesh and its triangle mesh (same vertices) with
+// tolerances scaled for the polygons' magnitude, in coordinates relative to
+// their centre when they lie far from the origin, and moves both back.
 template <typename Step>
 void run_placed_pair(MSH& polygons, MSH& triangles, Step&& step) {
     const PlacementShift shift = placement_shift({&polygons});
+    const ScaledTolerances scaled(shift);
     if (!shift.active) {
         step(polygons, triangles);
         return;
     }
     apply_shift(polygons, shift, -1.0);
     apply_shift(triangles, shift, -1.0);
-    {
-        const ScaledTolerances scaled(shift);
-        step(polygons, triangles);
-    }
+    step(polygons, triangles);
     apply_shift(polygons, shift, 1.0);
     apply_shift(triangles, shift, 1.0);
 }

@@ -1,5 +1,6 @@
 #include "post/planar_optimisation.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -28,6 +29,31 @@ MSH attempt_planar_set(const MSH& planar_set, std::int32_t faces) {
 
 bool accepted(const MSH& work) { return !work.V.empty() && !work.triangles.empty(); }
 
+// The set's pieces as the engine cut them, each triangulated on its own, so the
+// triangles cover exactly what the pieces cover (overlapping or opposite pieces
+// included, which a tessellation of the whole set would cancel or drop).
+MSH unmerged_pieces(const MSH& planar_set) {
+    MSH work = MSH::copy(planar_set);
+    if (work.V.empty() || work.T != 0 || work.I.empty()) return work;
+    MSH piece = MSH::init(work.V, {}, 0, 3);
+    std::vector<std::int32_t> triangles;
+    const std::vector<std::int32_t>& I = work.I;
+    const auto faces = static_cast<std::size_t>(std::max(0, I[0]));
+    std::size_t at = 1 + faces;
+    for (std::size_t f = 0; f < faces && 1 + f < I.size(); ++f) {
+        const auto s = static_cast<std::size_t>(std::max(0, I[1 + f]));
+        if (at + s > I.size()) break;
+        piece.I.assign({1, static_cast<std::int32_t>(s)});
+        piece.I.insert(piece.I.end(), I.begin() + static_cast<std::ptrdiff_t>(at),
+                       I.begin() + static_cast<std::ptrdiff_t>(at + s));
+        const std::vector<std::int32_t> part = POST::triangulate_planar_sets(piece);
+        triangles.insert(triangles.end(), part.begin(), part.end());
+        at += s;
+    }
+    work.triangles = POST::resolve_planar_t_junctions(work.V, triangles);
+    return work;
+}
+
 // The planar sets of one operand part, optimised, grouped by group number
 // (groups in order of first occurrence), each group merged and welded.
 void optimise_operand(const MSH& operand, std::vector<MSH>& groups_out) {
@@ -44,7 +70,7 @@ void optimise_operand(const MSH& operand, std::vector<MSH>& groups_out) {
         // A merge whose rectification failed would hand on polygons that do
         // not cover the set: its unmerged pieces, triangulated, are kept instead.
         if (planar_set_rectify_failed) {
-            MSH pieces = attempt_planar_set(planar_set, 1);
+            MSH pieces = unmerged_pieces(planar_set);
             if (accepted(pieces)) work = std::move(pieces);
         }
         planar_set = std::move(work);

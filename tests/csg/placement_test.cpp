@@ -30,6 +30,40 @@ MSH rotated_box() {
     return m;
 }
 
+// A UV sphere of quads between its rings and triangles at its poles; translated
+// far away, the quads' corners carry the rounding of the offset.
+MSH quad_sphere(double cx, int segments, int rings) {
+    std::vector<double> V = {cx, 0, 1};
+    for (int i = 1; i < rings; ++i) {
+        const double theta = M_PI * i / rings;
+        for (int j = 0; j < segments; ++j) {
+            const double phi = 2 * M_PI * j / segments;
+            V.insert(V.end(), {cx + std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)});
+        }
+    }
+    V.insert(V.end(), {cx, 0, -1});
+    const auto ring = [&](int i, int j) { return 1 + (i - 1) * segments + j % segments; };
+    const int south = 1 + (rings - 1) * segments;
+    std::vector<std::int32_t> sizes;
+    std::vector<std::int32_t> corners;
+    for (int j = 0; j < segments; ++j) {
+        sizes.push_back(3);
+        corners.insert(corners.end(), {0, ring(1, j), ring(1, j + 1)});
+        sizes.push_back(3);
+        corners.insert(corners.end(), {south, ring(rings - 1, j + 1), ring(rings - 1, j)});
+    }
+    for (int i = 1; i + 1 < rings; ++i) {
+        for (int j = 0; j < segments; ++j) {
+            sizes.push_back(4);
+            corners.insert(corners.end(), {ring(i, j), ring(i + 1, j), ring(i + 1, j + 1), ring(i, j + 1)});
+        }
+    }
+    std::vector<std::int32_t> I = {static_cast<std::int32_t>(sizes.size())};
+    I.insert(I.end(), sizes.begin(), sizes.end());
+    I.insert(I.end(), corners.begin(), corners.end());
+    return CSGTEST::make_mesh(std::move(V), std::move(I), 0, 1);
+}
+
 struct Shape {
     const char* name;
     MSH mesh;
@@ -63,6 +97,28 @@ TEST(Placement, IdenticalOperandsFarAwayGiveTheirOriginResults) {
             // Within the rounding of the far-away input (ulp(1e6) is about 1e-10).
             EXPECT_NEAR(CSGTEST::volume(*far_result, offset, offset, offset), expected, 1e-8 * expected);
         }
+    }
+}
+
+TEST(Placement, FlatFacesFarAwayAreNotCutIntoTriangles) {
+    // The rounding of the far-away corners bends each quad by far less than
+    // the tolerances scaled for that offset: the quads stay whole, so the
+    // union costs what it costs at the origin and has as many faces.
+    const MSH a = quad_sphere(0, 64, 32);
+    const MSH b = quad_sphere(0.7, 64, 32);
+    MSH near_union;
+    IBSP::UNION(near_union, a, b, 0);
+    for (const double offset : {1e4, 1e6}) {
+        SCOPED_TRACE(offset);
+        MSH fa = MSH::copy(a);
+        MSH fb = MSH::copy(b);
+        CSGTEST::translate(fa, offset, offset, offset);
+        CSGTEST::translate(fb, offset, offset, offset);
+        MSH far_union;
+        IBSP::UNION(far_union, fa, fb, 0);
+        EXPECT_EQ(face_count(far_union), face_count(near_union));
+        EXPECT_NEAR(CSGTEST::volume(far_union, offset, offset, offset), CSGTEST::volume(near_union),
+                    1e-9 * CSGTEST::volume(near_union));
     }
 }
 

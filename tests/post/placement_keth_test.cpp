@@ -1,8 +1,12 @@
 // Boolean results do not depend on where a model is placed: the same models
-// translated by 1e3, 1e5 and 1e7 (and rotated about a skew axis first) give
+// translated by 1e3, 1e5 and 1e7 (and rotated about a skew axis first), or
+// scaled by 1e5 about the origin (positions compared relative to the scale), give
 // closed, consistently oriented triangle files with the volume they have at
-// the origin: with -rtj -mmv by exact position, and in the default mode up to
-// 1e5 (1e3 rotated) when positions are compared at 1e-9 relative to the offset.
+// the origin: with -rtj -mmv by exact position, and in the default mode (which
+// welds only within planar groups) when positions are compared at 1e-9
+// relative to the offset, but never coarser than 1e-4: the models' own distinct
+// vertices lie closer than 1e-2 apart, so a comparison at 1e-2 (1e-9 of 1e7)
+// would fuse them and open even the result at the origin.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -49,10 +53,12 @@ std::string offset_text(double offset) {
     return text;
 }
 
-// The operand placed: rotated about a skew axis when asked, then translated.
-std::string placed(const char* operand, double offset, bool rotated) {
+// The operand placed: rotated about a skew axis when asked, scaled about the
+// origin when asked, then translated.
+std::string placed(const char* operand, double offset, bool rotated, double scale) {
     std::string text = operand;
     if (rotated) text += ".RX(30.0).RY(30.0)";
+    if (scale != 1.0) text += ".S(" + offset_text(scale) + ")";
     if (offset != 0.0) {
         const std::string o = offset_text(offset);
         text += ".T(" + o + ", " + o + ", " + o + ")";
@@ -63,6 +69,7 @@ std::string placed(const char* operand, double offset, bool rotated) {
 struct Placement {
     double offset;
     bool rotated;
+    double scale = 1.0;  // a large model at the origin has coordinates as large
 };
 
 struct Mode {
@@ -74,8 +81,9 @@ TEST(PlacementThroughKeth, FarAwayResultsAreClosedAndKeepTheirVolume) {
     const TESTSUPPORT::ScratchDir scratch("keth-placement");
     ASSERT_FALSE(scratch.path().empty());
     const fs::path dir = scratch.path();
-    const std::vector<Placement> placements = {{0.0, false}, {1e3, false}, {1e5, false}, {1e7, false},
-                                               {1e3, true},  {1e5, true},  {1e7, true}};
+    const std::vector<Placement> placements = {{0.0, false}, {1e3, false},      {1e5, false},
+                                               {1e7, false}, {1e3, true},       {1e5, true},
+                                               {1e7, true},  {0.0, false, 1e5}, {0.0, true, 1e5}};
     const std::vector<Mode> modes = {{"default", {}}, {"rtj_mmv", {"-rtj", "-mmv"}}};
 
     // One script per model, operation and placement, all run by one keth per mode.
@@ -86,9 +94,10 @@ TEST(PlacementThroughKeth, FarAwayResultsAreClosedAndKeepTheirVolume) {
         for (const auto& [op, op_name] : operations) {
             for (std::size_t p = 0; p < placements.size(); ++p) {
                 const std::string stem = std::string(model.name) + "_" + op_name + "_" + std::to_string(p);
-                const std::string text = "A = " + placed(model.a, placements[p].offset, placements[p].rotated) +
-                                         ";\nB = " + placed(model.b, placements[p].offset, placements[p].rotated) +
-                                         ";\nRETURN A " + op + " B;\n";
+                const std::string text =
+                    "A = " + placed(model.a, placements[p].offset, placements[p].rotated, placements[p].scale) +
+                    ";\nB = " + placed(model.b, placements[p].offset, placements[p].rotated, placements[p].scale) +
+                    ";\nRETURN A " + op + " B;\n";
                 for (const Mode& mode : modes) std::ofstream(dir / mode.name / (stem + ".keth")) << text;
                 stems.push_back(stem);
             }
@@ -114,14 +123,10 @@ TEST(PlacementThroughKeth, FarAwayResultsAreClosedAndKeepTheirVolume) {
                     const MSH mesh = TESTPLY::read_binary_ply(dir / mode.name / (stem + "_TESS.ply"));
                     ASSERT_FALSE(mesh.V.empty());
                     const double offset = placements[p].offset;
-                    const double cell = exact ? 0.0 : 1e-9 * std::max(1.0, offset);
-                    // The default mode welds only within planar groups; far-away
-                    // rounding leaves seams between groups open beyond these placements.
-                    const bool default_closes = offset <= (placements[p].rotated ? 1e3 : 1e5);
-                    if (exact || default_closes) {
-                        EXPECT_EQ(TESTPLY::closed_problem(mesh, offset, cell), "");
-                    }
-                    const double volume = CSGTEST::volume(mesh, offset, offset, offset);
+                    const double scale = placements[p].scale;
+                    const double cell = exact ? 0.0 : std::min(1e-9 * std::max(1.0, offset), 1e-4) * scale;
+                    EXPECT_EQ(TESTPLY::closed_problem(mesh, offset, cell), "");
+                    const double volume = CSGTEST::volume(mesh, offset, offset, offset) / (scale * scale * scale);
                     if (p == 0) {
                         origin_volume = volume;
                         EXPECT_GT(volume, 0.0);
@@ -134,6 +139,31 @@ TEST(PlacementThroughKeth, FarAwayResultsAreClosedAndKeepTheirVolume) {
             }
         }
     }
+}
+
+// The shipped far-away example: with -rtj -mmv its triangle file is closed by
+// exact position and keeps the volume of the unmerged result.
+TEST(PlacementThroughKeth, ShippedFarAwayExampleIsClosed) {
+    const TESTSUPPORT::ScratchDir scratch("keth-far-example");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
+    const std::string example = std::string(KETH_SOURCE_DIR) + "/examples/far_from_origin.keth";
+    fs::create_directories(dir / "merged");
+    fs::create_directories(dir / "unmerged");
+    const auto merged =
+        TESTSUPPORT::run_keth({"-ply", "-b", "-t", "-rtj", "-mmv", "-d", (dir / "merged").string(), example});
+    ASSERT_EQ(merged.exit_status, 0) << merged.output;
+    const auto unmerged =
+        TESTSUPPORT::run_keth({"-ply", "-b", "-t", "-no_op", "-d", (dir / "unmerged").string(), example});
+    ASSERT_EQ(unmerged.exit_status, 0) << unmerged.output;
+    const MSH mesh = TESTPLY::read_binary_ply(dir / "merged" / "far_from_origin_TESS.ply");
+    const MSH pieces = TESTPLY::read_binary_ply(dir / "unmerged" / "far_from_origin_TESS.ply");
+    ASSERT_FALSE(mesh.V.empty());
+    ASSERT_FALSE(pieces.V.empty());
+    EXPECT_EQ(TESTPLY::closed_problem(mesh, 0.0, 0.0), "");
+    const double volume = CSGTEST::volume(mesh, 1e5, 1e5, 1e5);
+    EXPECT_GT(volume, 0.0);
+    EXPECT_NEAR(volume, CSGTEST::volume(pieces, 1e5, 1e5, 1e5), 1e-9 * volume);
 }
 
 }  // namespace

@@ -150,6 +150,26 @@ TEST(OptimisePlanarSets, SetWithoutTrianglesIsRetriedWithRepairAndContributesNot
     EXPECT_FALSE(planar_set_retry);
 }
 
+TEST(OptimisePlanarSets, FailedRectificationKeepsWhatThePiecesCover) {
+    // Overlapping and doubled pieces over a 3 x 3 grid whose repair on the
+    // second attempt fails: the triangles handed on cover, with sign, exactly
+    // what the pieces cover, as the pieces themselves would.
+    const std::vector<double> grid = flat({0, 0, 1, 0, 2, 0, 0, 1, 1, 1, 2, 1, 0, 2, 1, 2, 2, 2});
+    const std::vector<PLANARTEST::Faces> sets = {
+        {{1, 2, 5, 4}, {4, 3, 2}, {4, 3, 2}, {4, 5, 8, 7}, {1, 8, 6}, {2, 3, 4}},
+        {{0, 1, 4, 3}, {4, 5, 8, 7}, {3, 4, 1, 0}, {3, 2, 6}, {1, 2, 5, 4}, {2, 6, 1}},
+    };
+    for (const PLANARTEST::Faces& faces : sets) {
+        const MSH mesh = planar_mesh(grid, faces);
+        double covered = 0;
+        for (const auto& face : faces) covered += PLANARTEST::signed_area_xy(mesh, face);
+        std::string printed;
+        const std::vector<MSH> pair = optimise(mesh, &printed);
+        EXPECT_NE(printed.find("MANIFOLD RECTIFICATION FAILURE"), std::string::npos) << printed;
+        EXPECT_NEAR(PLANARTEST::triangles_area_xy(pair[1].V, pair[1].I), covered, 1e-12);
+    }
+}
+
 TEST(RetriangulateGroups, EdgesAreSplitAtUsedVerticesInOrderAlongThem) {
     // Vertices 4 (2, 0) and 5 (1, 0) of the triangle lie on the square's first
     // edge in the opposite order to their indices.
