@@ -8,6 +8,7 @@
 #include "core/msh.h"
 #include "core/util.h"
 #include "csg/bsp_tree.h"
+#include "csg/closed_surface.h"
 #include "csg/csg_texts.h"
 #include "csg/engine_settings.h"
 #include "csg/ibsp.h"
@@ -30,6 +31,21 @@ std::string_view abort_text(Operation op) {
             break;
     }
     return CSG_TEXT::abort_intersect;
+}
+
+// A result that is not closed although both operands are: some nearly
+// coincident faces were decided inconsistently, and the solid would be wrong.
+bool unsound_result(const IBSP& result, const MSH& a, const MSH& b) {
+    const double tolerance = 1e-11 * CSG::tolerance_scale;
+    if (CSG::closed_surface(result, tolerance)) return false;
+    for (const MSH* operand : {&a, &b}) {
+        IBSP store;
+        IBSP::build_from_mesh(store, *operand);
+        const bool closed = CSG::closed_surface(store, tolerance);
+        IBSP::destroy(store);
+        if (!closed) return false;
+    }
+    return true;
 }
 
 bool finite_positions(const MSH& m) {
@@ -71,9 +87,14 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b) {
                 IBSP::optimised_intersect(result, store_a, store_b, swapped);
                 break;
         }
-        MSH converted;
-        IBSP::convert_to_mesh(converted, result);
-        MSH::assign(holder, converted);
+        if (csg_abort_flag == 0 && unsound_result(result, first, second)) {
+            // Reported as an operation the engine abandoned, with an empty result.
+            csg_abort_flag = 1;
+        } else {
+            MSH converted;
+            IBSP::convert_to_mesh(converted, result);
+            MSH::assign(holder, converted);
+        }
         IBSP::destroy(result);
     }
 

@@ -89,7 +89,29 @@ struct Outcome {
     Measured b;
     std::string output;
     int exit_status = -1;
+    bool refused = false;  // the engine reported the operation as abandoned
 };
+
+// The part of keth's transcript that belongs to the script `name`.keth.
+std::string script_section(const std::string& output, const std::string& name) {
+    const std::string marker = "%  SCRIPT - ";
+    std::size_t at = 0;
+    while ((at = output.find(marker, at)) != std::string::npos) {
+        const std::size_t line_end = output.find('\n', at);
+        const std::string line = output.substr(at, line_end - at);
+        const std::size_t next = output.find(marker, at + marker.size());
+        if (line.ends_with("/" + name + ".keth")) {
+            return output.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        }
+        at += marker.size();
+    }
+    return {};
+}
+
+// The line of an operation the engine abandoned.
+bool reports_abandoned_operation(const std::string& section) {
+    return section.find("MEMORY-EXHAUSTION-TRIGGERED-ABORT") != std::string::npos;
+}
 
 // Runs every boolean and both of its operands in one keth run.
 std::vector<Outcome> run_all(const std::vector<Boolean>& cases, const fs::path& dir) {
@@ -109,6 +131,7 @@ std::vector<Outcome> run_all(const std::vector<Boolean>& cases, const fs::path& 
         o.result = measure(dir, c.name);
         o.a = measure(dir, c.name + "_a");
         o.b = measure(dir, c.name + "_b");
+        o.refused = reports_abandoned_operation(script_section(run.output, c.name));
         outcomes.push_back(o);
     }
     return outcomes;
@@ -207,16 +230,27 @@ std::string number(double value) {
     return text;
 }
 
+// Seeded draws of the randomised cases.
+class Draws {
+public:
+    explicit Draws(std::uint32_t seed) : random_(seed) {}
+    std::size_t pick(std::size_t n) { return static_cast<std::size_t>(unit() * static_cast<double>(n)) % n; }
+    double sign() { return unit() < 0.5 ? -1.0 : 1.0; }
+    double log_uniform(double low, double high) { return std::pow(10.0, low + (high - low) * unit()); }
+
+private:
+    double unit() { return unit_(random_); }
+    std::mt19937 random_;
+    std::uniform_real_distribution<double> unit_{0.0, 1.0};
+};
+
 std::vector<Boolean> random_booleans(int count, std::uint32_t seed) {
     const std::vector<std::string> boxes = {"CUBE(1)", "CUBE(1, 0.5, 2)", "CUBE(0.3, 2, 0.7)"};
     const std::vector<std::string> faceted = {"SPHERE(1, 16, 8)", "CYLINDER(0.5, 1, 12)"};
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const auto pick = [&](std::size_t n) {
-        return static_cast<std::size_t>(unit(random) * static_cast<double>(n)) % n;
-    };
-    const auto sign = [&] { return unit(random) < 0.5 ? -1.0 : 1.0; };
-    const auto log_uniform = [&](double low, double high) { return std::pow(10.0, low + (high - low) * unit(random)); };
+    Draws draws(seed);
+    const auto pick = [&](std::size_t n) { return draws.pick(n); };
+    const auto sign = [&] { return draws.sign(); };
+    const auto log_uniform = [&](double low, double high) { return draws.log_uniform(low, high); };
     std::vector<Boolean> list;
     for (int i = 0; i < count; ++i) {
         const bool box = i % 4 != 3;
@@ -261,6 +295,66 @@ TEST(NearCoincidentBooleans, RandomisedCopiesKeepTheIdentities) {
         // An empty result (a difference of equal solids) writes no file: volume 0.
         EXPECT_NEAR(u.result.volume + n.result.volume, va + vb, 1e-9) << cases[i].text;
         EXPECT_NEAR(d.result.volume + n.result.volume, va, 1e-9) << cases[i].text;
+    }
+}
+
+// Spheres and cylinders with a copy turned by 1e-9 to 1e-3 degrees or moved
+// by 1e-12 to 1e-6, under all three operations. Where nearly coincident
+// facets cannot be decided consistently the engine refuses the operation
+// with its failure line and writes nothing; every result it does write must
+// be sound, and the identities must hold where all three were written.
+std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
+    const std::vector<std::string> shapes = {"SPHERE(1, 16, 8)", "SPHERE(1, 32, 16)", "CYLINDER(0.5, 1, 12)",
+                                             "CYLINDER(0.5, 1.5, 13)"};
+    Draws draws(seed);
+    std::vector<Boolean> list;
+    for (int i = 0; i < count; ++i) {
+        const std::string shape = shapes[draws.pick(shapes.size())];
+        const std::string axis(1, "XYZ"[draws.pick(3)]);
+        const bool turn = draws.pick(2) == 0;
+        const double amount = draws.sign() * (turn ? draws.log_uniform(-9, -3) : draws.log_uniform(-12, -6));
+        const std::string change = std::string(turn ? "p1.R" : "p1.T") + axis + "(" + number(amount) + ");";
+        const std::string head = "p0 = " + shape + "; p1 = " + shape + "; " + change + "\n";
+        for (const char op : {'+', '-', '&'}) {
+            const char* suffix = op == '+' ? "u" : (op == '-' ? "d" : "i");
+            list.push_back({"faceted" + std::to_string(i) + suffix, head + "return p0 " + op + " p1;\n", op});
+        }
+    }
+    return list;
+}
+
+TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
+    ScratchDir scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    // The turned spheres of the reported cases come first.
+    std::vector<Boolean> cases;
+    const std::string spheres = "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RZ(0.000001);\n";
+    for (const char op : {'+', '-', '&'}) {
+        cases.push_back({std::string("spheres_turned_") + (op == '+' ? "u" : (op == '-' ? "d" : "i")),
+                         spheres + "return p0 " + op + " p1;\n", op});
+    }
+    const std::vector<Boolean> random = random_faceted_booleans(random_cases / 4, 20261215u);
+    cases.insert(cases.end(), random.begin(), random.end());
+    const std::vector<Outcome> outcomes = run_all(cases, scratch.path());
+    ASSERT_EQ(outcomes.size(), cases.size());
+    EXPECT_FALSE(reports_unhandled_case(outcomes.front().output));
+    for (std::size_t i = 0; i + 2 < cases.size(); i += 3) {
+        bool all_written = true;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const Outcome& o = outcomes[i + k];
+            if (o.refused) {
+                EXPECT_FALSE(o.result.written) << cases[i + k].name << ": refused but written";
+                all_written = false;
+                continue;
+            }
+            expect_sound(cases[i + k], o, 1e-9);
+        }
+        if (!all_written) continue;
+        const Outcome& u = outcomes[i];
+        const Outcome& d = outcomes[i + 1];
+        const Outcome& n = outcomes[i + 2];
+        EXPECT_NEAR(u.result.volume + n.result.volume, u.a.volume + u.b.volume, 1e-9) << cases[i].text;
+        EXPECT_NEAR(d.result.volume + n.result.volume, u.a.volume, 1e-9) << cases[i].text;
     }
 }
 

@@ -1,0 +1,298 @@
+#include "csg/closed_surface.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "csg/ibsp.h"
+
+namespace {
+
+constexpr std::int64_t cell_limit = std::int64_t{1} << 60;
+
+// Uniform grid over a fixed set of vertices, hashed into buckets stored
+// contiguously (built once, then only read).
+class VertexGrid {
+public:
+    // Cells about `size` wide, never finer than four tolerances, so a vertex
+    // within the tolerance of a point lies in the point's cell or a neighbour.
+    VertexGrid(const double* positions, const std::vector<std::int32_t>& vertices, const double* lo, double size,
+               double tolerance)
+        : positions_(positions) {
+        for (std::size_t k = 0; k < 3; ++k) origin_[k] = lo[k];
+        cell_ = std::max(size, 4 * tolerance);
+        if (!(cell_ > 0) || !std::isfinite(cell_)) cell_ = 1.0;
+        inverse_ = 1.0 / cell_;
+        std::size_t buckets = 1;
+        while (buckets < 2 * vertices.size()) buckets *= 2;
+        mask_ = buckets - 1;
+        starts_.assign(buckets + 1, 0);
+        std::vector<std::uint64_t> keys(vertices.size());
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            const double* p = positions_ + 3 * static_cast<std::size_t>(vertices[i]);
+            keys[i] = key(cell_of(p[0], p[1], p[2]));
+            ++starts_[bucket(keys[i]) + 1];
+        }
+        for (std::size_t b = 0; b < buckets; ++b) starts_[b + 1] += starts_[b];
+        entries_.resize(vertices.size());
+        std::vector<std::size_t> fill(starts_.begin(), starts_.end() - 1);
+        for (std::size_t i = 0; i < vertices.size(); ++i) entries_[fill[bucket(keys[i])]++] = {keys[i], vertices[i]};
+    }
+
+    double cell() const { return cell_; }
+
+    std::array<std::int64_t, 3> cell_of(double x, double y, double z) const {
+        return {index(x, 0), index(y, 1), index(z, 2)};
+    }
+
+    // Calls visit(vertex) for the vertices of the cells from `lo` to `hi`.
+    template <typename Visit>
+    void cells(const std::array<std::int64_t, 3>& lo, const std::array<std::int64_t, 3>& hi, Visit&& visit) const {
+        for (std::int64_t x = lo[0]; x <= hi[0]; ++x) {
+            for (std::int64_t y = lo[1]; y <= hi[1]; ++y) {
+                for (std::int64_t z = lo[2]; z <= hi[2]; ++z) {
+                    const std::uint64_t k = key({x, y, z});
+                    const std::size_t b = bucket(k);
+                    for (std::size_t e = starts_[b]; e < starts_[b + 1]; ++e) {
+                        if (entries_[e].first == k) visit(entries_[e].second);
+                    }
+                }
+            }
+        }
+    }
+
+    // The vertices of the 27 cells around `c`.
+    template <typename Visit>
+    void around(const std::array<std::int64_t, 3>& c, Visit&& visit) const {
+        cells({c[0] - 1, c[1] - 1, c[2] - 1}, {c[0] + 1, c[1] + 1, c[2] + 1}, visit);
+    }
+
+private:
+    std::int64_t index(double value, std::size_t axis) const {
+        const double c = std::floor((value - origin_[axis]) * inverse_);
+        if (!(c > -static_cast<double>(cell_limit))) return -cell_limit;
+        if (!(c < static_cast<double>(cell_limit - 1))) return cell_limit - 1;
+        return static_cast<std::int64_t>(c);
+    }
+    // A hash of the cell: cells that share one only bring extra candidates.
+    static std::uint64_t key(const std::array<std::int64_t, 3>& c) {
+        std::uint64_t h = 0;
+        for (const std::int64_t i : c)
+            h = (h ^ static_cast<std::uint64_t>(i)) * 0x100000001B3ull + 0x9E3779B97F4A7C15ull;
+        return h;
+    }
+    std::size_t bucket(std::uint64_t k) const {
+        return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
+    }
+
+    const double* positions_;
+    std::array<double, 3> origin_{};
+    double cell_ = 1.0;
+    double inverse_ = 1.0;
+    std::size_t mask_ = 0;
+    std::vector<std::size_t> starts_;
+    std::vector<std::pair<std::uint64_t, std::int32_t>> entries_;
+};
+
+}  // namespace
+
+namespace CSG {
+
+bool closed_surface(const IBSP& store, double tolerance) {
+    const std::size_t vertex_rows =
+        store.vertex_capacity >= 0 ? static_cast<std::size_t>(store.vertex_count) : store.positions.size() / 3;
+    const std::size_t rows =
+        store.polygon_capacity >= 0 ? static_cast<std::size_t>(store.polygon_count) : store.index_arrays.size();
+    const auto corners_of = [&](std::size_t r) {
+        return store.index_arrays[r] != nullptr ? std::max(0, store.vertex_counts[r]) : 0;
+    };
+    const double* positions = store.positions.data();
+
+    // The vertices in use and their box.
+    std::vector<char> used(vertex_rows, 0);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::int32_t* idx = store.index_arrays[r];
+        for (std::int32_t i = 0; i < corners_of(r); ++i) {
+            if (idx[i] < 0 || static_cast<std::size_t>(idx[i]) >= vertex_rows) return false;
+            used[static_cast<std::size_t>(idx[i])] = 1;
+        }
+    }
+    std::vector<std::int32_t> vertices;
+    double lo[3] = {0, 0, 0};
+    double hi[3] = {0, 0, 0};
+    for (std::size_t v = 0; v < vertex_rows; ++v) {
+        if (used[v] == 0) continue;
+        const double* p = positions + 3 * v;
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (!std::isfinite(p[k])) return false;
+            if (vertices.empty() || p[k] < lo[k]) lo[k] = p[k];
+            if (vertices.empty() || p[k] > hi[k]) hi[k] = p[k];
+        }
+        vertices.push_back(static_cast<std::int32_t>(v));
+    }
+    if (vertices.empty()) return true;
+    // Vertices at one position count once.
+    const auto position = [&](std::int32_t v) { return positions + 3 * static_cast<std::size_t>(v); };
+    std::sort(vertices.begin(), vertices.end(), [&](std::int32_t u, std::int32_t v) {
+        const double* p = position(u);
+        const double* q = position(v);
+        if (p[0] != q[0]) return p[0] < q[0];
+        if (p[1] != q[1]) return p[1] < q[1];
+        if (p[2] != q[2]) return p[2] < q[2];
+        return u < v;
+    });
+    std::vector<std::int32_t> distinct;
+    std::vector<std::int32_t> first_of(vertex_rows, -1);
+    for (const std::int32_t v : vertices) {
+        const double* p = position(v);
+        if (!distinct.empty()) {
+            const double* q = position(distinct.back());
+            if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) {
+                first_of[static_cast<std::size_t>(v)] = distinct.back();
+                continue;
+            }
+        }
+        first_of[static_cast<std::size_t>(v)] = v;
+        distinct.push_back(v);
+    }
+    std::sort(distinct.begin(), distinct.end());
+
+    // Cells as wide as the mean edge: a short edge meets a few cells, and the
+    // cells hold a few positions each.
+    double total = 0;
+    std::size_t edges = 0;
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::int32_t n = corners_of(r);
+        const std::int32_t* idx = store.index_arrays[r];
+        for (std::int32_t i = 0; i < n; ++i) {
+            const double* p = position(idx[i]);
+            const double* q = position(idx[(i + 1) % n]);
+            total += std::sqrt(((q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1])) +
+                               (q[2] - p[2]) * (q[2] - p[2]));
+            ++edges;
+        }
+    }
+    const double extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+    const double mean = edges > 0 ? total / static_cast<double>(edges) : extent;
+    const VertexGrid grid(positions, distinct, lo, std::max(mean, extent * 1e-6), tolerance);
+    const double tolerance_squared = tolerance * tolerance;
+
+    // Points: a position within the tolerance of an earlier one takes its
+    // point (found in a grid of cells a few tolerances wide).
+    const VertexGrid fine(positions, distinct, lo, 0.0, tolerance);
+    std::vector<std::int32_t> point_of(vertex_rows, -1);
+    std::vector<std::int32_t> point_vertex;
+    for (const std::int32_t v : distinct) {
+        const double* p = position(v);
+        std::int32_t same = -1;
+        fine.around(fine.cell_of(p[0], p[1], p[2]), [&](std::int32_t u) {
+            const std::int32_t pu = point_of[static_cast<std::size_t>(u)];
+            if (pu < 0 || (same >= 0 && same <= pu)) return;
+            const double* q = position(u);
+            const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
+            if ((dx * dx + dy * dy) + dz * dz <= tolerance_squared) same = pu;
+        });
+        if (same < 0) {
+            same = static_cast<std::int32_t>(point_vertex.size());
+            point_vertex.push_back(v);
+        }
+        point_of[static_cast<std::size_t>(v)] = same;
+    }
+    for (const std::int32_t v : vertices) {
+        point_of[static_cast<std::size_t>(v)] =
+            point_of[static_cast<std::size_t>(first_of[static_cast<std::size_t>(v)])];
+    }
+
+    // Every edge with its pair of points and +1 or -1 for its direction.
+    std::vector<std::pair<std::uint64_t, std::int32_t>> sub_edges;
+    const auto add_sub_edge = [&](std::int32_t a, std::int32_t b) {
+        const bool forward = a < b;
+        const auto first = static_cast<std::uint64_t>(forward ? a : b);
+        const auto second = static_cast<std::uint64_t>(forward ? b : a);
+        sub_edges.emplace_back((first << 32) | second, forward ? 1 : -1);
+    };
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::int32_t n = corners_of(r);
+        const std::int32_t* idx = store.index_arrays[r];
+        const bool reversed = !(store.planes[5 * r + 4] > 0);
+        for (std::int32_t i = 0; i < n; ++i) {
+            std::int32_t a = point_of[static_cast<std::size_t>(idx[i])];
+            std::int32_t b = point_of[static_cast<std::size_t>(idx[(i + 1) % n])];
+            if (reversed) std::swap(a, b);
+            if (a != b) add_sub_edge(a, b);
+        }
+    }
+    // Edges matched whole by edges the other way are cut alike at any point
+    // on them and cancel. The others, as many as their surplus, are cut at
+    // the points on them and checked as sub-edges.
+    std::sort(sub_edges.begin(), sub_edges.end());
+    std::vector<std::pair<std::int32_t, std::int32_t>> surplus;
+    for (std::size_t i = 0; i < sub_edges.size();) {
+        std::int64_t sum = 0;
+        std::size_t j = i;
+        for (; j < sub_edges.size() && sub_edges[j].first == sub_edges[i].first; ++j) sum += sub_edges[j].second;
+        const auto low = static_cast<std::int32_t>(sub_edges[i].first >> 32);
+        const auto high = static_cast<std::int32_t>(sub_edges[i].first & 0xFFFFFFFFu);
+        for (std::int64_t k = 0; k < std::abs(sum); ++k)
+            surplus.emplace_back(sum > 0 ? low : high, sum > 0 ? high : low);
+        i = j;
+    }
+    sub_edges.clear();
+    std::vector<std::pair<double, std::int32_t>> on_edge;
+    for (const auto& [a, b] : surplus) {
+        const double* P = position(point_vertex[static_cast<std::size_t>(a)]);
+        const double* Q = position(point_vertex[static_cast<std::size_t>(b)]);
+        const double dx = Q[0] - P[0], dy = Q[1] - P[1], dz = Q[2] - P[2];
+        const double length_squared = (dx * dx + dy * dy) + dz * dz;
+        const double length = std::sqrt(length_squared);
+        on_edge.clear();
+        const auto test = [&](std::int32_t w) {
+            const std::int32_t pw = point_of[static_cast<std::size_t>(w)];
+            if (pw == a || pw == b) return;
+            const double* W = position(w);
+            const double wx = W[0] - P[0], wy = W[1] - P[1], wz = W[2] - P[2];
+            const double tw = ((wx * dx + wy * dy) + wz * dz) / length_squared;
+            if (!(tw * length > tolerance) || !((1 - tw) * length > tolerance)) return;
+            const double ex = wx - dx * tw, ey = wy - dy * tw, ez = wz - dz * tw;
+            if (!((ex * ex + ey * ey) + ez * ez <= tolerance_squared)) return;
+            on_edge.emplace_back(tw, pw);
+        };
+        // The cells of the edge's box widened by the tolerance, or for a long
+        // edge the cells around samples taken every half cell.
+        const auto box_lo = grid.cell_of(std::min(P[0], Q[0]) - tolerance, std::min(P[1], Q[1]) - tolerance,
+                                         std::min(P[2], Q[2]) - tolerance);
+        const auto box_hi = grid.cell_of(std::max(P[0], Q[0]) + tolerance, std::max(P[1], Q[1]) + tolerance,
+                                         std::max(P[2], Q[2]) + tolerance);
+        if ((box_hi[0] - box_lo[0] + 1) * (box_hi[1] - box_lo[1] + 1) * (box_hi[2] - box_lo[2] + 1) <= 64) {
+            grid.cells(box_lo, box_hi, test);
+        } else {
+            const double steps = std::ceil(length / (0.5 * grid.cell()));
+            for (double s = 0; s <= steps; s += 1) {
+                const double t = s / steps;
+                grid.around(grid.cell_of(P[0] + dx * t, P[1] + dy * t, P[2] + dz * t), test);
+            }
+        }
+        std::sort(on_edge.begin(), on_edge.end());
+        std::int32_t from = a;
+        for (const auto& entry : on_edge) {
+            if (entry.second == from) continue;
+            add_sub_edge(from, entry.second);
+            from = entry.second;
+        }
+        add_sub_edge(from, b);
+    }
+    std::sort(sub_edges.begin(), sub_edges.end());
+    for (std::size_t i = 0; i < sub_edges.size();) {
+        std::int64_t sum = 0;
+        std::size_t j = i;
+        for (; j < sub_edges.size() && sub_edges[j].first == sub_edges[i].first; ++j) sum += sub_edges[j].second;
+        if (sum != 0) return false;
+        i = j;
+    }
+    return true;
+}
+
+}  // namespace CSG
