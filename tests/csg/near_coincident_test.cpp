@@ -324,7 +324,7 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
-    ScratchDir scratch;
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
     ASSERT_FALSE(scratch.path().empty());
     // The turned spheres of the reported cases come first.
     std::vector<Boolean> cases;
