@@ -242,7 +242,10 @@ bool closed_surface(const IBSP& store, double tolerance) {
     }
     sub_edges.clear();
     std::vector<std::pair<double, std::int32_t>> on_edge;
-    for (const auto& [a, b] : surplus) {
+    for (const auto& edge : surplus) {
+        // Plain copies: the lambda below reads the edge's ends.
+        const std::int32_t a = edge.first;
+        const std::int32_t b = edge.second;
         const double* P = position(point_vertex[static_cast<std::size_t>(a)]);
         const double* Q = position(point_vertex[static_cast<std::size_t>(b)]);
         const double dx = Q[0] - P[0], dy = Q[1] - P[1], dz = Q[2] - P[2];
