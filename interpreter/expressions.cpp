@@ -185,10 +185,13 @@ Entity* timed_outermost(ProfileCategory category, Call call) {
 
 // Runs a zero-argument user function in a new frame below `frame`.
 Entity* run_zero_argument_function(DTS* frame, const Function& function, const std::string& text) {
+    if (CORE::recursion_abandoned()) return nullptr;
     if (DTS::depth(frame) >= max_call_depth) {
         ENTRY::report_unresolved(text);
+        CORE::abandon_recursion();
         return nullptr;
     }
+    const CORE::UserCall open;
     DTS call;
     call.parent = frame;
     call.watermark = entity_serial_counter;

@@ -10,14 +10,36 @@
 
 namespace T = PROCEDURE_TEXT;
 
+namespace {
+
+// User calls open on this thread, and whether the recursion they form has hit
+// a depth limit.
+thread_local std::int32_t open_user_calls = 0;
+thread_local bool abandoning = false;
+
+}  // namespace
+
+CORE::UserCall::UserCall() { ++open_user_calls; }
+
+CORE::UserCall::~UserCall() {
+    if (--open_user_calls == 0) abandoning = false;
+}
+
+bool CORE::recursion_abandoned() { return abandoning; }
+
+void CORE::abandon_recursion() { abandoning = open_user_calls > 0; }
+
 Entity* Function::invoke(const Function& function, DTS* caller, const std::vector<Entity*>& arguments) {
+    if (CORE::recursion_abandoned()) return nullptr;
     // The new frame would lie deeper than the limit: refuse the call, so that a
     // script that recurses without end stops here instead of on the stack.
     if (DTS::depth(caller) + 1 > CORE::max_user_call_depth) {
         UTIL::print_error(UTIL::concat(T::depth_exceeded, std::to_string(CORE::max_user_call_depth),
                                        T::depth_exceeded_mid, function.name, T::depth_exceeded_tail));
+        CORE::abandon_recursion();
         return nullptr;
     }
+    const CORE::UserCall open;
     DTS call;
     call.parent = caller;
     call.watermark = entity_serial_counter;

@@ -21,6 +21,21 @@ namespace CORE {
 // endless recursion ends with the depth error.
 inline constexpr std::int32_t max_user_call_depth = 400;
 
+// A recursion that reaches a depth limit is abandoned as a whole: from then on
+// every user call returns null at once, until the outermost open call has
+// returned. Without this, a body that calls itself twice would make 2^depth
+// calls before the limit ended it. A `UserCall` marks one call as open for its
+// lifetime.
+class UserCall {
+public:
+    UserCall();
+    ~UserCall();
+    UserCall(const UserCall&) = delete;
+    UserCall& operator=(const UserCall&) = delete;
+};
+bool recursion_abandoned();
+void abandon_recursion();
+
 bool has_procedure(DTS* frame, const std::string& name, const std::vector<Entity*>& arguments);
 Entity* invoke_procedure(DTS* frame, const std::string& name, const std::vector<Entity*>& arguments);
 bool has_postfix_procedure(DTS* frame, Entity* callee, const std::string& name, const std::vector<Entity*>& arguments);

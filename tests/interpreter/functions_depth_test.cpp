@@ -14,6 +14,7 @@
 #include "interpreter/evaluation.h"
 #include "interpreter/procedures.h"
 #include "support/script_run.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -109,6 +110,30 @@ TEST(FunctionDepth, WholeScriptWithEndlessRecursionReturnsNoMesh) {
     EXPECT_NE(out.find(depth_error("grow")), std::string::npos);
     EXPECT_TRUE(result.mesh.V.empty());
     EvaluationResult::destroy(result);
+}
+
+TEST(FunctionDepth, BranchingRecursionIsAbandonedAtTheFirstLimit) {
+    // Each body calls itself twice: without abandoning the whole recursion at
+    // the first refused call, these would make 2^depth calls and never end.
+    // The refused call is reported once; each level then reports its own null
+    // result on the way out.
+    for (const char* script : {"INT g(INT n) { RETURN g(n) + g(n); }; r = g(1)", "INT f() { RETURN f() + f(); }; r = f()",
+                               "INT f() { RETURN f + f; }; r = f"}) {
+        ScriptRun run(script);
+        const std::vector<std::string> lines = TESTSUPPORT::split_lines(run.output());
+        ASSERT_FALSE(lines.empty()) << script;
+        EXPECT_TRUE(lines[0].find("CALL-DEPTH") != std::string::npos ||
+                    lines[0].find("UNABLE TO RESOLVE") != std::string::npos)
+            << script << "\n" << lines[0];
+        EXPECT_LE(lines.size(), static_cast<std::size_t>(CORE::max_user_call_depth) + 1) << script;
+        for (std::size_t k = 1; k < lines.size(); ++k) {
+            EXPECT_NE(lines[k].find("RESULT OF EXPRESSION IS NULL"), std::string::npos) << script << "\n" << lines[k];
+        }
+        EXPECT_EQ(run.text("r"), "null") << script;
+        // The next call starts afresh.
+        run.run("INT sum(INT n) { r = 0; switch (n) { 0 : r = 0; ? : r = n + sum(n - 1) }; RETURN r; }; z = sum(10)");
+        EXPECT_EQ(run.text("z"), "55") << script;
+    }
 }
 
 TEST(FunctionDepth, RecursionBelowTheLimitCompletes) {
