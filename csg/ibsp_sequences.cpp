@@ -1,6 +1,7 @@
 // Optimised union, difference and intersection of two polygon stores. One
 // routine serves all three; a row of rules per operation picks the variant.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <optional>
 
@@ -215,9 +216,19 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped) {
         INode::build(whole_b, work, list_b, convex_b);
         if (failed(rules.early_rhs)) return;
     } else {
-        INode::build(whole_a, work, list_a, convex_a);
+        // Each whole tree is walked only by the other operand's polygons, their
+        // pieces and their corners: parts of it that none of them can reach are
+        // not built (a long chain of booleans keeps a large left-hand operand
+        // of which each step meets only a small part).
+        const auto corners = [](const BoundingBox& box) {
+            return std::array<double, 6>{
+                box.v[0], box.v[1], box.v[2], box.v[0] + box.v[3], box.v[1] + box.v[4], box.v[2] + box.v[5]};
+        };
+        const std::array<double, 6> reach_a = corners(box_b);
+        const std::array<double, 6> reach_b = corners(box_a);
+        INode::build(whole_a, work, list_a, convex_a, reach_a.data());
         if (failed(rules.early_lhs)) return;
-        INode::build(whole_b, work, list_b, convex_b);
+        INode::build(whole_b, work, list_b, convex_b, reach_b.data());
         if (failed(rules.early_rhs)) return;
     }
 
