@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -134,19 +135,38 @@ bool closed_surface(const IBSP& store, double tolerance) {
         vertices.push_back(static_cast<std::int32_t>(v));
     }
     if (vertices.empty()) return true;
-    // Vertices at one position count once.
+    // Vertices at one position count once. They are sorted along a skew
+    // direction (then by position and row), so that positions close to each
+    // other are close in the order: seams of booleans often lie in a plane
+    // of one coordinate, but hardly across this direction.
     const auto position = [&](std::int32_t v) { return positions + 3 * static_cast<std::size_t>(v); };
-    std::sort(vertices.begin(), vertices.end(), [&](std::int32_t u, std::int32_t v) {
-        const double* p = position(u);
-        const double* q = position(v);
+    constexpr double skew_y = 0.6180339887498949;
+    constexpr double skew_z = 0.4142135623730950;
+    struct Keyed {
+        double key;
+        std::int32_t vertex;
+    };
+    std::vector<Keyed> keyed(vertices.size());
+    double magnitude = 0.0;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const double* p = position(vertices[i]);
+        keyed[i] = {(p[0] + skew_y * p[1]) + skew_z * p[2], vertices[i]};
+        magnitude = std::max({magnitude, std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
+    }
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) return a.key < b.key;
+        const double* p = position(a.vertex);
+        const double* q = position(b.vertex);
         if (p[0] != q[0]) return p[0] < q[0];
         if (p[1] != q[1]) return p[1] < q[1];
         if (p[2] != q[2]) return p[2] < q[2];
-        return u < v;
+        return a.vertex < b.vertex;
     });
     std::vector<std::int32_t> distinct;
+    std::vector<double> distinct_key;
     std::vector<std::int32_t> first_of(vertex_rows, -1);
-    for (const std::int32_t v : vertices) {
+    for (const Keyed& entry : keyed) {
+        const std::int32_t v = entry.vertex;
         const double* p = position(v);
         if (!distinct.empty()) {
             const double* q = position(distinct.back());
@@ -157,7 +177,39 @@ bool closed_surface(const IBSP& store, double tolerance) {
         }
         first_of[static_cast<std::size_t>(v)] = v;
         distinct.push_back(v);
+        distinct_key.push_back(entry.key);
     }
+    keyed = {};
+
+    // Pairs of distinct positions within the tolerance of each other, by a
+    // sweep along the order: two such positions differ in key by at most the
+    // tolerance times the direction's length (1.2...) plus the rounding of
+    // the keys. Where the sweep would grow long (many positions in one plane
+    // across the direction), a grid of cells a few tolerances wide finds the
+    // pairs below instead.
+    std::vector<std::pair<std::int32_t, std::int32_t>> near_pairs;
+    bool swept = true;
+    {
+        const double window = 2.0 * tolerance + 1e-14 * (1.0 + magnitude);
+        const double tolerance_squared = tolerance * tolerance;
+        const std::size_t bound = 16 * distinct.size() + 1024;
+        std::size_t steps = 0;
+        for (std::size_t i = 0; i < distinct.size() && swept; ++i) {
+            const double* p = position(distinct[i]);
+            for (std::size_t j = i + 1; j < distinct.size(); ++j) {
+                if (!(distinct_key[j] - distinct_key[i] <= window)) break;
+                if (++steps > bound) {
+                    swept = false;
+                    break;
+                }
+                const double* q = position(distinct[j]);
+                const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
+                if ((dx * dx + dy * dy) + dz * dz <= tolerance_squared)
+                    near_pairs.emplace_back(distinct[i], distinct[j]);
+            }
+        }
+    }
+    distinct_key = {};
     std::sort(distinct.begin(), distinct.end());
 
     // Cells as wide as the mean edge: a short edge meets a few cells, and the
@@ -180,21 +232,46 @@ bool closed_surface(const IBSP& store, double tolerance) {
     const VertexGrid grid(positions, distinct, lo, std::max(mean, extent * 1e-6), tolerance);
     const double tolerance_squared = tolerance * tolerance;
 
-    // Points: a position within the tolerance of an earlier one takes its
-    // point (found in a grid of cells a few tolerances wide).
-    const VertexGrid fine(positions, distinct, lo, 0.0, tolerance);
+    // Points: a position within the tolerance of an earlier one takes the
+    // earliest point among them.
     std::vector<std::int32_t> point_of(vertex_rows, -1);
     std::vector<std::int32_t> point_vertex;
+    // The sweep's pairs as neighbour lists, both ways.
+    std::vector<std::int32_t> near_start;
+    std::vector<std::int32_t> near;
+    if (swept && !near_pairs.empty()) {
+        near_start.assign(vertex_rows + 1, 0);
+        for (const auto& [u, v] : near_pairs) {
+            ++near_start[static_cast<std::size_t>(u) + 1];
+            ++near_start[static_cast<std::size_t>(v) + 1];
+        }
+        for (std::size_t v = 0; v < vertex_rows; ++v) near_start[v + 1] += near_start[v];
+        near.resize(2 * near_pairs.size());
+        std::vector<std::int32_t> fill(near_start.begin(), near_start.end() - 1);
+        for (const auto& [u, v] : near_pairs) {
+            near[static_cast<std::size_t>(fill[static_cast<std::size_t>(u)]++)] = v;
+            near[static_cast<std::size_t>(fill[static_cast<std::size_t>(v)]++)] = u;
+        }
+    }
+    near_pairs = {};
+    std::optional<VertexGrid> fine;
+    if (!swept) fine.emplace(positions, distinct, lo, 0.0, tolerance);
     for (const std::int32_t v : distinct) {
         const double* p = position(v);
         std::int32_t same = -1;
-        fine.around(fine.cell_of(p[0], p[1], p[2]), [&](std::int32_t u) {
+        const auto take = [&](std::int32_t u) {
             const std::int32_t pu = point_of[static_cast<std::size_t>(u)];
             if (pu < 0 || (same >= 0 && same <= pu)) return;
             const double* q = position(u);
             const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
             if ((dx * dx + dy * dy) + dz * dz <= tolerance_squared) same = pu;
-        });
+        };
+        if (fine) {
+            fine->around(fine->cell_of(p[0], p[1], p[2]), take);
+        } else if (!near_start.empty()) {
+            const auto at = static_cast<std::size_t>(v);
+            for (std::int32_t k = near_start[at]; k < near_start[at + 1]; ++k) take(near[static_cast<std::size_t>(k)]);
+        }
         if (same < 0) {
             same = static_cast<std::int32_t>(point_vertex.size());
             point_vertex.push_back(v);
