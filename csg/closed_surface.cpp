@@ -98,6 +98,29 @@ private:
     std::vector<std::pair<std::uint64_t, std::int32_t>> entries_;
 };
 
+// Sums the directions of the entries by key and calls report(key, sum) for
+// every key whose sum is not 0 (in no particular order), through a table of
+// open addressing: the keys are pairs of non-negative 31-bit numbers, so the
+// all-ones value marks a free slot.
+template <typename Report>
+void sum_by_key(const std::vector<std::pair<std::uint64_t, std::int32_t>>& entries, Report&& report) {
+    constexpr std::uint64_t free_slot = ~std::uint64_t{0};
+    std::size_t size = 16;
+    while (size < 2 * entries.size()) size *= 2;
+    const std::size_t mask = size - 1;
+    std::vector<std::uint64_t> keys(size, free_slot);
+    std::vector<std::int64_t> sums(size, 0);
+    for (const auto& [key, direction] : entries) {
+        std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 17) & mask;
+        while (keys[slot] != free_slot && keys[slot] != key) slot = (slot + 1) & mask;
+        keys[slot] = key;
+        sums[slot] += direction;
+    }
+    for (std::size_t slot = 0; slot < size; ++slot) {
+        if (keys[slot] != free_slot && sums[slot] != 0) report(keys[slot], sums[slot]);
+    }
+}
+
 }  // namespace
 
 namespace CSG {
@@ -305,18 +328,13 @@ bool closed_surface(const IBSP& store, double tolerance) {
     // Edges matched whole by edges the other way are cut alike at any point
     // on them and cancel. The others, as many as their surplus, are cut at
     // the points on them and checked as sub-edges.
-    std::sort(sub_edges.begin(), sub_edges.end());
     std::vector<std::pair<std::int32_t, std::int32_t>> surplus;
-    for (std::size_t i = 0; i < sub_edges.size();) {
-        std::int64_t sum = 0;
-        std::size_t j = i;
-        for (; j < sub_edges.size() && sub_edges[j].first == sub_edges[i].first; ++j) sum += sub_edges[j].second;
-        const auto low = static_cast<std::int32_t>(sub_edges[i].first >> 32);
-        const auto high = static_cast<std::int32_t>(sub_edges[i].first & 0xFFFFFFFFu);
+    sum_by_key(sub_edges, [&](std::uint64_t key, std::int64_t sum) {
+        const auto low = static_cast<std::int32_t>(key >> 32);
+        const auto high = static_cast<std::int32_t>(key & 0xFFFFFFFFu);
         for (std::int64_t k = 0; k < std::abs(sum); ++k)
             surplus.emplace_back(sum > 0 ? low : high, sum > 0 ? high : low);
-        i = j;
-    }
+    });
     sub_edges.clear();
     std::vector<std::pair<double, std::int32_t>> on_edge;
     for (const auto& edge : surplus) {
@@ -364,15 +382,9 @@ bool closed_surface(const IBSP& store, double tolerance) {
         }
         add_sub_edge(from, b);
     }
-    std::sort(sub_edges.begin(), sub_edges.end());
-    for (std::size_t i = 0; i < sub_edges.size();) {
-        std::int64_t sum = 0;
-        std::size_t j = i;
-        for (; j < sub_edges.size() && sub_edges[j].first == sub_edges[i].first; ++j) sum += sub_edges[j].second;
-        if (sum != 0) return false;
-        i = j;
-    }
-    return true;
+    bool balanced = true;
+    sum_by_key(sub_edges, [&](std::uint64_t, std::int64_t) { balanced = false; });
+    return balanced;
 }
 
 }  // namespace CSG
