@@ -19,6 +19,7 @@
 INodeQueue clip_queue;
 bool use_chain_index = true;
 bool use_build_spines = true;
+bool use_build_reach = true;
 
 std::vector<std::unique_ptr<INode[]>> node_pool_blocks;
 std::int32_t node_block_size = 0;
@@ -110,11 +111,11 @@ INode::INode(IBSP& store, const std::vector<std::int32_t>& rows, bool chain) {
     if (!rows.empty()) build(*this, store, rows, chain);
 }
 
-void INode::build(INode& node, IBSP& store, const std::vector<std::int32_t>& rows, bool chain) {
+void INode::build(INode& node, IBSP& store, const std::vector<std::int32_t>& rows, bool chain, const double* reach) {
     if (chain) {
         build_chain(node, store, rows);
     } else {
-        build_split(node, store, rows);
+        build_split(node, store, rows, reach);
     }
 }
 
@@ -163,10 +164,51 @@ namespace {
 constexpr std::int32_t spine_length = 256;
 // The side tolerance of polygon splitting, before scaling.
 constexpr double base_plane_epsilon = 1e-11;
+// Relative margin of the reach test: far above the rounding of the side
+// values of polygon splitting and of the point walk, and of the corners of
+// pieces, which lie within their source's box up to that rounding.
+constexpr double reach_margin = 1e-9;
+
+// Which children of a node polygons and points within the box `reach` can
+// get to: +1 only the front one, -1 only the back one, 0 both. The walks
+// send a polygon or point in front when a side value exceeds the tolerance:
+// n . p - d for polygons, (p - P) . n for points, P being the first corner of
+// the node's first row. A box whose every point lies behind the plane by the
+// tolerance plus a margin (covering the rounding of both values and the
+// distance of P from the plane) never goes in front, and likewise the other way.
+int reach_side(const INode& node, const IBSP& store, const double* reach) {
+    if (reach == nullptr || !use_build_reach) return 0;
+    const double* n = node.plane;
+    double high = 0.0;  // largest n . p over the box
+    double low = 0.0;   // smallest n . p over the box
+    double magnitude = std::fabs(n[3]);
+    for (int k = 0; k < 3; ++k) {
+        const double a = n[k] * reach[k];
+        const double b = n[k] * reach[3 + k];
+        high += std::max(a, b);
+        low += std::min(a, b);
+        magnitude += std::fabs(n[k]) * std::max(std::fabs(reach[k]), std::fabs(reach[3 + k]));
+    }
+    double slack = 0.0;
+    if (!node.polygons.empty()) {
+        const auto r = static_cast<std::size_t>(node.polygons[0]);
+        const std::int32_t* idx = store.index_arrays[r];
+        if (idx != nullptr && store.vertex_counts[r] > 0) {
+            const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[0]);
+            slack = std::fabs(((p[0] * n[0] + p[1] * n[1]) + p[2] * n[2]) - n[3]);
+            for (int k = 0; k < 3; ++k) magnitude += std::fabs(n[k] * p[k]);
+        }
+    }
+    const double band = base_plane_epsilon * CSG::tolerance_scale + slack + reach_margin * (1.0 + magnitude);
+    // NaN values fail both tests and keep both children.
+    if (high - n[3] < -band) return -1;
+    if (low - n[3] > band) return 1;
+    return 0;
+}
 
 }  // namespace
 
-void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t>& rows) {
+void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t>& rows, const double* reach) {
     if (csg_abort_flag != 0 || rows.empty()) return;
     forget_clip_index();
     node.pending = pending_copy(rows.data(), static_cast<std::int32_t>(rows.size()));
@@ -213,12 +255,14 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
             if (coplanar.count > 0) {
                 n->polygons.insert(n->polygons.end(), coplanar.items.begin(), coplanar.items.begin() + coplanar.count);
             }
+            const int reached = reach_side(*n, store, reach);
             // Children as below: front first, then back.
             for (const bool front_side : {true, false}) {
                 const bool keeps =
                     kept == (front_side ? CSG::PendingSpine::Kept::Front : CSG::PendingSpine::Kept::Back);
                 const std::vector<std::int32_t>& list = front_side ? front_rows : back_rows;
                 if (!keeps && list.empty()) continue;
+                if (reached == (front_side ? -1 : 1)) continue;
                 INode*& child = front_side ? n->front : n->back;
                 if (child == nullptr) child = CSG::allocate_node();
                 if (child == nullptr) {
@@ -265,6 +309,9 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
         if (coplanar.count > 0) {
             n->polygons.insert(n->polygons.end(), coplanar.items.begin(), coplanar.items.begin() + coplanar.count);
         }
+        const int reached = reach_side(*n, store, reach);
+        if (reached == -1) front.count = 0;
+        if (reached == 1) back.count = 0;
         if (front.count > 0) {
             if (n->front == nullptr) n->front = CSG::allocate_node();
             if (n->front == nullptr) {

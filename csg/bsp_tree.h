@@ -23,12 +23,19 @@ struct INode {
     // A node built from `rows` (chain build when `chain` is set).
     INode(IBSP& store, const std::vector<std::int32_t>& rows, bool chain);
 
-    // build_chain when `chain` is set, build_split otherwise.
-    static void build(INode& node, IBSP& store, const std::vector<std::int32_t>& rows, bool chain);
+    // build_chain when `chain` is set, build_split otherwise (with `reach`).
+    static void build(INode& node, IBSP& store, const std::vector<std::int32_t>& rows, bool chain,
+                      const double* reach = nullptr);
     // One node per row linked through `back` (for convex operands); sets csg_abort_flag when nodes run out.
     static void build_chain(INode& node, IBSP& store, const std::vector<std::int32_t>& rows);
     // Breadth-first splitting build; sets csg_abort_flag when nodes run out.
-    static void build_split(INode& node, IBSP& store, const std::vector<std::int32_t>& rows);
+    // With `reach` (min x, y, z, max x, y, z), the tree is only walked by
+    // polygons and points within that box: a child that lies wholly on the
+    // far side of its parent's plane from the box (beyond every rounding) is
+    // left out, and its rows are dropped. The nodes that are built are those
+    // of the full build, with the same planes, rows and pieces.
+    static void build_split(INode& node, IBSP& store, const std::vector<std::int32_t>& rows,
+                            const double* reach = nullptr);
     // The rows (or their pieces) of `rows` that end in front of the tree (current_store).
     static std::vector<std::int32_t> clip_polygons(INode& root, const std::vector<std::int32_t>& rows);
     // Turns the tree inside out; flips the listed rows of current_store.
@@ -58,6 +65,11 @@ extern bool use_chain_index;
 // the trees are those of the plain sort, which clearing this flag restores
 // (tests compare the two).
 extern bool use_build_spines;
+
+// Split builds given the box that walks stay within leave out the children
+// no walk can reach; clearing this flag builds every node (tests compare the
+// results of the two).
+extern bool use_build_reach;
 
 // Queue of the clipping walk; empty whenever a clip returns.
 extern INodeQueue clip_queue;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,29 @@ private:
     std::vector<std::pair<std::uint64_t, std::int32_t>> entries_;
 };
 
+// Sums the directions of the entries by key and calls report(key, sum) for
+// every key whose sum is not 0 (in no particular order), through a table of
+// open addressing: the keys are pairs of non-negative 31-bit numbers, so the
+// all-ones value marks a free slot.
+template <typename Report>
+void sum_by_key(const std::vector<std::pair<std::uint64_t, std::int32_t>>& entries, Report&& report) {
+    constexpr std::uint64_t free_slot = ~std::uint64_t{0};
+    std::size_t size = 16;
+    while (size < 2 * entries.size()) size *= 2;
+    const std::size_t mask = size - 1;
+    std::vector<std::uint64_t> keys(size, free_slot);
+    std::vector<std::int64_t> sums(size, 0);
+    for (const auto& [key, direction] : entries) {
+        std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 17) & mask;
+        while (keys[slot] != free_slot && keys[slot] != key) slot = (slot + 1) & mask;
+        keys[slot] = key;
+        sums[slot] += direction;
+    }
+    for (std::size_t slot = 0; slot < size; ++slot) {
+        if (keys[slot] != free_slot && sums[slot] != 0) report(keys[slot], sums[slot]);
+    }
+}
+
 }  // namespace
 
 namespace CSG {
@@ -134,19 +158,38 @@ bool closed_surface(const IBSP& store, double tolerance) {
         vertices.push_back(static_cast<std::int32_t>(v));
     }
     if (vertices.empty()) return true;
-    // Vertices at one position count once.
+    // Vertices at one position count once. They are sorted along a skew
+    // direction (then by position and row), so that positions close to each
+    // other are close in the order: seams of booleans often lie in a plane
+    // of one coordinate, but hardly across this direction.
     const auto position = [&](std::int32_t v) { return positions + 3 * static_cast<std::size_t>(v); };
-    std::sort(vertices.begin(), vertices.end(), [&](std::int32_t u, std::int32_t v) {
-        const double* p = position(u);
-        const double* q = position(v);
+    constexpr double skew_y = 0.6180339887498949;
+    constexpr double skew_z = 0.4142135623730950;
+    struct Keyed {
+        double key;
+        std::int32_t vertex;
+    };
+    std::vector<Keyed> keyed(vertices.size());
+    double magnitude = 0.0;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const double* p = position(vertices[i]);
+        keyed[i] = {(p[0] + skew_y * p[1]) + skew_z * p[2], vertices[i]};
+        magnitude = std::max({magnitude, std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
+    }
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) return a.key < b.key;
+        const double* p = position(a.vertex);
+        const double* q = position(b.vertex);
         if (p[0] != q[0]) return p[0] < q[0];
         if (p[1] != q[1]) return p[1] < q[1];
         if (p[2] != q[2]) return p[2] < q[2];
-        return u < v;
+        return a.vertex < b.vertex;
     });
     std::vector<std::int32_t> distinct;
+    std::vector<double> distinct_key;
     std::vector<std::int32_t> first_of(vertex_rows, -1);
-    for (const std::int32_t v : vertices) {
+    for (const Keyed& entry : keyed) {
+        const std::int32_t v = entry.vertex;
         const double* p = position(v);
         if (!distinct.empty()) {
             const double* q = position(distinct.back());
@@ -157,7 +200,39 @@ bool closed_surface(const IBSP& store, double tolerance) {
         }
         first_of[static_cast<std::size_t>(v)] = v;
         distinct.push_back(v);
+        distinct_key.push_back(entry.key);
     }
+    keyed = {};
+
+    // Pairs of distinct positions within the tolerance of each other, by a
+    // sweep along the order: two such positions differ in key by at most the
+    // tolerance times the direction's length (1.2...) plus the rounding of
+    // the keys. Where the sweep would grow long (many positions in one plane
+    // across the direction), a grid of cells a few tolerances wide finds the
+    // pairs below instead.
+    std::vector<std::pair<std::int32_t, std::int32_t>> near_pairs;
+    bool swept = true;
+    {
+        const double window = 2.0 * tolerance + 1e-14 * (1.0 + magnitude);
+        const double tolerance_squared = tolerance * tolerance;
+        const std::size_t bound = 16 * distinct.size() + 1024;
+        std::size_t steps = 0;
+        for (std::size_t i = 0; i < distinct.size() && swept; ++i) {
+            const double* p = position(distinct[i]);
+            for (std::size_t j = i + 1; j < distinct.size(); ++j) {
+                if (!(distinct_key[j] - distinct_key[i] <= window)) break;
+                if (++steps > bound) {
+                    swept = false;
+                    break;
+                }
+                const double* q = position(distinct[j]);
+                const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
+                if ((dx * dx + dy * dy) + dz * dz <= tolerance_squared)
+                    near_pairs.emplace_back(distinct[i], distinct[j]);
+            }
+        }
+    }
+    distinct_key = {};
     std::sort(distinct.begin(), distinct.end());
 
     // Cells as wide as the mean edge: a short edge meets a few cells, and the
@@ -180,21 +255,46 @@ bool closed_surface(const IBSP& store, double tolerance) {
     const VertexGrid grid(positions, distinct, lo, std::max(mean, extent * 1e-6), tolerance);
     const double tolerance_squared = tolerance * tolerance;
 
-    // Points: a position within the tolerance of an earlier one takes its
-    // point (found in a grid of cells a few tolerances wide).
-    const VertexGrid fine(positions, distinct, lo, 0.0, tolerance);
+    // Points: a position within the tolerance of an earlier one takes the
+    // earliest point among them.
     std::vector<std::int32_t> point_of(vertex_rows, -1);
     std::vector<std::int32_t> point_vertex;
+    // The sweep's pairs as neighbour lists, both ways.
+    std::vector<std::int32_t> near_start;
+    std::vector<std::int32_t> near;
+    if (swept && !near_pairs.empty()) {
+        near_start.assign(vertex_rows + 1, 0);
+        for (const auto& [u, v] : near_pairs) {
+            ++near_start[static_cast<std::size_t>(u) + 1];
+            ++near_start[static_cast<std::size_t>(v) + 1];
+        }
+        for (std::size_t v = 0; v < vertex_rows; ++v) near_start[v + 1] += near_start[v];
+        near.resize(2 * near_pairs.size());
+        std::vector<std::int32_t> fill(near_start.begin(), near_start.end() - 1);
+        for (const auto& [u, v] : near_pairs) {
+            near[static_cast<std::size_t>(fill[static_cast<std::size_t>(u)]++)] = v;
+            near[static_cast<std::size_t>(fill[static_cast<std::size_t>(v)]++)] = u;
+        }
+    }
+    near_pairs = {};
+    std::optional<VertexGrid> fine;
+    if (!swept) fine.emplace(positions, distinct, lo, 0.0, tolerance);
     for (const std::int32_t v : distinct) {
         const double* p = position(v);
         std::int32_t same = -1;
-        fine.around(fine.cell_of(p[0], p[1], p[2]), [&](std::int32_t u) {
+        const auto take = [&](std::int32_t u) {
             const std::int32_t pu = point_of[static_cast<std::size_t>(u)];
             if (pu < 0 || (same >= 0 && same <= pu)) return;
             const double* q = position(u);
             const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
             if ((dx * dx + dy * dy) + dz * dz <= tolerance_squared) same = pu;
-        });
+        };
+        if (fine) {
+            fine->around(fine->cell_of(p[0], p[1], p[2]), take);
+        } else if (!near_start.empty()) {
+            const auto at = static_cast<std::size_t>(v);
+            for (std::int32_t k = near_start[at]; k < near_start[at + 1]; ++k) take(near[static_cast<std::size_t>(k)]);
+        }
         if (same < 0) {
             same = static_cast<std::int32_t>(point_vertex.size());
             point_vertex.push_back(v);
@@ -228,18 +328,13 @@ bool closed_surface(const IBSP& store, double tolerance) {
     // Edges matched whole by edges the other way are cut alike at any point
     // on them and cancel. The others, as many as their surplus, are cut at
     // the points on them and checked as sub-edges.
-    std::sort(sub_edges.begin(), sub_edges.end());
     std::vector<std::pair<std::int32_t, std::int32_t>> surplus;
-    for (std::size_t i = 0; i < sub_edges.size();) {
-        std::int64_t sum = 0;
-        std::size_t j = i;
-        for (; j < sub_edges.size() && sub_edges[j].first == sub_edges[i].first; ++j) sum += sub_edges[j].second;
-        const auto low = static_cast<std::int32_t>(sub_edges[i].first >> 32);
-        const auto high = static_cast<std::int32_t>(sub_edges[i].first & 0xFFFFFFFFu);
+    sum_by_key(sub_edges, [&](std::uint64_t key, std::int64_t sum) {
+        const auto low = static_cast<std::int32_t>(key >> 32);
+        const auto high = static_cast<std::int32_t>(key & 0xFFFFFFFFu);
         for (std::int64_t k = 0; k < std::abs(sum); ++k)
             surplus.emplace_back(sum > 0 ? low : high, sum > 0 ? high : low);
-        i = j;
-    }
+    });
     sub_edges.clear();
     std::vector<std::pair<double, std::int32_t>> on_edge;
     for (const auto& edge : surplus) {
@@ -287,15 +382,9 @@ bool closed_surface(const IBSP& store, double tolerance) {
         }
         add_sub_edge(from, b);
     }
-    std::sort(sub_edges.begin(), sub_edges.end());
-    for (std::size_t i = 0; i < sub_edges.size();) {
-        std::int64_t sum = 0;
-        std::size_t j = i;
-        for (; j < sub_edges.size() && sub_edges[j].first == sub_edges[i].first; ++j) sum += sub_edges[j].second;
-        if (sum != 0) return false;
-        i = j;
-    }
-    return true;
+    bool balanced = true;
+    sum_by_key(sub_edges, [&](std::uint64_t, std::int64_t) { balanced = false; });
+    return balanced;
 }
 
 }  // namespace CSG

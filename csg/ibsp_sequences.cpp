@@ -1,6 +1,7 @@
 // Optimised union, difference and intersection of two polygon stores. One
 // routine serves all three; a row of rules per operation picks the variant.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <optional>
 
@@ -61,12 +62,15 @@ constexpr int classify_index_depth = 6;
 
 // INode::classify_point on one whole tree. A long chain (a convex operand)
 // is walked through its spatial index, built on first use over the vertices
-// that will be classified (the other operand's): the walk of a point inside
-// would visit every node.
+// that will be classified (the other operand's) and lie within the tree's
+// box: the walk of a point inside would visit every node, while a point
+// outside leaves the chain at one of its first nodes, and the index would
+// cost the size of the other operand at every step of a long chain.
 class Classifier {
 public:
-    Classifier(INode& tree, const IBSP& store, std::int32_t first_vertex, std::int32_t end_vertex)
-        : tree_(tree), store_(store), first_(first_vertex), end_(end_vertex) {}
+    Classifier(INode& tree, const IBSP& store, std::int32_t first_vertex, std::int32_t end_vertex,
+               const BoundingBox& tree_box)
+        : tree_(tree), store_(store), first_(first_vertex), end_(end_vertex), box_(tree_box) {}
 
     std::int32_t operator()(double x, double y, double z) {
         if (!tried_) {
@@ -78,6 +82,8 @@ public:
                     boxes.reserve(6 * static_cast<std::size_t>(std::max(0, end_ - first_)));
                     for (std::int32_t v = first_; v < end_; ++v) {
                         const double* p = store_.positions.data() + 3 * static_cast<std::size_t>(v);
+                        const double at[6] = {p[0], p[1], p[2], 0.0, 0.0, 0.0};
+                        if (!CSG::boxes_overlap(at, box_.v)) continue;
                         boxes.insert(boxes.end(), {p[0], p[1], p[2], p[0], p[1], p[2]});
                     }
                     index_->build(boxes, classify_index_depth);
@@ -114,6 +120,7 @@ private:
     const IBSP& store_;
     std::int32_t first_;
     std::int32_t end_;
+    BoundingBox box_;
     bool tried_ = false;
     std::optional<CSG::ChainIndex> index_;
 };
@@ -215,14 +222,24 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped) {
         INode::build(whole_b, work, list_b, convex_b);
         if (failed(rules.early_rhs)) return;
     } else {
-        INode::build(whole_a, work, list_a, convex_a);
+        // Each whole tree is walked only by the other operand's polygons, their
+        // pieces and their corners: parts of it that none of them can reach are
+        // not built (a long chain of booleans keeps a large left-hand operand
+        // of which each step meets only a small part).
+        const auto corners = [](const BoundingBox& box) {
+            return std::array<double, 6>{
+                box.v[0], box.v[1], box.v[2], box.v[0] + box.v[3], box.v[1] + box.v[4], box.v[2] + box.v[5]};
+        };
+        const std::array<double, 6> reach_a = corners(box_b);
+        const std::array<double, 6> reach_b = corners(box_a);
+        INode::build(whole_a, work, list_a, convex_a, reach_a.data());
         if (failed(rules.early_lhs)) return;
-        INode::build(whole_b, work, list_b, convex_b);
+        INode::build(whole_b, work, list_b, convex_b, reach_b.data());
         if (failed(rules.early_rhs)) return;
     }
 
-    Classifier in_b(whole_b, work, 0, vA);
-    Classifier in_a(whole_a, work, vA, work.seed_vertex_count);
+    Classifier in_b(whole_b, work, 0, vA, box_b);
+    Classifier in_a(whole_a, work, vA, work.seed_vertex_count, box_a);
 
     // 7. Convex operands with strictly nested boxes: decided by their vertices.
     if (convex_a && convex_b) {

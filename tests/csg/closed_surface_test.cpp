@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,53 @@ TEST(ClosedSurface, JudgesClosureAcrossTJunctionsAndNearlyCoincidentCorners) {
         {"a face twice", polygons(cube_points(extra), {bottom, top, front, back, right, left, left}), false},
     };
     for (const Case& c : cases) EXPECT_EQ(closed(c.mesh), c.closed) << c.name;
+}
+
+// A flat disc of many corners, as two faces turned opposite ways, each with
+// its own copy of the corners; one corner of the second copy moved across
+// the disc's plane. Every corner of a disc lying across the direction
+// (1, 0.618..., 0.414...) has nearly the same value along it, so corners
+// close to each other are paired by the grid instead of the sweep along that
+// direction; a disc in the plane x = 0.3 (as boolean seams often lie) goes
+// through the sweep. Both must judge alike.
+MSH two_sided_disc(bool across_skew, double moved) {
+    constexpr int n = 1200;
+    double normal[3] = {1.0, 0.6180339887498949, 0.4142135623730950};
+    if (!across_skew) {
+        normal[1] = 0.0;
+        normal[2] = 0.0;
+    }
+    const double length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+    for (double& c : normal) c /= length;
+    // Two unit vectors across the normal.
+    double u[3] = {-normal[1], normal[0], 0.0};
+    if (!across_skew) u[0] = 0.0, u[1] = 1.0;
+    const double ul = std::sqrt(u[0] * u[0] + u[1] * u[1]);
+    for (double& c : u) c /= ul;
+    const double w[3] = {normal[1] * u[2] - normal[2] * u[1], normal[2] * u[0] - normal[0] * u[2],
+                         normal[0] * u[1] - normal[1] * u[0]};
+    std::vector<double> V;
+    for (int copy = 0; copy < 2; ++copy) {
+        for (int i = 0; i < n; ++i) {
+            const double t = 2.0 * std::numbers::pi * i / n;
+            const double shift = copy == 1 && i == n / 2 ? moved : 0.0;
+            for (int k = 0; k < 3; ++k)
+                V.push_back(0.3 * normal[k] + std::cos(t) * u[k] + std::sin(t) * w[k] + shift * normal[k]);
+        }
+    }
+    std::vector<std::int32_t> I = {2, n, n};
+    for (int i = 0; i < n; ++i) I.push_back(i);
+    for (int i = n; i-- > 0;) I.push_back(n + i);
+    return CSGTEST::make_mesh(std::move(V), std::move(I), 0, 0);
+}
+
+TEST(ClosedSurface, CornersNearEachOtherArePairedAlikeInAnyPlane) {
+    for (const bool across_skew : {true, false}) {
+        const std::string where = across_skew ? "across the sweep" : "in x = 0.3";
+        EXPECT_TRUE(closed(two_sided_disc(across_skew, 0.0))) << where;
+        EXPECT_TRUE(closed(two_sided_disc(across_skew, 1e-12))) << where << ", corner moved by 1e-12";
+        EXPECT_FALSE(closed(two_sided_disc(across_skew, 1e-9))) << where << ", corner moved by 1e-9";
+    }
 }
 
 TEST(ClosedSurface, EmptyStoreIsClosed) {

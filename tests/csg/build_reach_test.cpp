@@ -1,0 +1,149 @@
+// A split build told the box its walks stay within leaves out the children
+// that no walk from that box can reach: the booleans must give exactly the
+// results of the full trees, and the trees must really be smaller.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/msh.h"
+#include "csg/bsp_tree.h"
+#include "csg/engine_settings.h"
+#include "csg/ibsp.h"
+#include "csg/work_state.h"
+#include "tests/csg/csg_fixtures.h"
+
+namespace {
+
+using CSGTEST::box;
+using CSGTEST::cylinder;
+using CSGTEST::sphere;
+using CSGTEST::torus;
+
+class BuildReach : public testing::Test {
+protected:
+    void TearDown() override {
+        use_build_reach = true;
+        current_store.reset();
+        CSG::free_node_pool();
+        csg_abort_flag = 0;
+    }
+};
+
+// Spheres of 16 x 8 along x, each 0.5 beyond the last, united left to right.
+MSH sausage(int n) {
+    MSH running = sphere(0, 0, 0, 1, 16, 8);
+    for (int i = 1; i < n; ++i) {
+        MSH next;
+        IBSP::UNION(next, running, sphere(0.5 * i, 0, 0, 1, 16, 8), 0);
+        running = std::move(next);
+    }
+    return running;
+}
+
+MSH turned(MSH m, double degrees) {
+    const double a = degrees * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(a);
+    const double s = std::sin(a);
+    for (std::size_t i = 0; i + 2 < m.V.size(); i += 3) {
+        const double y = m.V[i + 1];
+        const double z = m.V[i + 2];
+        m.V[i + 1] = c * y - s * z;
+        m.V[i + 2] = s * y + c * z;
+    }
+    return m;
+}
+
+TEST_F(BuildReach, BooleansGiveTheResultsOfTheFullTrees) {
+    struct Pair {
+        std::string name;
+        std::function<MSH()> a;
+        std::function<MSH()> b;
+    };
+    const std::vector<Pair> pairs = {
+        // The chain's own step: a small operand at the end of a long one.
+        {"SausageAndSphereAtTheEnd", [] { return sausage(14); }, [] { return sphere(7, 0, 0, 1, 16, 8); }},
+        {"SausageAndSphereInTheMiddle", [] { return sausage(14); }, [] { return sphere(3.2, 0.6, 0.1, 0.7, 16, 8); }},
+        // Both operands large and not convex; the small one first.
+        {"SphereAndSausage", [] { return sphere(1.1, 0.3, -0.2, 0.8, 12, 6); }, [] { return sausage(10); }},
+        {"TorusAndSmallSphere", [] { return torus(0, 0, 0, 2, 0.5, 64, 32); },
+         [] { return sphere(2.45, 0, 0, 0.4, 16, 8); }},
+        {"TorusAndTurnedTorus", [] { return torus(0, 0, 0, 2, 0.5, 40, 20); },
+         [] { return turned(torus(2, 0, 0, 1, 0.3, 24, 12), 90); }},
+        {"TorusAndCylinder", [] { return torus(0, 0, 0, 2, 0.5, 48, 24); },
+         [] { return cylinder(0, 0, 1.9, -1, 1, 32); }},
+        {"TorusAndBoxOnItsRim", [] { return torus(0, 0, 0, 2, 0.5, 48, 24); },
+         [] { return box(1.8, -0.2, -1, 2.6, 0.2, 1); }},
+        // The other operand's box touches the torus only along a face.
+        {"TorusAndTouchingBox", [] { return torus(0, 0, 0, 2, 0.5, 32, 16); },
+         [] { return box(2.5, -1, -1, 3.5, 1, 1); }},
+        {"SameTorus", [] { return torus(0, 0, 0, 2, 0.5, 32, 16); }, [] { return torus(0, 0, 0, 2, 0.5, 32, 16); }},
+        // Far from the origin: the tolerances and the margins grow with the coordinates.
+        {"FarTorusAndSphere", [] { return torus(1e5, 1e5, 1e5, 2, 0.5, 48, 24); },
+         [] { return sphere(1e5 + 2.45, 1e5, 1e5, 0.4, 16, 8); }},
+    };
+    using Operation = MSH& (*)(MSH&, const MSH&, const MSH&, std::int32_t);
+    const std::vector<std::pair<std::string, Operation>> operations = {
+        {"union", IBSP::UNION}, {"difference", IBSP::DIFFERENCE}, {"intersection", IBSP::INTERSECT}};
+    for (const Pair& pair : pairs) {
+        const MSH a = pair.a();
+        const MSH b = pair.b();
+        for (const auto& [op_name, op] : operations) {
+            for (const bool b_first : {false, true}) {
+                const std::string name = pair.name + " " + op_name + (b_first ? " swapped" : "");
+                const MSH& left = b_first ? b : a;
+                const MSH& right = b_first ? a : b;
+                MSH full;
+                MSH reached;
+                use_build_reach = false;
+                op(full, left, right, 0);
+                use_build_reach = true;
+                op(reached, left, right, 0);
+                EXPECT_EQ(reached.V, full.V) << name;
+                EXPECT_EQ(reached.C, full.C) << name;
+                EXPECT_EQ(reached.I, full.I) << name;
+                EXPECT_EQ(reached.O, full.O) << name;
+                EXPECT_EQ(reached.F, full.F) << name;
+                EXPECT_EQ(reached.G, full.G) << name;
+                EXPECT_EQ(reached.K, full.K) << name;
+            }
+        }
+    }
+}
+
+// Nodes of the split tree of all the mesh's rows, with and without a reach box.
+std::size_t tree_nodes(const MSH& mesh, const double* reach) {
+    CSG::free_node_pool();
+    auto s = std::make_unique<IBSP>();
+    IBSP::build_from_mesh(*s, mesh);
+    std::vector<std::int32_t> rows(static_cast<std::size_t>(s->polygon_count));
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::int32_t>(i);
+    current_store = std::move(s);
+    CSG::reserve_node_pool(4 * static_cast<std::int32_t>(rows.size()));
+    INode root;
+    INode::build_split(root, *current_store, rows, reach);
+    EXPECT_EQ(csg_abort_flag, 0);
+    std::vector<const INode*> nodes = {&root};
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i]->front != nullptr) nodes.push_back(nodes[i]->front);
+        if (nodes[i]->back != nullptr) nodes.push_back(nodes[i]->back);
+    }
+    current_store.reset();
+    CSG::free_node_pool();
+    return nodes.size();
+}
+
+TEST_F(BuildReach, ABoxAtOneEndLeavesMostOfTheTreeOut) {
+    const MSH long_solid = sausage(20);
+    const std::array<double, 6> end = {9.0, -1.0, -1.0, 10.5, 1.0, 1.0};
+    const std::array<double, 6> everywhere = {-2.0, -2.0, -2.0, 12.0, 2.0, 2.0};
+    const std::size_t full = tree_nodes(long_solid, nullptr);
+    EXPECT_LT(5 * tree_nodes(long_solid, end.data()), 4 * full);
+    // A box around everything reaches every node.
+    EXPECT_EQ(tree_nodes(long_solid, everywhere.data()), full);
+}
+
+}  // namespace
