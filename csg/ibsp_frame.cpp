@@ -13,6 +13,7 @@
 #include "csg/engine_settings.h"
 #include "csg/ibsp.h"
 #include "csg/placement.h"
+#include "csg/seam_weld.h"
 #include "csg/work_state.h"
 
 namespace {
@@ -87,7 +88,12 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b) {
                 IBSP::optimised_intersect(result, store_a, store_b, swapped);
                 break;
         }
-        if (csg_abort_flag == 0 && unsound_result(result, first, second)) {
+        // An open result of closed operands whose seams close when welded
+        // within a hundred plane tolerances is kept welded; otherwise it is
+        // refused.
+        if (csg_abort_flag == 0 && unsound_result(result, first, second) &&
+            !CSG::close_by_welding(result, CSG::seam_weld_radius * CSG::tolerance_scale,
+                                   1e-11 * CSG::tolerance_scale)) {
             // Reported as an operation the engine abandoned, with an empty result.
             csg_abort_flag = 1;
         } else {

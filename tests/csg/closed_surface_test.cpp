@@ -24,19 +24,8 @@ bool closed(const MSH& m) {
     return result;
 }
 
-// Unit cube corners 0..7 (as CSGTEST::box) plus extra points.
-std::vector<double> cube_points(const std::vector<double>& extra) {
-    std::vector<double> V = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
-    V.insert(V.end(), extra.begin(), extra.end());
-    return V;
-}
-
-MSH polygons(std::vector<double> V, const std::vector<std::vector<std::int32_t>>& faces) {
-    std::vector<std::int32_t> I = {static_cast<std::int32_t>(faces.size())};
-    for (const auto& f : faces) I.push_back(static_cast<std::int32_t>(f.size()));
-    for (const auto& f : faces) I.insert(I.end(), f.begin(), f.end());
-    return CSGTEST::make_mesh(std::move(V), std::move(I), 0, 0);
-}
+using CSGTEST::cube_points;
+using CSGTEST::polygons;
 
 const std::vector<std::int32_t> bottom = {0, 3, 2, 1}, top = {4, 5, 6, 7}, front = {0, 1, 5, 4}, back = {2, 3, 7, 6},
                                 right = {1, 2, 6, 5}, left = {3, 0, 4, 7};

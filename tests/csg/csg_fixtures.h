@@ -149,4 +149,19 @@ inline std::string closed_and_oriented(const MSH& m, double weld = 1e-9) {
     return TESTSUPPORT::closed_mesh_problem(m, {.weld = weld, .split_at_vertices = true, .manifold = false});
 }
 
+// Unit cube corners 0..7 (as CSGTEST::box) followed by extra points.
+inline std::vector<double> cube_points(const std::vector<double>& extra) {
+    std::vector<double> V = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
+    V.insert(V.end(), extra.begin(), extra.end());
+    return V;
+}
+
+// A count-prefixed mesh of the listed faces (not marked convex).
+inline MSH polygons(std::vector<double> V, const std::vector<std::vector<std::int32_t>>& faces) {
+    std::vector<std::int32_t> I = {static_cast<std::int32_t>(faces.size())};
+    for (const auto& f : faces) I.push_back(static_cast<std::int32_t>(f.size()));
+    for (const auto& f : faces) I.insert(I.end(), f.begin(), f.end());
+    return make_mesh(std::move(V), std::move(I), 0, 0);
+}
+
 }  // namespace CSGTEST

@@ -358,4 +358,39 @@ TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     }
 }
 
+// Turned copies whose seams the two operands place a little more than the
+// plane tolerance apart: welded within the seam radius they close, so all
+// three operations are written (a difference thinner than the radius is
+// empty), sound and consistent with each other.
+TEST(NearCoincidentBooleans, TurnedCopiesWithSeamsApartAreWelded) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::vector<std::string> heads = {
+        "p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RX(0.000000001);\n",
+        "p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RZ(0.00000001);\n",
+        "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RY(0.0000001);\n",
+    };
+    std::vector<Boolean> cases;
+    for (std::size_t h = 0; h < heads.size(); ++h) {
+        for (const char op : {'+', '-', '&'}) {
+            const char* suffix = op == '+' ? "u" : (op == '-' ? "d" : "i");
+            cases.push_back({"welded" + std::to_string(h) + suffix, heads[h] + "return p0 " + op + " p1;\n", op});
+        }
+    }
+    const std::vector<Outcome> outcomes = run_all(cases, scratch.path());
+    ASSERT_EQ(outcomes.size(), cases.size());
+    EXPECT_FALSE(reports_unhandled_case(outcomes.front().output));
+    for (std::size_t i = 0; i + 2 < cases.size(); i += 3) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_FALSE(outcomes[i + k].refused) << cases[i + k].name << "\n" << cases[i + k].text;
+            expect_sound(cases[i + k], outcomes[i + k], 1e-9);
+        }
+        const Outcome& u = outcomes[i];
+        const Outcome& d = outcomes[i + 1];
+        const Outcome& n = outcomes[i + 2];
+        EXPECT_NEAR(u.result.volume + n.result.volume, u.a.volume + u.b.volume, 1e-9) << cases[i].text;
+        EXPECT_NEAR(d.result.volume + n.result.volume, u.a.volume, 1e-9) << cases[i].text;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,161 @@
+#include "csg/seam_weld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "csg/closed_surface.h"
+
+namespace {
+
+constexpr std::int64_t cell_limit = std::int64_t{1} << 60;
+
+std::int64_t cell_index(double value, double inverse_cell) {
+    const double c = std::floor(value * inverse_cell);
+    if (!(c > -static_cast<double>(cell_limit))) return -cell_limit;
+    if (!(c < static_cast<double>(cell_limit - 1))) return cell_limit - 1;
+    return static_cast<std::int64_t>(c);
+}
+
+// A hash of the cell: cells that share one only bring extra candidates.
+std::uint64_t cell_key(std::int64_t ix, std::int64_t iy, std::int64_t iz) {
+    std::uint64_t h = 0;
+    for (const std::int64_t i : {ix, iy, iz})
+        h = (h ^ static_cast<std::uint64_t>(i)) * 0x100000001B3ull + 0x9E3779B97F4A7C15ull;
+    return h;
+}
+
+// Rows in use: a working store counts them, a result store is as long as its vectors.
+std::size_t vertex_rows_of(const IBSP& store) {
+    return store.vertex_capacity >= 0 ? static_cast<std::size_t>(store.vertex_count) : store.positions.size() / 3;
+}
+
+std::size_t polygon_rows_of(const IBSP& store) {
+    return store.polygon_capacity >= 0 ? static_cast<std::size_t>(store.polygon_count) : store.index_arrays.size();
+}
+
+std::int32_t corner_count(const IBSP& store, std::size_t row) {
+    return store.index_arrays[row] != nullptr ? std::max(0, store.vertex_counts[row]) : 0;
+}
+
+}  // namespace
+
+namespace CSG {
+
+IBSP weld_vertices(const IBSP& store, double radius) {
+    const std::size_t vertex_rows = vertex_rows_of(store);
+    const std::size_t rows = polygon_rows_of(store);
+    const auto corners_of = [&](std::size_t r) { return corner_count(store, r); };
+    const auto valid = [&](std::int32_t v) { return v >= 0 && static_cast<std::size_t>(v) < vertex_rows; };
+    std::vector<char> used(vertex_rows, 0);
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (std::int32_t i = 0; i < corners_of(r); ++i) {
+            const std::int32_t v = store.index_arrays[r][i];
+            if (valid(v)) used[static_cast<std::size_t>(v)] = 1;
+        }
+    }
+
+    // Each used vertex joins the nearest earlier kept vertex within the
+    // radius, or is kept itself; kept vertices are found through a grid of
+    // cells one radius wide (so within the 27 cells around a vertex).
+    const double inverse_cell = radius > 0 && std::isfinite(radius) ? 1.0 / radius : 0.0;
+    const double radius_squared = radius * radius;
+    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells;
+    std::vector<std::int32_t> target(vertex_rows, -1);
+    for (std::size_t v = 0; v < vertex_rows; ++v) {
+        if (used[v] == 0) continue;
+        const double* p = store.positions.data() + 3 * v;
+        const std::int64_t ix = cell_index(p[0], inverse_cell);
+        const std::int64_t iy = cell_index(p[1], inverse_cell);
+        const std::int64_t iz = cell_index(p[2], inverse_cell);
+        std::int32_t nearest = -1;
+        double nearest_squared = 0;
+        for (std::int64_t ax = ix - 1; ax <= ix + 1; ++ax) {
+            for (std::int64_t ay = iy - 1; ay <= iy + 1; ++ay) {
+                for (std::int64_t az = iz - 1; az <= iz + 1; ++az) {
+                    const auto found = cells.find(cell_key(ax, ay, az));
+                    if (found == cells.end()) continue;
+                    for (const std::int32_t u : found->second) {
+                        const double* q = store.positions.data() + 3 * static_cast<std::size_t>(u);
+                        const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
+                        const double d2 = (dx * dx + dy * dy) + dz * dz;
+                        if (!(d2 <= radius_squared)) continue;
+                        if (nearest < 0 || d2 < nearest_squared || (d2 == nearest_squared && u < nearest)) {
+                            nearest = u;
+                            nearest_squared = d2;
+                        }
+                    }
+                }
+            }
+        }
+        if (nearest < 0) {
+            nearest = static_cast<std::int32_t>(v);
+            cells[cell_key(ix, iy, iz)].push_back(nearest);
+        }
+        target[v] = nearest;
+    }
+
+    // The rows with their corners moved, repeats dropped; rows left with
+    // fewer than three corners go.
+    IBSP moved = IBSP::copy(store);
+    std::vector<std::int32_t> kept;
+    std::vector<std::int32_t> corners;
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::int32_t n = corners_of(r);
+        corners.clear();
+        for (std::int32_t i = 0; i < n; ++i) {
+            const std::int32_t v = store.index_arrays[r][i];
+            const std::int32_t w = valid(v) ? target[static_cast<std::size_t>(v)] : v;
+            if (corners.empty() || corners.back() != w) corners.push_back(w);
+        }
+        while (corners.size() > 1 && corners.back() == corners.front()) corners.pop_back();
+        if (corners.size() < 3) continue;
+        const auto count = static_cast<std::int32_t>(corners.size());
+        std::int32_t* array = IBSP::allocate_indices(moved, count);
+        std::copy(corners.begin(), corners.end(), array);
+        moved.index_arrays[r] = array;
+        moved.vertex_counts[r] = count;
+        kept.push_back(static_cast<std::int32_t>(r));
+    }
+    // The subset reads the vertex counter, which a result store leaves at 0.
+    moved.vertex_count = static_cast<std::int32_t>(vertex_rows);
+    return IBSP::used_subset(moved, kept);
+}
+
+double thickness_bound(const IBSP& store) {
+    // Volume and area of the polygons (fans from their first corners).
+    double volume = 0;
+    double area = 0;
+    const std::size_t rows = store.index_arrays.size();
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::int32_t* idx = store.index_arrays[r];
+        const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
+        const double sign = store.planes[5 * r + 4] > 0 ? 1.0 : -1.0;
+        const double* a = store.positions.data() + 3 * static_cast<std::size_t>(n > 0 ? idx[0] : 0);
+        for (std::int32_t i = 1; i + 1 < n; ++i) {
+            const double* b = store.positions.data() + 3 * static_cast<std::size_t>(idx[i]);
+            const double* c = store.positions.data() + 3 * static_cast<std::size_t>(idx[i + 1]);
+            const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
+            const double vx = c[0] - a[0], vy = c[1] - a[1], vz = c[2] - a[2];
+            const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+            area += 0.5 * std::sqrt((cx * cx + cy * cy) + cz * cz);
+            volume += sign * ((a[0] * cx + a[1] * cy) + a[2] * cz) / 6.0;
+        }
+    }
+    return area > 0 ? std::fabs(volume) / area : 0.0;
+}
+
+bool close_by_welding(IBSP& store, double radius, double tolerance) {
+    IBSP welded = weld_vertices(store, radius);
+    if (!closed_surface(welded, tolerance)) return false;
+    // A closed result whose volume over its area is below the radius is a
+    // solid thinner than the weld everywhere (two layers welded onto each
+    // other): it is empty at this resolution.
+    if (thickness_bound(welded) <= radius) welded = IBSP::used_subset(welded, {});
+    store = std::move(welded);
+    return true;
+}
+
+}  // namespace CSG

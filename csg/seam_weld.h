@@ -1,0 +1,27 @@
+// Welding the seams of an open boolean result. Where faces of the two
+// operands nearly coincide, each operand places the points of their common
+// seam from its own planes, and the two placements can lie a little more than
+// the plane tolerance apart: the result has slivers and gaps along the seam
+// although every piece was decided consistently. Welding moves every vertex
+// onto the first earlier vertex within a small radius, drops the corners that
+// then repeat and the polygons left with fewer than three corners.
+#pragma once
+
+#include "csg/ibsp.h"
+
+namespace CSG {
+
+// Radius of a seam weld, before scaling with the operation's tolerance scale
+// (a hundred plane tolerances).
+inline constexpr double seam_weld_radius = 1e-9;
+
+// The store with its vertices welded within `radius` (only the vertices still
+// used, renumbered in order; rows in order, those left without area dropped).
+IBSP weld_vertices(const IBSP& store, double radius);
+
+// When the store welded within `radius` bounds a closed surface (within
+// `tolerance`), replaces the store with it and returns true; otherwise leaves
+// the store unchanged and returns false.
+bool close_by_welding(IBSP& store, double radius, double tolerance);
+
+}  // namespace CSG

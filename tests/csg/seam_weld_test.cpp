@@ -1,0 +1,95 @@
+// Welding the seams of open boolean results: vertices within the radius join
+// the first earlier one, repeated corners and polygons left without area go,
+// and the weld is kept only when it closes the surface.
+#include "csg/seam_weld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "csg/closed_surface.h"
+#include "csg/ibsp.h"
+#include "csg_fixtures.h"
+
+namespace {
+
+constexpr double tolerance = 1e-11;
+constexpr double radius = 1e-9;
+
+IBSP store_of(const MSH& m) {
+    IBSP s;
+    IBSP::build_from_mesh(s, m);
+    return s;
+}
+
+using CSGTEST::cube_points;
+using CSGTEST::polygons;
+
+std::size_t polygon_count(const IBSP& s) {
+    std::size_t n = 0;
+    for (std::size_t r = 0; r < s.index_arrays.size(); ++r) n += s.index_arrays[r] != nullptr && s.vertex_counts[r] > 0;
+    return n;
+}
+
+const std::vector<std::int32_t> bottom = {0, 3, 2, 1}, top = {4, 5, 6, 7}, back = {2, 3, 7, 6}, right = {1, 2, 6, 5},
+                                left = {3, 0, 4, 7};
+
+struct Case {
+    std::string name;
+    MSH mesh;
+    bool closes;                 // the weld closes the surface
+    std::size_t dropped;         // polygons the weld removes
+    std::size_t vertices_after;  // vertex rows of the store afterwards
+};
+
+TEST(SeamWeld, ClosesSeamsWithinTheRadiusAndNothingElse) {
+    // Point 8 lies 1.4e-10 from corner 4 (beyond the closure tolerance, within
+    // the radius); point 9 lies 1e-6 from corner 4.
+    const std::vector<double> extra = {1e-10, 1e-10, 1, 1e-6, 0, 1};
+    const std::vector<Case> cases = {
+        // The front face ends at point 8 instead of corner 4.
+        {"corner placed apart", polygons(cube_points(extra), {bottom, top, {0, 1, 5, 8}, back, right, left}), true, 0,
+         8},
+        // The front face in a quad and a sliver between point 8 and corner 4:
+        // welded, the sliver has no area left and goes.
+        {"sliver along the seam",
+         polygons(cube_points(extra), {bottom, top, {0, 1, 5, 8}, {0, 8, 4}, back, right, left}), true, 1, 8},
+        // A gap of 1e-6 is no seam: the store stays as it was.
+        {"gap wider than the radius", polygons(cube_points(extra), {bottom, top, {0, 1, 5, 9}, back, right, left}),
+         false, 0, 10},
+        // Two layers 1e-10 apart weld onto each other: a solid thinner than the
+        // radius everywhere is empty.
+        {"layer thinner than the radius", CSGTEST::box(0, 0, 0, 1, 1, 1e-10), true, 6, 0},
+    };
+    for (const Case& c : cases) {
+        IBSP s = store_of(c.mesh);
+        if (c.name != "layer thinner than the radius") {
+            EXPECT_FALSE(CSG::closed_surface(s, tolerance)) << c.name << ": open before the weld";
+        }
+        const std::vector<double> before = s.positions;
+        const std::size_t polygons_before = polygon_count(s);
+        EXPECT_EQ(CSG::close_by_welding(s, radius, tolerance), c.closes) << c.name;
+        EXPECT_EQ(polygon_count(s), polygons_before - c.dropped) << c.name;
+        EXPECT_EQ(s.positions.size() / 3, c.vertices_after) << c.name;
+        EXPECT_TRUE(CSG::closed_surface(s, tolerance) == c.closes) << c.name;
+        if (!c.closes) {
+            EXPECT_EQ(s.positions, before) << c.name;
+        }
+        IBSP::destroy(s);
+    }
+}
+
+TEST(SeamWeld, WeldKeepsTheFirstVertexOfEachCluster) {
+    // Corner 4 and point 8 (1.4e-10 away): every corner at point 8 moves to
+    // corner 4, whose position stays exact.
+    IBSP s = store_of(polygons(cube_points({1e-10, 1e-10, 1}), {bottom, top, {0, 1, 5, 8}, back, right, left}));
+    const IBSP welded = CSG::weld_vertices(s, radius);
+    ASSERT_EQ(welded.positions.size(), 24u);
+    EXPECT_EQ(std::vector<double>(welded.positions.begin() + 12, welded.positions.begin() + 15),
+              (std::vector<double>{0, 0, 1}));
+    EXPECT_TRUE(CSG::closed_surface(welded, tolerance));
+    IBSP::destroy(s);
+}
+
+}  // namespace
