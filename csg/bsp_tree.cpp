@@ -442,11 +442,11 @@ std::vector<std::int32_t> INode::clip_polygons(INode& root, const std::vector<st
                 if (!covered) {
                     fresh = std::make_unique<CSG::ChainIndex>(root, store, CSG::ChainIndex::Mode::Clip);
                     clip_index = std::move(fresh);
-                    clip_index->build(boxes, clip_index_depth);
+                    clip_index->build(std::move(boxes), clip_index_depth);
                 }
             } else {
                 clip_index = std::move(fresh);
-                clip_index->build(boxes, clip_index_depth);
+                clip_index->build(std::move(boxes), clip_index_depth);
             }
             return clip_chain(*clip_index, store, rows);
         }

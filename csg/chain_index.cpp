@@ -58,9 +58,9 @@ ChainIndex::ChainIndex(INode& root, const IBSP& store, Mode mode) : mode_(mode),
     valid_ = std::all_of(affine_.begin(), affine_.end(), [](double v) { return std::isfinite(v); });
 }
 
-void ChainIndex::build(const std::vector<double>& boxes, int max_depth) {
+void ChainIndex::build(std::vector<double> boxes, int max_depth) {
     if (!valid_) return;
-    boxes_ = boxes;
+    boxes_ = std::move(boxes);
     max_depth_ = max_depth;
     cells_.clear();
     lists_.clear();
@@ -70,14 +70,15 @@ void ChainIndex::build(const std::vector<double>& boxes, int max_depth) {
         root.hi[k] = -INFINITY;
     }
     std::vector<std::int32_t> members;
-    for (std::size_t b = 0; b + 5 < boxes.size(); b += 6) {
+    members.reserve(boxes_.size() / 6);
+    for (std::size_t b = 0; b + 5 < boxes_.size(); b += 6) {
         bool finite = true;
-        for (std::size_t k = 0; k < 6; ++k) finite = finite && std::isfinite(boxes[b + k]);
+        for (std::size_t k = 0; k < 6; ++k) finite = finite && std::isfinite(boxes_[b + k]);
         if (!finite) continue;
         members.push_back(static_cast<std::int32_t>(b / 6));
         for (std::size_t k = 0; k < 3; ++k) {
-            root.lo[k] = std::min(root.lo[k], boxes[b + k]);
-            root.hi[k] = std::max(root.hi[k], boxes[b + 3 + k]);
+            root.lo[k] = std::min(root.lo[k], boxes_[b + k]);
+            root.hi[k] = std::max(root.hi[k], boxes_[b + 3 + k]);
         }
     }
     if (members.empty()) return;
@@ -93,11 +94,12 @@ void ChainIndex::build(const std::vector<double>& boxes, int max_depth) {
         const double* f = affine_.data() + 4 * i;
         margin_[i] = 1e-9 * (1.0 + scale * (std::fabs(f[0]) + std::fabs(f[1]) + std::fabs(f[2])) + std::fabs(f[3]));
     }
-    cells_.reserve(16 * members.size() + 1);
     cells_.push_back(root);
     std::vector<std::int32_t> all(nodes_.size());
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::int32_t>(i);
     split_cell(0, all, members, 0);
+    // The boxes only steer the refinement.
+    boxes_ = std::vector<double>();
 }
 
 void ChainIndex::split_cell(std::size_t cell, const std::vector<std::int32_t>& candidates,

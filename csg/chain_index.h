@@ -34,7 +34,7 @@ public:
 
     // Builds the cells around the given boxes (min x, y, z, max x, y, z each),
     // refining down to `max_depth` levels where boxes lie.
-    void build(const std::vector<double>& boxes, int max_depth);
+    void build(std::vector<double> boxes, int max_depth);
 
     // Appends to `out` the nodes that may affect a point at (x, y, z), ascending;
     // every node when the point lies outside the indexed space.
