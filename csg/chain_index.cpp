@@ -142,7 +142,6 @@ void ChainIndex::split_cell(std::size_t cell, const std::vector<std::int32_t>& c
         lists_.push_back(std::move(list));
         return;
     }
-    lists_.push_back(list);
     double mid[3];
     for (int k = 0; k < 3; ++k) mid[k] = cells_[cell].lo[k] + (cells_[cell].hi[k] - cells_[cell].lo[k]) * 0.5;
     const auto first = static_cast<std::int32_t>(cells_.size());
@@ -170,6 +169,10 @@ void ChainIndex::split_cell(std::size_t cell, const std::vector<std::int32_t>& c
     }
     boxes.clear();
     boxes.shrink_to_fit();
+    // The parent's list is kept only for children without boxes, which use it as it is.
+    bool shared = false;
+    for (int o = 0; o < 8; ++o) shared = shared || parts[o].empty();
+    if (shared) lists_.push_back(list);
     for (int o = 0; o < 8; ++o) {
         const auto child = static_cast<std::size_t>(first + o);
         if (parts[o].empty()) {
