@@ -90,16 +90,28 @@ void ChainIndex::build(std::vector<double> boxes, int max_depth) {
         root.hi[k] += pad;
         scale = std::max({scale, std::fabs(root.lo[k]), std::fabs(root.hi[k])});
     }
+    // Each node's plane function and the thresholds of the walk's side
+    // decision, each moved by the margin toward safety, side by side for the
+    // refinement's scans. Clip: back below -eps, front above +eps. Classify:
+    // front above +eps, else back.
+    proofs_.resize(nodes_.size());
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         const double* f = affine_.data() + 4 * i;
         margin_[i] = 1e-9 * (1.0 + scale * (std::fabs(f[0]) + std::fabs(f[1]) + std::fabs(f[2])) + std::fabs(f[3]));
+        Proof& proof = proofs_[i];
+        for (int k = 0; k < 4; ++k) proof.f[k] = f[k];
+        const double m = margin_[i];
+        proof.back_bound = mode_ == Mode::Clip ? -plane_epsilon() - m : plane_epsilon() - m;
+        proof.front_bound = plane_epsilon() + m;
+        proof.front_link = front_link_[i] != 0;
     }
     cells_.push_back(root);
     std::vector<std::int32_t> all(nodes_.size());
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::int32_t>(i);
     split_cell(0, all, members, 0);
-    // The boxes only steer the refinement.
+    // The boxes and the proofs only serve the refinement.
     boxes_ = std::vector<double>();
+    proofs_ = std::vector<Proof>();
 }
 
 void ChainIndex::split_cell(std::size_t cell, const std::vector<std::int32_t>& candidates,
@@ -117,20 +129,16 @@ void ChainIndex::split_cell(std::size_t cell, const std::vector<std::int32_t>& c
         const double hy = (c.hi[1] - c.lo[1]) * 0.5 * (1 + 1e-12);
         const double hz = (c.hi[2] - c.lo[2]) * 0.5 * (1 + 1e-12);
         for (const std::int32_t i : candidates) {
-            const auto u = static_cast<std::size_t>(i);
-            const double* f = affine_.data() + 4 * u;
+            const Proof& proof = proofs_[static_cast<std::size_t>(i)];
+            const double* f = proof.f;
             const double centre = ((f[0] * cx + f[1] * cy) + f[2] * cz) + f[3];
             const double radius = (std::fabs(f[0]) * hx + std::fabs(f[1]) * hy) + std::fabs(f[2]) * hz;
             const double lo = centre - radius;
             const double hi = centre + radius;
-            const double m = margin_[u];
-            // Clip: back below -eps, front above +eps. Classify: front above +eps, else back.
-            const double back_bound = mode_ == Mode::Clip ? -plane_epsilon() - m : plane_epsilon() - m;
-            const double front_bound = plane_epsilon() + m;
-            const bool all_back = hi <= back_bound;
-            const bool all_front = lo >= front_bound;
-            const bool continues = front_link_[u] != 0 ? all_front : all_back;
-            const bool leaves = front_link_[u] != 0 ? all_back : all_front;
+            const bool all_back = hi <= proof.back_bound;
+            const bool all_front = lo >= proof.front_bound;
+            const bool continues = proof.front_link ? all_front : all_back;
+            const bool leaves = proof.front_link ? all_back : all_front;
             if (continues) continue;
             list.push_back(i);
             if (leaves) break;  // nothing reaches the nodes after this one

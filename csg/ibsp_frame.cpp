@@ -87,6 +87,11 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b) {
                 IBSP::optimised_intersect(result, store_a, store_b, swapped);
                 break;
         }
+        // The result has its own vertices and shares only index arrays, which
+        // it keeps alive: the working store, the trees and their indexes go
+        // before the result is checked and converted.
+        current_store.reset();
+        CSG::free_node_pool();
         if (csg_abort_flag == 0 && unsound_result(result, first, second)) {
             // Reported as an operation the engine abandoned, with an empty result.
             csg_abort_flag = 1;
