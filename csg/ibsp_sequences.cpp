@@ -330,6 +330,10 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped) {
             break;
     }
 
+    // The trees and the index of the last clipped chain have done their work;
+    // their memory goes before the result is assembled.
+    CSG::free_node_pool();
+
     // 10. Sources whose pieces all survived are emitted whole.
     const auto sources = static_cast<std::size_t>(seeds);
     std::vector<std::int32_t> created(sources, 0);
