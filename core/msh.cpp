@@ -28,11 +28,12 @@ void OBJ::copy_base_lists(OBJ& target, const OBJ& source) {
 }
 
 void OBJ::destroy(OBJ& obj) {
-    obj.O = {};
-    obj.G = {};
-    obj.K = {};
-    obj.F = {};
-    obj.bounds = {};
+    // Each list is replaced by a fresh one: assigning {} would keep its storage.
+    obj.O = decltype(obj.O)();
+    obj.G = decltype(obj.G)();
+    obj.K = decltype(obj.K)();
+    obj.F = decltype(obj.F)();
+    obj.bounds = decltype(obj.bounds)();
 }
 
 void OBJ::compute_bounds(const std::vector<double>& coordinates, std::int32_t D, OBJ& obj) {
@@ -99,14 +100,15 @@ MSH& MSH::assign(MSH& target, const MSH& source) {
 }
 
 void MSH::destroy(MSH& mesh) {
-    mesh.strings = {};
-    mesh.triangle_faces = {};
-    mesh.triangles = {};
-    mesh.UV = {};
-    mesh.C = {};
-    mesh.N = {};
-    mesh.I = {};
-    mesh.V = {};
+    // Fresh lists give the storage back (assigning {} would keep it).
+    mesh.strings = decltype(mesh.strings)();
+    mesh.triangle_faces = decltype(mesh.triangle_faces)();
+    mesh.triangles = decltype(mesh.triangles)();
+    mesh.UV = decltype(mesh.UV)();
+    mesh.C = decltype(mesh.C)();
+    mesh.N = decltype(mesh.N)();
+    mesh.I = decltype(mesh.I)();
+    mesh.V = decltype(mesh.V)();
     OBJ::destroy(mesh);
 }
 

@@ -90,9 +90,10 @@ SHP& SHP::assign(SHP& target, const SHP& source) {
 }
 
 void SHP::destroy(SHP& shape) {
-    shape.C = {};
-    shape.I = {};
-    shape.V = {};
+    // Fresh lists give the storage back (assigning {} would keep it).
+    shape.C = decltype(shape.C)();
+    shape.I = decltype(shape.I)();
+    shape.V = decltype(shape.V)();
     OBJ::destroy(shape);
 }
 

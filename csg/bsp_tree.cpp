@@ -364,86 +364,117 @@ constexpr int clip_index_depth = 5;
 // only the nodes that may affect it, and the visits are made in the full
 // walk's order (node by node, rows in list order), so splits create the same
 // vertices and rows, and the output comes in the same order.
+//
+// The nodes a row visits are the union of its vertices' cell lists (sorted),
+// always ending with the last node; it is walked lazily by one cursor per
+// list. Each row waits at exactly one node at a time, so the waiting rows
+// form one linked list per node, sorted by row slot when the node is reached.
 std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, const std::vector<std::int32_t>& rows) {
     const auto last = static_cast<std::int32_t>(chain.size()) - 1;
+    struct Cursor {
+        const std::int32_t* at;
+        const std::int32_t* end;
+    };
     struct Slot {
         std::int32_t row;
-        std::vector<std::int32_t> events;
-        std::size_t next;
+        std::uint32_t first;  // its cursors in `cursors`
+        std::uint32_t count;
+        std::uint32_t capacity;  // room at `first` for reuse
+        bool everything;         // a vertex outside the index: every node
     };
-    // The nodes after `after` that may affect the row: the union of its
-    // vertices' cell lists (sorted, so merged), always ending with the last node.
-    std::vector<const std::vector<std::int32_t>*> lists;
-    std::vector<std::int32_t> merged;
-    const auto events_of = [&](std::int32_t row, std::int32_t after, std::vector<std::int32_t>& events) {
-        events.clear();
+    std::vector<Cursor> cursors;
+    cursors.reserve(3 * rows.size() + 16);
+    std::vector<Slot> slots(rows.size());
+    // The cursors of the row's vertex lists, each at its first node after `after`.
+    const auto start = [&](Slot& slot, std::int32_t row, std::int32_t after) {
+        slot.row = row;
+        slot.everything = false;
         const auto r = static_cast<std::size_t>(row);
         const std::int32_t* idx = store.index_arrays[r];
         const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
-        lists.clear();
-        bool everything = n <= 0;
-        for (std::int32_t k = 0; k < n && !everything; ++k) {
+        if (n <= 0) {
+            slot.everything = true;
+            slot.count = 0;
+            return;
+        }
+        if (static_cast<std::uint32_t>(n) > slot.capacity) {
+            slot.first = static_cast<std::uint32_t>(cursors.size());
+            slot.capacity = static_cast<std::uint32_t>(n);
+            cursors.resize(cursors.size() + static_cast<std::size_t>(n));
+        }
+        Cursor* own = cursors.data() + slot.first;
+        std::uint32_t count = 0;
+        for (std::int32_t k = 0; k < n; ++k) {
             const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
             const std::vector<std::int32_t>* list = chain.affecting_list(p[0], p[1], p[2]);
             if (list == nullptr) {
-                everything = true;
-            } else if (std::find(lists.begin(), lists.end(), list) == lists.end()) {
-                lists.push_back(list);
+                slot.everything = true;
+                slot.count = 0;
+                return;
             }
+            const std::int32_t* end = list->data() + list->size();
+            bool seen = false;
+            for (std::uint32_t c = 0; c < count && !seen; ++c) seen = own[c].end == end;
+            if (seen) continue;
+            own[count++] = {std::upper_bound(list->data(), end, after), end};
         }
-        if (everything) {
-            for (std::int32_t i = after + 1; i <= last; ++i) events.push_back(i);
-            return;
-        }
-        for (const std::vector<std::int32_t>* list : lists) {
-            const auto from = std::upper_bound(list->begin(), list->end(), after);
-            if (events.empty()) {
-                events.assign(from, list->end());
-                continue;
-            }
-            merged.clear();
-            std::set_union(events.begin(), events.end(), from, list->end(), std::back_inserter(merged));
-            events.swap(merged);
-        }
-        if (events.empty() || events.back() != last) events.push_back(last);
+        slot.count = count;
     };
-    std::vector<Slot> slots(rows.size());
-    using Event = std::pair<std::int32_t, std::int32_t>;  // node, slot
-    std::priority_queue<Event, std::vector<Event>, std::greater<>> queue;
+    // The next node after `after` that the slot's row visits, or -1.
+    const auto next_node = [&](Slot& slot, std::int32_t after) {
+        if (after >= last) return std::int32_t{-1};
+        if (slot.everything) return after + 1;
+        std::int32_t next = last;
+        Cursor* own = cursors.data() + slot.first;
+        for (std::uint32_t c = 0; c < slot.count; ++c) {
+            Cursor& cursor = own[c];
+            while (cursor.at != cursor.end && *cursor.at <= after) ++cursor.at;
+            if (cursor.at != cursor.end) next = std::min(next, *cursor.at);
+        }
+        return next;
+    };
+    std::vector<std::int32_t> waiting(chain.size(), -1);  // first slot waiting at each node
+    std::vector<std::int32_t> link(rows.size(), -1);      // next slot waiting at the same node
+    const auto wait_at = [&](std::int32_t node, std::int32_t s) {
+        if (node < 0) return;
+        link[static_cast<std::size_t>(s)] = waiting[static_cast<std::size_t>(node)];
+        waiting[static_cast<std::size_t>(node)] = s;
+    };
     for (std::size_t s = 0; s < rows.size(); ++s) {
-        slots[s].row = rows[s];
-        events_of(rows[s], -1, slots[s].events);
-        slots[s].next = 1;
-        queue.push({slots[s].events[0], static_cast<std::int32_t>(s)});
+        slots[s].capacity = 0;
+        start(slots[s], rows[s], -1);
+        wait_at(next_node(slots[s], -1), static_cast<std::int32_t>(s));
     }
     std::vector<std::int32_t> output;
+    std::vector<std::int32_t> batch;
     IntegerList::size_for(clip_front_list, 2);
     IntegerList::size_for(clip_back_list, 2);
-    while (!queue.empty()) {
-        const auto [i, s] = queue.top();
-        queue.pop();
-        Slot& slot = slots[static_cast<std::size_t>(s)];
+    for (std::int32_t i = 0; i <= last; ++i) {
+        std::int32_t s = waiting[static_cast<std::size_t>(i)];
+        if (s < 0) continue;
+        batch.clear();
+        for (; s >= 0; s = link[static_cast<std::size_t>(s)]) batch.push_back(s);
+        std::sort(batch.begin(), batch.end());
         const INode* node = chain.node(i);
-        clip_front_list.count = 0;
-        clip_back_list.count = 0;
-        IBSP::split_polygon(slot.row, clip_front_list, clip_back_list, clip_front_list, clip_back_list, store,
-                            node->plane[0], node->plane[1], node->plane[2], node->plane[3]);
-        std::int32_t going_on = -1;
-        if (clip_front_list.count > 0) {
-            if (node->front != nullptr) {
-                going_on = clip_front_list.items[0];
-            } else {
-                output.push_back(clip_front_list.items[0]);
+        for (const std::int32_t b : batch) {
+            Slot& slot = slots[static_cast<std::size_t>(b)];
+            clip_front_list.count = 0;
+            clip_back_list.count = 0;
+            IBSP::split_polygon(slot.row, clip_front_list, clip_back_list, clip_front_list, clip_back_list, store,
+                                node->plane[0], node->plane[1], node->plane[2], node->plane[3]);
+            std::int32_t going_on = -1;
+            if (clip_front_list.count > 0) {
+                if (node->front != nullptr) {
+                    going_on = clip_front_list.items[0];
+                } else {
+                    output.push_back(clip_front_list.items[0]);
+                }
             }
+            if (clip_back_list.count > 0 && node->back != nullptr) going_on = clip_back_list.items[0];
+            if (going_on < 0) continue;
+            if (going_on != slot.row) start(slot, going_on, i);
+            wait_at(next_node(slot, i), b);
         }
-        if (clip_back_list.count > 0 && node->back != nullptr) going_on = clip_back_list.items[0];
-        if (going_on < 0) continue;
-        if (going_on != slot.row) {
-            slot.row = going_on;
-            events_of(going_on, i, slot.events);
-            slot.next = 0;
-        }
-        if (slot.next < slot.events.size()) queue.push({slot.events[slot.next++], s});
     }
     for (std::size_t i = 0; i < chain.size(); ++i) chain.node(static_cast<std::int32_t>(i))->pending_count = -1;
     return output;
@@ -489,11 +520,11 @@ std::vector<std::int32_t> INode::clip_polygons(INode& root, const std::vector<st
                 if (!covered) {
                     fresh = std::make_unique<CSG::ChainIndex>(root, store, CSG::ChainIndex::Mode::Clip);
                     clip_index = std::move(fresh);
-                    clip_index->build(boxes, clip_index_depth);
+                    clip_index->build(std::move(boxes), clip_index_depth);
                 }
             } else {
                 clip_index = std::move(fresh);
-                clip_index->build(boxes, clip_index_depth);
+                clip_index->build(std::move(boxes), clip_index_depth);
             }
             return clip_chain(*clip_index, store, rows);
         }

@@ -58,9 +58,9 @@ ChainIndex::ChainIndex(INode& root, const IBSP& store, Mode mode) : mode_(mode),
     valid_ = std::all_of(affine_.begin(), affine_.end(), [](double v) { return std::isfinite(v); });
 }
 
-void ChainIndex::build(const std::vector<double>& boxes, int max_depth) {
+void ChainIndex::build(std::vector<double> boxes, int max_depth) {
     if (!valid_) return;
-    boxes_ = boxes;
+    boxes_ = std::move(boxes);
     max_depth_ = max_depth;
     cells_.clear();
     lists_.clear();
@@ -70,14 +70,15 @@ void ChainIndex::build(const std::vector<double>& boxes, int max_depth) {
         root.hi[k] = -INFINITY;
     }
     std::vector<std::int32_t> members;
-    for (std::size_t b = 0; b + 5 < boxes.size(); b += 6) {
+    members.reserve(boxes_.size() / 6);
+    for (std::size_t b = 0; b + 5 < boxes_.size(); b += 6) {
         bool finite = true;
-        for (std::size_t k = 0; k < 6; ++k) finite = finite && std::isfinite(boxes[b + k]);
+        for (std::size_t k = 0; k < 6; ++k) finite = finite && std::isfinite(boxes_[b + k]);
         if (!finite) continue;
         members.push_back(static_cast<std::int32_t>(b / 6));
         for (std::size_t k = 0; k < 3; ++k) {
-            root.lo[k] = std::min(root.lo[k], boxes[b + k]);
-            root.hi[k] = std::max(root.hi[k], boxes[b + 3 + k]);
+            root.lo[k] = std::min(root.lo[k], boxes_[b + k]);
+            root.hi[k] = std::max(root.hi[k], boxes_[b + 3 + k]);
         }
     }
     if (members.empty()) return;
@@ -89,15 +90,28 @@ void ChainIndex::build(const std::vector<double>& boxes, int max_depth) {
         root.hi[k] += pad;
         scale = std::max({scale, std::fabs(root.lo[k]), std::fabs(root.hi[k])});
     }
+    // Each node's plane function and the thresholds of the walk's side
+    // decision, each moved by the margin toward safety, side by side for the
+    // refinement's scans. Clip: back below -eps, front above +eps. Classify:
+    // front above +eps, else back.
+    proofs_.resize(nodes_.size());
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         const double* f = affine_.data() + 4 * i;
         margin_[i] = 1e-9 * (1.0 + scale * (std::fabs(f[0]) + std::fabs(f[1]) + std::fabs(f[2])) + std::fabs(f[3]));
+        Proof& proof = proofs_[i];
+        for (int k = 0; k < 4; ++k) proof.f[k] = f[k];
+        const double m = margin_[i];
+        proof.back_bound = mode_ == Mode::Clip ? -plane_epsilon() - m : plane_epsilon() - m;
+        proof.front_bound = plane_epsilon() + m;
+        proof.front_link = front_link_[i] != 0;
     }
-    cells_.reserve(16 * members.size() + 1);
     cells_.push_back(root);
     std::vector<std::int32_t> all(nodes_.size());
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::int32_t>(i);
     split_cell(0, all, members, 0);
+    // The boxes and the proofs only serve the refinement.
+    boxes_ = std::vector<double>();
+    proofs_ = std::vector<Proof>();
 }
 
 void ChainIndex::split_cell(std::size_t cell, const std::vector<std::int32_t>& candidates,
@@ -115,20 +129,16 @@ void ChainIndex::split_cell(std::size_t cell, const std::vector<std::int32_t>& c
         const double hy = (c.hi[1] - c.lo[1]) * 0.5 * (1 + 1e-12);
         const double hz = (c.hi[2] - c.lo[2]) * 0.5 * (1 + 1e-12);
         for (const std::int32_t i : candidates) {
-            const auto u = static_cast<std::size_t>(i);
-            const double* f = affine_.data() + 4 * u;
+            const Proof& proof = proofs_[static_cast<std::size_t>(i)];
+            const double* f = proof.f;
             const double centre = ((f[0] * cx + f[1] * cy) + f[2] * cz) + f[3];
             const double radius = (std::fabs(f[0]) * hx + std::fabs(f[1]) * hy) + std::fabs(f[2]) * hz;
             const double lo = centre - radius;
             const double hi = centre + radius;
-            const double m = margin_[u];
-            // Clip: back below -eps, front above +eps. Classify: front above +eps, else back.
-            const double back_bound = mode_ == Mode::Clip ? -plane_epsilon() - m : plane_epsilon() - m;
-            const double front_bound = plane_epsilon() + m;
-            const bool all_back = hi <= back_bound;
-            const bool all_front = lo >= front_bound;
-            const bool continues = front_link_[u] != 0 ? all_front : all_back;
-            const bool leaves = front_link_[u] != 0 ? all_back : all_front;
+            const bool all_back = hi <= proof.back_bound;
+            const bool all_front = lo >= proof.front_bound;
+            const bool continues = proof.front_link ? all_front : all_back;
+            const bool leaves = proof.front_link ? all_back : all_front;
             if (continues) continue;
             list.push_back(i);
             if (leaves) break;  // nothing reaches the nodes after this one
@@ -140,7 +150,6 @@ void ChainIndex::split_cell(std::size_t cell, const std::vector<std::int32_t>& c
         lists_.push_back(std::move(list));
         return;
     }
-    lists_.push_back(list);
     double mid[3];
     for (int k = 0; k < 3; ++k) mid[k] = cells_[cell].lo[k] + (cells_[cell].hi[k] - cells_[cell].lo[k]) * 0.5;
     const auto first = static_cast<std::int32_t>(cells_.size());
@@ -168,6 +177,10 @@ void ChainIndex::split_cell(std::size_t cell, const std::vector<std::int32_t>& c
     }
     boxes.clear();
     boxes.shrink_to_fit();
+    // The parent's list is kept only for children without boxes, which use it as it is.
+    bool shared = false;
+    for (int o = 0; o < 8; ++o) shared = shared || parts[o].empty();
+    if (shared) lists_.push_back(list);
     for (int o = 0; o < 8; ++o) {
         const auto child = static_cast<std::size_t>(first + o);
         if (parts[o].empty()) {

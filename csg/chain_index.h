@@ -34,7 +34,7 @@ public:
 
     // Builds the cells around the given boxes (min x, y, z, max x, y, z each),
     // refining down to `max_depth` levels where boxes lie.
-    void build(const std::vector<double>& boxes, int max_depth);
+    void build(std::vector<double> boxes, int max_depth);
 
     // Appends to `out` the nodes that may affect a point at (x, y, z), ascending;
     // every node when the point lies outside the indexed space.
@@ -61,6 +61,13 @@ private:
         std::int32_t list = -1;         // leaf: index in lists_ of the nodes that may affect its points
     };
 
+    struct Proof {
+        double f[4];  // the plane function, as in affine_
+        double back_bound;
+        double front_bound;
+        bool front_link;
+    };
+
     void split_cell(std::size_t cell, const std::vector<std::int32_t>& candidates, std::vector<std::int32_t>& boxes,
                     int depth);
     const Cell* leaf_of(double x, double y, double z) const;
@@ -76,6 +83,7 @@ private:
     std::vector<double> margin_;  // proof margin per node
     std::vector<double> point_;   // classify mode: the point P of each node
     std::vector<double> boxes_;
+    std::vector<Proof> proofs_;  // during the build
     int max_depth_ = 0;
     std::vector<Cell> cells_;
     std::vector<std::vector<std::int32_t>> lists_;

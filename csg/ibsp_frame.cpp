@@ -88,6 +88,11 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b) {
                 IBSP::optimised_intersect(result, store_a, store_b, swapped);
                 break;
         }
+        // The result has its own vertices and shares only index arrays, which
+        // it keeps alive: the working store, the trees and their indexes go
+        // before the result is checked and converted.
+        current_store.reset();
+        CSG::free_node_pool();
         // An open result of closed operands whose seams close when welded
         // within a hundred plane tolerances is kept welded; otherwise it is
         // refused.

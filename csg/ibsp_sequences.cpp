@@ -86,7 +86,7 @@ public:
                         if (!CSG::boxes_overlap(at, box_.v)) continue;
                         boxes.insert(boxes.end(), {p[0], p[1], p[2], p[0], p[1], p[2]});
                     }
-                    index_->build(boxes, classify_index_depth);
+                    index_->build(std::move(boxes), classify_index_depth);
                 } else {
                     index_.reset();
                 }
@@ -94,6 +94,9 @@ public:
         }
         return index_ ? index_->classify(x, y, z) : INode::classify_point(tree_, x, y, z);
     }
+
+    // Drops the index once no more points are classified.
+    void release() { index_.reset(); }
 
     // Classification point of a row: its first vertex.
     std::int32_t row(std::int32_t r) {
@@ -286,12 +289,15 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped) {
         const bool take = op == Operation::Intersect ? c <= 0 : c == 1;
         if (take) IntegerList::push(out, row);
     }
+    in_b.release();
     for (std::int32_t i = 0; i < pass_b.count; ++i) {
         const std::int32_t row = pass_b.items[static_cast<std::size_t>(i)];
         const std::int32_t c = in_a.row(row);
         const bool take = op == Operation::Union ? c == 1 : c <= 0;
         if (take) IntegerList::push(out, row);
     }
+
+    in_a.release();
 
     // 9. Clip phase.
     std::vector<std::int32_t> out1;
@@ -340,6 +346,10 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped) {
             negate_all(work, out2);
             break;
     }
+
+    // The trees and the index of the last clipped chain have done their work;
+    // their memory goes before the result is assembled.
+    CSG::free_node_pool();
 
     // 10. Sources whose pieces all survived are emitted whole.
     const auto sources = static_cast<std::size_t>(seeds);

@@ -32,15 +32,16 @@ void IBSP::release_indices(IBSP& store, std::int32_t row) {
 IBSP IBSP::copy(const IBSP& source) { return source; }
 
 void IBSP::destroy(IBSP& store) {
-    store.positions = {};
-    store.colours = {};
-    store.planes = {};
-    store.index_arrays = {};
-    store.vertex_counts = {};
-    store.O = {};
-    store.F = {};
-    store.G = {};
-    store.K = {};
+    // Fresh vectors give the storage back (assigning {} would keep it).
+    store.positions = decltype(store.positions)();
+    store.colours = decltype(store.colours)();
+    store.planes = decltype(store.planes)();
+    store.index_arrays = decltype(store.index_arrays)();
+    store.vertex_counts = decltype(store.vertex_counts)();
+    store.O = decltype(store.O)();
+    store.F = decltype(store.F)();
+    store.G = decltype(store.G)();
+    store.K = decltype(store.K)();
 }
 
 void IBSP::grow_vertices(IBSP& store) {

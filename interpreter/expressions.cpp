@@ -309,13 +309,24 @@ Entity* evaluate_operand_sequence(DTS* frame, const std::string& text, const std
     for (std::size_t i = 0; i < tokens.size(); i += 2) values.push_back(evaluate_operand(frame, tokens[i]));
 
     Entity* running = values[0];
+    // The mesh that the previous boolean of this sequence made: a fresh entity
+    // that only `running` refers to, so its lists can go as soon as the next
+    // boolean has made its result from it (the record itself goes with the
+    // statement's collection). A long chain then holds one partial result at
+    // a time instead of all of them.
+    Entity* partial = nullptr;
     for (std::size_t k = 1; k < values.size(); ++k) {
         const std::string& op = tokens[2 * k - 1];
         Entity* value = values[k];
         if (running != nullptr && value != nullptr) {
             auto apply = [&] { return CORE::apply_binary_operator(frame, running, op[0], value); };
-            running =
-                (running->type == ET::MSH && value->type == ET::MSH) ? timed(ProfileCategory::CSG, apply) : apply();
+            const bool meshes = running->type == ET::MSH && value->type == ET::MSH;
+            Entity* previous = running;
+            running = meshes ? timed(ProfileCategory::CSG, apply) : apply();
+            if (previous == partial && running != previous && running != value && previous->value != nullptr) {
+                MSH::destroy(*static_cast<MSH*>(previous->value));
+            }
+            partial = meshes && running != nullptr && running != previous && running != value ? running : nullptr;
         } else if (running != nullptr && value == nullptr && running->type == ET::STR) {
             running = make_string_entity(frame, UTIL::concat(string_value(running)->value, T::null_word));
         } else {

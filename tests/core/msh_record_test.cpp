@@ -107,6 +107,21 @@ TEST(MshRecord, SelfAssignmentAndDestroy) {
     EXPECT_EQ(host.V.size(), 24u);  // the host is not touched
 }
 
+// Destroying releases the storage itself, not only the contents: the store
+// destroys the partial results of a long operator sequence to keep its peak low.
+TEST(MshRecord, DestroyGivesTheStorageBack) {
+    MSH mesh = MESHTEST::box(0, 0, 0, 1, 2, 3);
+    mesh.strings = {"s"};
+    mesh.O.assign(6, 1);
+    mesh.bounds.assign(15, 0.0);
+    MSH::destroy(mesh);
+    EXPECT_EQ(mesh.V.capacity() + mesh.I.capacity() + mesh.C.capacity() + mesh.N.capacity() + mesh.UV.capacity() +
+                  mesh.triangles.capacity() + mesh.triangle_faces.capacity() + mesh.strings.capacity() +
+                  mesh.O.capacity() + mesh.G.capacity() + mesh.K.capacity() + mesh.F.capacity() +
+                  mesh.bounds.capacity(),
+              0u);
+}
+
 TEST(MshRecord, CopyBaseListsKeepsTheTargetMark) {
     OBJ source;
     source.bounds = {1};

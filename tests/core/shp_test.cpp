@@ -105,6 +105,7 @@ TEST(ShpRecord, ContourConstructionCopyCloneAssign) {
     EXPECT_EQ(target.V, marked.V);
     SHP::destroy(target);
     EXPECT_TRUE(target.V.empty() && target.C.empty() && target.O.empty());
+    EXPECT_EQ(target.V.capacity() + target.C.capacity() + target.I.capacity() + target.O.capacity(), 0u);
 }
 
 TEST(ShpSummary, DescribesTheOutlineInOneLine) {

@@ -49,6 +49,16 @@ TEST(IbspStore, EmptyCopyListStillSetsTheCapacity) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(s.index_arrays[7][i], s.index_arrays[4][i]);
 }
 
+TEST(IbspStore, DestroyGivesTheColumnsStorageBack) {
+    IBSP s = store_of(CSGTEST::box(0, 0, 0, 1, 1, 1));
+    IBSP::append_polygon_copies(s, {1, 4});
+    IBSP::destroy(s);
+    EXPECT_EQ(s.positions.capacity() + s.colours.capacity() + s.planes.capacity(), 0u);
+    EXPECT_EQ(s.index_arrays.capacity() + s.vertex_counts.capacity() + s.O.capacity() + s.F.capacity() +
+                  s.G.capacity() + s.K.capacity(),
+              0u);
+}
+
 TEST(IbspStore, FlipTwiceRestoresAndSubsetSharesArrays) {
     IBSP s = store_of(CSGTEST::box(0, 0, 0, 1, 1, 1));
     const std::vector<double> planes = s.planes;
