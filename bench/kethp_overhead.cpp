@@ -4,13 +4,13 @@
 // child's output through one pipe.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "child_cpu.h"
 #include "parallel/child_process.h"
 
 namespace {
@@ -27,14 +27,6 @@ const std::string& trivial_script() {
         return script;
     }();
     return path;
-}
-
-// CPU seconds of every waited-for descendant so far.
-double children_cpu_seconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // Wall time per run, and the CPU time of the child processes (kethp's own

@@ -4,7 +4,9 @@
 // children at once. Run under taskset to give the programs 2, 4 or 8 cores:
 //   taskset -c 0-3 build/release/bench/bench_parallel_speedup
 // The counter max_kernels is the largest number of kernel children of kethp
-// seen at once (sampled every 2 ms from /proc).
+// seen at once (sampled every 2 ms from /proc); child_cpu_ms is the CPU time
+// of a run with all its children, which a shared machine inflates less than
+// the wall time.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_cpu.h"
 #include "parallel/child_process.h"
 
 namespace {
@@ -89,6 +92,7 @@ void run(benchmark::State& state, const std::vector<std::string>& words, const s
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
+    const double cpu_before = children_cpu_seconds();
     for (auto _ : state) {
         const std::string output = PAR::run_and_capture(dir + "/" + program, words);
         if (output.find("TOTAL-EXECUTION-TIME") == std::string::npos) {
@@ -99,6 +103,8 @@ void run(benchmark::State& state, const std::vector<std::string>& words, const s
     running = false;
     sampler.join();
     state.counters["max_kernels"] = most.load();
+    state.counters["child_cpu_ms"] =
+        benchmark::Counter((children_cpu_seconds() - cpu_before) * 1000.0 / static_cast<double>(state.iterations()));
 }
 
 void BM_KethAlone(benchmark::State& state) { run(state, {"-obj", "-t", "eight.keth"}, "keth"); }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <istream>
+#include <string_view>
 #include <system_error>
 
 #include "core/msh.h"
@@ -30,29 +32,41 @@ namespace {
 
 constexpr std::size_t kHeaderWords = 12;
 
-// Hands out the bytes of the file in order; a request beyond the end fails.
+// Hands out the bytes of the file in order, from memory or straight from
+// the open file (no copy of the whole file is made); a request beyond the
+// end fails.
 class Reader {
 public:
-    explicit Reader(std::string bytes) : bytes_(std::move(bytes)) {}
+    explicit Reader(std::string_view bytes) : bytes_(bytes), left_(bytes.size()) {}
+    Reader(std::istream& in, std::uint64_t size) : in_(&in), left_(size) {}
     template <typename T>
     bool take(std::int64_t count, std::vector<T>& out) {
-        if (count < 0 || static_cast<std::uint64_t>(count) > (bytes_.size() - at_) / sizeof(T)) return false;
+        if (count < 0 || static_cast<std::uint64_t>(count) > left_ / sizeof(T)) return false;
         out.resize(static_cast<std::size_t>(count));
-        if (count > 0) std::memcpy(out.data(), bytes_.data() + at_, out.size() * sizeof(T));
-        at_ += out.size() * sizeof(T);
-        return true;
+        return copy(reinterpret_cast<char*>(out.data()), out.size() * sizeof(T));
     }
     bool take_text(std::int64_t count, std::string& out) {
-        if (count < 0 || static_cast<std::uint64_t>(count) > bytes_.size() - at_) return false;
-        out.assign(bytes_, at_, static_cast<std::size_t>(count));
-        at_ += out.size();
-        return true;
+        if (count < 0 || static_cast<std::uint64_t>(count) > left_) return false;
+        out.resize(static_cast<std::size_t>(count));
+        return copy(out.data(), out.size());
     }
-    bool at_end() const { return at_ == bytes_.size(); }
+    bool at_end() const { return left_ == 0; }
 
 private:
-    std::string bytes_;
-    std::size_t at_ = 0;
+    bool copy(char* to, std::size_t size) {
+        if (size == 0) return true;
+        if (in_ != nullptr) {
+            if (!in_->read(to, static_cast<std::streamsize>(size))) return false;
+        } else {
+            std::memcpy(to, bytes_.data() + (bytes_.size() - left_), size);
+        }
+        left_ -= size;
+        return true;
+    }
+
+    std::string_view bytes_;
+    std::istream* in_ = nullptr;
+    std::uint64_t left_ = 0;
 };
 
 // Bytes the header announces, or -1 when a count is negative.
@@ -181,14 +195,10 @@ std::string fail(std::string message) {
 
 }  // namespace
 
-bool parse_handoff(const std::string& bytes, ExportHandoff& h) {
-    std::array<std::int32_t, kHeaderWords> header{};
-    if (bytes.size() < sizeof header) return false;
-    std::memcpy(header.data(), bytes.data(), sizeof header);
-    const std::int64_t announced = announced_size(header);
-    if (announced < 0 || static_cast<std::uint64_t>(announced) != bytes.size()) return false;
+namespace {
 
-    Reader body(bytes.substr(sizeof header));
+// The sections after the header, in file order.
+bool read_body(Reader& body, const std::array<std::int32_t, kHeaderWords>& header, ExportHandoff& h) {
     const std::int32_t elements = header[10];
     const bool ok = body.take(header[0], h.coordinates) && body.take(header[1], h.normals) &&
                     body.take(header[2], h.triangle_normals) && body.take(header[3], h.colours) &&
@@ -201,6 +211,18 @@ bool parse_handoff(const std::string& bytes, ExportHandoff& h) {
     return ok && body.at_end() && consistent(h);
 }
 
+}  // namespace
+
+bool parse_handoff(const std::string& bytes, ExportHandoff& h) {
+    std::array<std::int32_t, kHeaderWords> header{};
+    if (bytes.size() < sizeof header) return false;
+    std::memcpy(header.data(), bytes.data(), sizeof header);
+    const std::int64_t announced = announced_size(header);
+    if (announced < 0 || static_cast<std::uint64_t>(announced) != bytes.size()) return false;
+    Reader body(std::string_view(bytes).substr(sizeof header));
+    return read_body(body, header, h);
+}
+
 bool read_handoff_file(const std::string& path, ExportHandoff& h) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
@@ -211,10 +233,8 @@ bool read_handoff_file(const std::string& path, ExportHandoff& h) {
     // The announced size is checked before anything is allocated for the body.
     const std::int64_t announced = announced_size(header);
     if (announced < 0 || static_cast<std::uint64_t>(announced) != size) return false;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    std::memcpy(bytes.data(), header.data(), sizeof header);
-    if (!in.read(bytes.data() + sizeof header, static_cast<std::streamsize>(size - sizeof header))) return false;
-    return parse_handoff(bytes, h);
+    Reader body(in, size - sizeof header);
+    return read_body(body, header, h);
 }
 
 std::string export_from_handoff_file(const std::string& path) {

@@ -1,6 +1,7 @@
 #include "parallel/child_process.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,19 +93,50 @@ void append_bytes(std::string& text, const char* bytes, std::size_t size) {
 // Status of a child whose program could not be started.
 constexpr int exec_failure_status = 127;
 
+// Spawn attributes and file actions, released on every path.
+struct SpawnSetup {
+    posix_spawn_file_actions_t actions{};
+    bool has_actions = false;
+    SpawnSetup() = default;
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+    ~SpawnSetup() {
+        if (has_actions) posix_spawn_file_actions_destroy(&actions);
+    }
+};
+
+// How a start ended: a child runs (`pid`), the program could not be
+// started (a child that would have exited with status 127), or no child
+// could be created at all.
+enum class Started { child, not_startable, no_child };
+
+// Starts the program without copying the driver: posix_spawn shares the
+// driver's memory until the exec, where fork would copy its page tables
+// (tens of megabytes of results and heap at the merge) only to drop them,
+// and would make every later write of the driver fault on a shared page.
+Started start_child(ArgumentVector& vector, bool search_path, const posix_spawn_file_actions_t* actions, pid_t& pid) {
+    const int error = search_path ? posix_spawnp(&pid, vector.path(), actions, nullptr, vector.argv(), environ)
+                                  : posix_spawn(&pid, vector.path(), actions, nullptr, vector.argv(), environ);
+    if (error == 0) return Started::child;
+    // Out of processes or memory for a new one: no child. Any other error
+    // is the program's (missing, not executable, not a program).
+    return error == EAGAIN || error == ENOMEM ? Started::no_child : Started::not_startable;
+}
+
 // Starts the child and waits for it; false when no child could be created.
 bool start_and_wait(const std::string& program, const std::vector<std::string>& arguments, bool search_path,
                     int& status) {
     ArgumentVector vector(program, arguments);
     std::fflush(stdout);  // the driver's lines come before the child's
-    const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        if (search_path)
-            execvp(vector.path(), vector.argv());
-        else
-            execv(vector.path(), vector.argv());
-        _exit(exec_failure_status);
+    pid_t pid = -1;
+    switch (start_child(vector, search_path, nullptr, pid)) {
+        case Started::no_child:
+            return false;
+        case Started::not_startable:
+            status = exec_failure_status;
+            return true;
+        case Started::child:
+            break;
     }
     status = wait_for(pid);
     return true;
@@ -134,20 +166,22 @@ CapturedRun capture_run(const std::string& program, const std::vector<std::strin
     if (pipe2(ends, O_CLOEXEC) != 0) return {};
     const int read_end = ends[0];
     const int write_end = ends[1];
-    const pid_t pid = fork();
-    if (pid < 0) {
+    // The child's standard output and standard error are the write end; dup2
+    // leaves the copies open across the exec.
+    SpawnSetup setup;
+    pid_t pid = -1;
+    Started started = Started::no_child;
+    if (posix_spawn_file_actions_init(&setup.actions) == 0) {
+        setup.has_actions = true;
+        if (posix_spawn_file_actions_adddup2(&setup.actions, write_end, STDOUT_FILENO) == 0 &&
+            posix_spawn_file_actions_adddup2(&setup.actions, write_end, STDERR_FILENO) == 0)
+            started = start_child(vector, false, &setup.actions, pid);
+    }
+    if (started != Started::child) {
+        // Nothing ran, or a program that could not be started wrote nothing.
         close_descriptor(read_end);
         close_descriptor(write_end);
         return {};
-    }
-    if (pid == 0) {
-        close(read_end);
-        if (dup2(write_end, STDOUT_FILENO) < 0 || dup2(write_end, STDERR_FILENO) < 0) _exit(exec_failure_status);
-        // dup2 onto itself keeps close-on-exec: clear it on both targets.
-        fcntl(STDOUT_FILENO, F_SETFD, 0);
-        fcntl(STDERR_FILENO, F_SETFD, 0);
-        execv(vector.path(), vector.argv());
-        _exit(exec_failure_status);
     }
     close_descriptor(write_end);
 

@@ -15,6 +15,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +34,8 @@ namespace {
 
 // Size of a large page; the advice covers only whole large pages in a block.
 constexpr std::uintptr_t large_page = std::uintptr_t{2} << 20;
+// Size of a small page.
+constexpr std::uintptr_t small_page = 4096;
 // Blocks from this size on are advised (smaller ones hold no whole large page often enough).
 constexpr std::size_t advised_block = 2 * large_page;
 
@@ -68,14 +71,40 @@ constexpr std::size_t kept_free = std::size_t{256} << 20;
 // so freed ones are reused rather than mapped afresh.
 constexpr std::size_t heap_block_limit = std::size_t{32} << 20;
 
-// Sets the heap step before the first allocation of the program.
-const bool heap_step_set = [] {
+// Sets the heap step on the first allocation through new, so that it comes
+// before the start-up tables are built whatever order the static
+// initialisers of the program run in (the tables then lie in the first,
+// advised stretch of the heap instead of in thousands of small pages).
+void set_heap_step() {
     mallopt(M_TOP_PAD, static_cast<int>(heap_step));
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(kept_free));
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(heap_block_limit));
-    advised_heap_end.store(reinterpret_cast<std::uintptr_t>(sbrk(0)), std::memory_order_relaxed);
-    return true;
-}();
+    // The heap's next stretch begins one small page before a large-page
+    // boundary: malloc writes its first headers there before the stretch can
+    // be advised, and the large pages after the boundary are still untouched
+    // when the advice comes, so the start-up tables lie in large pages too.
+    // The gap is address space only, never touched; malloc takes the moved
+    // break as the start of new space.
+    auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    const std::uintptr_t start = ((end + small_page + large_page - 1) & ~(large_page - 1)) - small_page;
+    if (start > end && sbrk(static_cast<std::intptr_t>(start - end)) == reinterpret_cast<void*>(-1)) {
+        advised_heap_end.store(end, std::memory_order_relaxed);
+        return;
+    }
+    advised_heap_end.store(start, std::memory_order_relaxed);
+    // Make malloc take that stretch now, through small requests until its
+    // current top is used up: a large request would write its headers
+    // beyond the boundary. The probes are freed for reuse.
+    constexpr std::size_t probe_size = 2000;
+    std::array<void*, 256> probes{};
+    std::size_t count = 0;
+    while (count < probes.size()) {
+        probes[count] = std::malloc(probe_size);
+        if (probes[count++] == nullptr || reinterpret_cast<std::uintptr_t>(sbrk(0)) != start) break;
+    }
+    advise_heap_growth();
+    for (std::size_t i = 0; i < count; ++i) std::free(probes[i]);
+}
 
 }  // namespace
 
@@ -90,6 +119,7 @@ bool large_page_advice_active() {
 }
 
 void* allocate_advised(std::size_t size) {
+    [[maybe_unused]] static const bool heap_step_set = (set_heap_step(), true);
     void* block = std::malloc(size == 0 ? 1 : size);
     if (block != nullptr) {
         advise(block, size);

@@ -178,6 +178,39 @@ TEST(HandoffExport, DamagedHandoffsAreRefusedBeforeAnyFileIsWritten) {
     }
 }
 
+TEST(HandoffExport, TheFileIsReadAsItsBytesAreParsed) {
+    // The file is read section by section straight from disk: whole, cut or
+    // with a byte too many, it gives what parsing its bytes in memory gives.
+    const std::string good =
+        HANDOFF::handoff_bytes({HANDOFF::box("a", 1, 1, 1), HANDOFF::box("b", 1, 2, 1)}, "P T OBJ", "part", "");
+    TESTSUPPORT::ScratchDir dir("keth_export");
+    const std::string path = dir.file("handoff.bin");
+    const std::size_t lengths[] = {0, 47, 48, 49, good.size() / 2, good.size() - 1, good.size()};
+    for (const std::size_t length : lengths) {
+        HANDOFF::write(path, good.substr(0, length));
+        INTEROP::ExportHandoff from_file, from_bytes;
+        EXPECT_EQ(INTEROP::read_handoff_file(path, from_file),
+                  INTEROP::parse_handoff(good.substr(0, length), from_bytes))
+            << length;
+    }
+    HANDOFF::write(path, good + "x");
+    INTEROP::ExportHandoff longer;
+    EXPECT_FALSE(INTEROP::read_handoff_file(path, longer));
+
+    HANDOFF::write(path, good);
+    INTEROP::ExportHandoff from_file, from_bytes;
+    ASSERT_TRUE(INTEROP::read_handoff_file(path, from_file));
+    ASSERT_TRUE(INTEROP::parse_handoff(good, from_bytes));
+    EXPECT_EQ(from_file.coordinates, from_bytes.coordinates);
+    EXPECT_EQ(from_file.colours, from_bytes.colours);
+    EXPECT_EQ(from_file.polygons, from_bytes.polygons);
+    EXPECT_EQ(from_file.triangles, from_bytes.triangles);
+    EXPECT_EQ(from_file.option_text, "P T OBJ");
+    EXPECT_EQ(from_file.script_name, "part");
+    EXPECT_EQ(from_file.name_bytes, from_bytes.name_bytes);
+    EXPECT_EQ(from_file.triangle_counts, from_bytes.triangle_counts);
+}
+
 TEST(HandoffExport, ScriptNameWithASeparatorIsRefused) {
     const std::string bytes = HANDOFF::handoff_bytes({HANDOFF::box("a", 1, 1, 1)}, "STL", "../part", "");
     INTEROP::ExportHandoff parsed;

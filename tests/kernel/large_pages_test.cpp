@@ -71,4 +71,19 @@ TEST(LargePages, TheHeapIsAdvisedAsItGrows) {
     std::free(empty);
 }
 
+TEST(LargePages, TheFirstStretchOfTheHeapIsAdvisedToo) {
+    if (!DRIVER::large_page_advice_active()) GTEST_SKIP() << "sanitizer build: the library's new and delete";
+    // The start-up tables are thousands of small blocks made before anything
+    // else runs: they come from the heap's first stretch, which must be
+    // advised like every later one (else each of its pages costs a fault).
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (int i = 0; i < 4096; ++i) blocks.push_back(std::make_unique<char[]>(200));
+    int advised = 0;
+    for (std::size_t i = 0; i < blocks.size(); i += 64) {
+        if (flags_of_mapping(reinterpret_cast<std::uintptr_t>(blocks[i].get())).find(" hg") != std::string::npos)
+            ++advised;
+    }
+    EXPECT_GE(advised, 48) << "of 64 sampled blocks";
+}
+
 }  // namespace
