@@ -23,7 +23,7 @@ CCPP compute_ccpp(const std::string& source) {
 
     CCPP record;
     record.source = source;
-    record.mode = mesh_mode;
+    record.mode = kernel_settings.mesh_mode;
     CCPP::capture(&root, record);
     record.active = 1;
     record.empty = 0;

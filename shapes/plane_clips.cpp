@@ -58,7 +58,7 @@ bool wholly_behind(const MSH& mesh, const MSH& square) {
 
 MSH& clip_with(MSH& out, const MSH& mesh, MSH& square) {
     square.convex = 1;
-    if (mesh_mode == MESH_MODE_UNION) {
+    if (kernel_settings.mesh_mode == MESH_MODE_UNION) {
         MSH::assign(out, MSH::copy(mesh));
         return out;
     }

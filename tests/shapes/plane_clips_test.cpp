@@ -95,7 +95,7 @@ TEST_F(PlaneClips, WhollyKeptRemovedFarAndEmpty) {
 }
 
 TEST_F(PlaneClips, UnionModeReturnsTheInput) {
-    mesh_mode = MESH_MODE_UNION;
+    kernel_settings.mesh_mode = MESH_MODE_UNION;
     const MSH cube = cube_at(0, 0, 0);
     for (const char side : {'+', '-'}) {
         MSH out;
