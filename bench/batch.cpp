@@ -12,6 +12,7 @@
 #include "core/dts.h"
 #include "core/entity_cache.h"
 #include "core/parameter.h"
+#include "frontend/parameter_values.h"
 #include "interpreter/operators.h"
 #include "tests/csg/csg_fixtures.h"
 
@@ -25,7 +26,7 @@ struct Row {
     std::vector<Entity*> spheres;
 
     explicit Row(int count) {
-        ParameterSet::init(parameters, "");
+        PARSE::init_parameter_set(parameters, "");
         DTS_EntityCache::init(cache);
         root.parameters = &parameters;
         root.cache = &cache;

@@ -72,7 +72,7 @@ void sphere_difference(benchmark::State& state) {
 void sphere_difference_default_mode(benchmark::State& state) {
     const int segments = static_cast<int>(state.range(0));
     const std::vector<MSH> spheres = sphere_pair(segments);
-    mesh_mode = MESH_MODE_OPTIMAL;
+    kernel_settings.mesh_mode = MESH_MODE_OPTIMAL;
     std::int64_t polygons = 0;
     for (auto _ : state) {
         MSH result;
@@ -91,7 +91,7 @@ void sphere_difference_optimise_step(benchmark::State& state) {
     MSH difference;
     IBSP::DIFFERENCE(difference, spheres[0], spheres[1], 0);
     MSH::set_colour(difference, 0.75, 0.75, 0.75, 1.0);
-    mesh_mode = MESH_MODE_OPTIMAL;
+    kernel_settings.mesh_mode = MESH_MODE_OPTIMAL;
     std::int64_t polygons = 0;
     for (auto _ : state) {
         MeshPair pair = DRIVER::optimise_by_mode(difference);

@@ -50,7 +50,7 @@ MSH quad_grid(int n) {
 }
 
 void BM_MakeMeshPairOfParts(benchmark::State& state) {
-    mesh_mode = MESH_MODE_BASIC;
+    kernel_settings.mesh_mode = MESH_MODE_BASIC;
     std::vector<MSH> parts;
     for (std::int64_t i = 0; i < state.range(0); ++i) parts.push_back(quad_grid(64));
     MSH::number_operands(parts);

@@ -10,6 +10,7 @@
 #include "core/dts.h"
 #include "core/entity_cache.h"
 #include "core/parameter.h"
+#include "frontend/parameter_values.h"
 #include "interpreter/evaluation.h"
 #include "kernel/subsystem_wiring.h"
 
@@ -68,7 +69,7 @@ void run_compiled_statements(benchmark::State& state) {
     std::int64_t peak = 0;
     for (auto _ : state) {
         ParameterSet parameters;
-        ParameterSet::init(parameters, "");
+        PARSE::init_parameter_set(parameters, "");
         DTS_EntityCache cache;
         DTS_EntityCache::init(cache);
         DTS root;

@@ -37,7 +37,7 @@ void optimise_sphere_difference(benchmark::State& state) {
     IBSP::DIFFERENCE(difference, a, b, 0);
     // Evaluation colours every result before it reaches the optimise step.
     MSH::set_colour(difference, 0.75, 0.75, 0.75, 1.0);
-    mesh_mode = MESH_MODE_OPTIMAL;
+    kernel_settings.mesh_mode = MESH_MODE_OPTIMAL;
     std::int64_t polygons = 0;
     std::int64_t triangles = 0;
     for (auto _ : state) {

@@ -19,6 +19,7 @@
 #include "core/entity_cache.h"
 #include "core/parameter.h"
 #include "core/util.h"
+#include "frontend/parameter_values.h"
 #include "interop/ccpp.h"
 #include "interop/element_assembly.h"
 #include "interop/prefix_compute.h"
@@ -101,7 +102,7 @@ void BM_RestoreLargeMesh(benchmark::State& state) {
     const std::size_t vertices = record.meshes.empty() ? 0 : record.meshes[0].V.size() / 3;
     for (auto _ : state) {
         ParameterSet parameters;
-        ParameterSet::init(parameters, "");
+        PARSE::init_parameter_set(parameters, "");
         DTS_EntityCache store;
         DTS_EntityCache::init(store);
         DTS root;

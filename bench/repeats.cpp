@@ -11,6 +11,7 @@
 #include "core/dts.h"
 #include "core/entity_cache.h"
 #include "core/parameter.h"
+#include "frontend/parameter_values.h"
 #include "interpreter/typesafe_blocks.h"
 #include "tests/csg/csg_fixtures.h"
 
@@ -23,7 +24,7 @@ struct Frame {
     DTS root;
 
     Frame() {
-        ParameterSet::init(parameters, "");
+        PARSE::init_parameter_set(parameters, "");
         DTS_EntityCache::init(cache);
         root.parameters = &parameters;
         root.cache = &cache;

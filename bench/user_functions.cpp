@@ -33,7 +33,7 @@ std::string chain_script(int depth, int chains) {
 }
 
 void run_chains(benchmark::State& state, int depth, int chains) {
-    mesh_mode = MESH_MODE_UNION;
+    kernel_settings.mesh_mode = MESH_MODE_UNION;
     const std::string script = chain_script(depth, chains);
     // The end of every chain reports its bound refusal: keep those lines off
     // the console while timing, and give the console back for the report.

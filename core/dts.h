@@ -58,7 +58,4 @@ struct DTS {
     static std::int32_t count_procedures(const DTS* frame, const std::string& name, bool search_parents);
     static std::vector<const Function*> collect_procedures(const DTS* frame, const std::string& name,
                                                            bool search_parents);
-
-    // ---- defined by the script front end ----
-    static bool define_function(DTS& scope, const Function& function);
 };

@@ -1,6 +1,9 @@
 // Function: a user function or procedure, a record of the script front end
 // that scope frames keep copies of in their function lists. Its body is a list
 // of Operation records (core/operation.h, plain records the front end builds).
+// The front end parses definitions and checks arguments against the bounds
+// (frontend/function_definitions.h); the interpreter runs the body
+// (interpreter/procedures.h).
 #pragma once
 
 #include <cstdint>
@@ -9,8 +12,6 @@
 
 #include "core/entity.h"
 #include "core/operation.h"
-
-struct DTS;
 
 struct Function {
     ET return_type = ET::UNDEFINED;
@@ -29,13 +30,4 @@ struct Function {
     static void destroy(Function& function);
     // Member-wise copy.
     static void copy(Function& to, const Function& from);
-
-    // ---- defined by the script front end ----
-    static void init_from_definition(Function& function, const std::string& definition);
-    static void parse_definition(Function& function, const std::string& definition);
-    static bool check_prefix_bounds(const Function& function, const std::vector<Entity*>& arguments);
-    static bool check_postfix_bounds(const Function& function, Entity* callee, const std::vector<Entity*>& arguments);
-
-    // ---- defined by the interpreter ----
-    static Entity* invoke(const Function& function, DTS* caller, const std::vector<Entity*>& arguments);
 };

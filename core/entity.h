@@ -110,12 +110,6 @@ struct MAP {
 
     // Marks the value entities of the entries (collection).
     static void mark_entries(MAP& map);
-
-    // ---- defined by the interpreter's map operations ----
-    static bool key_matches(const MapEntry& entry, const std::string& key);
-    static Entity* access_member(DTS* frame, Entity* target, const std::string& member,
-                                 const std::vector<Entity*>& arguments);
-    static Entity* find_wildcard_value(const std::vector<MapEntry>& entries, ET key_type);
 };
 
 // Typed views of an entity's value record: the record when the entity has that

@@ -133,50 +133,6 @@ struct MSH : OBJ {
     static MSH& orient_to_direction(MSH& mesh, double dx, double dy, double dz,
                                     double l);  // +y towards (dx, dy, dz); msh_orient.cpp
 
-    // ---- hull prisms (builtins/members/hull_members.cpp) ----
-
-    // The convex hull of the vertices projected onto a coordinate plane,
-    // extruded between the smallest and largest coordinate along the third
-    // axis: z over (x, y), y over (x, z), x over (z, y). smooth shares the side
-    // vertices. Empty MSH for fewer than three vertices, a dimension below 3
-    // or a projected hull of fewer than three corners.
-    static MSH hull_prism_z(const MSH& mesh, bool smooth);
-    static MSH hull_prism_y(const MSH& mesh, bool smooth);
-    static MSH hull_prism_x(const MSH& mesh, bool smooth);
-
-    // ---- plane clips (shapes/plane_clips.cpp) ----
-
-    // The part of the mesh on one side of a plane, the cut closed by a cap:
-    // side '+' keeps the side the normal (or the axis) points to, '-' the
-    // other. In MESH_MODE_UNION the result is a copy of the mesh.
-    static MSH& clip_by_plane(MSH& out, const MSH& mesh, char side, double nx, double ny, double nz, double px,
-                              double py, double pz);
-    static MSH& clip_by_x_plane(MSH& out, const MSH& mesh, char side, double c);
-    static MSH& clip_by_y_plane(MSH& out, const MSH& mesh, char side, double c);
-    static MSH& clip_by_z_plane(MSH& out, const MSH& mesh, char side, double c);
-
-    // ---- plane cuts (builtins/members/cut_members.cpp) ----
-
-    // The two halves of the mesh at a plane, the '+' half first, each closed
-    // by its own cap; in MESH_MODE_UNION two copies of the mesh.
-    static std::vector<MSH> cut_at_x(const MSH& mesh, double c);
-    static std::vector<MSH> cut_at_y(const MSH& mesh, double c);
-    static std::vector<MSH> cut_at_z(const MSH& mesh, double c);
-    static std::vector<MSH> cut_by_plane(const MSH& mesh, double nx, double ny, double nz, double px, double py,
-                                         double pz);
-
-    // Mode '+' or '-' keeps that side of the plane (axis 'X', 'Y' or 'Z');
-    // 'U' cuts the mesh into its halves and unites them again; any other
-    // mode gives a copy of the mesh.
-    static MSH slice_by_axis_plane(const MSH& mesh, char mode, char axis, double c);
-    static MSH slice_by_plane(const MSH& mesh, char mode, double nx, double ny, double nz, double px, double py,
-                              double pz);
-
-    // The faces of the cut of a polygon mesh with the plane y = 0 (facing
-    // -y), through a fragment view of the clipped part (prints the fragment
-    // trace lines of duplicate).
-    static MSH section_at_y_zero(const MSH& mesh);
-
     // ---- measures (msh_measures.cpp) ----
 
     // Total area of the faces (triangles of the quad split or the polygon fans);

@@ -73,7 +73,7 @@ MSH& MSH::shear_y(MSH& mesh, double a, double b, double c, double d) { return sh
 MSH& MSH::shear_x(MSH& mesh, double a, double b, double c, double d) { return shear(mesh, 0, a, b, c, d); }
 
 MSH& MSH::twist_z(MSH& mesh, double a, double b) {
-    const std::int32_t sign = rotation_sign_z;
+    const std::int32_t sign = kernel_settings.rotation_sign_z;
     deform(mesh, 2, [&](double* v, double t) {
         const double theta = 2 * pi * (a + t * (b - a)) * sign;
         const double c = std::cos(theta), s = std::sin(theta);
@@ -85,7 +85,7 @@ MSH& MSH::twist_z(MSH& mesh, double a, double b) {
 }
 
 MSH& MSH::twist_y(MSH& mesh, double a, double b) {
-    const std::int32_t sign = rotation_sign_y;
+    const std::int32_t sign = kernel_settings.rotation_sign_y;
     deform(mesh, 1, [&](double* v, double t) {
         const double theta = -2 * pi * (a + t * (b - a)) * sign;
         const double c = std::cos(theta), s = std::sin(theta);
@@ -97,7 +97,7 @@ MSH& MSH::twist_y(MSH& mesh, double a, double b) {
 }
 
 MSH& MSH::twist_x(MSH& mesh, double a, double b) {
-    const std::int32_t sign = rotation_sign_x;
+    const std::int32_t sign = kernel_settings.rotation_sign_x;
     deform(mesh, 0, [&](double* v, double t) {
         const double theta = -2 * pi * (a + t * (b - a)) * sign;
         const double c = std::cos(theta), s = std::sin(theta);

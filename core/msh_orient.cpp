@@ -36,11 +36,11 @@ MSH& MSH::orient_to_direction(MSH& mesh, double dx, double dy, double dz, double
     // A caller's length can round below |dy|; keep the sine in range.
     const double sine = std::clamp(dy / l, -1.0, 1.0);
     const double d1 = s * (L * std::asin(sine) - 90);
-    const double theta1 = rotation_sign_z * (pi * (d1 / 180));
+    const double theta1 = kernel_settings.rotation_sign_z * (pi * (d1 / 180));
     rotate_pairs(mesh, 0, 1, theta1);
     if (std::fabs(dz) <= direction_epsilon) return mesh;
     const double d2 = -s * L * std::atan2(dz, s * dx);
-    const double theta2 = rotation_sign_y * (pi * (d2 / 180));
+    const double theta2 = kernel_settings.rotation_sign_y * (pi * (d2 / 180));
     rotate_pairs(mesh, 0, 2, theta2);
     return mesh;
 }

@@ -1,7 +1,8 @@
 // The script's parameters: ParameterSet (built from the whole script text) and
 // one Parameter per parameter definition. The set owns its parameters' entities
 // and value records; they live for the whole run and the collection never
-// releases them.
+// releases them. The front end fills a set from a script's parameter
+// definitions (frontend/parameter_values.h).
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,6 @@
 #include <vector>
 
 #include "core/entity.h"
-
-struct ParameterSet;
 
 struct Parameter {
     std::string source;  // the definition statement
@@ -27,16 +26,6 @@ struct Parameter {
     std::string text1;
     std::string text2;
     std::string text3;
-
-    // Texts empty, positions -1, then parse_definition with the statement.
-    static void init(Parameter& parameter, ParameterSet& set, const std::string& statement);
-
-    // Fills the parameter from its statement and appends its entities to the set.
-    static void parse_definition(Parameter& parameter, ParameterSet& set, const std::string& statement);
-
-    // ---- defined by the script front end ----
-    static Entity parse_value(ParameterSet& set, ET type, const std::string& statement);
-    static Entity parse_item_value(ParameterSet& set, ET type, const std::string& statement, int item);
 };
 
 struct ParameterSet {
@@ -57,14 +46,8 @@ struct ParameterSet {
     ParameterSet(const ParameterSet&) = delete;  // entities point into the stores
     ParameterSet& operator=(const ParameterSet&) = delete;
 
-    // Empties the set, then collect_parameters with the script text.
-    static void init(ParameterSet& set, const std::string& script);
-
     // Releases the value stores, the entities, the parameters and the source text.
     static void destroy(ParameterSet& set);
-
-    // Stores the script text and appends one Parameter per parameter definition.
-    static void collect_parameters(ParameterSet& set, const std::string& script);
 
     // Keeps a copy of the text in the set's string store; the copy's address.
     static std::string* store_string(ParameterSet& set, const std::string& text);

@@ -57,8 +57,4 @@ struct SHP : OBJ {
 
     // merge over copies of `count` outlines starting at `shapes`.
     static SHP merge_list(const SHP* shapes, std::size_t count);
-
-    // The closed convex plane outline of the points' (x, y); smooth false
-    // gives one edge group per edge, smooth true none.
-    static SHP convex_hull(const SHP& shape, bool smooth);
 };

@@ -199,11 +199,9 @@ bool is_bound_number(const std::string& text) {
     return digit;
 }
 
-}  // namespace PARSE
-
 // ---- Function records ----
 
-void Function::init_from_definition(Function& function, const std::string& definition) {
+void init_from_definition(Function& function, const std::string& definition) {
     function.return_type = ET::UNDEFINED;
     function.parameter_count = 0;
     function.bound_count = 0;
@@ -214,10 +212,10 @@ void Function::init_from_definition(Function& function, const std::string& defin
     function.name.clear();
     function.statements.clear();
     function.body.clear();
-    parse_definition(function, std::string(definition));
+    parse_function_definition(function, std::string(definition));
 }
 
-void Function::parse_definition(Function& f, const std::string& definition) {
+void parse_function_definition(Function& f, const std::string& definition) {
     // Header and body: a definition without braces is all header.
     const std::size_t brace_open = definition.find('{');
     const std::size_t brace_close = definition.rfind('}');
@@ -244,7 +242,7 @@ void Function::parse_definition(Function& f, const std::string& definition) {
     }
 
     // Parameters: types, names, bound flags and bounds.
-    const std::vector<std::string> pieces = PARSE::split_parameter_list(header);
+    const std::vector<std::string> pieces = split_parameter_list(header);
     f.parameter_count = static_cast<std::int32_t>(pieces.size());
     f.parameter_types.assign(pieces.size(), ET::UNDEFINED);
     f.parameter_names.assign(pieces.size(), std::string());
@@ -256,15 +254,15 @@ void Function::parse_definition(Function& f, const std::string& definition) {
         if (typed) {
             const std::string word = UTIL::trim(std::string_view(piece).substr(0, piece.find_first_of(" (:<[")));
             f.parameter_types[k] = parameter_type(word);
-            f.parameter_names[k] = PARSE::parameter_name_of(piece);
+            f.parameter_names[k] = parameter_name_of(piece);
         } else {
             f.parameter_names[k] = piece;
         }
         if (piece.find_first_of("()<>[]") != std::string::npos) {
-            bound_texts[k] = PARSE::split_bound_list(piece);
+            bound_texts[k] = split_bound_list(piece);
             if (bound_texts[k].size() >= 2) {
-                f.bound_flags[2 * k] = PARSE::is_bound_number(bound_texts[k][0]);
-                f.bound_flags[2 * k + 1] = PARSE::is_bound_number(bound_texts[k][1]);
+                f.bound_flags[2 * k] = is_bound_number(bound_texts[k][0]);
+                f.bound_flags[2 * k + 1] = is_bound_number(bound_texts[k][1]);
             }
         }
     }
@@ -278,16 +276,16 @@ void Function::parse_definition(Function& f, const std::string& definition) {
     }
 
     // Body: definitions first, then the other statements, each in order.
-    f.statements = PARSE::split_statements(body_text, true);
+    f.statements = split_statements(body_text, true);
     std::vector<Operation> definitions;
     std::vector<Operation> others;
     for (const std::string& statement : f.statements) {
-        switch (PARSE::classify_statement(statement)) {
+        switch (classify_statement(statement)) {
             case StatementKind::OBJECT_ASSIGNMENT:
             case StatementKind::GENERAL_ACTION:
             case StatementKind::RETURN:
             case StatementKind::CONDITIONAL_LOGIC:
-                for (Operation& op : PARSE::split_statement(statement)) others.push_back(std::move(op));
+                for (Operation& op : split_statement(statement)) others.push_back(std::move(op));
                 break;
             case StatementKind::FUNCTION_DEFINITION:
                 definitions.push_back(Operation{StatementKind::FUNCTION_DEFINITION, statement, "", ""});
@@ -300,7 +298,7 @@ void Function::parse_definition(Function& f, const std::string& definition) {
     for (Operation& op : others) f.body.push_back(std::move(op));
 }
 
-bool Function::check_prefix_bounds(const Function& f, const std::vector<Entity*>& arguments) {
+bool check_prefix_bounds(const Function& f, const std::vector<Entity*>& arguments) {
     if (arguments.empty()) return f.parameter_count == 0;
     if (static_cast<std::int64_t>(arguments.size()) != f.parameter_count) return false;
     if (f.parameter_types.size() < arguments.size()) return false;
@@ -317,7 +315,7 @@ bool Function::check_prefix_bounds(const Function& f, const std::vector<Entity*>
     return true;
 }
 
-bool Function::check_postfix_bounds(const Function& f, Entity* callee, const std::vector<Entity*>& arguments) {
+bool check_postfix_bounds(const Function& f, Entity* callee, const std::vector<Entity*>& arguments) {
     if (callee == nullptr) return false;
     if (static_cast<std::int64_t>(arguments.size()) + 1 != f.parameter_count) return false;
     if (f.parameter_types.size() < arguments.size() + 1) return false;
@@ -341,7 +339,7 @@ bool Function::check_postfix_bounds(const Function& f, Entity* callee, const std
 
 // ---- registration in a scope frame ----
 
-bool DTS::define_function(DTS& scope, const Function& f) {
+bool define_function(DTS& scope, const Function& f) {
     if (f.parameter_count != 0) {
         if (!f.name.empty() && f.name != ".") {
             scope.procedures.emplace_back();
@@ -369,3 +367,5 @@ bool DTS::define_function(DTS& scope, const Function& f) {
     Function::copy(scope.functions.back(), f);
     return true;
 }
+
+}  // namespace PARSE

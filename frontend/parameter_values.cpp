@@ -110,14 +110,12 @@ Entity parse_parameter_value_token(ParameterSet& set, ET type, const std::string
     }
 }
 
-}  // namespace PARSE
-
-void ParameterSet::init(ParameterSet& set, const std::string& script) {
-    destroy(set);
+void init_parameter_set(ParameterSet& set, const std::string& script) {
+    ParameterSet::destroy(set);
     collect_parameters(set, script);
 }
 
-void Parameter::init(Parameter& parameter, ParameterSet& set, const std::string& statement) {
+void init_parameter(Parameter& parameter, ParameterSet& set, const std::string& statement) {
     parameter.source.clear();
     parameter.name.clear();
     parameter.text1.clear();
@@ -128,63 +126,64 @@ void Parameter::init(Parameter& parameter, ParameterSet& set, const std::string&
     parameter.value_copy_index = -1;
     parameter.item1_index = -1;
     parameter.item2_index = -1;
-    parse_definition(parameter, set, statement);
+    parse_parameter_definition(parameter, set, statement);
 }
 
-void ParameterSet::collect_parameters(ParameterSet& set, const std::string& script) {
+void collect_parameters(ParameterSet& set, const std::string& script) {
     set.source = script;
-    for (const std::string& statement : PARSE::split_statements(script, true)) {
-        if (!PARSE::is_parameter_definition(statement)) continue;
+    for (const std::string& statement : split_statements(script, true)) {
+        if (!is_parameter_definition(statement)) continue;
         set.parameters.emplace_back();
-        Parameter::init(set.parameters.back(), set, statement);
+        init_parameter(set.parameters.back(), set, statement);
     }
 }
 
-void Parameter::parse_definition(Parameter& p, ParameterSet& set, const std::string& statement) {
+void parse_parameter_definition(Parameter& p, ParameterSet& set, const std::string& statement) {
     p.source = statement;
-    p.type = static_cast<ET>(PARSE::type_code_from_keyword(PARSE::first_piece(statement, ' ')));
+    p.type = static_cast<ET>(type_code_from_keyword(first_piece(statement, ' ')));
 
     const std::size_t name_end = statement.find_first_of("(=");
     const std::string head = UTIL::trim(std::string_view(statement).substr(0, name_end));
     const std::size_t blank = head.rfind(' ');
     p.name = blank == std::string::npos ? head : head.substr(blank + 1);
 
-    p.value_index = PARSE::append_value(set, parse_value(set, p.type, statement));
-    p.value_copy_index = PARSE::append_value(set, parse_value(set, p.type, statement));
+    p.value_index = append_value(set, parse_parameter_value(set, p.type, statement));
+    p.value_copy_index = append_value(set, parse_parameter_value(set, p.type, statement));
     const auto code = static_cast<std::uint32_t>(p.type);
-    if (PARSE::is_text_type(p.type)) {
-        p.item1_index = PARSE::append_value(set, PARSE::null_parameter_entity());
-        p.item2_index = PARSE::append_value(set, PARSE::null_parameter_entity());
-        p.text1 = PARSE::parameter_list_item(code, statement, 1, 2);
+    if (is_text_type(p.type)) {
+        p.item1_index = append_value(set, null_parameter_entity());
+        p.item2_index = append_value(set, null_parameter_entity());
+        p.text1 = parameter_list_item(code, statement, 1, 2);
         p.text2.clear();
-        p.text3 = PARSE::parameter_list_item(code, statement, 2, 3);
+        p.text3 = parameter_list_item(code, statement, 2, 3);
     } else {
-        p.item1_index = PARSE::append_value(set, parse_item_value(set, p.type, statement, 1));
-        p.item2_index = PARSE::append_value(set, parse_item_value(set, p.type, statement, 2));
-        p.text1 = PARSE::parameter_list_item(code, statement, 3, 4);
-        p.text2 = PARSE::parameter_list_item(code, statement, 4, 5);
-        p.text3 = PARSE::parameter_list_item(code, statement, 5, 6);
+        p.item1_index = append_value(set, parse_parameter_item_value(set, p.type, statement, 1));
+        p.item2_index = append_value(set, parse_parameter_item_value(set, p.type, statement, 2));
+        p.text1 = parameter_list_item(code, statement, 3, 4);
+        p.text2 = parameter_list_item(code, statement, 4, 5);
+        p.text3 = parameter_list_item(code, statement, 5, 6);
     }
 }
 
-Entity Parameter::parse_value(ParameterSet& set, ET type, const std::string& statement) {
-    const PARSE::ParameterValueForm form = PARSE::parameter_value_form(statement);
-    if (form == PARSE::ParameterValueForm::EQUALS)
-        return PARSE::parse_parameter_value_token(
-            set, type, UTIL::trim(std::string_view(statement).substr(statement.find('=') + 1)));
-    if (form == PARSE::ParameterValueForm::PARENTHESES && PARSE::is_value_type(type)) {
+Entity parse_parameter_value(ParameterSet& set, ET type, const std::string& statement) {
+    const ParameterValueForm form = parameter_value_form(statement);
+    if (form == ParameterValueForm::EQUALS)
+        return parse_parameter_value_token(set, type,
+                                           UTIL::trim(std::string_view(statement).substr(statement.find('=') + 1)));
+    if (form == ParameterValueForm::PARENTHESES && is_value_type(type)) {
         const std::vector<std::string> pieces = UTIL::split_nonempty(statement, '(');
         const std::string inside = pieces.size() > 1 ? pieces[1] : std::string();
-        const std::string token = UTIL::trim(PARSE::first_piece(PARSE::first_piece(inside, ')'), ','));
-        return PARSE::parse_parameter_value_token(set, type, token);
+        const std::string token = UTIL::trim(first_piece(first_piece(inside, ')'), ','));
+        return parse_parameter_value_token(set, type, token);
     }
-    return PARSE::null_parameter_entity();
+    return null_parameter_entity();
 }
 
-Entity Parameter::parse_item_value(ParameterSet& set, ET type, const std::string& statement, int item) {
-    if (PARSE::parameter_value_form(statement) == PARSE::ParameterValueForm::EQUALS)
-        return PARSE::null_parameter_entity();
-    const std::string text = PARSE::parameter_list_item(static_cast<std::uint32_t>(type), statement, item, 3);
-    if (text.empty()) return PARSE::null_parameter_entity();
-    return PARSE::parse_parameter_value_token(set, type, text);
+Entity parse_parameter_item_value(ParameterSet& set, ET type, const std::string& statement, int item) {
+    if (parameter_value_form(statement) == ParameterValueForm::EQUALS) return null_parameter_entity();
+    const std::string text = parameter_list_item(static_cast<std::uint32_t>(type), statement, item, 3);
+    if (text.empty()) return null_parameter_entity();
+    return parse_parameter_value_token(set, type, text);
 }
+
+}  // namespace PARSE

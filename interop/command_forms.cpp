@@ -33,13 +33,13 @@ void compute_prefix_file(const std::string& input, const std::string& output, co
     if (!mode_word.empty()) {
         switch (mode_word.front()) {
             case '0':
-                mesh_mode = MESH_MODE_UNION;
+                kernel_settings.mesh_mode = MESH_MODE_UNION;
                 break;
             case '1':
-                mesh_mode = MESH_MODE_BASIC;
+                kernel_settings.mesh_mode = MESH_MODE_BASIC;
                 break;
             case '2':
-                mesh_mode = MESH_MODE_OPTIMAL;
+                kernel_settings.mesh_mode = MESH_MODE_OPTIMAL;
                 break;
             default:
                 break;

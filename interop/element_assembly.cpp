@@ -83,14 +83,14 @@ MSH error_word() {
 
 // The mode line of the log and the mode recorded for the element.
 std::int32_t record_mode(std::string& log) {
-    if (mesh_mode == MESH_MODE_UNION) {
+    if (kernel_settings.mesh_mode == MESH_MODE_UNION) {
         log += TEXT::mode_union;
-    } else if (mesh_mode == MESH_MODE_BASIC) {
+    } else if (kernel_settings.mesh_mode == MESH_MODE_BASIC) {
         log += TEXT::mode_basic;
     } else {
         log += TEXT::mode_optimal;
     }
-    return mesh_mode;
+    return kernel_settings.mesh_mode;
 }
 
 struct ElementLists {
@@ -115,7 +115,7 @@ bool build_element(const std::string& text, const CCPP* prefix, std::size_t i, E
     lists.modes[i] = record_mode(log);
 
     const std::int64_t start = clock_ns();
-    EvaluationResult result = prefix != nullptr && prefix->mode == mesh_mode
+    EvaluationResult result = prefix != nullptr && prefix->mode == kernel_settings.mesh_mode
                                   ? CORE::evaluate_script(text, *prefix, true)
                                   : stages.assemble_mesh(text);
     MSH working = MSH::copy(result.mesh);
@@ -129,7 +129,7 @@ bool build_element(const std::string& text, const CCPP* prefix, std::size_t i, E
     }
 
     const std::int64_t optimisation_start = clock_ns();
-    if (mesh_mode == MESH_MODE_BASIC) {
+    if (kernel_settings.mesh_mode == MESH_MODE_BASIC) {
         MSH::split_corners(working);
         for (MSH& part : result.parts) MSH::split_corners(part);
     }
@@ -139,7 +139,7 @@ bool build_element(const std::string& text, const CCPP* prefix, std::size_t i, E
         EvaluationResult::destroy(result);
         return false;
     }
-    stages.finalise_mesh_pair(pair[0], pair[1], mesh_mode);
+    stages.finalise_mesh_pair(pair[0], pair[1], kernel_settings.mesh_mode);
     pair[0].strings = result.identifiers;
     const std::int64_t stage_end = clock_ns();
     profile_log << (stage_end - optimisation_start) << '|' << TEXT::stage_label << '\n';
@@ -178,8 +178,8 @@ std::string done_block(std::int64_t total_ns, std::int64_t assemble_ns, std::int
 }
 
 void make_failure_placeholder(MSH& polygons, MSH& triangles) {
-    MSH first = crossing_capsule(rotation_sign_z * std::numbers::pi * -0.25);
-    MSH second = crossing_capsule(rotation_sign_z * std::numbers::pi * 0.25);
+    MSH first = crossing_capsule(kernel_settings.rotation_sign_z * std::numbers::pi * -0.25);
+    MSH second = crossing_capsule(kernel_settings.rotation_sign_z * std::numbers::pi * 0.25);
     MSH word = error_word();
     MSH* members[] = {&first, &second, &word};
     MSH merged = MSH::merge_list(members, 3);

@@ -3,6 +3,7 @@
 #include "core/dts.h"
 #include "core/entity_cache.h"
 #include "core/parameter.h"
+#include "frontend/parameter_values.h"
 #include "interpreter/evaluation.h"
 #include "core/kernel_settings.h"
 
@@ -10,7 +11,7 @@ namespace INTEROP {
 
 CCPP compute_ccpp(const std::string& source) {
     ParameterSet parameters;
-    ParameterSet::init(parameters, source);
+    PARSE::init_parameter_set(parameters, source);
     std::vector<Operation> operations = CORE::compile_operations(source);
     DTS_EntityCache store;
     DTS_EntityCache::init(store);
@@ -22,7 +23,7 @@ CCPP compute_ccpp(const std::string& source) {
 
     CCPP record;
     record.source = source;
-    record.mode = mesh_mode;
+    record.mode = kernel_settings.mesh_mode;
     CCPP::capture(&root, record);
     record.active = 1;
     record.empty = 0;

@@ -191,7 +191,7 @@ Entity* access_map(DTS* frame, const MAP& map, const std::string& text, const st
     } else if (is_primitive_key_type(key->type)) {
         const std::ptrdiff_t at = find_map_entry(map.entries, entity_to_text(*key));
         if (at >= 0) return map.entries[static_cast<std::size_t>(at)].value;
-        return MAP::find_wildcard_value(map.entries, key->type);
+        return find_wildcard_value(map.entries, key->type);
     }
     return null_after(T::invalid_map_key, text, UTIL::concat(T::invalid_map_key_tail, T::arrow_null));
 }

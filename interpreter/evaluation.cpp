@@ -5,6 +5,7 @@
 #include "core/parameter.h"
 #include "frontend/operation.h"
 #include "frontend/parameter_definitions.h"
+#include "frontend/parameter_values.h"
 #include "frontend/statement_split.h"
 #include "frontend/statement_kind.h"
 #include "interpreter/entry_points.h"
@@ -193,7 +194,7 @@ void run_statements(DTS* frame, const std::string& text) {
 
 EvaluationResult evaluate(const std::string& text, const CCPP* ccpp, bool flag) {
     ParameterSet parameters;
-    ParameterSet::init(parameters, text);
+    PARSE::init_parameter_set(parameters, text);
     MSH mesh = empty_mesh();
     std::vector<MSH> parts;
     DTS_EntityCache cache;

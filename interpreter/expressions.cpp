@@ -275,7 +275,7 @@ Entity* evaluate_operand(DTS* frame, const std::string& token) {
         if (CORE::has_postfix_procedure(frame, value, name, arguments)) {
             value = CORE::invoke_postfix_procedure(frame, value, name, arguments);
         } else if (value->type == ET::MAP) {
-            value = MAP::access_member(frame, value, name, arguments);
+            value = CORE::access_map_member(frame, value, name, arguments);
         } else {
             value = CORE::dispatch_postfix_builtin(frame, value, name, arguments);
         }

@@ -29,7 +29,9 @@ constexpr std::array<std::array<std::string_view, 4>, 6> typed_wildcards = {{
 
 }  // namespace
 
-bool MAP::key_matches(const MapEntry& entry, const std::string& key) {
+namespace CORE {
+
+bool key_matches(const MapEntry& entry, const std::string& key) {
     const std::string& s = entry.key;
     write_line(UTIL::concat(T::compare_open, s, T::compare_mid, key, T::compare_close));
     if (s == key) return true;
@@ -52,8 +54,8 @@ bool MAP::key_matches(const MapEntry& entry, const std::string& key) {
     return false;
 }
 
-Entity* MAP::find_wildcard_value(const std::vector<MapEntry>& entries, ET key_type) {
-    const bool typed = CORE::is_primitive_key_type(key_type);
+Entity* find_wildcard_value(const std::vector<MapEntry>& entries, ET key_type) {
+    const bool typed = is_primitive_key_type(key_type);
     for (const MapEntry& entry : entries) {
         if (entry.key == T::any_key_question || entry.key == T::any_key_star) return entry.value;
         if (!typed) continue;
@@ -64,11 +66,11 @@ Entity* MAP::find_wildcard_value(const std::vector<MapEntry>& entries, ET key_ty
     return nullptr;
 }
 
-Entity* MAP::access_member(DTS*, Entity* target, const std::string& member, const std::vector<Entity*>& arguments) {
+Entity* access_map_member(DTS*, Entity* target, const std::string& member, const std::vector<Entity*>& arguments) {
     MAP* map = map_value(target);
     if (map == nullptr) return target;
     if (arguments.size() >= 2) return target;
-    const std::ptrdiff_t at = CORE::find_map_entry(map->entries, member);
+    const std::ptrdiff_t at = find_map_entry(map->entries, member);
     if (arguments.empty()) {
         return at < 0 ? nullptr : map->entries[static_cast<std::size_t>(at)].value;
     }
@@ -76,21 +78,19 @@ Entity* MAP::access_member(DTS*, Entity* target, const std::string& member, cons
     return target;
 }
 
-namespace CORE {
-
 bool is_primitive_key_type(ET type) { return type >= ET::INT && type <= ET::STR; }
 
 std::ptrdiff_t find_map_entry(const std::vector<MapEntry>& entries, const std::string& key) {
     bool found = false;
     for (const MapEntry& entry : entries) {
-        if (MAP::key_matches(entry, key)) {
+        if (key_matches(entry, key)) {
             found = true;
             break;
         }
     }
     if (!found) return -1;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (MAP::key_matches(entries[i], key)) return static_cast<std::ptrdiff_t>(i);
+        if (key_matches(entries[i], key)) return static_cast<std::ptrdiff_t>(i);
     }
     return -1;
 }

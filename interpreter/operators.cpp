@@ -305,7 +305,7 @@ MSH* apply_csg_operator(DTS* frame, const MSH& a, char op, const MSH& b) {
         if (!ENTRY::union_or_merge(merged, a, b)) return nullptr;
         return store_mesh(frame, std::move(merged));
     }
-    if (mesh_mode == MESH_MODE_UNION) return store_mesh(frame, MSH::duplicate(a));
+    if (kernel_settings.mesh_mode == MESH_MODE_UNION) return store_mesh(frame, MSH::duplicate(a));
     MSH result;
     if (op == '!' || op == '-') {
         IBSP::DIFFERENCE(result, a, b, 0);

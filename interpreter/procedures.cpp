@@ -1,6 +1,7 @@
 #include "interpreter/procedures.h"
 
 #include "core/util.h"
+#include "frontend/function_definitions.h"
 #include "interpreter/entry_points.h"
 #include "interpreter/procedure_texts.h"
 #include "interpreter/profiling.h"
@@ -29,29 +30,29 @@ bool CORE::recursion_abandoned() { return abandoning; }
 
 void CORE::abandon_recursion() { abandoning = open_user_calls > 0; }
 
-Entity* Function::invoke(const Function& function, DTS* caller, const std::vector<Entity*>& arguments) {
-    if (CORE::recursion_abandoned()) return nullptr;
+namespace CORE {
+
+Entity* invoke_function(const Function& function, DTS* caller, const std::vector<Entity*>& arguments) {
+    if (recursion_abandoned()) return nullptr;
     // The new frame would lie deeper than the limit: refuse the call, so that a
     // script that recurses without end stops here instead of on the stack.
-    if (DTS::depth(caller) + 1 > CORE::max_user_call_depth) {
-        UTIL::print_error(UTIL::concat(T::depth_exceeded, std::to_string(CORE::max_user_call_depth),
-                                       T::depth_exceeded_mid, function.name, T::depth_exceeded_tail));
-        CORE::abandon_recursion();
+    if (DTS::depth(caller) + 1 > max_user_call_depth) {
+        UTIL::print_error(UTIL::concat(T::depth_exceeded, std::to_string(max_user_call_depth), T::depth_exceeded_mid,
+                                       function.name, T::depth_exceeded_tail));
+        abandon_recursion();
         return nullptr;
     }
-    const CORE::UserCall open;
+    const UserCall open;
     DTS call;
     call.parent = caller;
     call.watermark = entity_serial_counter;
     const std::size_t bound = std::min(arguments.size(), function.parameter_names.size());
-    for (std::size_t k = 0; k < bound; ++k) CORE::assign_entity(&call, function.parameter_names[k], arguments[k]);
-    for (const Operation& operation : function.body) CORE::execute_operation(operation, &call);
+    for (std::size_t k = 0; k < bound; ++k) assign_entity(&call, function.parameter_names[k], arguments[k]);
+    for (const Operation& operation : function.body) execute_operation(operation, &call);
     Entity* value = call.result;
     DTS::destroy(&call);
     return value;
 }
-
-namespace CORE {
 
 namespace {
 
@@ -61,7 +62,7 @@ std::string postfix_name(const std::string& name) { return "." + name; }
 
 bool has_procedure(DTS* frame, const std::string& name, const std::vector<Entity*>& arguments) {
     for (const Function* candidate : DTS::collect_procedures(frame, name, true)) {
-        if (Function::check_prefix_bounds(*candidate, arguments)) return true;
+        if (PARSE::check_prefix_bounds(*candidate, arguments)) return true;
     }
     return false;
 }
@@ -73,7 +74,7 @@ Entity* invoke_procedure(DTS* frame, const std::string& name, const std::vector<
         return nullptr;
     }
     for (const Function* candidate : candidates) {
-        if (Function::check_prefix_bounds(*candidate, arguments)) return Function::invoke(*candidate, frame, arguments);
+        if (PARSE::check_prefix_bounds(*candidate, arguments)) return invoke_function(*candidate, frame, arguments);
     }
     UTIL::print_error(UTIL::concat(T::procedure_incompatible, name, T::invalid_tail));
     return nullptr;
@@ -81,7 +82,7 @@ Entity* invoke_procedure(DTS* frame, const std::string& name, const std::vector<
 
 bool has_postfix_procedure(DTS* frame, Entity* callee, const std::string& name, const std::vector<Entity*>& arguments) {
     for (const Function* candidate : DTS::collect_procedures(frame, postfix_name(name), true)) {
-        if (Function::check_postfix_bounds(*candidate, callee, arguments)) return true;
+        if (PARSE::check_postfix_bounds(*candidate, callee, arguments)) return true;
     }
     return false;
 }
@@ -94,12 +95,12 @@ Entity* invoke_postfix_procedure(DTS* frame, Entity* callee, const std::string& 
         return callee;
     }
     for (const Function* candidate : candidates) {
-        if (Function::check_postfix_bounds(*candidate, callee, arguments)) {
+        if (PARSE::check_postfix_bounds(*candidate, callee, arguments)) {
             std::vector<Entity*> all;
             all.reserve(arguments.size() + 1);
             all.push_back(callee);
             all.insert(all.end(), arguments.begin(), arguments.end());
-            return Function::invoke(*candidate, frame, all);
+            return invoke_function(*candidate, frame, all);
         }
     }
     UTIL::print_error(UTIL::concat(T::postfix_incompatible, name, T::invalid_tail));
@@ -131,8 +132,8 @@ Entity* dispatch_postfix_builtin(DTS* frame, Entity* callee, const std::string& 
 bool define_function(DTS* frame, const std::string& definition) {
     if (frame == nullptr) return false;
     Function f;
-    Function::init_from_definition(f, definition);
-    const bool defined = DTS::define_function(*frame, f);
+    PARSE::init_from_definition(f, definition);
+    const bool defined = PARSE::define_function(*frame, f);
     Function::destroy(f);
     return defined;
 }

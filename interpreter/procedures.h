@@ -36,6 +36,11 @@ public:
 bool recursion_abandoned();
 void abandon_recursion();
 
+// Runs the function's body in a new child frame of the caller, its parameters
+// bound to the arguments; the frame's result. Refused (null, with the depth
+// error line) when the new frame would lie deeper than max_user_call_depth.
+Entity* invoke_function(const Function& function, DTS* caller, const std::vector<Entity*>& arguments);
+
 bool has_procedure(DTS* frame, const std::string& name, const std::vector<Entity*>& arguments);
 Entity* invoke_procedure(DTS* frame, const std::string& name, const std::vector<Entity*>& arguments);
 bool has_postfix_procedure(DTS* frame, Entity* callee, const std::string& name, const std::vector<Entity*>& arguments);

@@ -10,6 +10,7 @@
 #include "interpreter/array_access.h"
 #include "interpreter/expressions.h"
 #include "interpreter/interpreter_texts.h"
+#include "interpreter/maps.h"
 #include "interpreter/procedures.h"
 #include "vocabulary/entity_types.h"
 
@@ -66,14 +67,14 @@ bool split_map_target(const std::string& t, std::string& before, std::string& af
 bool assign_map_entry(MAP& map, const std::string& key, Entity* value) {
     bool found = false;
     for (const MapEntry& entry : map.entries) {
-        if (MAP::key_matches(entry, key)) {
+        if (key_matches(entry, key)) {
             found = true;
             break;
         }
     }
     if (!found) return false;
     for (MapEntry& entry : map.entries) {
-        if (MAP::key_matches(entry, key)) {
+        if (key_matches(entry, key)) {
             entry.value = value;
             return true;
         }

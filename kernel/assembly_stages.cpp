@@ -68,8 +68,9 @@ MeshPair basic_mesh_pair(const MSH& mesh) {
 }
 
 MeshPair optimise_by_mode(const MSH& mesh) {
-    if (mesh_mode == MESH_MODE_BASIC || mesh_mode == MESH_MODE_UNION) return basic_mesh_pair(mesh);
-    if (mesh_mode != MESH_MODE_OPTIMAL) {
+    if (kernel_settings.mesh_mode == MESH_MODE_BASIC || kernel_settings.mesh_mode == MESH_MODE_UNION)
+        return basic_mesh_pair(mesh);
+    if (kernel_settings.mesh_mode != MESH_MODE_OPTIMAL) {
         MeshPair pair;
         pair.push_back(empty_mesh());
         pair.push_back(empty_mesh());

@@ -242,7 +242,7 @@ void finish_batch_pair(const RunOptions& options, const std::vector<std::string>
     const bool rtj = options.has(OPT_RTJ);
     const bool mmv = options.has(OPT_MMV);
     const bool ssv = options.has(OPT_SSV);
-    if (mesh_mode != MESH_MODE_OPTIMAL && (rtj || mmv)) {
+    if (kernel_settings.mesh_mode != MESH_MODE_OPTIMAL && (rtj || mmv)) {
         print_line(UTIL::concat(TEXT::detail_prefix, rtj ? TEXT::rtj_word : "", mmv ? TEXT::mmv_word : "",
                                 TEXT::needs_optimal_mode));
     } else {
@@ -261,7 +261,7 @@ void finish_batch_pair(const RunOptions& options, const std::vector<std::string>
 }
 
 int run_batch(const std::vector<std::string>& words) {
-    mesh_mode = MESH_MODE_OPTIMAL;
+    kernel_settings.mesh_mode = MESH_MODE_OPTIMAL;
     const RunOptions options = read_option_words(words);
     if (!report_options(options)) return -1;
     begin_output_run();

@@ -92,9 +92,9 @@ void apply_rotation_signs(const std::string& directive) {
     const int y = read_sign(pieces[1]);
     const int z = read_sign(pieces[2]);
     if (x == 0 || y == 0 || z == 0) return;
-    rotation_sign_x = x;
-    rotation_sign_y = y;
-    rotation_sign_z = z;
+    kernel_settings.rotation_sign_x = x;
+    kernel_settings.rotation_sign_y = y;
+    kernel_settings.rotation_sign_z = z;
 }
 
 }  // namespace
@@ -164,16 +164,16 @@ void apply_kernel_directives(const std::vector<std::string>& directives) {
         if (is_one_of(parts.key, kModeKeys)) {
             for (const ModeWord& m : kModeWords) {
                 if (parts.value == m.word) {
-                    mesh_mode = m.mode;
+                    kernel_settings.mesh_mode = m.mode;
                     break;
                 }
             }
         } else if (is_one_of(parts.key, kAccelerationKeys)) {
             const bool on = !parts.separated || parts.value == "TRUE" || parts.value == "ON";
-            accelerate_operand_swap = on ? 1 : 0;
-            accelerate_chain_build = on ? 1 : 0;
+            kernel_settings.accelerate_operand_swap = on ? 1 : 0;
+            kernel_settings.accelerate_chain_build = on ? 1 : 0;
         } else if (is_one_of(parts.key, kMemoryKeys)) {
-            if (const auto megabytes = read_memory_megabytes(parts.value)) memory_limit_mb = *megabytes;
+            if (const auto megabytes = read_memory_megabytes(parts.value)) kernel_settings.memory_limit_mb = *megabytes;
         } else if (is_one_of(parts.key, kRotationKeys)) {
             apply_rotation_signs(directive);
         }

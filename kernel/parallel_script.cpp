@@ -101,8 +101,8 @@ bool evaluate_parallel_elements(const ScriptSections& sections, const RunOptions
     bool content = false;
     for (std::size_t k = 0; k < build.sources.size(); ++k) {
         reset_for_element(options, sections, &build.element_sections[k]);
-        const bool use_record =
-            ccpp && !build.prefix_text.empty() && build.record.empty == 0 && build.record.mode == mesh_mode;
+        const bool use_record = ccpp && !build.prefix_text.empty() && build.record.empty == 0 &&
+                                build.record.mode == kernel_settings.mesh_mode;
         build.results.push_back(use_record ? CORE::evaluate_script(build.sources[k], build.record, true)
                                            : assemble_mesh(build.sources[k]));
         const EvaluationResult& result = build.results.back();

@@ -172,10 +172,10 @@ Outcome run_one(const std::string& directive, const std::string& upper, const st
     UTIL::print_text(CCPP::to_text(record));
 
     // Booleans inside a post body never clip, whatever the script's mode.
-    const std::int32_t saved_mode = mesh_mode;
-    mesh_mode = MESH_MODE_UNION;
+    const std::int32_t saved_mode = kernel_settings.mesh_mode;
+    kernel_settings.mesh_mode = MESH_MODE_UNION;
     EvaluationResult result = CORE::evaluate_script(body, record, false);
-    mesh_mode = saved_mode;
+    kernel_settings.mesh_mode = saved_mode;
     if (!take_result(result, polygons, triangles)) print_line(TEXT::post_null_return);
     EvaluationResult::destroy(result);
     CCPP::destroy(record);

@@ -1,12 +1,12 @@
 // Plane clips: the part of a mesh on one side of a plane, capped, by
 // intersecting it with one square polygon in the plane that faces away from
 // the side to keep and covers every cross-section of the mesh.
+#include "shapes/plane_clips.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "core/msh.h"
 #include "csg/ibsp.h"
 #include "core/kernel_settings.h"
 
@@ -58,7 +58,7 @@ bool wholly_behind(const MSH& mesh, const MSH& square) {
 
 MSH& clip_with(MSH& out, const MSH& mesh, MSH& square) {
     square.convex = 1;
-    if (mesh_mode == MESH_MODE_UNION) {
+    if (kernel_settings.mesh_mode == MESH_MODE_UNION) {
         MSH::assign(out, MSH::copy(mesh));
         return out;
     }
@@ -76,26 +76,28 @@ MSH& clip_with(MSH& out, const MSH& mesh, MSH& square) {
 
 }  // namespace
 
-MSH& MSH::clip_by_x_plane(MSH& out, const MSH& mesh, char side, double c) {
+namespace SHAPES {
+
+MSH& clip_by_x_plane(MSH& out, const MSH& mesh, char side, double c) {
     const double d = square_half_size(mesh, {false, true, true}, {0, 0, 0});
     MSH square = make_square({c, -d, -d, c, -d, d, c, d, d, c, d, -d}, side, false);
     return clip_with(out, mesh, square);
 }
 
-MSH& MSH::clip_by_y_plane(MSH& out, const MSH& mesh, char side, double c) {
+MSH& clip_by_y_plane(MSH& out, const MSH& mesh, char side, double c) {
     const double d = square_half_size(mesh, {true, false, true}, {0, 0, 0});
     MSH square = make_square({-d, c, -d, -d, c, d, d, c, d, d, c, -d}, side, true);
     return clip_with(out, mesh, square);
 }
 
-MSH& MSH::clip_by_z_plane(MSH& out, const MSH& mesh, char side, double c) {
+MSH& clip_by_z_plane(MSH& out, const MSH& mesh, char side, double c) {
     const double d = square_half_size(mesh, {true, true, false}, {0, 0, 0});
     MSH square = make_square({-d, -d, c, -d, d, c, d, d, c, d, -d, c}, side, false);
     return clip_with(out, mesh, square);
 }
 
-MSH& MSH::clip_by_plane(MSH& out, const MSH& mesh, char side, double nx, double ny, double nz, double px, double py,
-                        double pz) {
+MSH& clip_by_plane(MSH& out, const MSH& mesh, char side, double nx, double ny, double nz, double px, double py,
+                   double pz) {
     const double d = square_half_size(mesh, {true, true, true}, {px, py, pz});
     MSH square = make_square({-d, 0, -d, -d, 0, d, d, 0, d, d, 0, -d}, side, true);
     MSH::orient_to_direction(square, nx, ny, nz, std::sqrt(nz * nz + (ny * ny + nx * nx)));
@@ -106,3 +108,5 @@ MSH& MSH::clip_by_plane(MSH& out, const MSH& mesh, char side, double nx, double 
     }
     return clip_with(out, mesh, square);
 }
+
+}  // namespace SHAPES

@@ -13,7 +13,7 @@
 namespace CSG {
 
 MSH union_or_merge(const MSH& a, const MSH& b) {
-    if (mesh_mode != MESH_MODE_UNION) {
+    if (kernel_settings.mesh_mode != MESH_MODE_UNION) {
         MSH result;
         IBSP::UNION(result, a, b, 0);
         return result;
@@ -27,7 +27,7 @@ MSH union_or_merge(const MSH& a, const MSH& b) {
 }
 
 MSH boolean_step(BatchStep step, const MSH& a, const MSH& b) {
-    if (mesh_mode == MESH_MODE_UNION) return MSH::copy(a);
+    if (kernel_settings.mesh_mode == MESH_MODE_UNION) return MSH::copy(a);
     MSH result;
     switch (step) {
         case BatchStep::DIFFERENCE:

@@ -111,7 +111,7 @@ std::vector<MSH> chain_meshes(const Entity* argument) {
 }
 
 MSH chain_step(char c, const MSH& running, const MSH& operand) {
-    if (mesh_mode == MESH_MODE_UNION) return MSH::copy(running);
+    if (kernel_settings.mesh_mode == MESH_MODE_UNION) return MSH::copy(running);
     MSH result;
     switch (c) {
         case '+':

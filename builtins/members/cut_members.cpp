@@ -9,8 +9,10 @@
 #include "builtins/members/member_cases.h"
 #include "builtins/members/member_ids.h"
 #include "builtins/members/member_texts.h"
+#include "builtins/members/plane_cuts.h"
 #include "csg/engine_settings.h"
 #include "interpreter/diagnostics.h"
+#include "shapes/plane_clips.h"
 #include "shapes/roofs.h"
 #include "vocabulary/entity_types.h"
 
@@ -19,9 +21,9 @@ namespace {
 using Clip = MSH& (*)(MSH&, const MSH&, char, double);
 
 Clip clip_for(char axis) {
-    if (axis == 'X') return MSH::clip_by_x_plane;
-    if (axis == 'Y') return MSH::clip_by_y_plane;
-    return MSH::clip_by_z_plane;
+    if (axis == 'X') return SHAPES::clip_by_x_plane;
+    if (axis == 'Y') return SHAPES::clip_by_y_plane;
+    return SHAPES::clip_by_z_plane;
 }
 
 std::vector<MSH> halves(const MSH& mesh, Clip clip, double c) {
@@ -52,22 +54,24 @@ MSH cut_and_reunite(ClipSide clip_side) {
 
 }  // namespace
 
-std::vector<MSH> MSH::cut_at_x(const MSH& mesh, double c) { return halves(mesh, MSH::clip_by_x_plane, c); }
-std::vector<MSH> MSH::cut_at_y(const MSH& mesh, double c) { return halves(mesh, MSH::clip_by_y_plane, c); }
-std::vector<MSH> MSH::cut_at_z(const MSH& mesh, double c) { return halves(mesh, MSH::clip_by_z_plane, c); }
+namespace MEMBERS {
 
-std::vector<MSH> MSH::cut_by_plane(const MSH& mesh, double nx, double ny, double nz, double px, double py, double pz) {
+std::vector<MSH> cut_at_x(const MSH& mesh, double c) { return halves(mesh, SHAPES::clip_by_x_plane, c); }
+std::vector<MSH> cut_at_y(const MSH& mesh, double c) { return halves(mesh, SHAPES::clip_by_y_plane, c); }
+std::vector<MSH> cut_at_z(const MSH& mesh, double c) { return halves(mesh, SHAPES::clip_by_z_plane, c); }
+
+std::vector<MSH> cut_by_plane(const MSH& mesh, double nx, double ny, double nz, double px, double py, double pz) {
     MSH plus;
     MSH minus;
-    MSH::clip_by_plane(plus, mesh, '+', nx, ny, nz, px, py, pz);
-    MSH::clip_by_plane(minus, mesh, '-', nx, ny, nz, px, py, pz);
+    SHAPES::clip_by_plane(plus, mesh, '+', nx, ny, nz, px, py, pz);
+    SHAPES::clip_by_plane(minus, mesh, '-', nx, ny, nz, px, py, pz);
     std::vector<MSH> both;
     both.push_back(MSH::copy(plus));
     both.push_back(MSH::copy(minus));
     return both;
 }
 
-MSH MSH::slice_by_axis_plane(const MSH& mesh, char mode, char axis, double c) {
+MSH slice_by_axis_plane(const MSH& mesh, char mode, char axis, double c) {
     const Clip clip = clip_for(axis);
     if (mode == '+' || mode == '-') {
         MSH result;
@@ -78,34 +82,32 @@ MSH MSH::slice_by_axis_plane(const MSH& mesh, char mode, char axis, double c) {
     return MSH::copy(mesh);
 }
 
-MSH MSH::slice_by_plane(const MSH& mesh, char mode, double nx, double ny, double nz, double px, double py, double pz) {
+MSH slice_by_plane(const MSH& mesh, char mode, double nx, double ny, double nz, double px, double py, double pz) {
     if (mode == '+' || mode == '-') {
         MSH result;
-        MSH::clip_by_plane(result, mesh, mode, nx, ny, nz, px, py, pz);
+        SHAPES::clip_by_plane(result, mesh, mode, nx, ny, nz, px, py, pz);
         return result;
     }
     if (mode == 'U') {
         return cut_and_reunite(
-            [&](MSH& out, char side) { MSH::clip_by_plane(out, mesh, side, nx, ny, nz, px, py, pz); });
+            [&](MSH& out, char side) { SHAPES::clip_by_plane(out, mesh, side, nx, ny, nz, px, py, pz); });
     }
     return MSH::copy(mesh);
 }
 
-MSH MSH::section_at_y_zero(const MSH& mesh) {
+MSH section_at_y_zero(const MSH& mesh) {
     // Every face of a polygon mesh is tagged 1; the cap of the clip, which
     // comes from the clipping square, carries tag 0 and is all that the view
     // selects.
     MSH W = MSH::copy(mesh);
     if (!W.I.empty() && W.T == 0) W.K.assign(static_cast<std::size_t>(MSH::face_count(W)), 1);
     MSH H;
-    MSH::clip_by_y_plane(H, W, '+', 0);
+    SHAPES::clip_by_y_plane(H, W, '+', 0);
     MSH view = MSH::init({}, {0}, 0, 3);
     view.host = &H;
     view.K = {0};
     return MSH::duplicate(view);
 }
-
-namespace MEMBERS {
 
 namespace {
 
@@ -160,22 +162,20 @@ MemberOutcome mesh_cut(const MemberCall& call) {
         const double c = count == 1 ? d[0] : 0.0;
         const char axis_letter = "XYZ"[axis - 1];
         if (mode == 'V') {
-            std::vector<MSH> both = axis == 1   ? MSH::cut_at_x(mesh, c)
-                                    : axis == 2 ? MSH::cut_at_y(mesh, c)
-                                                : MSH::cut_at_z(mesh, c);
+            std::vector<MSH> both = axis == 1 ? cut_at_x(mesh, c) : axis == 2 ? cut_at_y(mesh, c) : cut_at_z(mesh, c);
             return member_result(CORE::mesh_list_to_array(call.scope, both));
         }
-        return member_result(register_mesh(call, MSH::slice_by_axis_plane(mesh, mode, axis_letter, c)));
+        return member_result(register_mesh(call, slice_by_axis_plane(mesh, mode, axis_letter, c)));
     }
     if (general_plane && (count == 3 || count == 6)) {
         const double px = count == 6 ? d[3] : 0.0;
         const double py = count == 6 ? d[4] : 0.0;
         const double pz = count == 6 ? d[5] : 0.0;
         if (mode == 'V') {
-            std::vector<MSH> both = MSH::cut_by_plane(mesh, d[0], d[1], d[2], px, py, pz);
+            std::vector<MSH> both = cut_by_plane(mesh, d[0], d[1], d[2], px, py, pz);
             return member_result(CORE::mesh_list_to_array(call.scope, both));
         }
-        return member_result(register_mesh(call, MSH::slice_by_plane(mesh, mode, d[0], d[1], d[2], px, py, pz)));
+        return member_result(register_mesh(call, slice_by_plane(mesh, mode, d[0], d[1], d[2], px, py, pz)));
     }
     return refuse_cut(call);
 }
@@ -185,7 +185,7 @@ MemberOutcome mesh_slice(const MemberCall& call) {
                                        std::string(TX::slice_pending));
     const MSH& mesh = *static_cast<const MSH*>(call.target->value);
     if (mesh.V.empty()) return member_result(call.target);
-    return member_result(register_mesh(call, MSH::section_at_y_zero(mesh)));
+    return member_result(register_mesh(call, section_at_y_zero(mesh)));
 }
 
 MemberOutcome shape_skeleton_roof(const MemberCall& call) {

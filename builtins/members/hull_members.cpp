@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "builtins/members/convex_hull_3d.h"
+#include "builtins/members/hull_prisms.h"
 #include "builtins/members/member_cases.h"
 #include "builtins/members/member_ids.h"
 #include "builtins/members/member_texts.h"
@@ -46,15 +47,15 @@ MemberOutcome mesh_convex_hull(const MemberCall& call) {
             return member_failure();
         case 4:
         case 6:
-            result = MSH::hull_prism_z(mesh, smooth);
+            result = hull_prism_z(mesh, smooth);
             break;
         case 5:
         case 8:
-            result = MSH::hull_prism_y(mesh, smooth);
+            result = hull_prism_y(mesh, smooth);
             break;
         case 7:
         case 9:
-            result = MSH::hull_prism_x(mesh, smooth);
+            result = hull_prism_x(mesh, smooth);
             break;
         default:
             result = GEOM::convex_hull_mesh(mesh, smooth);
@@ -78,10 +79,8 @@ MemberOutcome shape_convex_hull(const MemberCall& call) {
         report_invalid(call, {TX::sig_none});
         return member_failure();
     }
-    return member_result(register_shape(call, SHP::convex_hull(shape, smooth_member(call))));
+    return member_result(register_shape(call, convex_hull(shape, smooth_member(call))));
 }
-
-}  // namespace MEMBERS
 
 namespace {
 
@@ -122,7 +121,7 @@ MSH extrude_outline(const std::vector<double>& outline, bool smooth, const GC::E
 
 }  // namespace
 
-MSH MSH::hull_prism_z(const MSH& mesh, bool smooth) {
+MSH hull_prism_z(const MSH& mesh, bool smooth) {
     if (!prism_input(mesh)) return MSH{};
     std::vector<double> outline;
     GEOM::internal_2D::convex_hull(outline, mesh.V, mesh.D);
@@ -130,7 +129,7 @@ MSH MSH::hull_prism_z(const MSH& mesh, bool smooth) {
     return extrude_outline(outline, smooth, {0, 0, low, 0, 0, high, 1, 0, 0, 0, 1, 0});
 }
 
-MSH MSH::hull_prism_y(const MSH& mesh, bool smooth) {
+MSH hull_prism_y(const MSH& mesh, bool smooth) {
     if (!prism_input(mesh)) return MSH{};
     std::vector<double> outline;
     GEOM::internal_2D::monotone_chain_hull(outline, coordinate_list(mesh, 0), coordinate_list(mesh, 2));
@@ -138,7 +137,7 @@ MSH MSH::hull_prism_y(const MSH& mesh, bool smooth) {
     return extrude_outline(outline, smooth, {0, low, 0, 0, high, 0, 1, 0, 0, 0, 0, 1});
 }
 
-MSH MSH::hull_prism_x(const MSH& mesh, bool smooth) {
+MSH hull_prism_x(const MSH& mesh, bool smooth) {
     if (!prism_input(mesh)) return MSH{};
     std::vector<double> outline;
     GEOM::internal_2D::monotone_chain_hull(outline, coordinate_list(mesh, 2), coordinate_list(mesh, 1));
@@ -146,7 +145,7 @@ MSH MSH::hull_prism_x(const MSH& mesh, bool smooth) {
     return extrude_outline(outline, smooth, {low, 0, 0, high, 0, 0, 0, 0, 1, 0, 1, 0});
 }
 
-SHP SHP::convex_hull(const SHP& shape, bool smooth) {
+SHP convex_hull(const SHP& shape, bool smooth) {
     std::vector<double> outline;
     GEOM::internal_2D::convex_hull(outline, shape.V, shape.D);
     const std::size_t n = outline.size() / 2;
@@ -157,3 +156,5 @@ SHP SHP::convex_hull(const SHP& shape, bool smooth) {
     }
     return result;
 }
+
+}  // namespace MEMBERS

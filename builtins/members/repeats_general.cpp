@@ -99,7 +99,9 @@ void apply_step(MSH& mesh, const Token& t, double v) {
             }
             break;
         case Step::ROTATE: {
-            const std::int32_t s = t.axis == 0 ? rotation_sign_x : (t.axis == 1 ? rotation_sign_y : rotation_sign_z);
+            const std::int32_t s =
+                t.axis == 0 ? kernel_settings.rotation_sign_x
+                            : (t.axis == 1 ? kernel_settings.rotation_sign_y : kernel_settings.rotation_sign_z);
             rotate_vertices(mesh, t.axis, static_cast<double>(s) * v * pi / 180.0);
             break;
         }

@@ -13,7 +13,9 @@ namespace {
 using namespace MEMBERS::REPEAT;
 
 double sign_of(int axis) {
-    return static_cast<double>(axis == 0 ? rotation_sign_x : (axis == 1 ? rotation_sign_y : rotation_sign_z));
+    return static_cast<double>(axis == 0
+                                   ? kernel_settings.rotation_sign_x
+                                   : (axis == 1 ? kernel_settings.rotation_sign_y : kernel_settings.rotation_sign_z));
 }
 
 // The angle of copy i of n spread from a to b degrees, in radians; a single

@@ -20,7 +20,9 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 bool two_letter_code(std::int32_t axis) { return axis >= 4 && axis <= 9; }
 
 std::int32_t rotation_sign(int axis) {
-    return axis == 0 ? rotation_sign_x : axis == 1 ? rotation_sign_y : rotation_sign_z;
+    return axis == 0   ? kernel_settings.rotation_sign_x
+           : axis == 1 ? kernel_settings.rotation_sign_y
+                       : kernel_settings.rotation_sign_z;
 }
 
 // Mode of a view's uniform change: its own D when it names 2 to 4 components,

@@ -266,22 +266,22 @@ TEST(BatchBooleans, PlanesFlagIsClearAfterBatchesChainsAndAborts) {
 
     // The engine runs out of node memory at once: each step prints its abort
     // line and the batch goes on with the empty mesh.
-    const std::int32_t saved = memory_limit_mb;
-    memory_limit_mb = 0;
+    const std::int32_t saved = kernel_settings.memory_limit_mb;
+    kernel_settings.memory_limit_mb = 0;
     testing::internal::CaptureStdout();
     const MSH aborted = CSG::BATCH_UNION(a, operands);
     const std::string printed = testing::internal::GetCapturedStdout();
-    memory_limit_mb = saved;
+    kernel_settings.memory_limit_mb = saved;
     EXPECT_NE(printed.find("MEMORY-EXHAUSTION"), std::string::npos) << printed;
     EXPECT_EQ(keep_polygon_planes, 0);
     EXPECT_TRUE(aborted.N.empty());
 
     Solids s;
-    memory_limit_mb = 0;
+    kernel_settings.memory_limit_mb = 0;
     std::string chain_printed;
     s.b.call(s.a, "CSG", {s.b.text("+-"), s.b.array({s.bb, s.d})}, &chain_printed);
     s.b.call(s.a, "UNION", {s.bb});
-    memory_limit_mb = saved;
+    kernel_settings.memory_limit_mb = saved;
     EXPECT_NE(chain_printed.find("MEMORY-EXHAUSTION"), std::string::npos) << chain_printed;
     EXPECT_EQ(keep_polygon_planes, 0);
 }

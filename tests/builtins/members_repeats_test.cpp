@@ -26,15 +26,16 @@ using Point = std::array<double, 3>;
 // Sets the three rotation signs for one test and restores them.
 class Signs {
 public:
-    Signs(std::int32_t x, std::int32_t y, std::int32_t z) : saved_{rotation_sign_x, rotation_sign_y, rotation_sign_z} {
-        rotation_sign_x = x;
-        rotation_sign_y = y;
-        rotation_sign_z = z;
+    Signs(std::int32_t x, std::int32_t y, std::int32_t z)
+        : saved_{kernel_settings.rotation_sign_x, kernel_settings.rotation_sign_y, kernel_settings.rotation_sign_z} {
+        kernel_settings.rotation_sign_x = x;
+        kernel_settings.rotation_sign_y = y;
+        kernel_settings.rotation_sign_z = z;
     }
     ~Signs() {
-        rotation_sign_x = saved_[0];
-        rotation_sign_y = saved_[1];
-        rotation_sign_z = saved_[2];
+        kernel_settings.rotation_sign_x = saved_[0];
+        kernel_settings.rotation_sign_y = saved_[1];
+        kernel_settings.rotation_sign_z = saved_[2];
     }
     Signs(const Signs&) = delete;
     Signs& operator=(const Signs&) = delete;

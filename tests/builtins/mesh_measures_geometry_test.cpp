@@ -219,11 +219,11 @@ TEST(MeshDeformers, TwistsHonourTheRotationSigns) {
     expect_vertex(x, 1, {1, -1, 0}, "twist_x middle");
     expect_vertex(x, 2, {2, 1, 0}, "twist_x top");
 
-    const std::int32_t saved = rotation_sign_z;
-    rotation_sign_z = -1;
+    const std::int32_t saved = kernel_settings.rotation_sign_z;
+    kernel_settings.rotation_sign_z = -1;
     MSH turned = MSH::init({1, 0, 0, 1, 0, 2}, {}, 0, 3);
     MSH::twist_z(turned, 0, 0.25);
-    rotation_sign_z = saved;
+    kernel_settings.rotation_sign_z = saved;
     expect_vertex(turned, 1, {0, -1, 2}, "twist_z with sign -1");
 }
 

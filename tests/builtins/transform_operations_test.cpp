@@ -72,9 +72,9 @@ double signed_volume(const MSH& m, std::int32_t tag = -1) {
 // Restores the default rotation signs when a test has changed them.
 struct SignGuard {
     ~SignGuard() {
-        rotation_sign_x = -1;
-        rotation_sign_y = -1;
-        rotation_sign_z = 1;
+        kernel_settings.rotation_sign_x = -1;
+        kernel_settings.rotation_sign_y = -1;
+        kernel_settings.rotation_sign_z = 1;
     }
 };
 
@@ -164,9 +164,9 @@ TEST_F(TransformOperations, RotationsUseTheKernelSignsExceptExactHalfTurnsAndAxi
         {-1, -1, 1, "RZ", {45}, {1, 2}, {1, 2}, true},  // dimension 2: unchanged, silently
     };
     for (const Row& r : rows) {
-        rotation_sign_x = r.sx;
-        rotation_sign_y = r.sy;
-        rotation_sign_z = r.sz;
+        kernel_settings.rotation_sign_x = r.sx;
+        kernel_settings.rotation_sign_y = r.sy;
+        kernel_settings.rotation_sign_z = r.sz;
         Entity* m = point(r.start);
         apply(m, r.word, doubles(r.args));
         if (r.exact) {

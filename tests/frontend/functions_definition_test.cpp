@@ -8,7 +8,7 @@ namespace {
 
 Function parsed(const std::string& text) {
     Function f;
-    Function::init_from_definition(f, text);
+    PARSE::init_from_definition(f, text);
     return f;
 }
 
@@ -121,12 +121,12 @@ TEST(FunctionDefinition, MalformedTextsStillGiveARecord) {
 TEST(FunctionRegistration, ZeroArgumentAndProcedureRules) {
     DTS scope;
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(DTS::define_function(scope, parsed("five { RETURN 5; }")));
-    EXPECT_FALSE(DTS::define_function(scope, parsed("five { RETURN 6; }")));
-    EXPECT_FALSE(DTS::define_function(scope, parsed("MSH .lift { RETURN 1; }")));
-    EXPECT_FALSE(DTS::define_function(scope, parsed(". (INT x) { RETURN 1; }")));
-    EXPECT_TRUE(DTS::define_function(scope, parsed("INT f(INT x) { RETURN 1; }")));
-    EXPECT_TRUE(DTS::define_function(scope, parsed("INT f(INT x) { RETURN 2; }")));  // overloads may repeat
+    EXPECT_TRUE(PARSE::define_function(scope, parsed("five { RETURN 5; }")));
+    EXPECT_FALSE(PARSE::define_function(scope, parsed("five { RETURN 6; }")));
+    EXPECT_FALSE(PARSE::define_function(scope, parsed("MSH .lift { RETURN 1; }")));
+    EXPECT_FALSE(PARSE::define_function(scope, parsed(". (INT x) { RETURN 1; }")));
+    EXPECT_TRUE(PARSE::define_function(scope, parsed("INT f(INT x) { RETURN 1; }")));
+    EXPECT_TRUE(PARSE::define_function(scope, parsed("INT f(INT x) { RETURN 2; }")));  // overloads may repeat
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "%    > ERROR : [ REDEFINITION OF ZERO-ARGUMENT USER-FUNCTION : five -> INVALID ]\n"
               "%    > ERROR : [ ATTEMPTING TO DEFINE ZERO-ARGUMENT POST-FIX-DOT-NOTATION OPERATION : '.' -> INVALID ]\n"
@@ -135,8 +135,8 @@ TEST(FunctionRegistration, ZeroArgumentAndProcedureRules) {
     EXPECT_EQ(DTS::count_procedures(&scope, "f", true), 2);
     DTS child;
     child.parent = &scope;
-    EXPECT_TRUE(DTS::define_function(child, parsed("five { RETURN 7; }")));  // parent's does not count
-    EXPECT_TRUE(DTS::define_function(child, parsed("INT f(DBL x) { RETURN 3; }")));
+    EXPECT_TRUE(PARSE::define_function(child, parsed("five { RETURN 7; }")));  // parent's does not count
+    EXPECT_TRUE(PARSE::define_function(child, parsed("INT f(DBL x) { RETURN 3; }")));
     const std::vector<const Function*> candidates = DTS::collect_procedures(&child, "f", true);
     ASSERT_EQ(candidates.size(), 3u);
     EXPECT_EQ(candidates[0]->parameter_types[0], ET::DBL);  // the child's own first

@@ -15,7 +15,7 @@ struct BuiltSet {
 
     explicit BuiltSet(const std::string& script) {
         testing::internal::CaptureStdout();
-        ParameterSet::init(set, script);
+        PARSE::init_parameter_set(set, script);
         output = testing::internal::GetCapturedStdout();
     }
     const Entity& value(std::int32_t index) const { return set.values.at(static_cast<std::size_t>(index)); }
@@ -123,7 +123,7 @@ TEST(ParameterSetBuild, SourceKeptAndNonDefinitionsSkipped) {
 
 TEST(ParameterSetLifecycle, StoresTheTextAndReleasesEverything) {
     ParameterSet set;
-    ParameterSet::init(set, "INT n = 5;");
+    PARSE::init_parameter_set(set, "INT n = 5;");
     EXPECT_EQ(set.source, "INT n = 5;");
     set.int_store.push_back(INT{5, 0});
     set.values.push_back(Entity{ET::INT, &set.int_store.back(), 0, 0, -1, 0});
@@ -135,7 +135,7 @@ TEST(ParameterSetLifecycle, StoresTheTextAndReleasesEverything) {
 
     Parameter p;
     p.text2 = "left over";
-    Parameter::init(p, set, "INT n = 5");
+    PARSE::init_parameter(p, set, "INT n = 5");
     EXPECT_EQ(p.source, "INT n = 5");
     EXPECT_TRUE(p.text2.empty());
 

@@ -10,6 +10,7 @@
 
 #include "core/parameter.h"
 #include "frontend/operation.h"
+#include "frontend/parameter_values.h"
 #include "frontend/validation.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST(TruncatedScripts, EveryPrefixIsHandled) {
                 EXPECT_FALSE(sections[PARSE::SECTION_OPERATIONS].empty());
             }
             ParameterSet set;
-            ParameterSet::init(set, prefix);
+            PARSE::init_parameter_set(set, prefix);
             EXPECT_EQ(set.values.size(), 4 * set.parameters.size());
             for (const Operation& op : PARSE::build_operations(prefix)) EXPECT_FALSE(op.source.empty());
         }

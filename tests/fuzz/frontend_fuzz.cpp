@@ -12,6 +12,7 @@
 #include "frontend/expression_syntax.h"
 #include "frontend/literal_tokens.h"
 #include "frontend/operation.h"
+#include "frontend/parameter_values.h"
 #include "frontend/statement_split.h"
 #include "frontend/validation.h"
 
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)sections;
     {
         ParameterSet set;
-        ParameterSet::init(set, text);
+        PARSE::init_parameter_set(set, text);
         ParameterSet::destroy(set);
     }
     for (const std::string& statement : PARSE::split_statements(text, false)) {

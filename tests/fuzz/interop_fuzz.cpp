@@ -10,6 +10,7 @@
 #include "core/dts.h"
 #include "core/entity_cache.h"
 #include "core/parameter.h"
+#include "frontend/parameter_values.h"
 #include "interop/ccpp.h"
 #include "interop/element_source.h"
 #include "interop/handoff_export.h"
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CCPP record;
     if (CCPP::from_bytes(record, bytes)) {
         ParameterSet parameters;
-        ParameterSet::init(parameters, "");
+        PARSE::init_parameter_set(parameters, "");
         DTS_EntityCache store;
         DTS_EntityCache::init(store);
         DTS root;

@@ -281,9 +281,9 @@ TEST(CcppFile, RegistryOfOneNameIsKeptAndPostRecordBindsTheMesh) {
 
 TEST(CcppFile, ExactBytesOfSmallFiles) {
     const TESTSUPPORT::ScratchDir dir("keth_ccpp");
-    mesh_mode = MESH_MODE_BASIC;
+    kernel_settings.mesh_mode = MESH_MODE_BASIC;
     CCPP empty = INTEROP::compute_ccpp("");
-    mesh_mode = MESH_MODE_OPTIMAL;
+    kernel_settings.mesh_mode = MESH_MODE_OPTIMAL;
     std::string bytes;
     ASSERT_TRUE(CCPP::to_bytes(empty, bytes));
     ASSERT_EQ(bytes.size(), 116u);

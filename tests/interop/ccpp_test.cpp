@@ -105,7 +105,7 @@ TEST(CcppText, PostRecordExactly) {
 }
 
 TEST(PrefixCompute, EmptyAndParameterOnlyPrefixes) {
-    mesh_mode = MESH_MODE_BASIC;
+    kernel_settings.mesh_mode = MESH_MODE_BASIC;
     CCPP empty = INTEROP::compute_ccpp("");
     EXPECT_EQ(empty.active, 1);
     EXPECT_EQ(empty.empty, 0);
@@ -121,7 +121,7 @@ TEST(PrefixCompute, EmptyAndParameterOnlyPrefixes) {
     EXPECT_EQ(parameters.entity_depths, (std::vector<std::int32_t>{-1, -1}));
     EXPECT_EQ(parameters.entity_values, (std::vector<std::int32_t>{0, 0}));
     EXPECT_TRUE(parameters.variable_names.empty());
-    mesh_mode = MESH_MODE_OPTIMAL;
+    kernel_settings.mesh_mode = MESH_MODE_OPTIMAL;
 }
 
 TEST(PrefixCompute, RestoreThenCaptureGivesTheSameRecord) {

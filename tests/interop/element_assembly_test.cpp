@@ -53,11 +53,11 @@ TEST(FailurePlaceholder, RedCrossWhateverTheRotationSign) {
 
     // The reversed sign swaps the two capsules: the same cross, the other
     // order; the word stays where it is.
-    const std::int32_t sign = rotation_sign_z;
-    rotation_sign_z = -sign;
+    const std::int32_t sign = kernel_settings.rotation_sign_z;
+    kernel_settings.rotation_sign_z = -sign;
     MSH reversed, reversed_triangles;
     INTEROP::make_failure_placeholder(reversed, reversed_triangles);
-    rotation_sign_z = sign;
+    kernel_settings.rotation_sign_z = sign;
     ASSERT_EQ(reversed.V.size(), polygons.V.size());
     const std::size_t half = cross / 2;
     for (std::size_t k = 0; k < half; ++k) {

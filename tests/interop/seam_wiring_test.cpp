@@ -40,14 +40,14 @@ TEST(KernelStageSeam, UnwiredStagesFailEveryElement) {
     UTIL::write_text_file("2;\n{ RETURN CUBE(1.0); };\n{ RETURN CUBE(2.0); };\n", dir.file("in.txt"));
     const INTEROP::KernelStages saved = INTEROP::stages;
     INTEROP::stages = INTEROP::KernelStages{};
-    const std::int32_t saved_mode = mesh_mode;
-    mesh_mode = MESH_MODE_BASIC;
+    const std::int32_t saved_mode = kernel_settings.mesh_mode;
+    kernel_settings.mesh_mode = MESH_MODE_BASIC;
     testing::internal::CaptureStdout();
     const std::string log =
         INTEROP::assemble_elements(dir.file("in.txt"), dir.file("out.bin"), INTEROP::WRITER_ELEMENT_RESULTS, false);
     const std::string printed = testing::internal::GetCapturedStdout();
     INTEROP::stages = saved;
-    mesh_mode = saved_mode;
+    kernel_settings.mesh_mode = saved_mode;
     EXPECT_TRUE(INTEROP::stages.complete());
 
     const std::string failure = "%    > ERROR : [ RETURN-IS-NULL [ POST-ASSEMBLY ] ]\n";

@@ -26,7 +26,7 @@ TEST_P(KeyMatchTest, MatchesAndTraces) {
     MapEntry entry;
     entry.key = GetParam().stored;
     testing::internal::CaptureStdout();
-    const bool matches = MAP::key_matches(entry, GetParam().key);
+    const bool matches = CORE::key_matches(entry, GetParam().key);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(matches, GetParam().matches) << GetParam().stored << " / " << GetParam().key;
     EXPECT_EQ(out, std::string("COMPARING-KEYS:['") + GetParam().stored + "'->'" + GetParam().key + "'];\n");

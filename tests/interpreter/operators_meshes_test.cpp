@@ -17,8 +17,8 @@ using TESTSUPPORT::ScriptRun;
 // Sets the mesh mode for one test and restores the previous one.
 class MeshMode {
 public:
-    explicit MeshMode(std::int32_t mode) : saved_(mesh_mode) { mesh_mode = mode; }
-    ~MeshMode() { mesh_mode = saved_; }
+    explicit MeshMode(std::int32_t mode) : saved_(kernel_settings.mesh_mode) { kernel_settings.mesh_mode = mode; }
+    ~MeshMode() { kernel_settings.mesh_mode = saved_; }
     MeshMode(const MeshMode&) = delete;
     MeshMode& operator=(const MeshMode&) = delete;
 

@@ -19,8 +19,9 @@ struct Settings {
 };
 
 Settings current() {
-    return {mesh_mode,       memory_limit_mb, accelerate_operand_swap != 0,
-            rotation_sign_x, rotation_sign_y, rotation_sign_z};
+    return {
+        kernel_settings.mesh_mode,       kernel_settings.memory_limit_mb, kernel_settings.accelerate_operand_swap != 0,
+        kernel_settings.rotation_sign_x, kernel_settings.rotation_sign_y, kernel_settings.rotation_sign_z};
 }
 
 struct Case {
@@ -84,7 +85,7 @@ TEST(DriverKernelDirectives, ExamplesLeaveTheirSettings) {
         EXPECT_EQ(s.mode, c.expected.mode) << what;
         EXPECT_EQ(s.memory, c.expected.memory) << what;
         EXPECT_EQ(s.accelerate, c.expected.accelerate) << what;
-        EXPECT_EQ(accelerate_chain_build != 0, c.expected.accelerate) << what;
+        EXPECT_EQ(kernel_settings.accelerate_chain_build != 0, c.expected.accelerate) << what;
         EXPECT_EQ(s.x, c.expected.x) << what;
         EXPECT_EQ(s.y, c.expected.y) << what;
         EXPECT_EQ(s.z, c.expected.z) << what;
@@ -99,13 +100,13 @@ TEST(DriverKernelDirectives, ResetAppliesNoOptimisationThenNoBooleans) {
     for (const auto& c : cases) {
         DRIVER::apply_kernel_directives({"#MEMORY:8", "#ACCELERATE", "#RXYZ(1,1,1)", "#MODE:BASIC"});
         DRIVER::reset_kernel_settings(c.no_op, c.no_bo);
-        EXPECT_EQ(mesh_mode, c.mode);
-        EXPECT_EQ(memory_limit_mb, 64);
-        EXPECT_EQ(accelerate_operand_swap, 0);
-        EXPECT_EQ(accelerate_chain_build, 0);
-        EXPECT_EQ(rotation_sign_x, -1);
-        EXPECT_EQ(rotation_sign_y, -1);
-        EXPECT_EQ(rotation_sign_z, 1);
+        EXPECT_EQ(kernel_settings.mesh_mode, c.mode);
+        EXPECT_EQ(kernel_settings.memory_limit_mb, 64);
+        EXPECT_EQ(kernel_settings.accelerate_operand_swap, 0);
+        EXPECT_EQ(kernel_settings.accelerate_chain_build, 0);
+        EXPECT_EQ(kernel_settings.rotation_sign_x, -1);
+        EXPECT_EQ(kernel_settings.rotation_sign_y, -1);
+        EXPECT_EQ(kernel_settings.rotation_sign_z, 1);
     }
 }
 

@@ -48,7 +48,7 @@ bool valid_pair(const MeshPair& pair) {
 TEST(DriverStages, OptimiseByModePairsTheMeshWithItsTriangulation) {
     const MSH cube = quad_cube(0.0);
     for (std::int32_t mode : {MESH_MODE_UNION, MESH_MODE_BASIC, MESH_MODE_OPTIMAL}) {
-        mesh_mode = mode;
+        kernel_settings.mesh_mode = mode;
         const MeshPair pair = optimise_by_mode(cube);  // no F or O: no planar-set optimisation
         ASSERT_TRUE(valid_pair(pair)) << mode;
         EXPECT_EQ(pair[0].I, cube.I) << mode;
@@ -58,25 +58,25 @@ TEST(DriverStages, OptimiseByModePairsTheMeshWithItsTriangulation) {
         EXPECT_TRUE(closed_and_oriented(pair[1])) << mode;
         EXPECT_NEAR(signed_volume(pair[1]), 1.0, 1e-12) << mode;
     }
-    mesh_mode = 7;
+    kernel_settings.mesh_mode = 7;
     const MeshPair none = optimise_by_mode(cube);
     ASSERT_EQ(none.size(), 2u);
     EXPECT_TRUE(none[0].V.empty() && none[1].V.empty());
 
     // An empty mesh gives two empty meshes in every mode.
     for (std::int32_t mode : {MESH_MODE_UNION, MESH_MODE_BASIC, MESH_MODE_OPTIMAL}) {
-        mesh_mode = mode;
+        kernel_settings.mesh_mode = mode;
         const MeshPair pair = optimise_by_mode(MSH::init({}, {}, -1, -1));
         ASSERT_EQ(pair.size(), 2u);
         EXPECT_TRUE(pair[0].V.empty() && pair[1].V.empty() && pair[1].I.empty()) << mode;
     }
-    mesh_mode = MESH_MODE_OPTIMAL;
+    kernel_settings.mesh_mode = MESH_MODE_OPTIMAL;
 }
 
 // A quad mesh with an operand list but no F, G, K goes to the planar-set
 // optimisation with lists of one entry per quad (not I[0] entries).
 TEST(DriverStages, OptimalModeCompletesFaceListsOfFixedTopology) {
-    mesh_mode = MESH_MODE_OPTIMAL;
+    kernel_settings.mesh_mode = MESH_MODE_OPTIMAL;
     MSH cube = quad_cube(0.0);
     cube.O.assign(6, 0);
     testing::internal::CaptureStdout();
@@ -88,7 +88,7 @@ TEST(DriverStages, OptimalModeCompletesFaceListsOfFixedTopology) {
 }
 
 TEST(DriverStages, MakeMeshPairMergesThePartsPairByPair) {
-    mesh_mode = MESH_MODE_BASIC;
+    kernel_settings.mesh_mode = MESH_MODE_BASIC;
     std::vector<MSH> parts = {quad_cube(0.0), quad_cube(2.0), quad_cube(4.0)};
     MSH::number_operands(parts);
     const MeshPair pair = make_mesh_pair(MSH::init({}, {}, -1, -1), parts);
@@ -103,12 +103,12 @@ TEST(DriverStages, MakeMeshPairMergesThePartsPairByPair) {
     const MeshPair single = make_mesh_pair(quad_cube(0.0), {});
     ASSERT_TRUE(valid_pair(single));
     EXPECT_NEAR(signed_volume(single[1]), 1.0, 1e-12);
-    mesh_mode = MESH_MODE_OPTIMAL;
+    kernel_settings.mesh_mode = MESH_MODE_OPTIMAL;
 }
 
 TEST(DriverStages, FinaliseGivesNormalsBoundsAndDefaultColour) {
     for (std::int32_t mode : {MESH_MODE_BASIC, MESH_MODE_OPTIMAL}) {
-        mesh_mode = MESH_MODE_BASIC;
+        kernel_settings.mesh_mode = MESH_MODE_BASIC;
         MeshPair pair = optimise_by_mode(quad_cube(0.0));
         MSH::set_colour(pair[1], 1.0, 0.0, 0.0, 1.0);  // kept
         finalise_mesh_pair(pair[0], pair[1], mode);
@@ -125,7 +125,7 @@ TEST(DriverStages, FinaliseGivesNormalsBoundsAndDefaultColour) {
     MSH empty_b = MSH::init({}, {}, -1, -1);
     finalise_mesh_pair(empty_a, empty_b, MESH_MODE_OPTIMAL);
     EXPECT_TRUE(empty_a.C.empty() && empty_b.C.empty() && empty_a.N.empty());
-    mesh_mode = MESH_MODE_OPTIMAL;
+    kernel_settings.mesh_mode = MESH_MODE_OPTIMAL;
 }
 
 TEST(DriverStages, NormalsAreTurnedToTheReceiversSideOverCommonVertices) {

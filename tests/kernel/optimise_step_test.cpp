@@ -19,7 +19,7 @@
 namespace {
 
 MeshPair optimise_quietly(const MSH& mesh) {
-    mesh_mode = MESH_MODE_OPTIMAL;
+    kernel_settings.mesh_mode = MESH_MODE_OPTIMAL;
     testing::internal::CaptureStdout();
     MeshPair pair = DRIVER::optimise_by_mode(mesh);
     testing::internal::GetCapturedStdout();

@@ -31,7 +31,7 @@ MSH polygon_cube() {
 }
 
 MeshPair cube_pair() {
-    mesh_mode = MESH_MODE_BASIC;
+    kernel_settings.mesh_mode = MESH_MODE_BASIC;
     MeshPair pair = basic_mesh_pair(polygon_cube());
     finalise_mesh_pair(pair[0], pair[1], MESH_MODE_BASIC);
     return pair;
@@ -273,11 +273,11 @@ TEST(PostOperation, ReturningTheBoundMeshKeepsThePair) {
 TEST(PostOperation, BodyBehindAClosingBraceAndModeRestored) {
     // The last '}' stands before the first '{': the body is all behind the '{'.
     MeshPair pair = cube_pair();
-    mesh_mode = MESH_MODE_OPTIMAL;
+    kernel_settings.mesh_mode = MESH_MODE_OPTIMAL;
     const std::string out = run_post({"#POST F(m) } { return m.S(3.0);"}, pair);
     EXPECT_NE(out.find("POST-HEAD[#POST F(m) } ];\nPOST-BODY[ return m.S(3.0);];\n"), std::string::npos) << out;
     EXPECT_EQ(*std::max_element(pair[0].V.begin(), pair[0].V.end()), 3.0);
-    EXPECT_EQ(mesh_mode, MESH_MODE_OPTIMAL);
+    EXPECT_EQ(kernel_settings.mesh_mode, MESH_MODE_OPTIMAL);
 
     // A body that returns no mesh leaves the pair.
     const MeshPair before = pair;

@@ -66,11 +66,11 @@ TEST(OrientToDirection, TinyDzSkipsTheSecondRotation) {
 }
 
 TEST(OrientToDirection, HonoursTheRotationSigns) {
-    const std::int32_t saved_z = rotation_sign_z;
-    rotation_sign_z = -1;
+    const std::int32_t saved_z = kernel_settings.rotation_sign_z;
+    kernel_settings.rotation_sign_z = -1;
     MSH mesh = unit_y();
     MSH::orient_to_direction(mesh, 1, 0, 0, 1);
-    rotation_sign_z = saved_z;
+    kernel_settings.rotation_sign_z = saved_z;
     EXPECT_NEAR(mesh.V[0], -1, 1e-15);
     EXPECT_NEAR(mesh.V[1], 0, 1e-15);
 }

@@ -10,6 +10,7 @@
 #include "core/kernel_settings.h"
 #include "primitives/mesh_checks.h"
 #include "primitives/prim.h"
+#include "shapes/plane_clips.h"
 
 namespace {
 
@@ -43,21 +44,21 @@ TEST_F(PlaneClips, CubeHalvesByAxisPlanes) {
     const MSH cube = cube_at(0, 0, 0);
     MSH plus;
     MSH minus;
-    MSH::clip_by_x_plane(plus, cube, '+', 0);
-    MSH::clip_by_x_plane(minus, cube, '-', 0);
+    SHAPES::clip_by_x_plane(plus, cube, '+', 0);
+    SHAPES::clip_by_x_plane(minus, cube, '-', 0);
     expect_solid(plus, 0.5, "x+");
     expect_solid(minus, 0.5, "x-");
     expect_span(plus, 0, 0, 0.5, "x+");
     expect_span(minus, 0, -0.5, 0, "x-");
 
-    MSH::clip_by_y_plane(plus, cube, '+', 0.25);
+    SHAPES::clip_by_y_plane(plus, cube, '+', 0.25);
     expect_solid(plus, 0.25, "y+");
     expect_span(plus, 1, 0.25, 0.5, "y+");
-    MSH::clip_by_y_plane(minus, cube, '-', 0.25);
+    SHAPES::clip_by_y_plane(minus, cube, '-', 0.25);
     expect_solid(minus, 0.75, "y-");
-    MSH::clip_by_z_plane(plus, cube, '+', -0.25);
+    SHAPES::clip_by_z_plane(plus, cube, '+', -0.25);
     expect_solid(plus, 0.75, "z+");
-    MSH::clip_by_z_plane(minus, cube, '-', -0.25);
+    SHAPES::clip_by_z_plane(minus, cube, '-', -0.25);
     expect_solid(minus, 0.25, "z-");
     expect_span(minus, 2, -0.5, -0.25, "z-");
 }
@@ -65,44 +66,44 @@ TEST_F(PlaneClips, CubeHalvesByAxisPlanes) {
 TEST_F(PlaneClips, WhollyKeptRemovedFarAndEmpty) {
     const MSH cube = cube_at(0, 0, 0);
     MSH out;
-    MSH::clip_by_x_plane(out, cube, '+', -2);
+    SHAPES::clip_by_x_plane(out, cube, '+', -2);
     expect_solid(out, 1, "wholly kept");
     expect_span(out, 0, -0.5, 0.5, "wholly kept");
-    MSH::clip_by_x_plane(out, cube, '+', 2);
+    SHAPES::clip_by_x_plane(out, cube, '+', 2);
     EXPECT_TRUE(out.V.empty());
-    MSH::clip_by_plane(out, cube, '-', 0, 1, 0, 0, -3, 0);
+    SHAPES::clip_by_plane(out, cube, '-', 0, 1, 0, 0, -3, 0);
     EXPECT_TRUE(out.V.empty());
 
     // Far from the origin the square still covers every cross-section.
     const MSH far = cube_at(0, 1000, -700);
-    MSH::clip_by_x_plane(out, far, '-', 0.25);
+    SHAPES::clip_by_x_plane(out, far, '-', 0.25);
     expect_solid(out, 0.75, "far, x plane");
-    MSH::clip_by_z_plane(out, cube_at(500, 0, 0), '+', 0);
+    SHAPES::clip_by_z_plane(out, cube_at(500, 0, 0), '+', 0);
     expect_solid(out, 0.5, "far, z plane");
-    MSH::clip_by_plane(out, cube_at(300, 300, 300), '+', 1, 1, 1, 300, 300, 300);
+    SHAPES::clip_by_plane(out, cube_at(300, 300, 300), '+', 1, 1, 1, 300, 300, 300);
     expect_solid(out, 0.5, "far, general plane");
 
     // An empty input never gives the square alone.
-    MSH::clip_by_y_plane(out, MSH{}, '+', 0);
+    SHAPES::clip_by_y_plane(out, MSH{}, '+', 0);
     EXPECT_TRUE(out.V.empty());
-    MSH::clip_by_plane(out, MSH{}, '-', 0, 0, 1, 0, 0, 0);
+    SHAPES::clip_by_plane(out, MSH{}, '-', 0, 0, 1, 0, 0, 0);
     EXPECT_TRUE(out.V.empty());
 
     // A side other than '+' or '-' gives a faceless square: nothing is kept.
-    MSH::clip_by_x_plane(out, cube, '*', 0);
+    SHAPES::clip_by_x_plane(out, cube, '*', 0);
     EXPECT_TRUE(out.V.empty());
 }
 
 TEST_F(PlaneClips, UnionModeReturnsTheInput) {
-    mesh_mode = MESH_MODE_UNION;
+    kernel_settings.mesh_mode = MESH_MODE_UNION;
     const MSH cube = cube_at(0, 0, 0);
     for (const char side : {'+', '-'}) {
         MSH out;
-        MSH::clip_by_z_plane(out, cube, side, 0);
+        SHAPES::clip_by_z_plane(out, cube, side, 0);
         EXPECT_EQ(out.V, cube.V);
         EXPECT_EQ(out.I, cube.I);
         EXPECT_EQ(out.serial, cube.serial);
-        MSH::clip_by_plane(out, cube, side, 1, 0, 0, 0, 0, 0);
+        SHAPES::clip_by_plane(out, cube, side, 1, 0, 0, 0, 0, 0);
         EXPECT_EQ(out.V, cube.V);
     }
 }
@@ -119,12 +120,12 @@ TEST_F(PlaneClips, GeneralPlaneAgreesWithAxisPlanes) {
         for (const char side : {'+', '-'}) {
             const double c = 0.2;
             MSH general;
-            MSH::clip_by_plane(general, cube, side, a.n[0], a.n[1], a.n[2], a.axis == 0 ? c : 0, a.axis == 1 ? c : 0,
-                               a.axis == 2 ? c : 0);
+            SHAPES::clip_by_plane(general, cube, side, a.n[0], a.n[1], a.n[2], a.axis == 0 ? c : 0, a.axis == 1 ? c : 0,
+                                  a.axis == 2 ? c : 0);
             MSH axis;
-            if (a.axis == 0) MSH::clip_by_x_plane(axis, cube, side, c);
-            if (a.axis == 1) MSH::clip_by_y_plane(axis, cube, side, c);
-            if (a.axis == 2) MSH::clip_by_z_plane(axis, cube, side, c);
+            if (a.axis == 0) SHAPES::clip_by_x_plane(axis, cube, side, c);
+            if (a.axis == 1) SHAPES::clip_by_y_plane(axis, cube, side, c);
+            if (a.axis == 2) SHAPES::clip_by_z_plane(axis, cube, side, c);
             const std::string name = std::string("axis ") + std::to_string(a.axis) + side;
             expect_solid(general, MESH_CHECKS::signed_volume(axis), name);
             for (std::size_t k = 0; k < 3; ++k) {
@@ -135,7 +136,7 @@ TEST_F(PlaneClips, GeneralPlaneAgreesWithAxisPlanes) {
     }
     // An oblique plane through the centre halves the cube.
     MSH out;
-    MSH::clip_by_plane(out, cube, '+', 1, 2, 3, 0.1, -0.2, 0.3);
+    SHAPES::clip_by_plane(out, cube, '+', 1, 2, 3, 0.1, -0.2, 0.3);
     expect_solid(out, 0.5, "oblique");
 }
 

@@ -20,6 +20,7 @@
 #include "core/entity.h"
 #include "core/entity_cache.h"
 #include "core/parameter.h"
+#include "frontend/parameter_values.h"
 #include "interpreter/evaluation.h"
 
 namespace TESTSUPPORT {
@@ -37,7 +38,7 @@ public:
     // Only the parameter set of `script`, no statement run yet (the state a
     // fresh evaluation starts from).
     ScriptRun(const std::string& script, ParametersOnly) {
-        ParameterSet::init(parameters, script);
+        PARSE::init_parameter_set(parameters, script);
         release_frame_ = &DTS::destroy;
         start();
     }
