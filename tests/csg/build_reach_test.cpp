@@ -20,6 +20,7 @@ namespace {
 
 using CSGTEST::box;
 using CSGTEST::cylinder;
+using CSGTEST::sausage;
 using CSGTEST::sphere;
 using CSGTEST::torus;
 
@@ -32,17 +33,6 @@ protected:
         csg_abort_flag = 0;
     }
 };
-
-// Spheres of 16 x 8 along x, each 0.5 beyond the last, united left to right.
-MSH sausage(int n) {
-    MSH running = sphere(0, 0, 0, 1, 16, 8);
-    for (int i = 1; i < n; ++i) {
-        MSH next;
-        IBSP::UNION(next, running, sphere(0.5 * i, 0, 0, 1, 16, 8), 0);
-        running = std::move(next);
-    }
-    return running;
-}
 
 MSH turned(MSH m, double degrees) {
     const double a = degrees * 3.14159265358979323846 / 180.0;

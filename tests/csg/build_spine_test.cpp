@@ -19,6 +19,7 @@ namespace {
 
 using CSGTEST::box;
 using CSGTEST::cylinder;
+using CSGTEST::sausage;
 using CSGTEST::sphere;
 using CSGTEST::torus;
 
@@ -33,18 +34,8 @@ protected:
     }
 };
 
-// A union of n overlapping spheres along x, and two tori united: solids
-// that are not convex, with long runs of nodes taking nearly all rows.
-MSH sausage(int n) {
-    MSH running = sphere(0, 0, 0, 1, 16, 8);
-    for (int i = 1; i < n; ++i) {
-        MSH next;
-        IBSP::UNION(next, running, sphere(0.5 * i, 0, 0, 1, 16, 8), 0);
-        running = std::move(next);
-    }
-    return running;
-}
-
+// Two tori united: a solid that is not convex, with long runs of nodes
+// taking nearly all rows.
 MSH torus_pair() {
     MSH a = torus(0, 0, 0, 2, 0.5, 40, 20);
     MSH b = torus(0.6, 0.2, 0.1, 2, 0.5, 32, 16);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/msh.h"
+#include "csg/ibsp.h"
 #include "support/msh_faces.h"
 
 namespace CSGTEST {
@@ -162,6 +163,18 @@ inline MSH polygons(std::vector<double> V, const std::vector<std::vector<std::in
     for (const auto& f : faces) I.push_back(static_cast<std::int32_t>(f.size()));
     for (const auto& f : faces) I.insert(I.end(), f.begin(), f.end());
     return make_mesh(std::move(V), std::move(I), 0, 0);
+}
+
+// Spheres of 16 x 8 along x, each 0.5 beyond the last, united left to right:
+// a solid that is not convex, whose tree has long runs of nodes.
+inline MSH sausage(int n) {
+    MSH running = sphere(0, 0, 0, 1, 16, 8);
+    for (int i = 1; i < n; ++i) {
+        MSH next;
+        IBSP::UNION(next, running, sphere(0.5 * i, 0, 0, 1, 16, 8), 0);
+        running = std::move(next);
+    }
+    return running;
 }
 
 }  // namespace CSGTEST
