@@ -75,9 +75,7 @@ TEST_F(BuildReach, BooleansGiveTheResultsOfTheFullTrees) {
         {"FarTorusAndSphere", [] { return torus(1e5, 1e5, 1e5, 2, 0.5, 48, 24); },
          [] { return sphere(1e5 + 2.45, 1e5, 1e5, 0.4, 16, 8); }},
     };
-    using Operation = MSH& (*)(MSH&, const MSH&, const MSH&, std::int32_t);
-    const std::vector<std::pair<std::string, Operation>> operations = {
-        {"union", IBSP::UNION}, {"difference", IBSP::DIFFERENCE}, {"intersection", IBSP::INTERSECT}};
+    const auto operations = CSGTEST::boolean_operations();
     for (const Pair& pair : pairs) {
         const MSH a = pair.a();
         const MSH b = pair.b();
@@ -92,13 +90,7 @@ TEST_F(BuildReach, BooleansGiveTheResultsOfTheFullTrees) {
                 op(full, left, right, 0);
                 use_build_reach = true;
                 op(reached, left, right, 0);
-                EXPECT_EQ(reached.V, full.V) << name;
-                EXPECT_EQ(reached.C, full.C) << name;
-                EXPECT_EQ(reached.I, full.I) << name;
-                EXPECT_EQ(reached.O, full.O) << name;
-                EXPECT_EQ(reached.F, full.F) << name;
-                EXPECT_EQ(reached.G, full.G) << name;
-                EXPECT_EQ(reached.K, full.K) << name;
+                CSGTEST::expect_same_mesh(reached, full, name);
             }
         }
     }

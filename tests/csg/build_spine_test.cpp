@@ -131,9 +131,7 @@ TEST_F(BuildSpines, BooleansGiveTheResultsOfThePlainSort) {
         {"TorusAndBox", [] { return torus(0, 0, 0, 2, 0.5, 48, 24); }, [] { return box(0, -3, -1, 3, 3, 1); }},
         {"SameTorus", [] { return torus(0, 0, 0, 2, 0.5, 32, 16); }, [] { return torus(0, 0, 0, 2, 0.5, 32, 16); }},
     };
-    using Operation = MSH& (*)(MSH&, const MSH&, const MSH&, std::int32_t);
-    const std::vector<std::pair<std::string, Operation>> operations = {
-        {"union", IBSP::UNION}, {"difference", IBSP::DIFFERENCE}, {"intersection", IBSP::INTERSECT}};
+    const auto operations = CSGTEST::boolean_operations();
     for (const Pair& pair : pairs) {
         const MSH a = pair.a();
         const MSH b = pair.b();
@@ -146,13 +144,7 @@ TEST_F(BuildSpines, BooleansGiveTheResultsOfThePlainSort) {
             use_build_spines = true;
             op(spined, a, b, 0);
             ASSERT_FALSE(plain.I.empty()) << name;
-            EXPECT_EQ(spined.V, plain.V) << name;
-            EXPECT_EQ(spined.C, plain.C) << name;
-            EXPECT_EQ(spined.I, plain.I) << name;
-            EXPECT_EQ(spined.O, plain.O) << name;
-            EXPECT_EQ(spined.F, plain.F) << name;
-            EXPECT_EQ(spined.G, plain.G) << name;
-            EXPECT_EQ(spined.K, plain.K) << name;
+            CSGTEST::expect_same_mesh(spined, plain, name);
         }
     }
 }

@@ -4,6 +4,8 @@
 // coincident vertices and splits edges at T-junctions.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include <numbers>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/msh.h"
@@ -175,6 +178,23 @@ inline MSH sausage(int n) {
         running = std::move(next);
     }
     return running;
+}
+
+// The three booleans by name, for tables that run a case under each.
+using BooleanOperation = MSH& (*)(MSH&, const MSH&, const MSH&, std::int32_t);
+inline std::vector<std::pair<std::string, BooleanOperation>> boolean_operations() {
+    return {{"union", IBSP::UNION}, {"difference", IBSP::DIFFERENCE}, {"intersection", IBSP::INTERSECT}};
+}
+
+// Expects two meshes equal in every array, naming the case on a mismatch.
+inline void expect_same_mesh(const MSH& got, const MSH& want, const std::string& name) {
+    EXPECT_EQ(got.V, want.V) << name;
+    EXPECT_EQ(got.C, want.C) << name;
+    EXPECT_EQ(got.I, want.I) << name;
+    EXPECT_EQ(got.O, want.O) << name;
+    EXPECT_EQ(got.F, want.F) << name;
+    EXPECT_EQ(got.G, want.G) << name;
+    EXPECT_EQ(got.K, want.K) << name;
 }
 
 }  // namespace CSGTEST
