@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -385,6 +386,51 @@ bool closed_surface(const IBSP& store, double tolerance) {
     bool balanced = true;
     sum_by_key(sub_edges, [&](std::uint64_t, std::int64_t) { balanced = false; });
     return balanced;
+}
+
+bool closed_where_changed(const IBSP& store, const std::vector<std::int32_t>& changed,
+                          const std::vector<ReplacedRow>& replaced, double tolerance) {
+    // A small store of the listed rows and the vertices they use, numbered in
+    // order of first use; replaced rows get the opposite orientation.
+    const auto vertex_rows = static_cast<std::size_t>(store.positions.size() / 3);
+    std::vector<std::int32_t> number(vertex_rows, -1);
+    IBSP local;
+    local.storage = std::make_shared<IndexArena>();
+    const std::size_t rows = changed.size() + replaced.size();
+    local.planes.assign(5 * rows, 0.0);
+    local.index_arrays.assign(rows, nullptr);
+    local.vertex_counts.assign(rows, 0);
+    const auto add = [&](std::size_t at, std::int32_t row, double orientation) {
+        if (row < 0 || static_cast<std::size_t>(row) >= store.index_arrays.size()) return false;
+        const std::int32_t* idx = store.index_arrays[static_cast<std::size_t>(row)];
+        const std::int32_t n = idx != nullptr ? std::max(0, store.vertex_counts[static_cast<std::size_t>(row)]) : 0;
+        std::int32_t* out = local.storage->allocate(static_cast<std::size_t>(n));
+        for (std::int32_t i = 0; i < n; ++i) {
+            if (idx[i] < 0 || static_cast<std::size_t>(idx[i]) >= vertex_rows) return false;
+            std::int32_t& v = number[static_cast<std::size_t>(idx[i])];
+            if (v < 0) {
+                v = static_cast<std::int32_t>(local.positions.size() / 3);
+                const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[i]);
+                local.positions.insert(local.positions.end(), p, p + 3);
+            }
+            out[i] = v;
+        }
+        local.index_arrays[at] = out;
+        local.vertex_counts[at] = n;
+        local.planes[5 * at + 4] = orientation;
+        return true;
+    };
+    std::size_t at = 0;
+    for (const std::int32_t row : changed) {
+        const double orientation = row >= 0 && static_cast<std::size_t>(row) < store.index_arrays.size()
+                                       ? store.planes[5 * static_cast<std::size_t>(row) + 4]
+                                       : 0.0;
+        if (!add(at++, row, orientation > 0 ? 1.0 : -1.0)) return false;
+    }
+    for (const ReplacedRow& entry : replaced) {
+        if (!add(at++, entry.row, entry.orientation > 0 ? -1.0 : 1.0)) return false;
+    }
+    return closed_surface(local, tolerance);
 }
 
 }  // namespace CSG

@@ -7,10 +7,31 @@
 // lies on it.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 struct IBSP;
 
 namespace CSG {
 
 bool closed_surface(const IBSP& store, double tolerance);
+
+// A row of an operand that a boolean result does not keep as it was, with the
+// orientation the row had in its operand.
+struct ReplacedRow {
+    std::int32_t row;
+    double orientation;
+};
+
+// The closure check of a result limited to where it differs from its
+// operands. The result is the store's rows `changed` plus rows of the operands
+// kept unchanged; `replaced` are all the other rows of the operands. The
+// boundary of the result is the operands' boundary plus that of `changed`
+// minus that of `replaced`, so the rows `changed` together with the rows
+// `replaced` turned the other way bound a closed surface exactly when the
+// result is closed or an operand is open. Costs the size of the two lists,
+// not that of the result.
+bool closed_where_changed(const IBSP& store, const std::vector<std::int32_t>& changed,
+                          const std::vector<ReplacedRow>& replaced, double tolerance);
 
 }  // namespace CSG

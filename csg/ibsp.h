@@ -112,7 +112,9 @@ struct IBSP {
 
     // ---- optimised sequences (ibsp_sequences.cpp) ----
 
-    static void optimised_union(IBSP& result, IBSP& A, IBSP& B, bool swapped);
+    // With `closed_change`, the union also tells whether its result is closed
+    // where it differs from the operands (CSG::closed_where_changed).
+    static void optimised_union(IBSP& result, IBSP& A, IBSP& B, bool swapped, bool* closed_change = nullptr);
     static void optimised_difference(IBSP& result, IBSP& A, IBSP& B);
     static void optimised_intersect(IBSP& result, IBSP& A, IBSP& B, bool swapped);
 

@@ -77,9 +77,12 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b) {
     MSH holder;
     if (csg_abort_flag == 0) {
         IBSP result;
+        // A union reports whether its result is closed where it changed the
+        // operands; then the result is sound without the check of the whole.
+        bool closed_change = false;
         switch (op) {
             case Operation::Union:
-                IBSP::optimised_union(result, store_a, store_b, swapped);
+                IBSP::optimised_union(result, store_a, store_b, swapped, &closed_change);
                 break;
             case Operation::Difference:
                 IBSP::optimised_difference(result, store_a, store_b);
@@ -96,7 +99,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b) {
         // An open result of closed operands whose seams close when welded
         // within a hundred plane tolerances is kept welded; otherwise it is
         // refused.
-        if (csg_abort_flag == 0 && unsound_result(result, first, second) &&
+        if (csg_abort_flag == 0 && !closed_change && unsound_result(result, first, second) &&
             !CSG::close_by_welding(result, CSG::seam_weld_radius * CSG::tolerance_scale,
                                    1e-11 * CSG::tolerance_scale)) {
             // Reported as an operation the engine abandoned, with an empty result.

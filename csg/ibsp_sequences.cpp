@@ -7,10 +7,12 @@
 
 #include "csg/bsp_tree.h"
 #include "csg/chain_index.h"
+#include "csg/closed_surface.h"
 #include "csg/cut_points.h"
 #include "csg/csg_texts.h"
 #include "csg/engine_settings.h"
 #include "csg/ibsp.h"
+#include "csg/placement.h"
 #include "csg/prefilter.h"
 #include "csg/remerge.h"
 #include "csg/work_state.h"
@@ -137,7 +139,8 @@ bool strictly_inside(const BoundingBox& inner, const BoundingBox& outer) {
     return true;
 }
 
-void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped) {
+void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bool* closed_change = nullptr) {
+    if (closed_change != nullptr) *closed_change = false;
     const Rules rules = rules_of(op);
     const auto nA = static_cast<std::int32_t>(A.index_arrays.size());
     const auto nB = static_cast<std::int32_t>(B.index_arrays.size());
@@ -299,7 +302,16 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped) {
 
     in_a.release();
 
-    // 9. Clip phase.
+    // 9. Clip phase. A union keeps the orientation of every source row it
+    // emits unchanged (it flips only pieces and whole sources that clipping
+    // turned); the rows' orientations now tell which ones the result keeps
+    // as they were.
+    std::vector<double> start_orientation;
+    if (closed_change != nullptr && op == Operation::Union) {
+        start_orientation.resize(static_cast<std::size_t>(seeds));
+        for (std::int32_t r = 0; r < seeds; ++r)
+            start_orientation[static_cast<std::size_t>(r)] = work.planes[5 * static_cast<std::size_t>(r) + 4];
+    }
     std::vector<std::int32_t> out1;
     std::vector<std::int32_t> out2;
     std::int32_t pre = 0;
@@ -413,15 +425,36 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped) {
         sorted[static_cast<std::size_t>(starts[static_cast<std::size_t>(work.K[static_cast<std::size_t>(r)])]++)] = r;
     }
 
-    // 14. Result with the identifier tags of the source polygons.
+    // 14. The closure of the result where it differs from the operands: the
+    // rows it adds and the source rows it does not keep as they were.
+    if (!start_orientation.empty()) {
+        std::vector<char> kept(sources, 0);
+        std::vector<std::int32_t> changed;
+        for (const std::int32_t r : sorted) {
+            const auto s = static_cast<std::size_t>(r);
+            if (r < seeds && kept[s] == 0 && work.planes[5 * s + 4] == start_orientation[s]) {
+                kept[s] = 1;
+            } else {
+                changed.push_back(r);
+            }
+        }
+        std::vector<CSG::ReplacedRow> replaced;
+        for (std::int32_t r = 0; r < seeds; ++r) {
+            if (kept[static_cast<std::size_t>(r)] == 0)
+                replaced.push_back({r, start_orientation[static_cast<std::size_t>(r)]});
+        }
+        *closed_change = CSG::closed_where_changed(work, changed, replaced, 1e-11 * CSG::tolerance_scale);
+    }
+
+    // 15. Result with the identifier tags of the source polygons.
     result = IBSP::used_subset(work, sorted);
     restore_tags(result, saved_k);
 }
 
 }  // namespace
 
-void IBSP::optimised_union(IBSP& result, IBSP& A, IBSP& B, bool swapped) {
-    run_sequence(Operation::Union, result, A, B, swapped);
+void IBSP::optimised_union(IBSP& result, IBSP& A, IBSP& B, bool swapped, bool* closed_change) {
+    run_sequence(Operation::Union, result, A, B, swapped, closed_change);
 }
 
 void IBSP::optimised_difference(IBSP& result, IBSP& A, IBSP& B) {

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "csg/bsp_tree.h"
 #include "csg/ibsp.h"
+#include "csg/work_state.h"
 #include "csg_fixtures.h"
 
 namespace {
@@ -109,6 +111,108 @@ TEST(ClosedSurface, CornersNearEachOtherArePairedAlikeInAnyPlane) {
 TEST(ClosedSurface, EmptyStoreIsClosed) {
     IBSP empty;
     EXPECT_TRUE(CSG::closed_surface(empty, tolerance));
+}
+
+// A result made of the unit cube's faces (rows 0 to 5 of the store) with
+// some replaced by other rows: the check limited to the change must judge as
+// the check of the whole result does.
+TEST(ClosedSurface, ChangeOfAClosedSurfaceIsJudgedWhereItChanged) {
+    // Point 8 is the middle of the top's front edge (4-5).
+    const std::vector<double> extra = {0.5, 0, 1};
+    const MSH mesh = polygons(cube_points(extra), {bottom,
+                                                   top,
+                                                   front,
+                                                   back,
+                                                   right,
+                                                   left,
+                                                   // 6, 7: the front face in two halves meeting the top at point 8
+                                                   {0, 1, 5, 8},
+                                                   {0, 8, 4},
+                                                   // 8: the front face turned inside out
+                                                   {4, 5, 1, 0}});
+    IBSP s;
+    IBSP::build_from_mesh(s, mesh);
+    ASSERT_EQ(s.index_arrays.size(), 9u);
+    const auto replaced = [&](std::vector<std::int32_t> rows) {
+        std::vector<CSG::ReplacedRow> out;
+        for (const std::int32_t r : rows) out.push_back({r, s.planes[5 * static_cast<std::size_t>(r) + 4]});
+        return out;
+    };
+    struct ChangeCase {
+        std::string name;
+        std::vector<std::int32_t> changed;
+        std::vector<CSG::ReplacedRow> replaced;
+        bool closed;
+    };
+    const std::vector<ChangeCase> cases = {
+        {"nothing changed", {}, {}, true},
+        {"front in two halves", {6, 7}, replaced({2}), true},
+        {"front in two halves, with the kept neighbours listed as replaced too",
+         {6, 7, 0, 5},
+         replaced({2, 0, 5}),
+         true},
+        {"front replaced by one half", {6}, replaced({2}), false},
+        {"front removed", {}, replaced({2}), false},
+        {"front turned inside out", {8}, replaced({2}), false},
+        {"halves added over the front", {6, 7}, {}, false},
+        {"front replaced, its orientation given the other way", {6, 7}, {{2, -s.planes[5 * 2 + 4]}}, false},
+    };
+    for (const ChangeCase& c : cases)
+        EXPECT_EQ(CSG::closed_where_changed(s, c.changed, c.replaced, tolerance), c.closed) << c.name;
+    IBSP::destroy(s);
+}
+
+// The union's own judgement of where it changed its operands against the
+// check of its whole result, over unions that cut, keep and drop many rows.
+TEST(ClosedSurface, UnionJudgesItsChangeAsTheWholeResult) {
+    struct UnionCase {
+        std::string name;
+        MSH a;
+        MSH b;
+    };
+    const std::vector<UnionCase> cases = {
+        {"sphere chain and sphere", CSGTEST::sausage(6), CSGTEST::sphere(3.0, 0, 0, 1, 16, 8)},
+        {"sphere and box", CSGTEST::sphere(0, 0, 0, 1, 24, 12), CSGTEST::box(0.3, 0.2, -0.4, 1.5, 1.4, 0.6)},
+        {"box and sphere through its face", CSGTEST::box(0, 0, 0, 4, 1, 1), CSGTEST::sphere(4, 0.5, 0.5, 0.4, 16, 8)},
+        {"torus and sphere on its tube", CSGTEST::torus(0, 0, 0, 2, 0.5, 32, 16),
+         CSGTEST::sphere(2.45, 0, 0, 0.4, 16, 8)},
+        {"cylinder and box", CSGTEST::cylinder(0, 0, 0.5, -1, 1, 64), CSGTEST::box(-0.5, -0.5, -0.5, 0.5, 0.5, 0.5)},
+        {"open box and sphere", polygons(cube_points({}), {bottom, top, front, back, right}),
+         CSGTEST::sphere(1, 0.5, 0.5, 0.3, 16, 8)},
+    };
+    for (const UnionCase& c : cases) {
+        for (const bool swapped : {false, true}) {
+            const MSH& first = swapped ? c.b : c.a;
+            const MSH& second = swapped ? c.a : c.b;
+            IBSP store_a;
+            IBSP store_b;
+            IBSP::build_from_mesh(store_a, first);
+            IBSP::build_from_mesh(store_b, second);
+            const bool operands_closed =
+                CSG::closed_surface(store_a, tolerance) && CSG::closed_surface(store_b, tolerance);
+            CSG::reserve_node_pool(
+                static_cast<std::int32_t>(2 * (store_a.index_arrays.size() + store_b.index_arrays.size())));
+            IBSP result;
+            bool closed_change = false;
+            IBSP::optimised_union(result, store_a, store_b, swapped, &closed_change);
+            current_store.reset();
+            CSG::free_node_pool();
+            CSG::reset_scratch_lists();
+            const bool whole = CSG::closed_surface(result, tolerance);
+            const std::string name = c.name + (swapped ? ", swapped" : "");
+            EXPECT_GT(result.index_arrays.size(), 0u) << name;
+            if (operands_closed) {
+                EXPECT_EQ(closed_change, whole) << name;
+            } else {
+                // An open operand: the result is accepted whatever it is.
+                EXPECT_FALSE(whole) << name;
+                EXPECT_TRUE(closed_change) << name;
+            }
+            IBSP::destroy(result);
+            IBSP::destroy(store_a);
+            IBSP::destroy(store_b);
+        }
+    }
 }
 
 }  // namespace
