@@ -176,7 +176,7 @@ constexpr double reach_margin = 1e-9;
 // the node's first row. A box whose every point lies behind the plane by the
 // tolerance plus a margin (covering the rounding of both values and the
 // distance of P from the plane) never goes in front, and likewise the other way.
-int reach_side(const INode& node, const IBSP& store, const double* reach) {
+int reach_side(const INode& node, const IBSP& store, const double* reach, std::int32_t first_row = -1) {
     if (reach == nullptr || !use_build_reach) return 0;
     const double* n = node.plane;
     double high = 0.0;  // largest n . p over the box
@@ -190,8 +190,9 @@ int reach_side(const INode& node, const IBSP& store, const double* reach) {
         magnitude += std::fabs(n[k]) * std::max(std::fabs(reach[k]), std::fabs(reach[3 + k]));
     }
     double slack = 0.0;
-    if (!node.polygons.empty()) {
-        const auto r = static_cast<std::size_t>(node.polygons[0]);
+    if (first_row < 0 && !node.polygons.empty()) first_row = node.polygons[0];
+    if (first_row >= 0) {
+        const auto r = static_cast<std::size_t>(first_row);
         const std::int32_t* idx = store.index_arrays[r];
         if (idx != nullptr && store.vertex_counts[r] > 0) {
             const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[0]);
@@ -250,8 +251,15 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
                 coplanar.items[static_cast<std::size_t>(coplanar.count++)] = spine->row_at(head);
                 spine->remove(head);
             }
-            const CSG::PendingSpine::Kept kept = spine->sort(store, n->plane, base_plane_epsilon * CSG::tolerance_scale,
-                                                             coplanar, front_rows, back_rows, spine_length);
+            // The node's first row is known before the sort (its own, or the
+            // one that gave it its plane), and with it the children that
+            // walks can reach: the rows of the other side are not written out.
+            const bool first_known = !n->polygons.empty() || coplanar.count > 0;
+            const std::int32_t first_row = n->polygons.empty() && coplanar.count > 0 ? coplanar.items[0] : -1;
+            const int reachable = first_known ? reach_side(*n, store, reach, first_row) : 0;
+            const CSG::PendingSpine::Kept kept =
+                spine->sort(store, n->plane, base_plane_epsilon * CSG::tolerance_scale, coplanar, front_rows, back_rows,
+                            spine_length, reachable != -1, reachable != 1);
             if (coplanar.count > 0) {
                 n->polygons.insert(n->polygons.end(), coplanar.items.begin(), coplanar.items.begin() + coplanar.count);
             }

@@ -178,9 +178,33 @@ void PendingSpine::collect(std::int32_t node, std::vector<std::int32_t>& out) co
     }
 }
 
+void PendingSpine::remove_below(std::int32_t node) {
+    const std::int32_t removed = nodes_[static_cast<std::size_t>(node)].alive;
+    if (removed <= 0) return;
+    std::vector<std::int32_t> stack{node};
+    while (!stack.empty()) {
+        Node& n = nodes_[static_cast<std::size_t>(stack.back())];
+        stack.pop_back();
+        if (n.alive <= 0) continue;
+        n.alive = 0;
+        if (n.count < 0) {
+            stack.push_back(n.first);
+            stack.push_back(n.right);
+            continue;
+        }
+        for (std::int32_t i = n.first; i < n.first + n.count; ++i)
+            dead_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])] = 1;
+    }
+    alive_ -= removed;
+    for (std::int32_t n = nodes_[static_cast<std::size_t>(node)].parent; n >= 0;
+         n = nodes_[static_cast<std::size_t>(n)].parent) {
+        nodes_[static_cast<std::size_t>(n)].alive -= removed;
+    }
+}
+
 PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double epsilon, IntegerList& coplanar,
                                       std::vector<std::int32_t>& front_rows, std::vector<std::int32_t>& back_rows,
-                                      std::int32_t least) {
+                                      std::int32_t least, bool front_wanted, bool back_wanted) {
     front_rows.clear();
     back_rows.clear();
     const double flipped[4] = {-plane[0], -plane[1], -plane[2], -plane[3]};
@@ -282,8 +306,26 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
             if (kept != Kept::None && !in_band) remove(position);
         }
     };
-    if (kept != Kept::Front) write_side(true, front_rows);
-    if (kept != Kept::Back) write_side(false, back_rows);
+    // A side nobody wants only leaves the list (when the list stays).
+    const auto drop_side = [&](bool front) {
+        if (kept == Kept::None) return;
+        for (const std::int32_t position : front ? front_single : back_single) remove(position);
+        for (const std::int32_t node : front ? front_nodes : back_nodes) remove_below(node);
+    };
+    if (kept != Kept::Front) {
+        if (front_wanted) {
+            write_side(true, front_rows);
+        } else {
+            drop_side(true);
+        }
+    }
+    if (kept != Kept::Back) {
+        if (back_wanted) {
+            write_side(false, back_rows);
+        } else {
+            drop_side(false);
+        }
+    }
     if (kept != Kept::None) {
         // Band rows of the staying side stay as their pieces; the others leave.
         const std::vector<std::int32_t>& piece = kept == Kept::Front ? front_piece : back_piece;

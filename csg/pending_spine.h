@@ -41,8 +41,11 @@ public:
     // tolerance band are cut or tested one by one (in list order, so pieces
     // are made as the plain pass makes them); the others lie wholly on one
     // side and move, or stay, unchanged.
+    // A side that is not `wanted` (no walk can reach its child) leaves the
+    // list like the other, but its rows are not written out.
     Kept sort(IBSP& store, const double* plane, double epsilon, IntegerList& coplanar,
-              std::vector<std::int32_t>& front_rows, std::vector<std::int32_t>& back_rows, std::int32_t least);
+              std::vector<std::int32_t>& front_rows, std::vector<std::int32_t>& back_rows, std::int32_t least,
+              bool front_wanted = true, bool back_wanted = true);
 
 private:
     struct Node {
@@ -57,6 +60,8 @@ private:
 
     // Alive positions below BVH node `node`, appended to `out`.
     void collect(std::int32_t node, std::vector<std::int32_t>& out) const;
+    // Removes every position below BVH node `node`.
+    void remove_below(std::int32_t node);
 
     std::vector<std::int32_t> rows_;
     std::vector<std::uint8_t> dead_;
