@@ -81,6 +81,11 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
         std::int32_t count;
     };
     std::vector<Pending> stack;
+    struct Keyed {
+        double centre;
+        std::int32_t position;
+    };
+    std::vector<Keyed> keyed;
     nodes_.push_back(Node{});
     stack.push_back({0, 0, static_cast<std::int32_t>(m)});
     while (!stack.empty()) {
@@ -116,15 +121,20 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
                 axis = a;
             }
         }
-        const auto centre = [&](std::int32_t position) {
+        // The centres along the axis, gathered next to their positions so the
+        // selection compares plain values.
+        keyed.resize(static_cast<std::size_t>(p.count));
+        for (std::int32_t i = 0; i < p.count; ++i) {
+            const std::int32_t position = order_[static_cast<std::size_t>(p.first + i)];
             const double* box = boxes_.data() + 6 * static_cast<std::size_t>(position);
             const double c = box[axis] + box[3 + axis];
-            return std::isfinite(c) ? c : 0.0;
-        };
+            keyed[static_cast<std::size_t>(i)] = {std::isfinite(c) ? c : 0.0, position};
+        }
         const std::int32_t half = p.count / 2;
-        auto begin = order_.begin() + p.first;
-        std::nth_element(begin, begin + half, begin + p.count,
-                         [&](std::int32_t a, std::int32_t b) { return centre(a) < centre(b); });
+        std::nth_element(keyed.begin(), keyed.begin() + half, keyed.end(),
+                         [](const Keyed& a, const Keyed& b) { return a.centre < b.centre; });
+        for (std::int32_t i = 0; i < p.count; ++i)
+            order_[static_cast<std::size_t>(p.first + i)] = keyed[static_cast<std::size_t>(i)].position;
         const auto left = static_cast<std::int32_t>(nodes_.size());
         nodes_.push_back(Node{});
         nodes_.push_back(Node{});
