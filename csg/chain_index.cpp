@@ -14,6 +14,8 @@ namespace {
 // Absolute tolerance, scaled for far-away operands (csg/placement.h).
 inline double plane_epsilon() { return 1e-11 * CSG::tolerance_scale; }
 constexpr std::size_t small_list = 64;
+// Direction groups per side of the cube of directions.
+constexpr std::int32_t direction_grid = 16;
 
 }  // namespace
 
@@ -56,10 +58,64 @@ ChainIndex::ChainIndex(INode& root, const IBSP& store, Mode mode) : mode_(mode),
         affine_[4 * i + 3] = e;
     }
     valid_ = std::all_of(affine_.begin(), affine_.end(), [](double v) { return std::isfinite(v); });
+    back_chain_ = valid_ && mode_ == Mode::Classify &&
+                  std::all_of(front_link_.begin(), front_link_.end(), [](std::uint8_t f) { return f == 0; });
+}
+
+std::int32_t ChainIndex::direction_of(double x, double y, double z) const {
+    const double d[3] = {x, y, z};
+    int axis = 0;
+    for (int k = 1; k < 3; ++k) {
+        if (std::fabs(d[k]) > std::fabs(d[axis])) axis = k;
+    }
+    const double major = std::fabs(d[axis]);
+    if (!(major > 0.0) || !std::isfinite(major)) return -1;
+    std::int32_t group = 2 * axis + (d[axis] < 0.0 ? 1 : 0);
+    for (int k = 0; k < 3; ++k) {
+        if (k == axis) continue;
+        // In [0, 1] for finite minor components (at most the major one).
+        const double t = (d[k] / major + 1.0) * 0.5;
+        if (!(t >= 0.0 && t <= 1.0)) return -1;
+        const auto cell = std::min(direction_grid - 1, static_cast<std::int32_t>(t * direction_grid));
+        group = group * direction_grid + cell;
+    }
+    return group;
+}
+
+void ChainIndex::build_directions() {
+    const std::size_t count = nodes_.size();
+    if (!back_chain_ || count == 0) return;
+    double lo[3] = {INFINITY, INFINITY, INFINITY};
+    double hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], point_[3 * i + k]);
+            hi[k] = std::max(hi[k], point_[3 * i + k]);
+        }
+    }
+    for (int k = 0; k < 3; ++k) centre_[k] = lo[k] + (hi[k] - lo[k]) * 0.5;
+    // Counting sort of the nodes by the group of their normal, ascending within each group.
+    const auto groups = static_cast<std::size_t>(6 * direction_grid * direction_grid);
+    direction_start_.assign(groups + 1, 0);
+    std::vector<std::int32_t> group_of(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double* f = affine_.data() + 4 * i;
+        group_of[i] = direction_of(f[0], f[1], f[2]);
+        if (group_of[i] >= 0) ++direction_start_[static_cast<std::size_t>(group_of[i]) + 1];
+    }
+    for (std::size_t g = 0; g < groups; ++g) direction_start_[g + 1] += direction_start_[g];
+    direction_nodes_.resize(static_cast<std::size_t>(direction_start_[groups]));
+    std::vector<std::int32_t> next(direction_start_.begin(), direction_start_.end() - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (group_of[i] < 0) continue;
+        direction_nodes_[static_cast<std::size_t>(next[static_cast<std::size_t>(group_of[i])]++)] =
+            static_cast<std::int32_t>(i);
+    }
 }
 
 void ChainIndex::build(std::vector<double> boxes, int max_depth) {
     if (!valid_) return;
+    build_directions();
     boxes_ = std::move(boxes);
     max_depth_ = max_depth;
     cells_.clear();
@@ -251,6 +307,19 @@ std::int32_t ChainIndex::classify(double x, double y, double z) const {
     };
     std::int32_t cls = 0;
     if (leaf == nullptr) {
+        // A chain that continues through back children only gives 1 when any
+        // node has the point in front, whichever comes first; the nodes facing
+        // the point usually do. The whole walk decides the other points.
+        if (back_chain_ && !direction_start_.empty()) {
+            const std::int32_t g = direction_of(x - centre_[0], y - centre_[1], z - centre_[2]);
+            if (g >= 0) {
+                const auto u = static_cast<std::size_t>(g);
+                for (std::int32_t k = direction_start_[u]; k < direction_start_[u + 1]; ++k) {
+                    if (classify_value(direction_nodes_[static_cast<std::size_t>(k)], x, y, z) > plane_epsilon())
+                        return 1;
+                }
+            }
+        }
         for (std::int32_t i = 0; i <= last; ++i) {
             if (!step(i, cls)) return cls;
         }

@@ -73,6 +73,11 @@ private:
     const Cell* leaf_of(double x, double y, double z) const;
     // Point walk at node i, as INode::classify_point computes it.
     double classify_value(std::int32_t i, double x, double y, double z) const;
+    // Groups the nodes by the direction of their normals (classify mode, chains
+    // that continue through back children only).
+    void build_directions();
+    // Direction group of the vector (x, y, z), or -1 when it is not finite or zero.
+    std::int32_t direction_of(double x, double y, double z) const;
 
     bool valid_ = false;
     Mode mode_;
@@ -87,6 +92,13 @@ private:
     int max_depth_ = 0;
     std::vector<Cell> cells_;
     std::vector<std::vector<std::int32_t>> lists_;
+    // Classify mode, every node continuing through its back child: a point's
+    // walk gives 1 as soon as any node has it in front, so the nodes facing
+    // the point's direction from the chain's centre are tried first.
+    bool back_chain_ = false;
+    double centre_[3] = {0.0, 0.0, 0.0};
+    std::vector<std::int32_t> direction_start_;  // per group, into direction_nodes_ (one more at the end)
+    std::vector<std::int32_t> direction_nodes_;
 };
 
 }  // namespace CSG
