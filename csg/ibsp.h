@@ -111,6 +111,8 @@ struct IBSP {
     static void convert_to_mesh(MSH& mesh, const IBSP& store);
 
     // ---- optimised sequences (ibsp_sequences.cpp) ----
+    // The operands' columns are given up once the working store holds their
+    // rows (destroyed); their index arrays and arenas stay with the caller.
 
     static void optimised_union(IBSP& result, IBSP& A, IBSP& B, bool swapped);
     static void optimised_difference(IBSP& result, IBSP& A, IBSP& B);
