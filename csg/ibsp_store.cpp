@@ -44,6 +44,28 @@ void IBSP::destroy(IBSP& store) {
     store.K = decltype(store.K)();
 }
 
+namespace {
+
+// Gives every polygon column room for `rows` rows (room_only) or exactly `rows` rows.
+void size_polygon_columns(IBSP& store, std::size_t rows, bool room_only) {
+    const auto size = [&](auto& column, std::size_t width) {
+        if (room_only) {
+            column.reserve(width * rows);
+        } else {
+            column.resize(width * rows);
+        }
+    };
+    size(store.planes, 5);
+    size(store.index_arrays, 1);
+    size(store.vertex_counts, 1);
+    size(store.O, 1);
+    size(store.F, 1);
+    size(store.G, 1);
+    size(store.K, 1);
+}
+
+}  // namespace
+
 void IBSP::grow_vertices(IBSP& store) {
     const std::int64_t c = store.vertex_capacity >= 0 ? store.vertex_capacity : store.seed_vertex_count;
     // A store seeded without vertices starts from one row, so doubling makes room.
@@ -61,13 +83,7 @@ void IBSP::grow_polygons(IBSP& store) {
     const auto n = static_cast<std::size_t>(grown);
     store.polygon_capacity = static_cast<std::int32_t>(grown);
     // Room only, as for the vertices.
-    store.planes.reserve(5 * n);
-    store.index_arrays.reserve(n);
-    store.vertex_counts.reserve(n);
-    store.O.reserve(n);
-    store.F.reserve(n);
-    store.G.reserve(n);
-    store.K.reserve(n);
+    size_polygon_columns(store, n, true);
 }
 
 std::int32_t IBSP::add_vertex(IBSP& store, double x, double y, double z, double r, double g, double b, double a) {
@@ -85,13 +101,7 @@ namespace {
 // Appends row `to` (the next row of every polygon column, within the room
 // made by the growth) with the attributes of row `from`, its array and count.
 void append_row(IBSP& store, std::size_t to, std::size_t from, std::int32_t* indices, std::int32_t count) {
-    store.planes.resize(5 * to);
-    store.index_arrays.resize(to);
-    store.vertex_counts.resize(to);
-    store.O.resize(to);
-    store.F.resize(to);
-    store.G.resize(to);
-    store.K.resize(to);
+    size_polygon_columns(store, to, false);
     for (std::size_t k = 0; k < 5; ++k) store.planes.push_back(store.planes[5 * from + k]);
     store.index_arrays.push_back(indices);
     store.vertex_counts.push_back(count);
