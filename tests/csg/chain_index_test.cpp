@@ -97,7 +97,7 @@ TEST(ChainIndex, ClassifiedPointsMatchTheNodeWalk) {
             for (double x = -3; x <= 3; x += 0.25) {
                 for (double y = -3; y <= 3; y += 0.25) {
                     for (double z = -3; z <= 3; z += 0.25) {
-                        if (index.affecting_list(x, y, z) == nullptr) ++outside;
+                        if (!index.affecting_list(x, y, z)) ++outside;
                         if (index.classify(x, y, z) != INode::classify_point(root, x, y, z)) ++differing;
                     }
                 }
