@@ -414,8 +414,8 @@ std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, 
         std::uint32_t count = 0;
         for (std::int32_t k = 0; k < n; ++k) {
             const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
-            const std::vector<std::int32_t>* list = chain.affecting_list(p[0], p[1], p[2]);
-            if (list == nullptr) {
+            const auto list = chain.affecting_list(p[0], p[1], p[2]);
+            if (!list) {
                 slot.everything = true;
                 slot.count = 0;
                 return;

@@ -14,6 +14,10 @@ namespace {
 // Absolute tolerance, scaled for far-away operands (csg/placement.h).
 inline double plane_epsilon() { return 1e-11 * CSG::tolerance_scale; }
 constexpr std::size_t small_list = 64;
+// Entries per block of the stored lists (more for a longer list).
+constexpr std::size_t list_block = std::size_t{1} << 18;
+// Direction groups per side of the cube of directions.
+constexpr std::int32_t direction_grid = 16;
 
 }  // namespace
 
@@ -56,14 +60,72 @@ ChainIndex::ChainIndex(INode& root, const IBSP& store, Mode mode) : mode_(mode),
         affine_[4 * i + 3] = e;
     }
     valid_ = std::all_of(affine_.begin(), affine_.end(), [](double v) { return std::isfinite(v); });
+    back_chain_ = valid_ && mode_ == Mode::Classify &&
+                  std::all_of(front_link_.begin(), front_link_.end(), [](std::uint8_t f) { return f == 0; });
+}
+
+std::int32_t ChainIndex::direction_of(double x, double y, double z) const {
+    const double d[3] = {x, y, z};
+    int axis = 0;
+    for (int k = 1; k < 3; ++k) {
+        if (std::fabs(d[k]) > std::fabs(d[axis])) axis = k;
+    }
+    const double major = std::fabs(d[axis]);
+    if (!(major > 0.0) || !std::isfinite(major)) return -1;
+    std::int32_t group = 2 * axis + (d[axis] < 0.0 ? 1 : 0);
+    for (int k = 0; k < 3; ++k) {
+        if (k == axis) continue;
+        // In [0, 1] for finite minor components (at most the major one).
+        const double t = (d[k] / major + 1.0) * 0.5;
+        if (!(t >= 0.0 && t <= 1.0)) return -1;
+        const auto cell = std::min(direction_grid - 1, static_cast<std::int32_t>(t * direction_grid));
+        group = group * direction_grid + cell;
+    }
+    return group;
+}
+
+void ChainIndex::build_directions() {
+    const std::size_t count = nodes_.size();
+    if (!back_chain_ || count == 0) return;
+    double lo[3] = {INFINITY, INFINITY, INFINITY};
+    double hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], point_[3 * i + k]);
+            hi[k] = std::max(hi[k], point_[3 * i + k]);
+        }
+    }
+    for (int k = 0; k < 3; ++k) centre_[k] = lo[k] + (hi[k] - lo[k]) * 0.5;
+    // Counting sort of the nodes by the group of their normal, ascending within each group.
+    const auto groups = static_cast<std::size_t>(6 * direction_grid * direction_grid);
+    direction_start_.assign(groups + 1, 0);
+    std::vector<std::int32_t> group_of(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double* f = affine_.data() + 4 * i;
+        group_of[i] = direction_of(f[0], f[1], f[2]);
+        if (group_of[i] >= 0) ++direction_start_[static_cast<std::size_t>(group_of[i]) + 1];
+    }
+    for (std::size_t g = 0; g < groups; ++g) direction_start_[g + 1] += direction_start_[g];
+    direction_nodes_.resize(static_cast<std::size_t>(direction_start_[groups]));
+    std::vector<std::int32_t> next(direction_start_.begin(), direction_start_.end() - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (group_of[i] < 0) continue;
+        direction_nodes_[static_cast<std::size_t>(next[static_cast<std::size_t>(group_of[i])]++)] =
+            static_cast<std::int32_t>(i);
+    }
 }
 
 void ChainIndex::build(std::vector<double> boxes, int max_depth) {
     if (!valid_) return;
+    build_directions();
     boxes_ = std::move(boxes);
     max_depth_ = max_depth;
     cells_.clear();
-    lists_.clear();
+    blocks_.clear();
+    block_size_ = 0;
+    block_used_ = 0;
+    list_begin_.clear();
+    list_size_.clear();
     Cell root;
     for (int k = 0; k < 3; ++k) {
         root.lo[k] = INFINITY;
@@ -106,18 +168,43 @@ void ChainIndex::build(std::vector<double> boxes, int max_depth) {
         proof.front_link = front_link_[i] != 0;
     }
     cells_.push_back(root);
-    std::vector<std::int32_t> all(nodes_.size());
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::int32_t>(i);
-    split_cell(0, all, members, 0);
-    // The boxes and the proofs only serve the refinement.
+    scratch_.resize(nodes_.size());
+    for (std::size_t i = 0; i < scratch_.size(); ++i) scratch_[i] = static_cast<std::int32_t>(i);
+    split_cell(0, 0, scratch_.size(), members, 0);
+    // The boxes, the proofs and the scratch lists only serve the refinement.
     boxes_ = std::vector<double>();
     proofs_ = std::vector<Proof>();
+    scratch_ = std::vector<std::int32_t>();
 }
 
-void ChainIndex::split_cell(std::size_t cell, const std::vector<std::int32_t>& candidates,
-                            std::vector<std::int32_t>& boxes, int depth) {
-    // Thresholds of the walk's side decision, each moved by the margin toward safety.
-    std::vector<std::int32_t> list;
+std::int32_t ChainIndex::keep_list(std::size_t first, std::size_t end) {
+    const std::size_t size = end - first;
+    if (blocks_.empty() || block_used_ + size + 1 > block_size_) {
+        block_size_ = std::max(list_block, size + 1);
+        // Every entry handed out is written before it is read.
+        blocks_.push_back(std::make_unique_for_overwrite<std::int32_t[]>(block_size_));
+        block_used_ = 0;
+    }
+    std::int32_t* out = blocks_.back().get() + block_used_;
+    std::copy(scratch_.begin() + static_cast<std::ptrdiff_t>(first),
+              scratch_.begin() + static_cast<std::ptrdiff_t>(end), out);
+    out[size] = -1;
+    block_used_ += size + 1;
+    const auto id = static_cast<std::int32_t>(list_begin_.size());
+    list_begin_.push_back(out);
+    list_size_.push_back(size);
+    return id;
+}
+
+std::span<const std::int32_t> ChainIndex::list_of(std::int32_t list) const {
+    const auto k = static_cast<std::size_t>(list);
+    return {list_begin_[k], list_size_[k]};
+}
+
+void ChainIndex::split_cell(std::size_t cell, std::size_t first, std::size_t end, std::vector<std::int32_t>& boxes,
+                            int depth) {
+    // This cell's list follows its parent's in the scratch lists.
+    const std::size_t own = scratch_.size();
     {
         const Cell& c = cells_[cell];
         // Bounds of each plane function over the cell from its centre and half
@@ -128,7 +215,8 @@ void ChainIndex::split_cell(std::size_t cell, const std::vector<std::int32_t>& c
         const double hx = (c.hi[0] - c.lo[0]) * 0.5 * (1 + 1e-12);
         const double hy = (c.hi[1] - c.lo[1]) * 0.5 * (1 + 1e-12);
         const double hz = (c.hi[2] - c.lo[2]) * 0.5 * (1 + 1e-12);
-        for (const std::int32_t i : candidates) {
+        for (std::size_t k = first; k < end; ++k) {
+            const std::int32_t i = scratch_[k];
             const Proof& proof = proofs_[static_cast<std::size_t>(i)];
             const double* f = proof.f;
             const double centre = ((f[0] * cx + f[1] * cy) + f[2] * cz) + f[3];
@@ -140,20 +228,20 @@ void ChainIndex::split_cell(std::size_t cell, const std::vector<std::int32_t>& c
             const bool continues = proof.front_link ? all_front : all_back;
             const bool leaves = proof.front_link ? all_back : all_front;
             if (continues) continue;
-            list.push_back(i);
+            scratch_.push_back(i);
             if (leaves) break;  // nothing reaches the nodes after this one
         }
     }
-    const auto list_id = static_cast<std::int32_t>(lists_.size());
-    if (list.size() <= small_list || depth >= max_depth_) {
-        cells_[cell].list = list_id;
-        lists_.push_back(std::move(list));
+    const std::size_t own_end = scratch_.size();
+    if (own_end - own <= small_list || depth >= max_depth_) {
+        cells_[cell].list = keep_list(own, own_end);
+        scratch_.resize(own);
         return;
     }
     double mid[3];
     for (int k = 0; k < 3; ++k) mid[k] = cells_[cell].lo[k] + (cells_[cell].hi[k] - cells_[cell].lo[k]) * 0.5;
-    const auto first = static_cast<std::int32_t>(cells_.size());
-    cells_[cell].first_child = first;
+    const auto first_child = static_cast<std::int32_t>(cells_.size());
+    cells_[cell].first_child = first_child;
     for (int o = 0; o < 8; ++o) {
         Cell child;
         for (int k = 0; k < 3; ++k) {
@@ -180,15 +268,16 @@ void ChainIndex::split_cell(std::size_t cell, const std::vector<std::int32_t>& c
     // The parent's list is kept only for children without boxes, which use it as it is.
     bool shared = false;
     for (int o = 0; o < 8; ++o) shared = shared || parts[o].empty();
-    if (shared) lists_.push_back(list);
+    const std::int32_t list_id = shared ? keep_list(own, own_end) : -1;
     for (int o = 0; o < 8; ++o) {
-        const auto child = static_cast<std::size_t>(first + o);
+        const auto child = static_cast<std::size_t>(first_child + o);
         if (parts[o].empty()) {
             cells_[child].list = list_id;  // valid for the whole parent, so for this part of it
         } else {
-            split_cell(child, list, parts[o], depth + 1);
+            split_cell(child, own, own_end, parts[o], depth + 1);
         }
     }
+    scratch_.resize(own);
 }
 
 bool ChainIndex::covers(const double* box) const {
@@ -217,9 +306,10 @@ const ChainIndex::Cell* ChainIndex::leaf_of(double x, double y, double z) const 
     return c;
 }
 
-const std::vector<std::int32_t>* ChainIndex::affecting_list(double x, double y, double z) const {
+std::optional<std::span<const std::int32_t>> ChainIndex::affecting_list(double x, double y, double z) const {
     const Cell* leaf = leaf_of(x, y, z);
-    return leaf == nullptr ? nullptr : &lists_[static_cast<std::size_t>(leaf->list)];
+    if (leaf == nullptr) return std::nullopt;
+    return list_of(leaf->list);
 }
 
 void ChainIndex::affecting(double x, double y, double z, std::vector<std::int32_t>& out) const {
@@ -228,7 +318,7 @@ void ChainIndex::affecting(double x, double y, double z, std::vector<std::int32_
         for (std::size_t i = 0; i < nodes_.size(); ++i) out.push_back(static_cast<std::int32_t>(i));
         return;
     }
-    const auto& list = lists_[static_cast<std::size_t>(leaf->list)];
+    const std::span<const std::int32_t> list = list_of(leaf->list);
     out.insert(out.end(), list.begin(), list.end());
 }
 
@@ -251,12 +341,25 @@ std::int32_t ChainIndex::classify(double x, double y, double z) const {
     };
     std::int32_t cls = 0;
     if (leaf == nullptr) {
+        // A chain that continues through back children only gives 1 when any
+        // node has the point in front, whichever comes first; the nodes facing
+        // the point usually do. The whole walk decides the other points.
+        if (back_chain_ && !direction_start_.empty()) {
+            const std::int32_t g = direction_of(x - centre_[0], y - centre_[1], z - centre_[2]);
+            if (g >= 0) {
+                const auto u = static_cast<std::size_t>(g);
+                for (std::int32_t k = direction_start_[u]; k < direction_start_[u + 1]; ++k) {
+                    if (classify_value(direction_nodes_[static_cast<std::size_t>(k)], x, y, z) > plane_epsilon())
+                        return 1;
+                }
+            }
+        }
         for (std::int32_t i = 0; i <= last; ++i) {
             if (!step(i, cls)) return cls;
         }
         return cls;
     }
-    for (const std::int32_t i : lists_[static_cast<std::size_t>(leaf->list)]) {
+    for (const std::int32_t i : list_of(leaf->list)) {
         if (!step(i, cls)) return cls;
     }
     step(last, cls);

@@ -9,6 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 struct INode;
@@ -46,9 +49,10 @@ public:
     const IBSP* store() const { return &store_; }
     INode* root() const { return nodes_.empty() ? nullptr : nodes_[0]; }
 
-    // The sorted nodes that may affect a point at (x, y, z), or null when the
-    // point lies outside the indexed space (then every node may).
-    const std::vector<std::int32_t>* affecting_list(double x, double y, double z) const;
+    // The sorted nodes that may affect a point at (x, y, z), or nothing when
+    // the point lies outside the indexed space (then every node may). Two
+    // points get the same list, or lists that end at different addresses.
+    std::optional<std::span<const std::int32_t>> affecting_list(double x, double y, double z) const;
 
     // The result of INode::classify_point on the chain (Classify mode).
     std::int32_t classify(double x, double y, double z) const;
@@ -58,7 +62,7 @@ private:
         double lo[3];
         double hi[3];
         std::int32_t first_child = -1;  // eight consecutive cells, or -1 for a leaf
-        std::int32_t list = -1;         // leaf: index in lists_ of the nodes that may affect its points
+        std::int32_t list = -1;         // leaf: its list of the nodes that may affect its points
     };
 
     struct Proof {
@@ -68,11 +72,19 @@ private:
         bool front_link;
     };
 
-    void split_cell(std::size_t cell, const std::vector<std::int32_t>& candidates, std::vector<std::int32_t>& boxes,
-                    int depth);
+    // Refines the cell whose candidates are scratch_[first, end).
+    void split_cell(std::size_t cell, std::size_t first, std::size_t end, std::vector<std::int32_t>& boxes, int depth);
+    // Stores scratch_[first, end) as a list; returns its number.
+    std::int32_t keep_list(std::size_t first, std::size_t end);
+    std::span<const std::int32_t> list_of(std::int32_t list) const;
     const Cell* leaf_of(double x, double y, double z) const;
     // Point walk at node i, as INode::classify_point computes it.
     double classify_value(std::int32_t i, double x, double y, double z) const;
+    // Groups the nodes by the direction of their normals (classify mode, chains
+    // that continue through back children only).
+    void build_directions();
+    // Direction group of the vector (x, y, z), or -1 when it is not finite or zero.
+    std::int32_t direction_of(double x, double y, double z) const;
 
     bool valid_ = false;
     Mode mode_;
@@ -86,7 +98,22 @@ private:
     std::vector<Proof> proofs_;  // during the build
     int max_depth_ = 0;
     std::vector<Cell> cells_;
-    std::vector<std::vector<std::int32_t>> lists_;
+    // The lists one after the other in blocks that never move, each list
+    // followed by one unused entry (so distinct lists end at distinct
+    // addresses); list k has list_size_[k] entries from list_begin_[k].
+    std::vector<std::unique_ptr<std::int32_t[]>> blocks_;
+    std::size_t block_size_ = 0;  // entries of the last block
+    std::size_t block_used_ = 0;  // entries taken from the last block
+    std::vector<const std::int32_t*> list_begin_;
+    std::vector<std::size_t> list_size_;
+    std::vector<std::int32_t> scratch_;  // during the build: the lists of the cells being refined
+    // Classify mode, every node continuing through its back child: a point's
+    // walk gives 1 as soon as any node has it in front, so the nodes facing
+    // the point's direction from the chain's centre are tried first.
+    bool back_chain_ = false;
+    double centre_[3] = {0.0, 0.0, 0.0};
+    std::vector<std::int32_t> direction_start_;  // per group, into direction_nodes_ (one more at the end)
+    std::vector<std::int32_t> direction_nodes_;
 };
 
 }  // namespace CSG

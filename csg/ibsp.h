@@ -111,6 +111,8 @@ struct IBSP {
     static void convert_to_mesh(MSH& mesh, const IBSP& store);
 
     // ---- optimised sequences (ibsp_sequences.cpp) ----
+    // The operands' columns are given up once the working store holds their
+    // rows (destroyed); their index arrays and arenas stay with the caller.
 
     // With `closed_change`, the union also tells whether its result is closed
     // where it differs from the operands (CSG::closed_where_changed).

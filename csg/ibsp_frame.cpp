@@ -105,9 +105,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b) {
             // Reported as an operation the engine abandoned, with an empty result.
             csg_abort_flag = 1;
         } else {
-            MSH converted;
-            IBSP::convert_to_mesh(converted, result);
-            MSH::assign(holder, converted);
+            IBSP::convert_to_mesh(holder, result);
         }
         IBSP::destroy(result);
     }

@@ -145,6 +145,8 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
     const auto nA = static_cast<std::int32_t>(A.index_arrays.size());
     const auto nB = static_cast<std::int32_t>(B.index_arrays.size());
     const std::int32_t vA = A.seed_vertex_count;
+    const bool convex_a = A.convex != 0;
+    const bool convex_b = B.convex != 0;
 
     // 1. Operand numbers: the right-hand operand ends above the left-hand one.
     if (op != Operation::Difference && swapped) {
@@ -156,6 +158,12 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
     // 2. Working store; K holds each row's source row during the sequence.
     current_store = IBSP::concatenate(A, B);
     CSG::forget_cut_points();
+    // The working store holds copies of the operands' rows (their index arrays
+    // are shared through the arenas, which stay): the operands' own columns go
+    // now, the left-hand operand's only once a difference of disjoint operands,
+    // which returns it, is ruled out.
+    IBSP::destroy(B);
+    if (op != Operation::Difference) IBSP::destroy(A);
     IBSP& work = *current_store;
     const std::vector<std::int32_t> saved_k = work.K;
     const std::int32_t seeds = work.seed_polygon_count;
@@ -200,10 +208,9 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
     }
 
     // 6. Trees.
+    if (op == Operation::Difference) IBSP::destroy(A);
     const std::vector<std::int32_t> candidates_a = items_of(cand_a);
     const std::vector<std::int32_t> candidates_b = items_of(cand_b);
-    const bool convex_a = A.convex != 0;
-    const bool convex_b = B.convex != 0;
     INode whole_a;
     INode whole_b;
     INode clip_a_own;

@@ -44,13 +44,37 @@ void IBSP::destroy(IBSP& store) {
     store.K = decltype(store.K)();
 }
 
+namespace {
+
+// Gives every polygon column room for `rows` rows (room_only) or exactly `rows` rows.
+void size_polygon_columns(IBSP& store, std::size_t rows, bool room_only) {
+    const auto size = [&](auto& column, std::size_t width) {
+        if (room_only) {
+            column.reserve(width * rows);
+        } else {
+            column.resize(width * rows);
+        }
+    };
+    size(store.planes, 5);
+    size(store.index_arrays, 1);
+    size(store.vertex_counts, 1);
+    size(store.O, 1);
+    size(store.F, 1);
+    size(store.G, 1);
+    size(store.K, 1);
+}
+
+}  // namespace
+
 void IBSP::grow_vertices(IBSP& store) {
     const std::int64_t c = store.vertex_capacity >= 0 ? store.vertex_capacity : store.seed_vertex_count;
     // A store seeded without vertices starts from one row, so doubling makes room.
     const std::int64_t grown = std::min<std::int64_t>(std::max<std::int64_t>(2 * c, 2), INT32_MAX);
     store.vertex_capacity = static_cast<std::int32_t>(grown);
-    store.positions.resize(static_cast<std::size_t>(3 * grown), 0.0);
-    store.colours.resize(static_cast<std::size_t>(4 * grown), 0.0);
+    // Room only: the columns hold the used rows, and each added row is
+    // written once, so no page of the room is touched before it is needed.
+    store.positions.reserve(static_cast<std::size_t>(3 * grown));
+    store.colours.reserve(static_cast<std::size_t>(4 * grown));
 }
 
 void IBSP::grow_polygons(IBSP& store) {
@@ -58,48 +82,40 @@ void IBSP::grow_polygons(IBSP& store) {
     const std::int64_t grown = std::min<std::int64_t>(std::max<std::int64_t>(2 * c, 2), INT32_MAX);
     const auto n = static_cast<std::size_t>(grown);
     store.polygon_capacity = static_cast<std::int32_t>(grown);
-    store.planes.resize(5 * n, 0.0);
-    store.index_arrays.resize(n, nullptr);
-    store.vertex_counts.resize(n, 0);
-    store.O.resize(n, 0);
-    store.F.resize(n, 0);
-    store.G.resize(n, 0);
-    store.K.resize(n, 0);
+    // Room only, as for the vertices.
+    size_polygon_columns(store, n, true);
 }
 
 std::int32_t IBSP::add_vertex(IBSP& store, double x, double y, double z, double r, double g, double b, double a) {
     if (store.vertex_capacity < 0 || store.vertex_count + 1 >= store.vertex_capacity) grow_vertices(store);
     const auto v = static_cast<std::size_t>(store.vertex_count);
-    double* p = store.positions.data() + 3 * v;
-    p[0] = x;
-    p[1] = y;
-    p[2] = z;
-    double* c = store.colours.data() + 4 * v;
-    c[0] = r;
-    c[1] = g;
-    c[2] = b;
-    c[3] = a;
+    store.positions.resize(3 * v);
+    store.colours.resize(4 * v);
+    store.positions.insert(store.positions.end(), {x, y, z});
+    store.colours.insert(store.colours.end(), {r, g, b, a});
     return store.vertex_count++;
 }
 
 namespace {
 
-void copy_attributes(IBSP& store, std::size_t to, std::size_t from) {
-    std::memcpy(store.planes.data() + 5 * to, store.planes.data() + 5 * from, 5 * sizeof(double));
-    store.O[to] = store.O[from];
-    store.F[to] = store.F[from];
-    store.G[to] = store.G[from];
-    store.K[to] = store.K[from];
+// Appends row `to` (the next row of every polygon column, within the room
+// made by the growth) with the attributes of row `from`, its array and count.
+void append_row(IBSP& store, std::size_t to, std::size_t from, std::int32_t* indices, std::int32_t count) {
+    size_polygon_columns(store, to, false);
+    for (std::size_t k = 0; k < 5; ++k) store.planes.push_back(store.planes[5 * from + k]);
+    store.index_arrays.push_back(indices);
+    store.vertex_counts.push_back(count);
+    store.O.push_back(store.O[from]);
+    store.F.push_back(store.F[from]);
+    store.G.push_back(store.G[from]);
+    store.K.push_back(store.K[from]);
 }
 
 }  // namespace
 
 std::int32_t IBSP::add_polygon(IBSP& store, std::int32_t source, std::int32_t* indices, std::int32_t count) {
     if (store.polygon_capacity < 0 || store.polygon_count + 1 >= store.polygon_capacity) grow_polygons(store);
-    const auto r = static_cast<std::size_t>(store.polygon_count);
-    copy_attributes(store, r, static_cast<std::size_t>(source));
-    store.index_arrays[r] = indices;
-    store.vertex_counts[r] = count;
+    append_row(store, static_cast<std::size_t>(store.polygon_count), static_cast<std::size_t>(source), indices, count);
     return store.polygon_count++;
 }
 
@@ -121,9 +137,7 @@ void IBSP::append_polygon_copies(IBSP& store, const std::vector<std::int32_t>& r
         if (n > 0 && store.index_arrays[src] != nullptr) {
             std::memcpy(copy, store.index_arrays[src], sizeof(std::int32_t) * static_cast<std::size_t>(n));
         }
-        copy_attributes(store, base + i, src);
-        store.index_arrays[base + i] = copy;
-        store.vertex_counts[base + i] = n;
+        append_row(store, base + i, src, copy, n);
     }
     store.polygon_count += static_cast<std::int32_t>(k);
 }

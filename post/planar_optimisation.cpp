@@ -88,6 +88,8 @@ void optimise_operand(const MSH& operand, std::vector<MSH>& groups_out) {
     }
     for (const std::vector<MSH*>& members : groups) {
         MSH group = MSH::merge(members);
+        // The merged group holds the sets' data: their storage goes now.
+        for (MSH* member : members) *member = MSH{};
         groups_out.push_back(POST::weld_group_vertices(group));
     }
 }
@@ -108,9 +110,16 @@ std::vector<MSH> optimise_planar_sets(const MSH& mesh) {
     const MSH& source = shift.active ? near : mesh;
     const CSG::ScaledTolerances scaled(shift);
     std::vector<MSH> groups;
-    for (const MSH& operand : split_by_tag(source, source.O)) optimise_operand(operand, groups);
+    std::vector<MSH> operands = split_by_tag(source, source.O);
+    near = MSH{};
+    // Each operand part's storage goes once its groups are made.
+    for (MSH& operand : operands) {
+        optimise_operand(operand, groups);
+        operand = MSH{};
+    }
 
     MSH polygons = MSH::merge_vector(groups);
+    groups = std::vector<MSH>();
     MSH triangles = MSH::duplicate(polygons);
     triangles.I = std::move(triangles.triangles);
     triangles.triangles.clear();

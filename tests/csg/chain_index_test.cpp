@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "csg/bsp_tree.h"
+#include "csg/chain_index.h"
 #include "csg/ibsp.h"
 #include "csg/work_state.h"
 #include "tests/csg/csg_fixtures.h"
@@ -55,6 +57,56 @@ TEST(ChainIndex, IndexedWalksMatchTheFullWalksBitForBit) {
             EXPECT_EQ(with[0].F, with[1].F) << c.name << " op " << op;
             EXPECT_FALSE(with[0].V.empty()) << c.name << " op " << op;
         }
+    }
+}
+
+// Points classified through the index, inside the indexed region and far
+// outside it (where a chain is tried by the direction of the point), get the
+// class of the node-by-node walk; the grid includes points on the box's
+// extended face planes, where the class depends on the node the walk ends at.
+TEST(ChainIndex, ClassifiedPointsMatchTheNodeWalk) {
+    const struct {
+        const char* name;
+        MSH mesh;
+    } solids[] = {
+        {"Sphere", CSGTEST::sphere(0.5, 0, 0, 1, 40, 21)},
+        {"Box", CSGTEST::box(-1, -1, -1, 1, 1, 1)},
+        {"Cylinder", CSGTEST::cylinder(0.2, 0.1, 0.7, -1.5, 1.5, 40)},
+    };
+    for (const auto& solid : solids) {
+        current_store = std::make_unique<IBSP>();
+        IBSP& store = *current_store;
+        IBSP::build_from_mesh(store, solid.mesh);
+        std::vector<std::int32_t> rows(store.index_arrays.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::int32_t>(i);
+        CSG::reserve_node_pool(static_cast<std::int32_t>(4 * rows.size()));
+        INode root;
+        INode::build_chain(root, store, rows);
+        std::vector<double> boxes;
+        for (double x = -0.3; x <= 0.3; x += 0.1) {
+            for (double y = -0.3; y <= 0.3; y += 0.1) boxes.insert(boxes.end(), {x, y, 0.2, x, y, 0.2});
+        }
+        // The chain as built (continuing through back children) and inverted.
+        for (int inverted = 0; inverted < 2; ++inverted) {
+            if (inverted == 1) INode::invert(root);
+            CSG::ChainIndex index(root, store, CSG::ChainIndex::Mode::Classify);
+            ASSERT_TRUE(index.valid()) << solid.name;
+            index.build(boxes, 6);
+            int differing = 0;
+            int outside = 0;
+            for (double x = -3; x <= 3; x += 0.25) {
+                for (double y = -3; y <= 3; y += 0.25) {
+                    for (double z = -3; z <= 3; z += 0.25) {
+                        if (!index.affecting_list(x, y, z)) ++outside;
+                        if (index.classify(x, y, z) != INode::classify_point(root, x, y, z)) ++differing;
+                    }
+                }
+            }
+            EXPECT_EQ(differing, 0) << solid.name << " inverted " << inverted;
+            EXPECT_GT(outside, 1000) << solid.name;
+        }
+        CSG::free_node_pool();
+        current_store.reset();
     }
 }
 

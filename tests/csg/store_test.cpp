@@ -24,8 +24,12 @@ TEST(IbspStore, FirstGrowthDoublesFromTheSeedCounts) {
     s.O[2] = 3;
     EXPECT_EQ(IBSP::add_vertex(s, 1, 2, 3, 0.1, 0.2, 0.3, 0.4), 8);
     EXPECT_EQ(s.vertex_capacity, 16);
-    EXPECT_EQ(s.positions.size(), 48u);
-    EXPECT_EQ(s.colours.size(), 64u);
+    // The columns hold the used rows, with room for the capacity.
+    EXPECT_EQ(s.positions.size(), 27u);
+    EXPECT_EQ(s.colours.size(), 36u);
+    EXPECT_GE(s.positions.capacity(), 48u);
+    EXPECT_GE(s.colours.capacity(), 64u);
+    EXPECT_EQ(s.positions[3 * 8 + 2], 3.0);
     EXPECT_EQ(s.colours[4 * 8 + 3], 0.4);
     std::int32_t* idx = IBSP::allocate_indices(s, 3);
     idx[0] = 0;
@@ -33,6 +37,10 @@ TEST(IbspStore, FirstGrowthDoublesFromTheSeedCounts) {
     idx[2] = 8;
     EXPECT_EQ(IBSP::add_polygon(s, 2, idx, 3), 6);
     EXPECT_EQ(s.polygon_capacity, 12);
+    EXPECT_EQ(s.index_arrays.size(), 7u);
+    EXPECT_GE(s.planes.capacity(), 60u);
+    EXPECT_EQ(s.index_arrays[6], idx);
+    EXPECT_EQ(s.vertex_counts[6], 3);
     EXPECT_EQ(s.K[6], 7);
     EXPECT_EQ(s.O[6], 3);
     for (int k = 0; k < 5; ++k) EXPECT_EQ(s.planes[5 * 6 + k], s.planes[5 * 2 + k]);
