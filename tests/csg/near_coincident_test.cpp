@@ -182,6 +182,7 @@ const std::vector<Fixture> fixtures = {
     {"cubes_moved_xyz_difference.keth", 3e-9, 1e-9},
     {"sphere_and_cylinder_seam.keth", no_value, 0},
     {"boxes_turned_chain.keth", 0.9485663088, 1e-6},
+    {"boxes_turned_chain_fine.keth", 0.376358983605, 1e-6},
 };
 
 TEST(NearCoincidentBooleans, FixturesGiveClosedSolidsOfTheRightVolume) {
