@@ -43,20 +43,6 @@ double value_of(const std::vector<double>& values, std::size_t width, std::int32
     return at < values.size() ? values[at] : 0;
 }
 
-// Distance of p from the line through e and f, in extended precision.
-long double distance_from_line(const Point& e, const Point& f, const Point& p) {
-    long double d[3], w[3];
-    for (std::size_t k = 0; k < 3; ++k) {
-        d[k] = static_cast<long double>(f[k]) - static_cast<long double>(e[k]);
-        w[k] = static_cast<long double>(p[k]) - static_cast<long double>(e[k]);
-    }
-    const long double cx = d[1] * w[2] - d[2] * w[1];
-    const long double cy = d[2] * w[0] - d[0] * w[2];
-    const long double cz = d[0] * w[1] - d[1] * w[0];
-    const long double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    return std::sqrt(cx * cx + cy * cy + cz * cz) / length;
-}
-
 double distance(const Point& p, const Point& q) {
     const double dx = p[0] - q[0];
     const double dy = p[1] - q[1];
@@ -232,13 +218,11 @@ std::uint64_t undirected_key(std::int32_t first, std::int32_t second) {
     return first < second ? edge_key(first, second) : edge_key(second, first);
 }
 
-// The on-edge test accepts points a relative distance off an edge, so near
-// the sharp corner of a needle triangle a vertex lying on one edge also passes
-// it for the neighbouring edge; inserted into both, it gives triangles with
-// repeated corners and a seam folded back on itself. A vertex found on more
-// than one edge is kept only on those whose lines pass within the plane
-// tolerance of it, or on the nearest when none does. The decision is made per
-// edge, so the triangles on both sides of an edge agree.
+// A vertex found on more than one searched edge (near the sharp corner of a
+// needle triangle) is inserted only on the edges it belongs to; inserted into
+// both it gives triangles with repeated corners and a seam folded back on
+// itself. The decision is made per edge, so the triangles on both sides of an
+// edge agree.
 void Resolution::find_vertices_on_two_edges(std::size_t triangle_count) {
     std::unordered_map<std::int32_t, IndexList> edges_of_vertex;
     std::vector<std::uint64_t> keys;
@@ -258,7 +242,6 @@ void Resolution::find_vertices_on_two_edges(std::size_t triangle_count) {
             }
         }
     }
-    const long double limit = static_cast<long double>(FLAT_HEIGHT_LIMIT) * CSG::tolerance_scale;
     for (const std::uint64_t k : keys) {
         const auto v = static_cast<std::int32_t>(k);
         const IndexList& edges = edges_of_vertex[v];
@@ -270,7 +253,7 @@ void Resolution::find_vertices_on_two_edges(std::size_t triangle_count) {
         }
         const long double nearest = *std::min_element(distances.begin(), distances.end());
         for (std::size_t i = 0; i < distances.size(); ++i) {
-            if (distances[i] > std::max(limit, nearest))
+            if (!belongs_to_edge(distances[i], nearest))
                 rejected[edge_key(edges[2 * i], edges[2 * i + 1])].push_back(v);
         }
     }

@@ -208,6 +208,27 @@ TEST(NearCoincidentBooleans, FixturesGiveClosedSolidsOfTheRightVolume) {
     }
 }
 
+// Dense spheres whose seam crosses facets in needle-thin slivers: the merge
+// of such a planar set must not drop a piece. Union and intersection are
+// closed and keep inclusion-exclusion.
+TEST(NearCoincidentBooleans, DenseSpheresKeepInclusionExclusion) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string head = "p0 = SPHERE(1, 256, 128); p1 = SPHERE(1, 256, 128); p1.TX(0.3); p1.TY(0.1);\n";
+    const std::vector<Boolean> cases = {{"dense_u", head + "return p0 + p1;\n", '+'},
+                                        {"dense_i", head + "return p0 & p1;\n", '&'}};
+    const std::vector<Outcome> outcomes = run_all(cases, scratch.path());
+    ASSERT_EQ(outcomes.size(), cases.size());
+    EXPECT_EQ(outcomes.front().exit_status, 0);
+    EXPECT_FALSE(reports_unhandled_case(outcomes.front().output));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        ASSERT_TRUE(outcomes[i].result.written) << cases[i].name;
+        expect_sound(cases[i], outcomes[i], 1e-12);
+    }
+    const Outcome& u = outcomes[0];
+    EXPECT_NEAR(u.result.volume + outcomes[1].result.volume, u.a.volume + u.b.volume, 1e-9);
+}
+
 // Seeded randomised cases: a primitive and a copy of it turned about an axis
 // by 1e-6 to 1e-3 degrees, moved along an axis by 1e-12 to 1e-6 or scaled by
 // 1 +- 1e-9, under union, difference and
