@@ -345,6 +345,10 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
     return list;
 }
 
+// Operations of the turned and moved faceted copies refused with these seeds
+// (42 of 159; 9 of 24 in the sanitizer build, which runs fewer cases).
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 42 : 9;
+
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
     ASSERT_FALSE(scratch.path().empty());
@@ -360,6 +364,7 @@ TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const std::vector<Outcome> outcomes = run_all(cases, scratch.path());
     ASSERT_EQ(outcomes.size(), cases.size());
     EXPECT_FALSE(reports_unhandled_case(outcomes.front().output));
+    std::size_t refused = 0;
     for (std::size_t i = 0; i + 2 < cases.size(); i += 3) {
         bool all_written = true;
         for (std::size_t k = 0; k < 3; ++k) {
@@ -367,6 +372,7 @@ TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
             if (o.refused) {
                 EXPECT_FALSE(o.result.written) << cases[i + k].name << ": refused but written";
                 all_written = false;
+                ++refused;
                 continue;
             }
             expect_sound(cases[i + k], o, 1e-9);
@@ -378,6 +384,9 @@ TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
         EXPECT_NEAR(u.result.volume + n.result.volume, u.a.volume + u.b.volume, 1e-9) << cases[i].text;
         EXPECT_NEAR(d.result.volume + n.result.volume, u.a.volume, 1e-9) << cases[i].text;
     }
+    // Refusals are counted against the number recorded for these seeds, so
+    // that more of them fail the test instead of passing unseen.
+    EXPECT_LE(refused, refused_ceiling) << refused << " of " << cases.size() << " operations refused";
 }
 
 // Turned copies whose seams the two operands place a little more than the
