@@ -125,6 +125,24 @@ bool flat_triangle(const std::array<double, 3>& P, const std::array<double, 3>& 
     return !(height_over_longest_side(P, Q, R) > FLAT_HEIGHT_LIMIT * CSG::tolerance_scale);
 }
 
+long double distance_from_line(const std::array<double, 3>& A, const std::array<double, 3>& B,
+                               const std::array<double, 3>& P) {
+    long double d[3], w[3];
+    for (std::size_t k = 0; k < 3; ++k) {
+        d[k] = static_cast<long double>(B[k]) - static_cast<long double>(A[k]);
+        w[k] = static_cast<long double>(P[k]) - static_cast<long double>(A[k]);
+    }
+    const long double cx = d[1] * w[2] - d[2] * w[1];
+    const long double cy = d[2] * w[0] - d[0] * w[2];
+    const long double cz = d[0] * w[1] - d[1] * w[0];
+    return std::sqrt(cx * cx + cy * cy + cz * cz) / std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
+
+bool belongs_to_edge(long double distance, long double nearest) {
+    const long double limit = static_cast<long double>(FLAT_HEIGHT_LIMIT) * CSG::tolerance_scale;
+    return !(distance > std::max(limit, nearest));
+}
+
 bool less_long_double(const OnEdgeVertex& a, const OnEdgeVertex& b) { return a.distance < b.distance; }
 
 }  // namespace POST

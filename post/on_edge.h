@@ -41,6 +41,19 @@ double height_over_longest_side(const std::array<double, 3>& P, const std::array
 // True when the three points lie within FLAT_HEIGHT_LIMIT (scaled) of one line.
 bool flat_triangle(const std::array<double, 3>& P, const std::array<double, 3>& Q, const std::array<double, 3>& R);
 
+// Distance of P from the line through A and B, in extended precision (not a
+// number when A and B coincide).
+long double distance_from_line(const std::array<double, 3>& A, const std::array<double, 3>& B,
+                               const std::array<double, 3>& P);
+
+// The on-edge test accepts points a relative distance off an edge, so near the
+// sharp corner of a needle a vertex lying on one edge also passes it for a
+// neighbouring edge; inserted into both, it folds the outline back on itself.
+// Of the edges a vertex was found on, at `distance` from an edge's line and
+// `nearest` from the nearest one, it belongs to those within the plane
+// tolerance (scaled), or to the nearest when none is.
+bool belongs_to_edge(long double distance, long double nearest);
+
 // Ordering of a stable sort of on-edge vertices: a.distance < b.distance (false
 // when either is not a number).
 bool less_long_double(const OnEdgeVertex& a, const OnEdgeVertex& b);

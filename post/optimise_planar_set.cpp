@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -122,37 +124,100 @@ void append_copies(std::vector<double>& values, std::size_t width, std::size_t n
     }
 }
 
+// Edge key of the undirected edge {a, b}.
+std::uint64_t undirected_key(std::int32_t a, std::int32_t b) {
+    const auto lo = static_cast<std::uint32_t>(std::min(a, b));
+    const auto hi = static_cast<std::uint32_t>(std::max(a, b));
+    return (static_cast<std::uint64_t>(lo) << 32) | hi;
+}
+
+// The set's vertices lying on the edge from a to b, ordered from a.
+std::vector<OnEdgeVertex> vertices_on(const MSH& work, std::int32_t a, std::int32_t b) {
+    const Point A = POST::vertex_point(work.V, a);
+    const Point B = POST::vertex_point(work.V, b);
+    Point lo{};
+    Point hi{};
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        lo[axis] = std::min(A[axis], B[axis]);
+        hi[axis] = std::max(A[axis], B[axis]);
+    }
+    const std::size_t found = query_box(lo, hi);
+    std::vector<OnEdgeVertex> on_edge;
+    for (std::size_t j = 0; j < found; ++j) {
+        const std::int32_t v = weld_grid_candidates[j];
+        if (v == a || v == b) continue;
+        const Point P = POST::vertex_point(work.V, v);
+        if (inside_box_extended(P, lo, hi) && POST::vertex_on_edge(A, B, P)) {
+            on_edge.push_back(OnEdgeVertex{v, extended_distance(A, P)});
+        }
+    }
+    std::stable_sort(on_edge.begin(), on_edge.end(), POST::less_long_double);
+    return on_edge;
+}
+
+// The pairs of vertex and edge (keyed `vertex << 32 | edge number`, edges
+// numbered by their undirected key's first use) where a vertex found on the
+// edge belongs to another edge it was found on.
+std::unordered_set<std::uint64_t> vertices_of_other_edges(const MSH& work,
+                                                          const std::vector<std::array<std::int32_t, 2>>& edges,
+                                                          const std::vector<std::vector<OnEdgeVertex>>& found,
+                                                          std::vector<std::uint32_t>& edge_numbers) {
+    std::unordered_map<std::uint64_t, std::uint32_t> number_of_key;
+    std::unordered_map<std::int32_t, std::vector<std::size_t>> edges_of_vertex;
+    edge_numbers.clear();
+    for (std::size_t e = 0; e < edges.size(); ++e) {
+        const auto [entry, fresh] = number_of_key.try_emplace(undirected_key(edges[e][0], edges[e][1]),
+                                                              static_cast<std::uint32_t>(number_of_key.size()));
+        edge_numbers.push_back(entry->second);
+        if (!fresh) continue;
+        for (const OnEdgeVertex& record : found[e]) edges_of_vertex[record.vertex].push_back(e);
+    }
+    std::unordered_set<std::uint64_t> others;
+    std::vector<long double> distances;
+    for (const auto& [v, list] : edges_of_vertex) {
+        if (list.size() < 2) continue;
+        const Point P = POST::vertex_point(work.V, v);
+        distances.clear();
+        for (const std::size_t e : list) {
+            const std::int32_t a = std::min(edges[e][0], edges[e][1]), b = std::max(edges[e][0], edges[e][1]);
+            distances.push_back(
+                POST::distance_from_line(POST::vertex_point(work.V, a), POST::vertex_point(work.V, b), P));
+        }
+        const long double nearest = *std::min_element(distances.begin(), distances.end());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (POST::belongs_to_edge(distances[i], nearest)) continue;
+            others.insert((static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)) << 32) | edge_numbers[list[i]]);
+        }
+    }
+    return others;
+}
+
 // Stage 1: every face edge gets the set's vertices lying on it as new corners
-// (copies of those vertices), then coincident vertices are welded.
+// (copies of those vertices), then coincident vertices are welded. A vertex
+// found on several edges goes only onto those it belongs to.
 void insert_t_junctions(MSH& work) {
     const std::size_t n = work.V.size() / 3;
     load_all_vertices(work.V, n);
 
+    std::vector<std::array<std::int32_t, 2>> edges;
+    std::vector<std::vector<OnEdgeVertex>> found;
+    (void)POST::rebuild_face_edges(work.I, [&](std::int32_t a, std::int32_t b, std::vector<std::int32_t>&) {
+        edges.push_back({a, b});
+        found.push_back(vertices_on(work, a, b));
+    });
+    std::vector<std::uint32_t> edge_numbers;
+    const std::unordered_set<std::uint64_t> others = vertices_of_other_edges(work, edges, found, edge_numbers);
+
     std::vector<std::int32_t> sources;
-    std::vector<OnEdgeVertex> on_edge;
+    std::size_t edge = 0;
     std::vector<std::int32_t> I =
-        POST::rebuild_face_edges(work.I, [&](std::int32_t a, std::int32_t b, std::vector<std::int32_t>& corners) {
-            const Point A = POST::vertex_point(work.V, a);
-            const Point B = POST::vertex_point(work.V, b);
-            Point lo{};
-            Point hi{};
-            for (std::size_t axis = 0; axis < 3; ++axis) {
-                lo[axis] = std::min(A[axis], B[axis]);
-                hi[axis] = std::max(A[axis], B[axis]);
-            }
-            const std::size_t found = query_box(lo, hi);
-            on_edge.clear();
-            for (std::size_t j = 0; j < found; ++j) {
-                const std::int32_t v = weld_grid_candidates[j];
-                if (v == a || v == b) continue;
-                const Point P = POST::vertex_point(work.V, v);
-                if (inside_box_extended(P, lo, hi) && POST::vertex_on_edge(A, B, P)) {
-                    on_edge.push_back(OnEdgeVertex{v, extended_distance(A, P)});
-                }
-            }
-            std::stable_sort(on_edge.begin(), on_edge.end(), POST::less_long_double);
+        POST::rebuild_face_edges(work.I, [&](std::int32_t, std::int32_t, std::vector<std::int32_t>& corners) {
+            const std::size_t e = edge++;
             long double last = 0;
-            for (const OnEdgeVertex& record : on_edge) {
+            for (const OnEdgeVertex& record : found[e]) {
+                const std::uint64_t pair =
+                    (static_cast<std::uint64_t>(static_cast<std::uint32_t>(record.vertex)) << 32) | edge_numbers[e];
+                if (!others.empty() && others.count(pair) != 0) continue;
                 if (record.distance - last > insertion_spacing) {
                     corners.push_back(static_cast<std::int32_t>(n + sources.size()));
                     sources.push_back(record.vertex);
@@ -175,13 +240,6 @@ std::array<IntegerList*, 6> every_work_list() {
     PlanarWorkLists& lists = planar_work_lists;
     return {&lists.edge_first, &lists.edge_second,    &lists.edge_uses,
             &lists.kept_loop,  &lists.boundary_first, &lists.boundary_second};
-}
-
-// Edge key of the undirected edge {a, b}.
-std::uint64_t undirected_key(std::int32_t a, std::int32_t b) {
-    const auto lo = static_cast<std::uint32_t>(std::min(a, b));
-    const auto hi = static_cast<std::uint32_t>(std::max(a, b));
-    return (static_cast<std::uint64_t>(lo) << 32) | hi;
 }
 
 std::vector<std::int32_t> used_part(const IntegerList& list) {

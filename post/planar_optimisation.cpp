@@ -1,6 +1,8 @@
 #include "post/planar_optimisation.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -54,6 +56,70 @@ MSH unmerged_pieces(const MSH& planar_set) {
     return work;
 }
 
+using Vector = std::array<double, 3>;
+
+void add_edge_moment(Vector& sum, const std::vector<double>& V, std::int32_t a, std::int32_t b) {
+    const Vector p = POST::vertex_point(V, a);
+    const Vector q = POST::vertex_point(V, b);
+    sum[0] += p[1] * q[2] - p[2] * q[1];
+    sum[1] += p[2] * q[0] - p[0] * q[2];
+    sum[2] += p[0] * q[1] - p[1] * q[0];
+}
+
+bool valid_corner(const std::vector<double>& V, std::int32_t v) {
+    return v >= 0 && 3 * static_cast<std::size_t>(v) + 2 < V.size();
+}
+
+// Twice the vector area of the set's faces (the sum of p x q over their
+// edges), and the sum of their edge lengths.
+Vector faces_area(const MSH& set, double& perimeter) {
+    Vector sum{0, 0, 0};
+    perimeter = 0;
+    const std::vector<std::int32_t>& I = set.I;
+    if (set.T != 0 || I.empty()) return sum;
+    const auto faces = static_cast<std::size_t>(std::max(0, I[0]));
+    std::size_t at = 1 + faces;
+    for (std::size_t f = 0; f < faces && 1 + f < I.size(); ++f) {
+        const auto s = static_cast<std::size_t>(std::max(0, I[1 + f]));
+        if (at + s > I.size()) break;
+        for (std::size_t k = 0; k < s; ++k) {
+            const std::int32_t a = I[at + k], b = I[at + (k + 1) % s];
+            if (!valid_corner(set.V, a) || !valid_corner(set.V, b)) continue;
+            add_edge_moment(sum, set.V, a, b);
+            const Vector p = POST::vertex_point(set.V, a), q = POST::vertex_point(set.V, b);
+            perimeter += std::hypot(q[0] - p[0], q[1] - p[1], q[2] - p[2]);
+        }
+        at += s;
+    }
+    return sum;
+}
+
+// Twice the vector area of a triangle list.
+Vector triangles_area(const std::vector<double>& V, const std::vector<std::int32_t>& triangles) {
+    Vector sum{0, 0, 0};
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::int32_t a = triangles[t + k], b = triangles[t + (k + 1) % 3];
+            if (valid_corner(V, a) && valid_corner(V, b)) add_edge_moment(sum, V, a, b);
+        }
+    }
+    return sum;
+}
+
+// True when the triangles of a merged set cover, with sign, what its pieces
+// cover: their vector areas differ by no more than a strip one plane
+// tolerance wide along the pieces' edges (what dropping vertices within the
+// tolerance of a straight outline may change), plus rounding.
+bool covers_the_pieces(const MSH& planar_set, const MSH& merged) {
+    double perimeter = 0;
+    const Vector pieces = faces_area(planar_set, perimeter);
+    const Vector triangles = triangles_area(merged.V, merged.triangles);
+    const double difference =
+        std::hypot(pieces[0] - triangles[0], pieces[1] - triangles[1], pieces[2] - triangles[2]) / 2;
+    const double size = std::hypot(pieces[0], pieces[1], pieces[2]) / 2;
+    return difference <= perimeter * POST::FLAT_HEIGHT_LIMIT * CSG::tolerance_scale + 1e-12 * size;
+}
+
 // The planar sets of one operand part, optimised, grouped by group number
 // (groups in order of first occurrence), each group merged and welded.
 void optimise_operand(const MSH& operand, std::vector<MSH>& groups_out) {
@@ -69,7 +135,9 @@ void optimise_operand(const MSH& operand, std::vector<MSH>& groups_out) {
         }
         // A merge whose rectification failed would hand on polygons that do
         // not cover the set: its unmerged pieces, triangulated, are kept instead.
-        if (planar_set_rectify_failed) {
+        // So would a merge that needed repair and whose triangles no longer
+        // cover what the pieces cover (a face dropped as folded).
+        if (planar_set_rectify_failed || (planar_set_retry && accepted(work) && !covers_the_pieces(planar_set, work))) {
             MSH pieces = unmerged_pieces(planar_set);
             if (accepted(pieces)) work = std::move(pieces);
         }

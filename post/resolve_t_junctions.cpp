@@ -10,6 +10,7 @@
 
 #include "csg/placement.h"
 #include "post/merge_vertices.h"
+#include "post/on_edge.h"
 #include "post/t_junction_splitters.h"
 #include "post/t_junction_texts.h"
 
@@ -188,8 +189,123 @@ struct Resolution {
     }
 
     void split_triangle(std::size_t t);
+    void find_vertices_on_two_edges(std::size_t triangle_count);
+    bool split_at_nearest_edges(std::size_t t, IndexList& split, IndexList& edge_starts, bool mono,
+                                const std::array<IndexList*, 3>& lists);
+
+    // Vertices found on each searched edge (keyed by its corners, lower
+    // first), in order from the lower corner; and the pairs of vertex and
+    // edge on which a vertex is not inserted because it lies nearer another.
+    std::unordered_map<std::uint64_t, IndexList> on_edge;
+    std::unordered_map<std::uint64_t, IndexList> rejected;
     IndexList rebuild_polygon_faces() const;
 };
+
+// The edges a split of triangle t searches: the one between its two open
+// corners, or all three when all are open (none with fewer).
+std::vector<std::array<std::int32_t, 2>> searched_edges(const MSH& B, std::size_t t, const std::vector<bool>& open) {
+    const std::int32_t a = B.I[3 * t], b = B.I[3 * t + 1], c = B.I[3 * t + 2];
+    const auto is_open = [&](std::int32_t v) { return in_range(v, open.size()) && open[static_cast<std::size_t>(v)]; };
+    const bool oa = is_open(a), ob = is_open(b), oc = is_open(c);
+    if (oa && ob && oc) return {{a, b}, {b, c}, {c, a}};
+    if (oc && oa) return {{c, a}};
+    if (ob && oc) return {{b, c}};
+    if (oa && ob) return {{a, b}};
+    return {};
+}
+
+std::uint64_t undirected_key(std::int32_t first, std::int32_t second) {
+    return first < second ? edge_key(first, second) : edge_key(second, first);
+}
+
+// A vertex found on more than one searched edge (near the sharp corner of a
+// needle triangle) is inserted only on the edges it belongs to; inserted into
+// both it gives triangles with repeated corners and a seam folded back on
+// itself. The decision is made per edge, so the triangles on both sides of an
+// edge agree.
+void Resolution::find_vertices_on_two_edges(std::size_t triangle_count) {
+    std::unordered_map<std::int32_t, IndexList> edges_of_vertex;
+    std::vector<std::uint64_t> keys;
+    for (std::size_t t = 0; t < triangle_count; ++t) {
+        for (const auto& [e, f] : searched_edges(B, t, open)) {
+            const std::uint64_t key = undirected_key(e, f);
+            if (on_edge.count(key) != 0) continue;
+            const std::int32_t low = std::min(e, f), high = std::max(e, f);
+            IndexList& found = on_edge[key];
+            found = vertices_on_edge(point_of(B.V, low), point_of(B.V, high), triangles.I[3 * t],
+                                     triangles.I[3 * t + 1], triangles.I[3 * t + 2], candidates, candidate_points);
+            for (const std::int32_t v : found) {
+                IndexList& edges = edges_of_vertex[v];
+                if (edges.empty()) keys.push_back(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)));
+                edges.push_back(low);
+                edges.push_back(high);
+            }
+        }
+    }
+    for (const std::uint64_t k : keys) {
+        const auto v = static_cast<std::int32_t>(k);
+        const IndexList& edges = edges_of_vertex[v];
+        if (edges.size() < 4) continue;
+        const Point p = point_of(A.V, v);
+        std::vector<long double> distances;
+        for (std::size_t i = 0; i + 1 < edges.size(); i += 2) {
+            distances.push_back(distance_from_line(point_of(B.V, edges[i]), point_of(B.V, edges[i + 1]), p));
+        }
+        const long double nearest = *std::min_element(distances.begin(), distances.end());
+        for (std::size_t i = 0; i < distances.size(); ++i) {
+            if (!belongs_to_edge(distances[i], nearest))
+                rejected[edge_key(edges[2 * i], edges[2 * i + 1])].push_back(v);
+        }
+    }
+}
+
+// Splits triangle t when a vertex found on one of its searched edges belongs
+// to another edge: the splitter gets the triangle in a frame of reference
+// where every kept vertex lies on its own edge only, in the order found.
+// True then; false (nothing done) otherwise.
+bool Resolution::split_at_nearest_edges(std::size_t t, IndexList& split, IndexList& edge_starts, bool mono,
+                                        const std::array<IndexList*, 3>& lists) {
+    if (rejected.empty()) return false;
+    const std::int32_t corners[4] = {B.I[3 * t], B.I[3 * t + 1], B.I[3 * t + 2], B.I[3 * t]};
+    bool any = false;
+    for (const auto& [e, f] : searched_edges(B, t, open)) any = any || rejected.count(undirected_key(e, f)) != 0;
+    if (!any) return false;
+
+    const std::vector<std::array<std::int32_t, 2>> searched = searched_edges(B, t, open);
+    const std::array<Point, 4> frame{Point{0, 0, 0}, Point{1, 0, 0}, Point{0, 1, 0}, Point{0, 0, 0}};
+    IndexList placed;
+    std::vector<double> placed_points;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::int32_t e = corners[k], f = corners[k + 1];
+        if (std::find(searched.begin(), searched.end(), std::array<std::int32_t, 2>{e, f}) == searched.end()) continue;
+        const std::uint64_t key = undirected_key(e, f);
+        const auto no = rejected.find(key);
+        IndexList kept;
+        for (const std::int32_t v : on_edge[key]) {
+            if (no == rejected.end() || std::find(no->second.begin(), no->second.end(), v) == no->second.end())
+                kept.push_back(v);
+        }
+        if (e > f) std::reverse(kept.begin(), kept.end());
+        // Vertex i of the n on an edge sits at (i + 1) / (n + 1) along it.
+        const double n = static_cast<double>(kept.size());
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const double at = (static_cast<double>(i) + 1) / (n + 1);
+            placed.push_back(kept[i]);
+            for (std::size_t j = 0; j < 3; ++j)
+                placed_points.push_back(frame[k][j] + at * (frame[k + 1][j] - frame[k][j]));
+        }
+    }
+    const std::int32_t a0 = triangles.I[3 * t], b0 = triangles.I[3 * t + 1], c0 = triangles.I[3 * t + 2];
+    if (mono) {
+        resolve_t_junction_mono(split, a0, b0, c0, is_open(corners[0]), is_open(corners[1]), is_open(corners[2]),
+                                frame[0], frame[1], frame[2], placed, placed_points, *lists[0], *lists[1], *lists[2],
+                                true);
+    } else {
+        resolve_t_junction_multi(split, a0, b0, c0, placed, placed_points, frame[0], frame[1], frame[2], edge_starts,
+                                 *lists[0], *lists[1], *lists[2], true);
+    }
+    return true;
+}
 
 void Resolution::split_triangle(std::size_t t) {
     const std::int32_t a = B.I[3 * t], b = B.I[3 * t + 1], c = B.I[3 * t + 2];
@@ -207,10 +323,12 @@ void Resolution::split_triangle(std::size_t t) {
 
     IndexList split;
     IndexList edge_starts;
-    if (open_count == 3) {
+    if (open_count < 2 || split_at_nearest_edges(t, split, edge_starts, open_count == 2, lists)) {
+        // Nothing to split, or split already with every vertex on its nearest edge.
+    } else if (open_count == 3) {
         resolve_t_junction_multi(split, a0, b0, c0, candidates, candidate_points, pa, pb, pc, edge_starts, *lists[0],
                                  *lists[1], *lists[2], true);
-    } else if (open_count == 2) {
+    } else {
         resolve_t_junction_mono(split, a0, b0, c0, open_a, open_b, open_c, pa, pb, pc, candidates, candidate_points,
                                 *lists[0], *lists[1], *lists[2], true);
     }
@@ -337,6 +455,7 @@ void resolve_in_place(MSH& polygons, MSH& triangles) {
     // Triangles beyond the source list have no source: they are copied through
     // unsplit and add no source entry.
     const std::size_t triangle_count = std::min(r.B.I.size(), triangles.I.size()) / 3;
+    r.find_vertices_on_two_edges(std::min(triangle_count, triangles.triangle_faces.size()));
     for (std::size_t t = 0; t < triangle_count; ++t) {
         if (t < triangles.triangle_faces.size()) {
             r.split_triangle(t);

@@ -14,6 +14,8 @@ namespace {
 using Point = std::array<double, 3>;
 using IndexList = std::vector<std::int32_t>;
 
+}  // namespace
+
 // The candidates (other than the corners a, b, c) lying on the edge from e to f,
 // as vertex indices ordered from e. Entries without a whole point are skipped.
 IndexList vertices_on_edge(const Point& e, const Point& f, std::int32_t a, std::int32_t b, std::int32_t c,
@@ -36,6 +38,8 @@ IndexList vertices_on_edge(const Point& e, const Point& f, std::int32_t a, std::
     for (const SplitCandidate& s : found) result.push_back(candidates[static_cast<std::size_t>(s.entry)]);
     return result;
 }
+
+namespace {
 
 bool has_repeated_corner(const IndexList& out, std::size_t t) {
     return out[t] == out[t + 1] || out[t + 1] == out[t + 2] || out[t] == out[t + 2];

@@ -18,6 +18,13 @@ namespace POST {
 // x before y when x's squared distance is smaller.
 bool less_second_coordinate(const SplitCandidate& x, const SplitCandidate& y);
 
+// The candidates (other than the corners a, b, c) lying on the edge from e to f,
+// as vertex indices ordered from e; entries without a whole point are skipped.
+std::vector<std::int32_t> vertices_on_edge(const std::array<double, 3>& e, const std::array<double, 3>& f,
+                                           std::int32_t a, std::int32_t b, std::int32_t c,
+                                           const std::vector<std::int32_t>& candidates,
+                                           const std::vector<double>& candidate_points);
+
 // Splits triangle (a, b, c) at the candidates lying on the one edge between its two
 // open corners (c->a when c and a are open, else b->c, else a->b) into a fan
 // towards the third corner. `candidate_points` holds x, y, z per candidate; the

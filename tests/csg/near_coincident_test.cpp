@@ -182,6 +182,7 @@ const std::vector<Fixture> fixtures = {
     {"cubes_moved_xyz_difference.keth", 3e-9, 1e-9},
     {"sphere_and_cylinder_seam.keth", no_value, 0},
     {"boxes_turned_chain.keth", 0.9485663088, 1e-6},
+    {"boxes_turned_chain_fine.keth", 0.376358983605, 1e-6},
 };
 
 TEST(NearCoincidentBooleans, FixturesGiveClosedSolidsOfTheRightVolume) {
@@ -205,6 +206,27 @@ TEST(NearCoincidentBooleans, FixturesGiveClosedSolidsOfTheRightVolume) {
             EXPECT_NEAR(outcomes[i].result.volume, fixtures[i].expected, fixtures[i].tolerance) << cases[i].name;
         }
     }
+}
+
+// Dense spheres whose seam crosses facets in needle-thin slivers: the merge
+// of such a planar set must not drop a piece. Union and intersection are
+// closed and keep inclusion-exclusion.
+TEST(NearCoincidentBooleans, DenseSpheresKeepInclusionExclusion) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string head = "p0 = SPHERE(1, 256, 128); p1 = SPHERE(1, 256, 128); p1.TX(0.3); p1.TY(0.1);\n";
+    const std::vector<Boolean> cases = {{"dense_u", head + "return p0 + p1;\n", '+'},
+                                        {"dense_i", head + "return p0 & p1;\n", '&'}};
+    const std::vector<Outcome> outcomes = run_all(cases, scratch.path());
+    ASSERT_EQ(outcomes.size(), cases.size());
+    EXPECT_EQ(outcomes.front().exit_status, 0);
+    EXPECT_FALSE(reports_unhandled_case(outcomes.front().output));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        ASSERT_TRUE(outcomes[i].result.written) << cases[i].name;
+        expect_sound(cases[i], outcomes[i], 1e-12);
+    }
+    const Outcome& u = outcomes[0];
+    EXPECT_NEAR(u.result.volume + outcomes[1].result.volume, u.a.volume + u.b.volume, 1e-9);
 }
 
 // Seeded randomised cases: a primitive and a copy of it turned about an axis
@@ -323,6 +345,10 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
     return list;
 }
 
+// Operations of the turned and moved faceted copies refused with these seeds
+// (42 of 159; 9 of 24 in the sanitizer build, which runs fewer cases).
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 42 : 9;
+
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
     ASSERT_FALSE(scratch.path().empty());
@@ -338,6 +364,7 @@ TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const std::vector<Outcome> outcomes = run_all(cases, scratch.path());
     ASSERT_EQ(outcomes.size(), cases.size());
     EXPECT_FALSE(reports_unhandled_case(outcomes.front().output));
+    std::size_t refused = 0;
     for (std::size_t i = 0; i + 2 < cases.size(); i += 3) {
         bool all_written = true;
         for (std::size_t k = 0; k < 3; ++k) {
@@ -345,6 +372,7 @@ TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
             if (o.refused) {
                 EXPECT_FALSE(o.result.written) << cases[i + k].name << ": refused but written";
                 all_written = false;
+                ++refused;
                 continue;
             }
             expect_sound(cases[i + k], o, 1e-9);
@@ -356,6 +384,9 @@ TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
         EXPECT_NEAR(u.result.volume + n.result.volume, u.a.volume + u.b.volume, 1e-9) << cases[i].text;
         EXPECT_NEAR(d.result.volume + n.result.volume, u.a.volume, 1e-9) << cases[i].text;
     }
+    // Refusals are counted against the number recorded for these seeds, so
+    // that more of them fail the test instead of passing unseen.
+    EXPECT_LE(refused, refused_ceiling) << refused << " of " << cases.size() << " operations refused";
 }
 
 // Turned copies whose seams the two operands place a little more than the

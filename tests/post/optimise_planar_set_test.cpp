@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,6 +136,31 @@ TEST(OptimisePlanarSet, OutputFacesCarryTheFirstFacesValuesAndKeepUnusedVertices
     MSH untagged = set;
     untagged.K.clear();
     EXPECT_TRUE(merge_quietly(untagged).K.empty());
+}
+
+TEST(OptimisePlanarSet, VertexNearTwoEdgesOfANeedleGoesOnlyOntoTheEdgeItLiesOn) {
+    // A unit square with two needles along its right edge x = 0: the first,
+    // 1e-6 wide at its base, has its long side on that edge; the second
+    // stands on the first's slanted side, its tip 5e-7 off x = 0. The on-edge
+    // test, relative to the edge's length, accepts the tip on the square's
+    // long edge but not on the first needle's short side along it: inserted
+    // there, the outline folds back on itself and a piece is lost. The
+    // figure is turned by 30 degrees so that no edge runs along an axis.
+    std::vector<double> xy = {-1, 0, 0, 0, 0, 1, -1, 1, 1e-6, 0, 0, 0.1, 2e-6, 0, 5e-7, 0.05};
+    const double c = std::sqrt(3.0) / 2, s = 0.5;
+    for (std::size_t i = 0; i + 1 < xy.size(); i += 2) {
+        const double x = xy[i], y = xy[i + 1];
+        xy[i] = c * x - s * y;
+        xy[i + 1] = s * x + c * y;
+    }
+    const MSH set = planar_mesh(flat(xy), {{0, 1, 2, 3}, {1, 4, 5}, {4, 6, 7}});
+    std::string printed;
+    const MSH result = merge_quietly(set, &printed);
+    EXPECT_EQ(printed, "");
+    EXPECT_FALSE(planar_set_retry);
+    const auto faces = CSGTEST::faces_of(result);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_NEAR(PLANARTEST::signed_area_xy(result, faces[0]), 1 + 7.5e-8, 1e-15);
 }
 
 TEST(OptimisePlanarSet, FaceGivenTwiceHasNoBoundaryAndGivesANewEmptyMesh) {

@@ -170,6 +170,27 @@ TEST(OptimisePlanarSets, FailedRectificationKeepsWhatThePiecesCover) {
     }
 }
 
+TEST(OptimisePlanarSets, RepairedMergeThatNoLongerCoversThePiecesKeepsThePieces) {
+    // Sets whose first merge fails and whose repair succeeds but hands on an
+    // outline covering less or more than the pieces: a triangle folded over
+    // the edge between two squares, or a triangle lying over half of a
+    // square next to another. The triangles handed on cover, with sign,
+    // what the pieces cover.
+    const std::vector<double> grid = flat({0, 0, 1, 0, 2, 0, 0, 1, 1, 1, 2, 1, 0, 2, 1, 2, 2, 2, 0.5, 0.5});
+    const std::vector<PLANARTEST::Faces> sets = {
+        {{0, 1, 4, 3}, {1, 2, 5, 4}, {4, 1, 9}},
+        {{0, 1, 4, 3}, {1, 4, 3}, {1, 2, 5}},
+    };
+    for (const PLANARTEST::Faces& faces : sets) {
+        const MSH mesh = planar_mesh(grid, faces);
+        double covered = 0;
+        for (const auto& face : faces) covered += PLANARTEST::signed_area_xy(mesh, face);
+        const std::vector<MSH> pair = optimise(mesh);
+        EXPECT_TRUE(planar_set_retry);
+        EXPECT_NEAR(PLANARTEST::triangles_area_xy(pair[1].V, pair[1].I), covered, 1e-12);
+    }
+}
+
 TEST(RetriangulateGroups, EdgesAreSplitAtUsedVerticesInOrderAlongThem) {
     // Vertices 4 (2, 0) and 5 (1, 0) of the triangle lie on the square's first
     // edge in the opposite order to their indices.
