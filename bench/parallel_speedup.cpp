@@ -6,11 +6,14 @@
 // The counter max_kernels is the largest number of kernel children of kethp
 // seen at once (sampled every 2 ms from /proc); child_cpu_ms is the CPU time
 // of a run with all its children, which a shared machine inflates less than
-// the wall time.
+// the wall time. BM_PairedSpeedup runs the two in turn and reports the
+// speed-up (keth's wall time over kethp's) as the median of the pairs;
+// bench/parallel_speedup.sh runs the program on 2, 4 and more cores.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -77,40 +80,119 @@ int kernels_of_children() {
     return count;
 }
 
-void run(benchmark::State& state, const std::vector<std::string>& words, const std::string& program) {
-    const std::string dir = scratch();
-    if (dir.empty() || chdir(dir.c_str()) != 0) {
-        state.SkipWithError("no scratch directory");
-        return;
+// The largest number of kernel children of this program's children seen at
+// once while it lives (sampled every 2 ms).
+class KernelSampler {
+public:
+    KernelSampler()
+        : thread_([this] {
+              while (running_) {
+                  const int now = kernels_of_children();
+                  if (now > most_) most_ = now;
+                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              }
+          }) {}
+    KernelSampler(const KernelSampler&) = delete;
+    KernelSampler& operator=(const KernelSampler&) = delete;
+    ~KernelSampler() { stop(); }
+    int stop() {
+        running_ = false;
+        if (thread_.joinable()) thread_.join();
+        return most_;
     }
-    std::atomic<bool> running{true};
-    std::atomic<int> most{0};
-    std::thread sampler([&] {
-        while (running) {
-            const int now = kernels_of_children();
-            if (now > most) most = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    });
+
+private:
+    std::atomic<bool> running_{true};
+    std::atomic<int> most_{0};
+    std::thread thread_;
+};
+
+const std::vector<std::string> keth_words = {"-obj", "-t", "eight.keth"};
+const std::vector<std::string> kethp_words = {"-quadcore", "-obj", "-t", "eight.keth"};
+
+// Builds the script with `program`; empty when it was built, else its output.
+std::string build(const std::string& program, const std::vector<std::string>& words) {
+    const std::string output = PAR::run_and_capture(scratch() + "/" + program, words);
+    return output.find("TOTAL-EXECUTION-TIME") == std::string::npos ? "not built: " + output : std::string();
+}
+
+bool enter_scratch(benchmark::State& state) {
+    const std::string dir = scratch();
+    if (!dir.empty() && chdir(dir.c_str()) == 0) return true;
+    state.SkipWithError("no scratch directory");
+    return false;
+}
+
+void run(benchmark::State& state, const std::vector<std::string>& words, const std::string& program) {
+    if (!enter_scratch(state)) return;
+    KernelSampler sampler;
     const double cpu_before = children_cpu_seconds();
     for (auto _ : state) {
-        const std::string output = PAR::run_and_capture(dir + "/" + program, words);
-        if (output.find("TOTAL-EXECUTION-TIME") == std::string::npos) {
-            state.SkipWithError(("not built: " + output).c_str());
+        const std::string error = build(program, words);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
             break;
         }
     }
-    running = false;
-    sampler.join();
-    state.counters["max_kernels"] = most.load();
+    state.counters["max_kernels"] = sampler.stop();
     state.counters["child_cpu_ms"] =
         benchmark::Counter((children_cpu_seconds() - cpu_before) * 1000.0 / static_cast<double>(state.iterations()));
 }
 
-void BM_KethAlone(benchmark::State& state) { run(state, {"-obj", "-t", "eight.keth"}, "keth"); }
-void BM_KethpQuadcore(benchmark::State& state) { run(state, {"-quadcore", "-obj", "-t", "eight.keth"}, "kethp"); }
+double median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+void BM_KethAlone(benchmark::State& state) { run(state, keth_words, "keth"); }
+void BM_KethpQuadcore(benchmark::State& state) { run(state, kethp_words, "kethp"); }
+
+// keth and kethp -quadcore in turn, one pair per iteration, so that a machine
+// whose speed drifts (other work on a shared machine) weighs on both alike.
+// The counters are the median wall times, the median of the pairs' ratios
+// keth / kethp (the speed-up) and the median CPU times of each with its
+// children.
+void BM_PairedSpeedup(benchmark::State& state) {
+    if (!enter_scratch(state)) return;
+    KernelSampler sampler;
+    std::vector<double> keth_ms, kethp_ms, ratios, keth_cpu_ms, kethp_cpu_ms;
+    const auto timed = [](const std::string& program, const std::vector<std::string>& words, double& wall_ms,
+                          double& cpu_ms, std::string& error) {
+        const double cpu_before = children_cpu_seconds();
+        const auto start = std::chrono::steady_clock::now();
+        error = build(program, words);
+        wall_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        cpu_ms = (children_cpu_seconds() - cpu_before) * 1000.0;
+    };
+    for (auto _ : state) {
+        double a = 0, b = 0, a_cpu = 0, b_cpu = 0;
+        std::string error;
+        timed("keth", keth_words, a, a_cpu, error);
+        if (error.empty()) timed("kethp", kethp_words, b, b_cpu, error);
+        if (!error.empty() || b <= 0.0) {
+            state.SkipWithError(error.empty() ? "no time" : error.c_str());
+            break;
+        }
+        keth_ms.push_back(a);
+        kethp_ms.push_back(b);
+        ratios.push_back(a / b);
+        keth_cpu_ms.push_back(a_cpu);
+        kethp_cpu_ms.push_back(b_cpu);
+    }
+    state.counters["max_kernels"] = sampler.stop();
+    state.counters["keth_ms"] = median(keth_ms);
+    state.counters["kethp_ms"] = median(kethp_ms);
+    state.counters["speedup"] = median(ratios);
+    state.counters["speedup_min"] = ratios.empty() ? 0.0 : *std::min_element(ratios.begin(), ratios.end());
+    state.counters["speedup_max"] = ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end());
+    state.counters["keth_cpu_ms"] = median(keth_cpu_ms);
+    state.counters["kethp_cpu_ms"] = median(kethp_cpu_ms);
+}
 
 BENCHMARK(BM_KethAlone)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_KethpQuadcore)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_PairedSpeedup)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
 
 }  // namespace

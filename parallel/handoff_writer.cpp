@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 #include <limits>
 
 #include "core/util.h"
@@ -176,11 +178,19 @@ std::string handoff_bytes(ResultList& results, const HandoffTexts& texts) {
 }
 
 bool write_handoff_file(const std::string& path, ResultList& results, const HandoffTexts& texts) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    // The previous script's file (tens of megabytes) is written over in place
+    // and then cut to the new length: truncating it first would give all its
+    // blocks and cached pages back to the system only to take them again.
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    if (!out.is_open()) out.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
     if (!out) return false;
     write_handoff(out, results, texts);
+    const std::streamoff length = out.tellp();
     out.close();
-    return static_cast<bool>(out);
+    if (!out || length < 0) return false;
+    std::error_code error;
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(length), error);
+    return !error;
 }
 
 }  // namespace PAR

@@ -102,10 +102,14 @@ BatchOutcome run_elements(const std::vector<ParallelElement>& assembly, int mode
         table.input_paths[i] = workspace_file(UTIL::concat(TEXT::element_in_file, index));
         table.output_paths[i] = workspace_file(UTIL::concat(TEXT::element_out_file, index));
         table.has_work[i] = assembly[i].source.empty() ? 0 : 1;
-        if (!table.has_work[i]) continue;
+    }
+    // The output is emptied so that no result of an earlier run survives.
+    table.prepare_slot = [&table, &assembly, mode](std::int32_t slot) {
+        const auto i = static_cast<std::size_t>(slot);
+        if (!table.has_work[i]) return;
         UTIL::write_text_file(element_assembly_file(assembly[i].source, mode), table.input_paths[i]);
         UTIL::write_text_file("", table.output_paths[i]);
-    }
+    };
     schedule_workers(table);
     for (std::size_t i = 0; i < n; ++i) {
         const std::int64_t start = clock_ms();

@@ -81,6 +81,7 @@ void WorkerTable::clear() {
     reset(0);
     extra_arguments.clear();
     worker_function = nullptr;
+    prepare_slot = nullptr;
 }
 
 std::int32_t element_worker(WorkerTable& table) { return run_slot(table, true, false); }
@@ -97,6 +98,7 @@ void schedule_workers(WorkerTable& table) {
     const auto start = table.start_thread ? table.start_thread : default_start;
     for (std::int32_t i = 0; i < table.slot_count; ++i) {
         const auto slot = static_cast<std::size_t>(i);
+        if (table.prepare_slot) table.prepare_slot(i);
         while (table.active_count >= core_limit) {
             reap(table);
             std::this_thread::sleep_for(poll_interval);

@@ -45,6 +45,11 @@ struct WorkerTable {
     // Workers started and not yet reaped; changed by the main thread only.
     std::int32_t active_count = 0;
     WorkerBody worker_function;
+    // Writes the files of one slot (its input and its emptied output); the
+    // main thread runs it for slot i just before it may start slot i's
+    // worker, so a worker, which claims the first free slot, never finds a
+    // slot unprepared. Empty: the path wrote every file beforehand.
+    std::function<void(std::int32_t)> prepare_slot;
     // How a worker thread is started; replaceable so that a refused thread
     // can be shown. The default starts a std::thread.
     std::function<std::thread(std::function<void()>)> start_thread;
@@ -66,9 +71,11 @@ struct WorkerTable {
 std::int32_t element_worker(WorkerTable& table);
 std::int32_t batch_worker(WorkerTable& table);
 
-// The scheduling loop: starts one worker per slot with work, 5 ms apart,
-// reaping finished slots while core_limit are counted active, then joins
-// every worker. A thread the system refuses is run on the main thread.
+// The scheduling loop: prepares each slot's files, then starts one worker
+// per slot with work, 5 ms apart, reaping finished slots while core_limit are
+// counted active, then joins every worker. A slot's files are written while
+// the workers before it run, so only the first slot's lie before the first
+// kernel start. A thread the system refuses is run on the main thread.
 void schedule_workers(WorkerTable& table);
 
 // Wall-clock milliseconds since the clock's epoch.

@@ -21,14 +21,7 @@
 #include <cstdlib>
 #include <new>
 
-// Address-sanitizer builds (GCC names them by a macro, clang by a feature).
-#if defined(__SANITIZE_ADDRESS__)
-#define KETH_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KETH_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "kernel/common/sanitizer_build.h"
 
 namespace {
 
@@ -71,6 +64,10 @@ constexpr std::size_t kept_free = std::size_t{256} << 20;
 // so freed ones are reused rather than mapped afresh.
 constexpr std::size_t heap_block_limit = std::size_t{32} << 20;
 
+// The untouched rest of the heap's first, small-page part, held for good
+// (atomic, so that the block is not optimised away as never read).
+std::atomic<void*> small_page_remnant{nullptr};
+
 // Sets the heap step on the first allocation through new, so that it comes
 // before the start-up tables are built whatever order the static
 // initialisers of the program run in (the tables then lie in the first,
@@ -94,8 +91,15 @@ void set_heap_step() {
     advised_heap_end.store(start, std::memory_order_relaxed);
     // Make malloc take that stretch now, through small requests until its
     // current top is used up: a large request would write its headers
-    // beyond the boundary. The probes are freed for reuse.
+    // beyond the boundary. The top is first used up but for less than one
+    // small request by a single block, which is kept: its headers touch only
+    // the top's first and last small pages, and the tables made later lie in
+    // the large pages instead of in its small ones (a small request at a time
+    // would touch every page of it, each one a fault). The other probes are
+    // freed for reuse.
     constexpr std::size_t probe_size = 2000;
+    const std::size_t top = mallinfo2().keepcost;
+    if (top > 2 * probe_size) small_page_remnant.store(std::malloc(top - probe_size), std::memory_order_relaxed);
     std::array<void*, 256> probes{};
     std::size_t count = 0;
     while (count < probes.size()) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "parallel/parsed_script.h"
 #include "parallel/result_reader.h"
 #include "result_file_builder.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -438,6 +441,31 @@ TEST(HandoffFile, MergedIndicesBoundsAndNameTable) {
     EXPECT_EQ((std::vector<double>(b.begin(), b.begin() + 3)), (std::vector<double>{0, 0, -1}));
     EXPECT_EQ((std::vector<double>(b.begin() + 9, b.begin() + 12)), (std::vector<double>{0, 0, -1}));
     EXPECT_EQ(b[12] + b[13] + b[14], 0.0);
+}
+
+// The file of a later script replaces an earlier, longer or shorter one
+// byte for byte; a missing file is created.
+TEST(HandoffFile, WrittenOverAnEarlierFileOfAnyLength) {
+    const TESTSUPPORT::ScratchDir dir("kethp_handoff");
+    const std::string path = dir.file("keth_parallel_export");
+    const auto results_of = [](std::size_t vertices) {
+        ResultList results;
+        results.push_back(entity(vertices, "a"));
+        results.push_back(entity(vertices + 3, "b"));
+        return results;
+    };
+    const auto contents = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const std::size_t vertices : {40u, 4u, 400u, 4u}) {
+        ResultList expected = results_of(vertices);
+        ResultList written = results_of(vertices);
+        ASSERT_TRUE(write_handoff_file(path, written, {"P T OBJ", "part", ""})) << vertices;
+        EXPECT_EQ(contents(), handoff_bytes(expected, {"P T OBJ", "part", ""})) << vertices;
+    }
+    ResultList results = results_of(4);
+    EXPECT_FALSE(write_handoff_file(dir.file("missing/keth_parallel_export"), results, {}));
 }
 
 TEST(HandoffFile, OutputStemFromTheScriptPath) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "parallel/driver_globals.h"
 #include "parallel/workers.h"
@@ -66,6 +67,52 @@ TEST_F(Scheduler, CoreLimitTwoOverFiveSlots) {
     // No reaping follows the last start, and the first slot was reaped to make room.
     EXPECT_EQ(table.slot_status[4].load(), SLOT_DONE);
     EXPECT_EQ(table.slot_status[0].load(), SLOT_REAPED);
+}
+
+// Each slot is prepared (its files written) by the main thread before any
+// worker can claim it, while the workers of earlier slots may be running.
+TEST_F(Scheduler, EverySlotIsPreparedBeforeItIsClaimed) {
+    core_limit = 2;
+    WorkerTable table;
+    table.reset(6);
+    table.has_work = {1, 0, 1, 1, 1, 1};
+    std::vector<std::atomic<int>> prepared(6);
+    std::atomic<int> unprepared_claims{0};
+    std::atomic<int> reaps_before_last_prepare{0};
+    table.prepare_slot = [&](std::int32_t slot) {
+        if (slot == 5) reaps_before_last_prepare = table.reaping_passes;
+        prepared[static_cast<std::size_t>(slot)] = 1;
+    };
+    Counting counting;
+    const WorkerBody inner = counting.body(15);
+    std::atomic<int> checked{0};
+    table.worker_function = [&](WorkerTable& t) -> std::int32_t {
+        // The slot this worker will claim: the first free one with work.
+        for (std::int32_t i = 0; i < t.slot_count; ++i) {
+            if (!t.has_work[static_cast<std::size_t>(i)] || t.slot_status[i].load() != SLOT_FREE) continue;
+            if (prepared[static_cast<std::size_t>(i)] == 0) ++unprepared_claims;
+            break;
+        }
+        ++checked;
+        return inner(t);
+    };
+    // Each start waits until its worker has looked at its slot, so a slot
+    // prepared only after the start would be seen unprepared.
+    table.start_thread = [&checked](std::function<void()> body) -> std::thread {
+        const int before = checked.load();
+        std::thread thread(std::move(body));
+        while (checked.load() == before) std::this_thread::yield();
+        return thread;
+    };
+    schedule_workers(table);
+    EXPECT_EQ(unprepared_claims.load(), 0);
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(prepared[i].load(), 1) << i;
+    EXPECT_LE(counting.most.load(), 2);
+    // The last slot was prepared while earlier workers ran, after reaping passes.
+    EXPECT_GE(reaps_before_last_prepare.load(), 1);
+    EXPECT_FALSE(table.prepare_slot == nullptr);
+    table.clear();
+    EXPECT_TRUE(table.prepare_slot == nullptr);
 }
 
 TEST_F(Scheduler, SlotsWithoutWorkAreNeverClaimed) {
