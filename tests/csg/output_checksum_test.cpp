@@ -6,8 +6,9 @@
 // engine or the optimise step that only concern speed or far-away placements
 // must leave these files unchanged.
 //
-// To record new checksums after an intended change of results, run the test
-// with KETH_RECORD_CHECKSUMS=<file> and review the differences.
+// To record new checksums after an intended change of results, run the tests
+// with KETH_RECORD_CHECKSUMS=<file> (each script's case appends its lines to
+// the file, so start from an empty one) and review the differences.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -149,42 +150,58 @@ std::map<std::string, std::string> recorded_checksums() {
     return table;
 }
 
-TEST(OutputChecksums, BooleanResultsNearTheOriginAreUnchanged) {
+// The scripts are built once; each one is a test case of its own, so the runs
+// spread over the test jobs.
+const std::vector<Script>& all_scripts() {
+    static const std::vector<Script> list = scripts();
+    return list;
+}
+
+class OutputChecksums : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(OutputChecksums, BooleanResultsNearTheOriginAreUnchanged) {
+    const Script& script = all_scripts()[GetParam()];
+    ASSERT_FALSE(script.text.empty()) << script.name;
     const TESTSUPPORT::ScratchDir scratch("keth-checksums");
     ASSERT_FALSE(scratch.path().empty());
     const fs::path dir = scratch.path();
     const std::map<std::string, std::string> recorded = recorded_checksums();
     std::ostringstream actual_table;
-    for (const Script& script : scripts()) {
-        ASSERT_FALSE(script.text.empty()) << script.name;
-        for (const Mode& mode : modes) {
-            const fs::path work = dir / mode.name;
-            fs::create_directories(work);
-            const fs::path path = work / (script.name + ".keth");
-            std::ofstream(path) << script.text;
-            std::vector<std::string> args = mode.flags;
-            for (const char* flag : {"-ply", "-b", "-p", "-t"}) args.emplace_back(flag);
-            args.push_back(path.string());
-            const auto run = TESTSUPPORT::run_keth(args, work.string());
-            ASSERT_EQ(run.exit_status, 0) << run.output;
-            for (const char* suffix : {"_NGON.ply", "_TESS.ply"}) {
-                const fs::path written = work / (script.name + suffix);
-                const std::string bytes = read_file(written);
-                const std::string key = mode.name + "/" + script.name + suffix;
-                char hex[17];
-                std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv1a(bytes)));
-                actual_table << key << " " << hex << "\n";
-                EXPECT_FALSE(bytes.empty()) << key;
-                const auto entry = recorded.find(key);
-                if (entry == recorded.end()) {
-                    ADD_FAILURE() << "no recorded checksum for " << key;
-                } else {
-                    EXPECT_EQ(entry->second, hex) << key;
-                }
+    for (const Mode& mode : modes) {
+        const fs::path work = dir / mode.name;
+        fs::create_directories(work);
+        const fs::path path = work / (script.name + ".keth");
+        std::ofstream(path) << script.text;
+        std::vector<std::string> args = mode.flags;
+        for (const char* flag : {"-ply", "-b", "-p", "-t"}) args.emplace_back(flag);
+        args.push_back(path.string());
+        const auto run = TESTSUPPORT::run_keth(args, work.string());
+        ASSERT_EQ(run.exit_status, 0) << run.output;
+        for (const char* suffix : {"_NGON.ply", "_TESS.ply"}) {
+            const fs::path written = work / (script.name + suffix);
+            const std::string bytes = read_file(written);
+            const std::string key = mode.name + "/" + script.name + suffix;
+            char hex[17];
+            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv1a(bytes)));
+            actual_table << key << " " << hex << "\n";
+            EXPECT_FALSE(bytes.empty()) << key;
+            const auto entry = recorded.find(key);
+            if (entry == recorded.end()) {
+                ADD_FAILURE() << "no recorded checksum for " << key;
+            } else {
+                EXPECT_EQ(entry->second, hex) << key;
             }
         }
     }
-    if (const char* record = std::getenv("KETH_RECORD_CHECKSUMS")) std::ofstream(record) << actual_table.str();
+    // Each case adds its lines to the record: start from an empty file.
+    if (const char* record = std::getenv("KETH_RECORD_CHECKSUMS")) {
+        std::ofstream(record, std::ios::app) << actual_table.str();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Scripts, OutputChecksums, testing::Range<std::size_t>(0, all_scripts().size()),
+                         [](const testing::TestParamInfo<std::size_t>& info) {
+                             return all_scripts()[info.param].name;
+                         });
 
 }  // namespace

@@ -77,7 +77,11 @@ struct Mode {
     std::vector<std::string> flags;
 };
 
-TEST(PlacementThroughKeth, FarAwayResultsAreClosedAndKeepTheirVolume) {
+// One case per model, so the models' runs spread over the test jobs.
+class FarAwayPlacements : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(FarAwayPlacements, ResultsAreClosedAndKeepTheirVolume) {
+    const Model& model = models[GetParam()];
     const TESTSUPPORT::ScratchDir scratch("keth-placement");
     ASSERT_FALSE(scratch.path().empty());
     const fs::path dir = scratch.path();
@@ -86,21 +90,18 @@ TEST(PlacementThroughKeth, FarAwayResultsAreClosedAndKeepTheirVolume) {
                                                {1e7, true},  {0.0, false, 1e5}, {0.0, true, 1e5}};
     const std::vector<Mode> modes = {{"default", {}}, {"rtj_mmv", {"-rtj", "-mmv"}}};
 
-    // One script per model, operation and placement, all run by one keth per mode.
+    // One script per operation and placement, all run by one keth per mode.
     std::vector<std::string> stems;
-    std::vector<std::string> paths;
     for (const Mode& mode : modes) fs::create_directories(dir / mode.name);
-    for (const Model& model : models) {
-        for (const auto& [op, op_name] : operations) {
-            for (std::size_t p = 0; p < placements.size(); ++p) {
-                const std::string stem = std::string(model.name) + "_" + op_name + "_" + std::to_string(p);
-                const std::string text =
-                    "A = " + placed(model.a, placements[p].offset, placements[p].rotated, placements[p].scale) +
-                    ";\nB = " + placed(model.b, placements[p].offset, placements[p].rotated, placements[p].scale) +
-                    ";\nRETURN A " + op + " B;\n";
-                for (const Mode& mode : modes) std::ofstream(dir / mode.name / (stem + ".keth")) << text;
-                stems.push_back(stem);
-            }
+    for (const auto& [op, op_name] : operations) {
+        for (std::size_t p = 0; p < placements.size(); ++p) {
+            const std::string stem = std::string(model.name) + "_" + op_name + "_" + std::to_string(p);
+            const std::string text =
+                "A = " + placed(model.a, placements[p].offset, placements[p].rotated, placements[p].scale) +
+                ";\nB = " + placed(model.b, placements[p].offset, placements[p].rotated, placements[p].scale) +
+                ";\nRETURN A " + op + " B;\n";
+            for (const Mode& mode : modes) std::ofstream(dir / mode.name / (stem + ".keth")) << text;
+            stems.push_back(stem);
         }
     }
     for (const Mode& mode : modes) {
@@ -114,32 +115,32 @@ TEST(PlacementThroughKeth, FarAwayResultsAreClosedAndKeepTheirVolume) {
 
     for (const Mode& mode : modes) {
         const bool exact = std::string(mode.name) == "rtj_mmv";
-        for (const Model& model : models) {
-            for (const auto& [op, op_name] : operations) {
-                double origin_volume = 0.0;
-                for (std::size_t p = 0; p < placements.size(); ++p) {
-                    const std::string stem = std::string(model.name) + "_" + op_name + "_" + std::to_string(p);
-                    SCOPED_TRACE(std::string(mode.name) + " " + stem);
-                    const MSH mesh = TESTPLY::read_binary_ply(dir / mode.name / (stem + "_TESS.ply"));
-                    ASSERT_FALSE(mesh.V.empty());
-                    const double offset = placements[p].offset;
-                    const double scale = placements[p].scale;
-                    const double cell = exact ? 0.0 : std::min(1e-9 * std::max(1.0, offset), 1e-4) * scale;
-                    EXPECT_EQ(TESTPLY::closed_problem(mesh, offset, cell), "");
-                    const double volume = CSGTEST::volume(mesh, offset, offset, offset) / (scale * scale * scale);
-                    if (p == 0) {
-                        origin_volume = volume;
-                        EXPECT_GT(volume, 0.0);
-                    } else {
-                        // Relative to the volume, or to a unit for small pieces.
-                        EXPECT_NEAR(volume, origin_volume,
-                                    (offset >= 1e7 ? 1e-6 : 1e-9) * std::max(1.0, origin_volume));
-                    }
+        for (const auto& [op, op_name] : operations) {
+            double origin_volume = 0.0;
+            for (std::size_t p = 0; p < placements.size(); ++p) {
+                const std::string stem = std::string(model.name) + "_" + op_name + "_" + std::to_string(p);
+                SCOPED_TRACE(std::string(mode.name) + " " + stem);
+                const MSH mesh = TESTPLY::read_binary_ply(dir / mode.name / (stem + "_TESS.ply"));
+                ASSERT_FALSE(mesh.V.empty());
+                const double offset = placements[p].offset;
+                const double scale = placements[p].scale;
+                const double cell = exact ? 0.0 : std::min(1e-9 * std::max(1.0, offset), 1e-4) * scale;
+                EXPECT_EQ(TESTPLY::closed_problem(mesh, offset, cell), "");
+                const double volume = CSGTEST::volume(mesh, offset, offset, offset) / (scale * scale * scale);
+                if (p == 0) {
+                    origin_volume = volume;
+                    EXPECT_GT(volume, 0.0);
+                } else {
+                    // Relative to the volume, or to a unit for small pieces.
+                    EXPECT_NEAR(volume, origin_volume, (offset >= 1e7 ? 1e-6 : 1e-9) * std::max(1.0, origin_volume));
                 }
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, FarAwayPlacements, testing::Range<std::size_t>(0, models.size()),
+                         [](const testing::TestParamInfo<std::size_t>& info) { return models[info.param].name; });
 
 // The shipped far-away example: with -rtj -mmv its triangle file is closed by
 // exact position and keeps the volume of the unmerged result.

@@ -32,7 +32,7 @@ namespace {
 
 using TESTSUPPORT::ScratchDir;
 
-#define REQUIRE_TOOL(path, what)                                                                        \
+#define REQUIRE_PAGE_TOOL(path, what)                                                                   \
     do {                                                                                                \
         if ((path).empty()) {                                                                           \
             if (TESTSUPPORT::external_tools_required()) {                                               \
@@ -268,7 +268,7 @@ void expect_round_trip(const Mesh& m, const Decoded& d, bool compress, const std
 
 TEST(WebglPageInNode, RandomMeshesDecodeToTheirInput) {
     const std::string node = TESTSUPPORT::find_tool("node");
-    REQUIRE_TOOL(node, "node");
+    REQUIRE_PAGE_TOOL(node, "node");
     ScratchDir dir;
     std::mt19937 rng(20261214);
     const struct {
@@ -295,7 +295,7 @@ TEST(WebglPageInNode, RandomMeshesDecodeToTheirInput) {
 // Compressed payload texts evaluate back to themselves in the page's functions.
 TEST(WebglPageInNode, CompressedLiteralsEvaluateToThemselves) {
     const std::string node = TESTSUPPORT::find_tool("node");
-    REQUIRE_TOOL(node, "node");
+    REQUIRE_PAGE_TOOL(node, "node");
     ScratchDir dir;
     std::mt19937 rng(7);
     const std::string alphabet(EXPORT::k90_alphabet);
@@ -433,7 +433,7 @@ void expect_obj_triangles(const KethPage& k, double tolerance, std::size_t chunk
 
 TEST(WebglPageInNode, KethPagesHoldTheObjTriangles) {
     const std::string node = TESTSUPPORT::find_tool("node");
-    REQUIRE_TOOL(node, "node");
+    REQUIRE_PAGE_TOOL(node, "node");
     ScratchDir dir;
     // About 20,000 vertices compressed: 3 chunks; about 80,000 plain: 2 chunks.
     const KethPage compressed = keth_page(node, dir, "mid", 200, 100, true);
@@ -451,7 +451,7 @@ TEST(WebglPageInNode, KethPagesHoldTheObjTriangles) {
 // as main would set it, and frames are not drawn.
 TEST(WebglPageInNode, ViewerControls) {
     const std::string node = TESTSUPPORT::find_tool("node");
-    REQUIRE_TOOL(node, "node");
+    REQUIRE_PAGE_TOOL(node, "node");
     ScratchDir dir;
     const std::string path = dir.file("v.html");
     std::mt19937 rng(3);
@@ -512,9 +512,9 @@ TEST(WebglPageInNode, ViewerControls) {
 
 TEST(WebglPageInChromium, DrawsTheRedModelSilently) {
     const std::string node = TESTSUPPORT::find_tool("node");
-    REQUIRE_TOOL(node, "node");
+    REQUIRE_PAGE_TOOL(node, "node");
     const std::string chromium = TESTSUPPORT::find_tool("chromium");
-    REQUIRE_TOOL(chromium, "chromium");
+    REQUIRE_PAGE_TOOL(chromium, "chromium");
     ScratchDir dir;
     std::ofstream(dir.file("red.keth")) << "A = SPHERE(1, 32, 16);\nA.RGB(1, 0, 0);\nRETURN A;\n";
     for (const bool compress : {false, true}) {
