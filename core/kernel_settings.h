@@ -30,12 +30,3 @@ struct KernelSettings {
 };
 
 extern KernelSettings kernel_settings;
-
-// Each field under its own name, for the code that reads one setting.
-inline std::int32_t& mesh_mode = kernel_settings.mesh_mode;
-inline std::int32_t& memory_limit_mb = kernel_settings.memory_limit_mb;
-inline std::uint8_t& accelerate_operand_swap = kernel_settings.accelerate_operand_swap;
-inline std::uint8_t& accelerate_chain_build = kernel_settings.accelerate_chain_build;
-inline std::int32_t& rotation_sign_x = kernel_settings.rotation_sign_x;
-inline std::int32_t& rotation_sign_y = kernel_settings.rotation_sign_y;
-inline std::int32_t& rotation_sign_z = kernel_settings.rotation_sign_z;

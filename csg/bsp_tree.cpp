@@ -55,7 +55,7 @@ INode* INodeQueue::pop(INodeQueue& queue) {
 
 namespace {
 
-std::int64_t memory_limit_bytes() { return std::int64_t{memory_limit_mb} * 1048576; }
+std::int64_t memory_limit_bytes() { return std::int64_t{kernel_settings.memory_limit_mb} * 1048576; }
 
 void open_node_block() {
     node_pool_blocks.push_back(std::make_unique<INode[]>(static_cast<std::size_t>(node_block_size)));

@@ -62,7 +62,8 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b) {
     }
     // Operand order: union and intersection may put the shorter operand first.
     bool swapped = false;
-    if (op != Operation::Difference && accelerate_operand_swap != 0 && b.V.size() < a.V.size()) swapped = true;
+    if (op != Operation::Difference && kernel_settings.accelerate_operand_swap != 0 && b.V.size() < a.V.size())
+        swapped = true;
     const MSH& first = swapped ? b : a;
     const MSH& second = swapped ? a : b;
 

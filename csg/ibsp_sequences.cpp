@@ -223,7 +223,7 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
         empty_result(result, work);
         return true;
     };
-    if (convex_a && convex_b && accelerate_chain_build != 0) {
+    if (convex_a && convex_b && kernel_settings.accelerate_chain_build != 0) {
         clip_a = &clip_a_own;
         clip_b = &clip_b_own;
         INode::build(clip_a_own, work, candidates_a, convex_a);

@@ -84,8 +84,8 @@ void expect_solid(const MSH& m, const std::string& what) {
 TEST_P(BooleanInvariants, ClosedOutwardAndVolumesAddUp) {
     const Pair& p = pairs()[GetParam()];
     for (const std::uint8_t accelerate : {0, 1}) {
-        accelerate_operand_swap = accelerate;
-        accelerate_chain_build = accelerate;
+        kernel_settings.accelerate_operand_swap = accelerate;
+        kernel_settings.accelerate_chain_build = accelerate;
         const MSH a = p.a();
         const MSH b = p.b();
         MSH u, d, i, x;
@@ -106,8 +106,8 @@ TEST_P(BooleanInvariants, ClosedOutwardAndVolumesAddUp) {
         EXPECT_NEAR(volume(d), va - volume(i), tol) << tag;
         EXPECT_NEAR(volume(x), volume(u) - volume(i), tol) << tag;
     }
-    accelerate_operand_swap = 0;
-    accelerate_chain_build = 0;
+    kernel_settings.accelerate_operand_swap = 0;
+    kernel_settings.accelerate_chain_build = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, BooleanInvariants, testing::Range<std::size_t>(0, pairs().size()),

@@ -21,9 +21,9 @@ std::int32_t face_count(const MSH& m) { return m.I.empty() ? 0 : m.I[0]; }
 class Frame : public testing::Test {
 protected:
     void TearDown() override {
-        memory_limit_mb = 64;
-        accelerate_operand_swap = 0;
-        accelerate_chain_build = 0;
+        kernel_settings.memory_limit_mb = 64;
+        kernel_settings.accelerate_operand_swap = 0;
+        kernel_settings.accelerate_chain_build = 0;
         EXPECT_EQ(current_store, nullptr);
         EXPECT_EQ(csg_abort_flag, 0);
         EXPECT_TRUE(node_pool_blocks.empty());
@@ -147,7 +147,7 @@ TEST_F(Frame, ResultFacesKeepTheirSourceTagsInOperandOrder) {
     b.G = std::vector<std::int32_t>(100, 5);
     for (const int op : {0, 1, 2}) {
         for (const std::uint8_t swap : {0, 1}) {
-            accelerate_operand_swap = swap;
+            kernel_settings.accelerate_operand_swap = swap;
             MSH r;
             if (op == 0) IBSP::UNION(r, b, a, 0);
             if (op == 1) IBSP::DIFFERENCE(r, b, a, 0);
@@ -166,7 +166,7 @@ TEST_F(Frame, ResultFacesKeepTheirSourceTagsInOperandOrder) {
 }
 
 TEST_F(Frame, ReservationOverTheLimitAbandonsTheOperation) {
-    memory_limit_mb = 1;  // 10,082 nodes; the reservation asks for (PA + PB) / 2
+    kernel_settings.memory_limit_mb = 1;  // 10,082 nodes; the reservation asks for (PA + PB) / 2
     const MSH a = CSGTEST::sphere(0, 0, 0, 1, 72, 72);
     const MSH b = CSGTEST::sphere(0.5, 0, 0, 1, 72, 72);
     ASSERT_GE(a.I.size() / 3 + b.I.size() / 3, 20166u);
@@ -183,7 +183,7 @@ TEST_F(Frame, ReservationOverTheLimitAbandonsTheOperation) {
 
 TEST_F(Frame, ExhaustionDuringATreeBuildReturnsEarlyOnce) {
     // Blocks of 8,192 nodes: the first serves A's chain, B's needs a second block.
-    memory_limit_mb = 1;
+    kernel_settings.memory_limit_mb = 1;
     const MSH a = CSGTEST::sphere(0, 0, 0, 1, 64, 65);
     const MSH b = CSGTEST::sphere(0.5, 0, 0, 1, 64, 65);
     struct Case {

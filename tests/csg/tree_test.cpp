@@ -33,7 +33,7 @@ protected:
         current_store.reset();
         CSG::free_node_pool();
         csg_abort_flag = 0;
-        memory_limit_mb = 64;
+        kernel_settings.memory_limit_mb = 64;
     }
 };
 
@@ -153,7 +153,7 @@ TEST_F(TreeTest, NodePoolAccountingAtTheDefaultLimit) {
 }
 
 TEST_F(TreeTest, BlocksServeAllButTheirLastNode) {
-    memory_limit_mb = 1;  // 1,048,576 / (104 x 3000) = 3 blocks of 3,000 nodes
+    kernel_settings.memory_limit_mb = 1;  // 1,048,576 / (104 x 3000) = 3 blocks of 3,000 nodes
     CSG::reserve_node_pool(12000);
     for (int i = 0; i < 2999; ++i) ASSERT_NE(CSG::allocate_node(), nullptr);
     EXPECT_EQ(node_pool_blocks.size(), 1u);
@@ -180,7 +180,7 @@ TEST_F(TreeTest, ZeroNodeBlockRefusesEveryRequest) {
 
 TEST_F(TreeTest, LimitsOfFourGigabytesAreComputedIn64Bits) {
     // 4096 x 1,048,576 is 2^32: a 32-bit product would wrap to 0 and refuse.
-    memory_limit_mb = 4096;
+    kernel_settings.memory_limit_mb = 4096;
     CSG::reserve_node_pool(400);
     EXPECT_EQ(csg_abort_flag, 0);
     EXPECT_EQ(node_block_size, 100);
@@ -189,7 +189,7 @@ TEST_F(TreeTest, LimitsOfFourGigabytesAreComputedIn64Bits) {
 
 TEST_F(TreeTest, SplitBuildStopsWhenNodesRunOut) {
     use(CSGTEST::sphere(0, 0, 0, 1, 8, 5), 12);  // blocks of 3 nodes
-    memory_limit_mb = 0;
+    kernel_settings.memory_limit_mb = 0;
     testing::internal::CaptureStdout();
     INode root(store(), all_rows(), false);
     testing::internal::GetCapturedStdout();
