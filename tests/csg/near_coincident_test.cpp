@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/common/sanitizer_build.h"
 #include "post/binary_ply.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
@@ -234,14 +235,8 @@ TEST(NearCoincidentBooleans, DenseSpheresKeepInclusionExclusion) {
 // 1 +- 1e-9, under union, difference and
 // intersection. The boxes take every kind of change; the faceted sphere and
 // cylinder take the scaling. Under the sanitizer fewer cases run.
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef KETH_ADDRESS_SANITIZER
 constexpr int random_cases = 30;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int random_cases = 30;
-#else
-constexpr int random_cases = 210;
-#endif
 #else
 constexpr int random_cases = 210;
 #endif

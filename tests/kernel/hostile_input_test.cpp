@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/common/sanitizer_build.h"
 #include "support/mesh_checks.h"
 #include "support/obj_file.h"
 #include "support/run_program.h"
@@ -236,14 +237,8 @@ TEST(HostileInput, SecondScriptReplacingAFileOfTheRunIsWarnedAbout) {
     EXPECT_EQ(run.output.find("WARNING"), run.output.rfind("WARNING")) << "only the second script warns";
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef KETH_ADDRESS_SANITIZER
 constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 #else
 constexpr bool kSanitized = false;
 #endif
