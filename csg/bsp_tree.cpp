@@ -302,6 +302,10 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
         IntegerList::size_for(front, 2 * m);
         IntegerList::size_for(back, 2 * m);
         IntegerList::size_for(coplanar, 2 * m);
+        // With the node's first row known, so are the children walks can
+        // reach: a spanning row's piece for the other side is not made.
+        const bool first_known = !n->polygons.empty() || fresh;
+        const int reachable = first_known ? reach_side(*n, store, reach, fresh ? n->pending[0] : -1) : 0;
         for (std::int32_t i = 0; i < m; ++i) {
             const std::int32_t row = n->pending[i];
             if (i == 0 && fresh) {
@@ -312,7 +316,7 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
                 continue;
             }
             IBSP::split_polygon(row, coplanar, coplanar, front, back, store, n->plane[0], n->plane[1], n->plane[2],
-                                n->plane[3]);
+                                n->plane[3], reachable != -1, reachable != 1);
         }
         if (coplanar.count > 0) {
             n->polygons.insert(n->polygons.end(), coplanar.items.begin(), coplanar.items.begin() + coplanar.count);

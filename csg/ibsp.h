@@ -93,9 +93,12 @@ struct IBSP {
 
     // Sorts the row against the plane into one of the four lists (which must
     // have room for one more entry each), cutting a spanning row in two new rows.
-    static void split_polygon(std::int32_t row, IntegerList& coplanar_front, IntegerList& coplanar_back,
-                              IntegerList& front, IntegerList& back, IBSP& store, double nx, double ny, double nz,
-                              double d);
+    // A caller that throws one side away may ask for only the other piece of a
+    // spanning row: the cut vertices are made either way, so the vertex rows do
+    // not depend on the choice. Returns 3 for a spanning row, else 0.
+    static std::int32_t split_polygon(std::int32_t row, IntegerList& coplanar_front, IntegerList& coplanar_back,
+                                      IntegerList& front, IntegerList& back, IBSP& store, double nx, double ny,
+                                      double nz, double d, bool make_front = true, bool make_back = true);
 
     // ---- bounds (prefilter.cpp) ----
 

@@ -31,8 +31,9 @@ std::vector<std::int32_t> back_piece;
 
 }  // namespace
 
-void IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, IntegerList& coplanar_back, IntegerList& front,
-                         IntegerList& back, IBSP& store, double nx, double ny, double nz, double d) {
+std::int32_t IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, IntegerList& coplanar_back,
+                                 IntegerList& front, IntegerList& back, IBSP& store, double nx, double ny, double nz,
+                                 double d, bool make_front, bool make_back) {
     const auto r = static_cast<std::size_t>(row);
     const std::int32_t n = store.vertex_counts[r];
     const std::int32_t* idx = store.index_arrays[r];
@@ -49,14 +50,14 @@ void IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, IntegerL
             const double* pl = store.planes.data() + 5 * r;
             const double dot = (pl[0] * nx + pl[1] * ny) + pl[2] * nz;
             append(dot > 0 ? coplanar_front : coplanar_back, row);
-            return;
+            return COPLANAR;
         }
         case FRONT:
             append(front, row);
-            return;
+            return COPLANAR;
         case BACK:
             append(back, row);
-            return;
+            return COPLANAR;
         default:
             break;
     }
@@ -111,13 +112,18 @@ void IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, IntegerL
             back_piece.push_back(v);
         }
     }
-    const auto nf = static_cast<std::int32_t>(front_piece.size());
-    const auto nb = static_cast<std::int32_t>(back_piece.size());
-    std::int32_t* fa = IBSP::allocate_indices(store, nf);
-    std::memcpy(fa, front_piece.data(), sizeof(std::int32_t) * front_piece.size());
-    append(front, IBSP::add_polygon(store, row, fa, nf));
-    std::int32_t* ba = IBSP::allocate_indices(store, nb);
-    std::memcpy(ba, back_piece.data(), sizeof(std::int32_t) * back_piece.size());
-    append(back, IBSP::add_polygon(store, row, ba, nb));
+    if (make_front) {
+        const auto nf = static_cast<std::int32_t>(front_piece.size());
+        std::int32_t* fa = IBSP::allocate_indices(store, nf);
+        std::memcpy(fa, front_piece.data(), sizeof(std::int32_t) * front_piece.size());
+        append(front, IBSP::add_polygon(store, row, fa, nf));
+    }
+    if (make_back) {
+        const auto nb = static_cast<std::int32_t>(back_piece.size());
+        std::int32_t* ba = IBSP::allocate_indices(store, nb);
+        std::memcpy(ba, back_piece.data(), sizeof(std::int32_t) * back_piece.size());
+        append(back, IBSP::add_polygon(store, row, ba, nb));
+    }
     if (row >= store.seed_polygon_count) IBSP::release_indices(store, row);
+    return SPANNING;
 }

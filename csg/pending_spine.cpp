@@ -279,16 +279,14 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
     for (std::size_t k = 0; k < band.size(); ++k) {
         f.count = 0;
         b.count = 0;
-        IBSP::split_polygon(rows_[static_cast<std::size_t>(band[k])], coplanar, coplanar, f, b, store, plane[0],
-                            plane[1], plane[2], plane[3]);
-        if (f.count > 0) {
-            front_piece[k] = f.items[0];
-            ++front_total;
-        }
-        if (b.count > 0) {
-            back_piece[k] = b.items[0];
-            ++back_total;
-        }
+        // The piece of a side nobody wants is never used: only its count is.
+        const bool spanning =
+            IBSP::split_polygon(rows_[static_cast<std::size_t>(band[k])], coplanar, coplanar, f, b, store, plane[0],
+                                plane[1], plane[2], plane[3], front_wanted, back_wanted) != 0;
+        if (f.count > 0) front_piece[k] = f.items[0];
+        if (b.count > 0) back_piece[k] = b.items[0];
+        if (f.count > 0 || (spanning && !front_wanted)) ++front_total;
+        if (b.count > 0 || (spanning && !back_wanted)) ++back_total;
     }
 
     Kept kept = Kept::None;
