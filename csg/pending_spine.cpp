@@ -2,6 +2,7 @@
 #include "csg/pending_spine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -70,88 +71,130 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
         }
     }
 
+    // Positions in the order of the Morton codes of their box centres
+    // (10 bits per axis over the centres' bounds; rows without a finite box
+    // come first). Any order gives the same sorts; a compact one keeps the
+    // boxes of the hierarchy small. Sorted by radix, so the hierarchy costs
+    // linear time per start.
     order_.resize(m);
-    for (std::size_t i = 0; i < m; ++i) order_[i] = static_cast<std::int32_t>(i);
     leaf_.assign(m, -1);
     nodes_.clear();
     if (m == 0) return;
+    double lo[3] = {inf, inf, inf};
+    double hi[3] = {-inf, -inf, -inf};
+    for (std::size_t i = 0; i < m; ++i) {
+        const double* box = boxes_.data() + 6 * i;
+        for (int a = 0; a < 3; ++a) {
+            const double c = 0.5 * (box[a] + box[3 + a]);
+            if (!std::isfinite(c)) continue;
+            lo[a] = std::min(lo[a], c);
+            hi[a] = std::max(hi[a], c);
+        }
+    }
+    double scale[3];
+    for (int a = 0; a < 3; ++a) {
+        const double extent = hi[a] - lo[a];
+        scale[a] = extent > 0.0 && std::isfinite(extent) ? 1023.0 / extent : 0.0;
+        if (!std::isfinite(lo[a])) lo[a] = 0.0;
+    }
+    // Spreads the 10 low bits of v to every third bit.
+    const auto spread = [](std::uint32_t v) {
+        v &= 0x3FFU;
+        v = (v | (v << 16)) & 0x030000FFU;
+        v = (v | (v << 8)) & 0x0300F00FU;
+        v = (v | (v << 4)) & 0x030C30C3U;
+        v = (v | (v << 2)) & 0x09249249U;
+        return v;
+    };
+    codes_.resize(m);
+    for (std::size_t i = 0; i < m; ++i) {
+        const double* box = boxes_.data() + 6 * i;
+        std::uint32_t code = 0;
+        for (int a = 0; a < 3; ++a) {
+            const double c = 0.5 * (box[a] + box[3 + a]);
+            const double q = std::isfinite(c) ? (c - lo[a]) * scale[a] : 0.0;
+            const auto cell = static_cast<std::uint32_t>(q > 0.0 ? std::min(q, 1023.0) : 0.0);
+            code |= spread(cell) << a;
+        }
+        codes_[i] = code;
+        order_[i] = static_cast<std::int32_t>(i);
+    }
+    // Least significant digit first, 10 bits a pass; stable, so equal codes keep list order.
+    scratch_.resize(m);
+    for (int shift = 0; shift < 30; shift += 10) {
+        std::array<std::int32_t, 1025> counts{};
+        for (std::size_t i = 0; i < m; ++i)
+            ++counts[((codes_[static_cast<std::size_t>(order_[i])] >> shift) & 1023U) + 1];
+        for (std::size_t d = 0; d < 1024; ++d) counts[d + 1] += counts[d];
+        for (std::size_t i = 0; i < m; ++i) {
+            const std::int32_t position = order_[i];
+            scratch_[static_cast<std::size_t>(
+                counts[(codes_[static_cast<std::size_t>(position)] >> shift) & 1023U]++)] = position;
+        }
+        order_.swap(scratch_);
+    }
+
+    // Ranges halved top-down (parents before their children), boxes merged bottom-up.
     struct Pending {
         std::int32_t node;
         std::int32_t first;
         std::int32_t count;
     };
     std::vector<Pending> stack;
-    struct Keyed {
-        double centre;
-        std::int32_t position;
-    };
-    std::vector<Keyed> keyed;
     nodes_.push_back(Node{});
     stack.push_back({0, 0, static_cast<std::int32_t>(m)});
     while (!stack.empty()) {
         const Pending p = stack.back();
         stack.pop_back();
-        Node node = nodes_[static_cast<std::size_t>(p.node)];
-        for (int a = 0; a < 3; ++a) {
-            node.lo[a] = inf;
-            node.hi[a] = -inf;
-        }
-        for (std::int32_t i = p.first; i < p.first + p.count; ++i) {
-            const double* box = boxes_.data() + 6 * static_cast<std::size_t>(order_[static_cast<std::size_t>(i)]);
-            for (int a = 0; a < 3; ++a) {
-                node.lo[a] = std::min(node.lo[a], box[a]);
-                node.hi[a] = std::max(node.hi[a], box[3 + a]);
-            }
-        }
+        Node& node = nodes_[static_cast<std::size_t>(p.node)];
         if (p.count <= leaf_size) {
             node.first = p.first;
             node.count = p.count;
-            for (std::int32_t i = p.first; i < p.first + p.count; ++i)
-                leaf_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])] = p.node;
-            nodes_[static_cast<std::size_t>(p.node)] = node;
+            for (int a = 0; a < 3; ++a) {
+                node.lo[a] = inf;
+                node.hi[a] = -inf;
+            }
+            for (std::int32_t i = p.first; i < p.first + p.count; ++i) {
+                const auto position = static_cast<std::size_t>(order_[static_cast<std::size_t>(i)]);
+                const double* box = boxes_.data() + 6 * position;
+                for (int a = 0; a < 3; ++a) {
+                    node.lo[a] = std::min(node.lo[a], box[a]);
+                    node.hi[a] = std::max(node.hi[a], box[3 + a]);
+                }
+                leaf_[position] = p.node;
+            }
             continue;
         }
-        // Median split of the box centres along the longest side.
-        int axis = 0;
-        double longest = -1.0;
-        for (int a = 0; a < 3; ++a) {
-            const double extent = node.hi[a] - node.lo[a];
-            if (extent > longest) {
-                longest = extent;
-                axis = a;
-            }
-        }
-        // The centres along the axis, gathered next to their positions so the
-        // selection compares plain values.
-        keyed.resize(static_cast<std::size_t>(p.count));
-        for (std::int32_t i = 0; i < p.count; ++i) {
-            const std::int32_t position = order_[static_cast<std::size_t>(p.first + i)];
-            const double* box = boxes_.data() + 6 * static_cast<std::size_t>(position);
-            const double c = box[axis] + box[3 + axis];
-            keyed[static_cast<std::size_t>(i)] = {std::isfinite(c) ? c : 0.0, position};
-        }
         const std::int32_t half = p.count / 2;
-        std::nth_element(keyed.begin(), keyed.begin() + half, keyed.end(),
-                         [](const Keyed& a, const Keyed& b) { return a.centre < b.centre; });
-        for (std::int32_t i = 0; i < p.count; ++i)
-            order_[static_cast<std::size_t>(p.first + i)] = keyed[static_cast<std::size_t>(i)].position;
         const auto left = static_cast<std::int32_t>(nodes_.size());
+        node.first = left;
+        node.count = -1;
+        node.right = left + 1;
         nodes_.push_back(Node{});
         nodes_.push_back(Node{});
         nodes_[static_cast<std::size_t>(left)].parent = p.node;
         nodes_[static_cast<std::size_t>(left) + 1].parent = p.node;
-        node.first = left;
-        node.count = -1;
-        node.right = left + 1;
-        nodes_[static_cast<std::size_t>(p.node)] = node;
         stack.push_back({left, p.first, half});
         stack.push_back({left + 1, p.first + half, p.count - half});
     }
-    // Leaves count their rows, inner nodes the sum of their children's
-    // (children come after their parents).
-    for (Node& node : nodes_) node.alive = node.count > 0 ? node.count : 0;
+    // Leaves count their rows, inner nodes the sum of their children's, and
+    // their boxes hold their children's (children come after their parents).
+    for (Node& node : nodes_) {
+        node.alive = node.count > 0 ? node.count : 0;
+        if (node.count < 0) {
+            for (int a = 0; a < 3; ++a) {
+                node.lo[a] = inf;
+                node.hi[a] = -inf;
+            }
+        }
+    }
     for (std::size_t i = nodes_.size(); i-- > 1;) {
-        nodes_[static_cast<std::size_t>(nodes_[i].parent)].alive += nodes_[i].alive;
+        Node& parent = nodes_[static_cast<std::size_t>(nodes_[i].parent)];
+        parent.alive += nodes_[i].alive;
+        for (int a = 0; a < 3; ++a) {
+            parent.lo[a] = std::min(parent.lo[a], nodes_[i].lo[a]);
+            parent.hi[a] = std::max(parent.hi[a], nodes_[i].hi[a]);
+        }
     }
 }
 

@@ -67,6 +67,8 @@ private:
     std::vector<std::uint8_t> dead_;
     std::vector<double> boxes_;        // lo x, y, z, hi x, y, z per position (with a margin)
     std::vector<std::int32_t> order_;  // positions in leaf order
+    std::vector<std::uint32_t> codes_;   // Morton code of each position's box centre
+    std::vector<std::int32_t> scratch_;  // radix sort buffer
     std::vector<std::int32_t> leaf_;   // leaf node of each position
     std::vector<Node> nodes_;
     std::int32_t alive_ = 0;
