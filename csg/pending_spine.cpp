@@ -19,17 +19,25 @@ constexpr std::int32_t leaf_size = 8;
 // a row left out by the test is behind the plane by more than any rounding.
 constexpr double relative_margin = 1e-9;
 
-// Largest value of n . p - d over the box, with the margin of the test subtracted.
-double support_minus_margin(const double* lo, const double* hi, const double* plane) {
-    double s = 0.0;
+// Side of a box against the plane's band: -1 when even its largest value of
+// n . p - d, plus the margin of the test, lies below -epsilon; +1 when its
+// smallest value, less the margin, lies above epsilon; 0 otherwise (and with
+// NaN values). One pass gives both extremes and the margin.
+int box_side(const double* lo, const double* hi, const double* plane, double epsilon) {
+    double high = 0.0;
+    double low = 0.0;
     double magnitude = std::fabs(plane[3]);
     for (int k = 0; k < 3; ++k) {
         const double a = plane[k] * lo[k];
         const double b = plane[k] * hi[k];
-        s += a > b ? a : b;
+        high += a > b ? a : b;
+        low += a > b ? b : a;
         magnitude += std::fabs(plane[k]) * std::max(std::fabs(lo[k]), std::fabs(hi[k]));
     }
-    return (s - plane[3]) + relative_margin * (1.0 + magnitude);
+    const double margin = relative_margin * (1.0 + magnitude);
+    if ((high - plane[3]) + margin < -epsilon) return -1;
+    if ((plane[3] - low) + margin < -epsilon) return 1;
+    return 0;
 }
 
 }  // namespace
@@ -260,14 +268,9 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
                                       std::int32_t least, bool front_wanted, bool back_wanted) {
     front_rows.clear();
     back_rows.clear();
-    const double flipped[4] = {-plane[0], -plane[1], -plane[2], -plane[3]};
     // Side of a box: -1 wholly behind the band, +1 wholly in front, 0 meets it
     // (or unknown, with NaN values).
-    const auto side = [&](const double* lo, const double* hi) {
-        if (support_minus_margin(lo, hi, plane) < -epsilon) return -1;
-        if (support_minus_margin(lo, hi, flipped) < -epsilon) return 1;
-        return 0;
-    };
+    const auto side = [&](const double* lo, const double* hi) { return box_side(lo, hi, plane, epsilon); };
     std::vector<std::int32_t> front_nodes;
     std::vector<std::int32_t> back_nodes;
     std::vector<std::int32_t> front_single;
