@@ -73,6 +73,40 @@ TEST(SplitPolygon, FrontOnBackTriangleGivesTwoTrianglesAndOneVertex) {
     EXPECT_NE(s.index_arrays[0], nullptr);
 }
 
+TEST(SplitPolygon, OneSidedSplitMakesTheSameVerticesAndOnlyTheAskedPiece) {
+    // The quad of the colour test cut at x = 1, asking for both pieces, only
+    // the front one and only the back one: the same two vertices every time,
+    // and the piece that is made has the corners it has in the two-sided cut.
+    struct Case {
+        bool front;
+        bool back;
+    };
+    const std::vector<Case> cases = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const Case& c : cases) {
+        IBSP s = store_of(CSGTEST::make_mesh({0, 0, 0, 4, 0, 0, 4, 1, 0, 0, 1, 0}, {1, 4, 0, 1, 2, 3}, 0, 0));
+        Lists l;
+        const std::int32_t result = IBSP::split_polygon(0, l.cf, l.cb, l.f, l.b, s, 1, 0, 0, 1, c.front, c.back);
+        EXPECT_EQ(result, 3);
+        EXPECT_EQ(s.vertex_count, 6);
+        EXPECT_EQ(s.positions[12], 1.0);
+        EXPECT_EQ(s.positions[15], 1.0);
+        EXPECT_EQ(s.polygon_count, 1 + (c.front ? 1 : 0) + (c.back ? 1 : 0));
+        EXPECT_EQ(l.f.count, c.front ? 1 : 0);
+        EXPECT_EQ(l.b.count, c.back ? 1 : 0);
+        if (c.front) {
+            EXPECT_EQ(corners(s, l.f.items[0]), (std::vector<std::int32_t>{4, 1, 2, 5}));
+        }
+        if (c.back) {
+            EXPECT_EQ(corners(s, l.b.items[0]), (std::vector<std::int32_t>{0, 4, 5, 3}));
+        }
+    }
+    // A row that does not span is sorted whole whatever is asked.
+    IBSP s = store_of(CSGTEST::make_mesh({0, 0, 0, 4, 0, 0, 4, 1, 0, 0, 1, 0}, {1, 4, 0, 1, 2, 3}, 0, 0));
+    Lists l;
+    EXPECT_EQ(IBSP::split_polygon(0, l.cf, l.cb, l.f, l.b, s, 1, 0, 0, 5, false, false), 0);
+    EXPECT_EQ(l.of(l.b), std::vector<std::int32_t>{0});
+}
+
 TEST(SplitPolygon, SquareCutThroughOppositeCornersMakesNoVertex) {
     IBSP s = store_of(CSGTEST::make_mesh({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {1, 4, 0, 1, 2, 3}, 0, 0));
     Lists l;
