@@ -281,7 +281,22 @@ bool prefilter_by_bounds(const IBSP& store, const std::vector<std::int32_t>& row
     {
         BoxTreeNode tree_a;
         BoxTreeNode tree_b;
-        BoxTreeNode::build_root(tree_a, box_a, items_a);
+        // Only the items of a that overlap b's box (grown far beyond the
+        // tolerance and its rounding) can overlap one of b's items: the tree
+        // that b's items are tested against holds just those, so its cost
+        // follows where the operands meet, not the size of a.
+        BoundingBox near_b = box_b;
+        for (int k = 0; k < 3; ++k) {
+            const double grow =
+                4.0 * box_epsilon() + 1e-9 * (1.0 + std::fabs(box_b.v[k]) + std::fabs(box_b.v[k] + box_b.v[3 + k]));
+            near_b.v[k] -= grow;
+            near_b.v[3 + k] += 2.0 * grow;
+        }
+        std::vector<BoundingBox> reachable_a;
+        for (const BoundingBox& item : items_a) {
+            if (boxes_overlap(item.v, near_b.v)) reachable_a.push_back(item);
+        }
+        BoxTreeNode::build_root(tree_a, enclosing(reachable_a.data(), reachable_a.size()), reachable_a);
         BoxTreeNode::build_root(tree_b, box_b, items_b);
         for (std::size_t i = 0; i < rows_a.size(); ++i) {
             if (BoxTreeNode::overlaps(tree_b, pa.data() + 6 * i)) first_a.push_back(static_cast<std::int32_t>(i));
