@@ -257,15 +257,16 @@ std::unique_ptr<IBSP> IBSP::concatenate(IBSP& first, IBSP& second) {
         if (idx == nullptr) continue;
         for (std::int32_t i = 0; i < second.vertex_counts[p]; ++i) idx[i] += shift;
     }
-    // Splitting and cloning grow the working store by doubling: room for one
-    // doubling and a quarter more up front spares the copies of the first
-    // growths (a boolean of two large operands ends near twice its seed rows).
-    // Room that is never used is never touched, but once freed it is what the
-    // later steps take first, each of its pages then touched for the first
-    // time: more room makes the process larger.
-    const auto room = [](std::int32_t seeds) { return 5 * static_cast<std::size_t>(std::max(1, seeds)) / 2; };
-    const std::size_t vertex_room = room(first.seed_vertex_count + second.seed_vertex_count);
-    const std::size_t polygon_room = room(first.seed_polygon_count + second.seed_polygon_count);
+    // Splitting and cloning grow the working store by doubling; room made up
+    // front spares the copies of the first growths. Only cuts add vertices:
+    // room for one doubling. Rows are added by cuts and by the copies of
+    // cloned trees (a difference clones one operand's rows): room for one
+    // doubling and a quarter more. Room that is never used is never touched,
+    // but once freed it is what the later steps take first, each of its pages
+    // then touched for the first time: more room makes the process larger.
+    const auto seeds = [](std::int32_t count) { return static_cast<std::size_t>(std::max(1, count)); };
+    const std::size_t vertex_room = 2 * seeds(first.seed_vertex_count + second.seed_vertex_count);
+    const std::size_t polygon_room = 5 * seeds(first.seed_polygon_count + second.seed_polygon_count) / 2;
     out->positions.reserve(3 * vertex_room);
     out->colours.reserve(4 * vertex_room);
     out->planes.reserve(5 * polygon_room);
