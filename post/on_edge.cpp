@@ -91,6 +91,13 @@ bool weld_group_vertices_in_place(MSH& mesh) {
     if (!mesh.N.empty()) keep_values(mesh.N, 3, n, kept);
     renumber(mesh.I, first, remap);
     renumber(mesh.triangles, 0, remap);
+    // Welded groups are held until the optimise step ends: the vertex lists
+    // give back the room of the vertices merged away.
+    if (kept.size() < n) {
+        mesh.V.shrink_to_fit();
+        mesh.C.shrink_to_fit();
+        mesh.N.shrink_to_fit();
+    }
     return true;
 }
 
