@@ -265,17 +265,12 @@ void ChainIndex::split_cell(std::size_t cell, std::size_t first, std::size_t end
     }
     boxes.clear();
     boxes.shrink_to_fit();
-    // The parent's list is kept only for children without boxes, which use it as it is.
-    bool shared = false;
-    for (int o = 0; o < 8; ++o) shared = shared || parts[o].empty();
-    const std::int32_t list_id = shared ? keep_list(own, own_end) : -1;
+    // A child without boxes keeps no list (list -1): the points walked lie in
+    // the boxes, so at most a point rounded just outside its box lands there,
+    // and it takes the full walk as a point outside the indexed space does.
     for (int o = 0; o < 8; ++o) {
         const auto child = static_cast<std::size_t>(first_child + o);
-        if (parts[o].empty()) {
-            cells_[child].list = list_id;  // valid for the whole parent, so for this part of it
-        } else {
-            split_cell(child, own, own_end, parts[o], depth + 1);
-        }
+        if (!parts[o].empty()) split_cell(child, own, own_end, parts[o], depth + 1);
     }
     scratch_.resize(own);
 }
@@ -303,7 +298,7 @@ const ChainIndex::Cell* ChainIndex::leaf_of(double x, double y, double z) const 
         }
         c = &cells_[static_cast<std::size_t>(c->first_child + o)];
     }
-    return c;
+    return c->list >= 0 ? c : nullptr;
 }
 
 std::optional<std::span<const std::int32_t>> ChainIndex::affecting_list(double x, double y, double z) const {

@@ -40,7 +40,8 @@ public:
     void build(std::vector<double> boxes, int max_depth);
 
     // Appends to `out` the nodes that may affect a point at (x, y, z), ascending;
-    // every node when the point lies outside the indexed space.
+    // every node when the point lies outside the indexed space or away from
+    // every box the index was built around.
     void affecting(double x, double y, double z, std::vector<std::int32_t>& out) const;
 
     // Whether the box (min x, y, z, max x, y, z) lies within the indexed space.
@@ -50,7 +51,8 @@ public:
     INode* root() const { return nodes_.empty() ? nullptr : nodes_[0]; }
 
     // The sorted nodes that may affect a point at (x, y, z), or nothing when
-    // the point lies outside the indexed space (then every node may). Two
+    // the point lies outside the indexed space or away from every box the
+    // index was built around (then every node may). Two
     // points get the same list, or lists that end at different addresses.
     std::optional<std::span<const std::int32_t>> affecting_list(double x, double y, double z) const;
 
@@ -62,7 +64,7 @@ private:
         double lo[3];
         double hi[3];
         std::int32_t first_child = -1;  // eight consecutive cells, or -1 for a leaf
-        std::int32_t list = -1;         // leaf: its list of the nodes that may affect its points
+        std::int32_t list = -1;         // leaf: its list of the nodes that may affect its points (-1: every node)
     };
 
     struct Proof {
@@ -77,6 +79,8 @@ private:
     // Stores scratch_[first, end) as a list; returns its number.
     std::int32_t keep_list(std::size_t first, std::size_t end);
     std::span<const std::int32_t> list_of(std::int32_t list) const;
+    // The leaf holding the point, or null when the point lies outside the
+    // indexed space or in a leaf without a list (every node may affect it).
     const Cell* leaf_of(double x, double y, double z) const;
     // Point walk at node i, as INode::classify_point computes it.
     double classify_value(std::int32_t i, double x, double y, double z) const;

@@ -64,12 +64,21 @@ void size_polygon_columns(IBSP& store, std::size_t rows, bool room_only) {
     size(store.K, 1);
 }
 
+// Rows that two columns of the given widths both have room for, at most INT32_MAX.
+template <typename A, typename B>
+std::int64_t room_rows(const A& first, std::size_t first_width, const B& second, std::size_t second_width) {
+    const std::size_t rows = std::min(first.capacity() / first_width, second.capacity() / second_width);
+    return static_cast<std::int64_t>(std::min<std::size_t>(rows, INT32_MAX));
+}
+
 }  // namespace
 
 void IBSP::grow_vertices(IBSP& store) {
     const std::int64_t c = store.vertex_capacity >= 0 ? store.vertex_capacity : store.seed_vertex_count;
     // A store seeded without vertices starts from one row, so doubling makes room.
-    const std::int64_t grown = std::min<std::int64_t>(std::max<std::int64_t>(2 * c, 2), INT32_MAX);
+    std::int64_t grown = std::min<std::int64_t>(std::max<std::int64_t>(2 * c, 2), INT32_MAX);
+    // The first growth takes the room the columns already have (a working store's) when that is more.
+    if (store.vertex_capacity < 0) grown = std::max(grown, room_rows(store.positions, 3, store.colours, 4));
     store.vertex_capacity = static_cast<std::int32_t>(grown);
     // Room only: the columns hold the used rows, and each added row is
     // written once, so no page of the room is touched before it is needed.
@@ -79,7 +88,8 @@ void IBSP::grow_vertices(IBSP& store) {
 
 void IBSP::grow_polygons(IBSP& store) {
     const std::int64_t c = store.polygon_capacity >= 0 ? store.polygon_capacity : store.seed_polygon_count;
-    const std::int64_t grown = std::min<std::int64_t>(std::max<std::int64_t>(2 * c, 2), INT32_MAX);
+    std::int64_t grown = std::min<std::int64_t>(std::max<std::int64_t>(2 * c, 2), INT32_MAX);
+    if (store.polygon_capacity < 0) grown = std::max(grown, room_rows(store.planes, 5, store.index_arrays, 1));
     const auto n = static_cast<std::size_t>(grown);
     store.polygon_capacity = static_cast<std::int32_t>(grown);
     // Room only, as for the vertices.
@@ -247,12 +257,16 @@ std::unique_ptr<IBSP> IBSP::concatenate(IBSP& first, IBSP& second) {
         if (idx == nullptr) continue;
         for (std::int32_t i = 0; i < second.vertex_counts[p]; ++i) idx[i] += shift;
     }
-    // Splitting and cloning grow the working store by doubling: room for two
-    // doublings up front spares the copies of the first growths.
-    const std::size_t vertex_room =
-        4 * static_cast<std::size_t>(std::max(1, first.seed_vertex_count + second.seed_vertex_count));
-    const std::size_t polygon_room =
-        4 * static_cast<std::size_t>(std::max(1, first.seed_polygon_count + second.seed_polygon_count));
+    // Splitting and cloning grow the working store by doubling; room made up
+    // front spares the copies of the first growths. Only cuts add vertices:
+    // room for one doubling. Rows are added by cuts and by the copies of
+    // cloned trees (a difference clones one operand's rows): room for one
+    // doubling and a quarter more. Room that is never used is never touched,
+    // but once freed it is what the later steps take first, each of its pages
+    // then touched for the first time: more room makes the process larger.
+    const auto seeds = [](std::int32_t count) { return static_cast<std::size_t>(std::max(1, count)); };
+    const std::size_t vertex_room = 2 * seeds(first.seed_vertex_count + second.seed_vertex_count);
+    const std::size_t polygon_room = 5 * seeds(first.seed_polygon_count + second.seed_polygon_count) / 2;
     out->positions.reserve(3 * vertex_room);
     out->colours.reserve(4 * vertex_room);
     out->planes.reserve(5 * polygon_room);

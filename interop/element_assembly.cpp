@@ -118,7 +118,8 @@ bool build_element(const std::string& text, const CCPP* prefix, std::size_t i, E
     EvaluationResult result = prefix != nullptr && prefix->mode == kernel_settings.mesh_mode
                                   ? CORE::evaluate_script(text, *prefix, true)
                                   : stages.assemble_mesh(text);
-    MSH working = MSH::copy(result.mesh);
+    // The result is not read again: its mesh is taken, not copied.
+    MSH working = std::move(result.mesh);
     const std::int64_t assembly_end = clock_ns();
     bool any_part = false;
     for (const MSH& part : result.parts) any_part = any_part || has_vertex(part);

@@ -90,11 +90,11 @@ void execute_operations(DTS* frame, const std::vector<Operation>& operations, bo
     if (post_stage_active == 0) profile_counters.core_end = PROFILE::now_ns();
 }
 
-void gather_result(const Entity* result, MSH& mesh, std::vector<MSH>& parts) {
+void gather_result(const Entity* result, MSH& mesh, std::vector<MSH>& parts, bool take_mesh) {
     if (result == nullptr || result->type == ET::UNDEFINED) return;
-    if (const MSH* m = mesh_of(result)) {
-        // Moved in: a large result is not held once more beside the store.
-        mesh = mesh_out_of_store(*m);
+    if (MSH* m = mesh_of(result)) {
+        // A large result is not held once more beside the store.
+        mesh = take_mesh && m->host == nullptr ? std::move(*m) : mesh_out_of_store(*m);
     } else if (const SHP* s = shape_of(result)) {
         mesh = MSH::from_shape(*s, 0, 'x', 'y');
     } else if (const ARY* array = array_value(result)) {
@@ -214,7 +214,8 @@ EvaluationResult evaluate(const std::string& text, const CCPP* ccpp, bool flag) 
     } else {
         run_statements(&root, text);
     }
-    gather_result(root.result, mesh, parts);
+    // The store goes next: a mesh result leaves it without a copy.
+    gather_result(root.result, mesh, parts, true);
 
     EvaluationResult result;
     result.mesh = std::move(mesh);

@@ -48,6 +48,8 @@ std::vector<Operation> prefixed_run_list(const std::vector<Operation>& script_op
 
 // Turns a root frame's result entity into the result mesh and parts (meshes
 // copied out of the store, fragment views materialised, grey default colour).
-void gather_result(const Entity* result, MSH& mesh, std::vector<MSH>& parts);
+// With `take_mesh` a single mesh result that is no fragment view is moved out
+// of the store instead of copied (for a caller that releases the store next).
+void gather_result(const Entity* result, MSH& mesh, std::vector<MSH>& parts, bool take_mesh = false);
 
 }  // namespace CORE

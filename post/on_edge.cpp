@@ -21,17 +21,19 @@ std::size_t first_vertex_entry(const MSH& mesh) {
     return start < mesh.I.size() ? start : mesh.I.size();
 }
 
-// The kept vertices' `width` values of a per-vertex list; empty when the list is
-// empty or does not hold `width` values for every vertex.
-std::vector<double> kept_values(const std::vector<double>& values, std::size_t width, std::size_t vertex_count,
-                                const std::vector<std::size_t>& kept) {
-    std::vector<double> result;
-    if (values.size() < width * vertex_count) return result;
-    result.reserve(width * kept.size());
-    for (const std::size_t j : kept) {
-        for (std::size_t k = 0; k < width; ++k) result.push_back(values[width * j + k]);
+// Keeps the kept vertices' `width` values of a per-vertex list, moved down in
+// place (kept indices rise and never fall below their new position); empties
+// the list when it does not hold `width` values for every vertex.
+void keep_values(std::vector<double>& values, std::size_t width, std::size_t vertex_count,
+                 const std::vector<std::size_t>& kept) {
+    if (values.size() < width * vertex_count) {
+        values.clear();
+        return;
     }
-    return result;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        for (std::size_t k = 0; k < width; ++k) values[width * i + k] = values[width * kept[i] + k];
+    }
+    values.resize(width * kept.size());
 }
 
 // Replaces every entry naming a vertex in [0, remap size) by its new index.
@@ -46,8 +48,8 @@ void renumber(std::vector<std::int32_t>& entries, std::size_t from, const std::v
 
 }  // namespace
 
-MSH weld_group_vertices(MSH& mesh) {
-    if (mesh.V.empty()) return MSH{};
+bool weld_group_vertices_in_place(MSH& mesh) {
+    if (mesh.V.empty()) return false;
 
     // Three coordinates are read per vertex, so the count never exceeds |V| / 3.
     std::size_t n = mesh.V.size() / 3;
@@ -63,7 +65,6 @@ MSH weld_group_vertices(MSH& mesh) {
     build_weld_grid(mesh.V, true);
     std::vector<std::int32_t> remap(n, -1);
     std::vector<std::size_t> kept;
-    std::vector<double> points;
     for (std::size_t j = 0; j < n; ++j) {
         if (uses[j] == 0) continue;
         const double x = mesh.V[3 * j];
@@ -78,14 +79,30 @@ MSH weld_group_vertices(MSH& mesh) {
         insert_weld_vertex(index, x, y, z);
         remap[j] = index;
         kept.push_back(j);
-        points.insert(points.end(), {x, y, z});
+        // Kept vertices move down in place: the index written never passes the one read.
+        const auto k = 3 * static_cast<std::size_t>(index);
+        mesh.V[k] = x;
+        mesh.V[k + 1] = y;
+        mesh.V[k + 2] = z;
     }
 
-    mesh.V = std::move(points);
-    if (!mesh.C.empty()) mesh.C = kept_values(mesh.C, 4, n, kept);
-    if (!mesh.N.empty()) mesh.N = kept_values(mesh.N, 3, n, kept);
+    mesh.V.resize(3 * kept.size());
+    if (!mesh.C.empty()) keep_values(mesh.C, 4, n, kept);
+    if (!mesh.N.empty()) keep_values(mesh.N, 3, n, kept);
     renumber(mesh.I, first, remap);
     renumber(mesh.triangles, 0, remap);
+    // Welded groups are held until the optimise step ends: the vertex lists
+    // give back the room of the vertices merged away.
+    if (kept.size() < n) {
+        mesh.V.shrink_to_fit();
+        mesh.C.shrink_to_fit();
+        mesh.N.shrink_to_fit();
+    }
+    return true;
+}
+
+MSH weld_group_vertices(MSH& mesh) {
+    if (!weld_group_vertices_in_place(mesh)) return MSH{};
     return MSH::copy(mesh);
 }
 

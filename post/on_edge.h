@@ -19,9 +19,12 @@ namespace POST {
 // Merges coincident used vertices of a 3-D mesh through the weld grid (the lowest
 // index survives), drops vertices that no face uses and renumbers the index list
 // and the cached triangle list; colours and normals follow their vertices. The mesh
-// is rewritten in place and a copy of it (same serial) is the result. A mesh
-// without coordinates gives a new empty mesh and is left as it is. The weld grid
-// is left built (the optimise step clears it).
+// is rewritten in place; false (and the mesh left as it is) when it has no
+// coordinates. The weld grid is left built (the optimise step clears it).
+bool weld_group_vertices_in_place(MSH& mesh);
+
+// weld_group_vertices_in_place, and a copy of the welded mesh (same serial) as
+// the result; a mesh without coordinates gives a new empty mesh.
 MSH weld_group_vertices(MSH& mesh);
 
 // True when V lies strictly between the edge ends A and B: computed in extended

@@ -233,7 +233,7 @@ void insert_t_junctions(MSH& work) {
     if (!work.N.empty()) append_copies(work.N, 3, n, sources);
 
     work.I = std::move(I);
-    work = POST::weld_group_vertices(work);
+    if (!POST::weld_group_vertices_in_place(work)) work = MSH{};
 }
 
 std::array<IntegerList*, 6> every_work_list() {

@@ -158,7 +158,8 @@ void optimise_operand(const MSH& operand, std::vector<MSH>& groups_out) {
         MSH group = MSH::merge(members);
         // The merged group holds the sets' data: their storage goes now.
         for (MSH* member : members) *member = MSH{};
-        groups_out.push_back(POST::weld_group_vertices(group));
+        if (!POST::weld_group_vertices_in_place(group)) group = MSH{};
+        groups_out.push_back(std::move(group));
     }
 }
 

@@ -131,6 +131,39 @@ TEST(IbspStore, ConcatenateShiftsTheSecondStoreInPlace) {
     }
 }
 
+// The working store has room for its first growth: the growth takes that room
+// instead of reallocating the columns, and later growths double from it.
+TEST(IbspStore, FirstGrowthOfAJointStoreUsesItsRoom) {
+    IBSP a = store_of(CSGTEST::sphere(0, 0, 0, 1, 16, 9));
+    IBSP b = store_of(CSGTEST::sphere(0.5, 0, 0, 1, 16, 9));
+    auto joint = IBSP::concatenate(a, b);
+    const std::int32_t seed_vertices = joint->seed_vertex_count;
+    const std::int32_t seed_polygons = joint->seed_polygon_count;
+    const double* positions = joint->positions.data();
+    const double* planes = joint->planes.data();
+    const auto vertex_room = static_cast<std::int32_t>(joint->positions.capacity() / 3);
+    const auto polygon_room = static_cast<std::int32_t>(joint->index_arrays.capacity());
+    IBSP::add_vertex(*joint, 1, 2, 3, 0.1, 0.2, 0.3, 0.4);
+    std::int32_t* idx = IBSP::allocate_indices(*joint, 3);
+    for (int k = 0; k < 3; ++k) idx[k] = k;
+    IBSP::add_polygon(*joint, 0, idx, 3);
+    EXPECT_GE(vertex_room, 2 * seed_vertices);
+    EXPECT_GE(polygon_room, 2 * seed_polygons);
+    EXPECT_EQ(joint->vertex_capacity, vertex_room);
+    EXPECT_EQ(joint->polygon_capacity, polygon_room);
+    EXPECT_EQ(joint->positions.data(), positions);
+    EXPECT_EQ(joint->planes.data(), planes);
+    // Rows up to the capacity fit without moving the columns.
+    while (joint->vertex_count + 1 < joint->vertex_capacity) IBSP::add_vertex(*joint, 0, 0, 0, 0, 0, 0, 1);
+    while (joint->polygon_count + 1 < joint->polygon_capacity) IBSP::add_polygon(*joint, 0, idx, 3);
+    EXPECT_EQ(joint->positions.data(), positions);
+    EXPECT_EQ(joint->planes.data(), planes);
+    const std::int32_t room = joint->polygon_capacity;
+    IBSP::add_polygon(*joint, 0, idx, 3);
+    EXPECT_EQ(joint->polygon_capacity, 2 * room);
+    EXPECT_EQ(joint->index_arrays.back(), idx);
+}
+
 TEST(IbspStore, RenumberIdsPlacesTheSecondOperandAbove) {
     struct Case {
         std::vector<std::int32_t> first, second, expected;

@@ -31,6 +31,15 @@ protected:
         run.cache().shapes.push_back(SHP::init({0, 0, 1, 0, 1, 1, 0, 1}, 2, 1, 1));
         return CORE::make_entity(f, ET::SHP, &run.cache().shapes.back());
     }
+    // A view selecting one of the two faces of a stored host square.
+    Entity* fragment_view(MSH*& host) {
+        host = store_mesh(MSH::init({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, {0, 1, 2, 1, 3, 2}, 3, 3));
+        host->K = {1, 2};
+        MSH view = MSH::init({}, {0}, 0, 3);
+        view.host = host;
+        view.K = {2};
+        return CORE::make_entity(f, ET::MSH, store_mesh(std::move(view)));
+    }
     Entity* array(const std::vector<Entity*>& items) {
         return CORE::make_entity(f, ET::ARY, CORE::make_generic_array(f, items));
     }
@@ -60,6 +69,40 @@ TEST_F(ResultTest, MeshIsCopiedAndColouredGreyOnlyWhenUncoloured) {
     ASSERT_EQ(coloured.C.size(), 12u);
     EXPECT_EQ(coloured.C[0], 1.0);
     EXPECT_EQ(coloured.C[1], 0.0);
+}
+
+// A caller that releases the store next takes a mesh result out of it
+// instead of copying it; a fragment view is still materialised from its host,
+// which stays as it is, and arrays of meshes are still copied.
+TEST_F(ResultTest, TakenMeshResultLeavesTheStoreWithoutACopy) {
+    Entity* m = triangle(2);
+    const std::vector<double> corners = static_cast<MSH*>(m->value)->V;
+    const std::int64_t serial = static_cast<MSH*>(m->value)->serial;
+    MSH mesh = MSH::init({}, {}, -1, -1);
+    std::vector<MSH> parts;
+    CORE::gather_result(m, mesh, parts, true);
+    EXPECT_EQ(mesh.V, corners);
+    EXPECT_EQ(mesh.serial, serial);
+    EXPECT_TRUE(is_grey(mesh));
+    EXPECT_TRUE(static_cast<MSH*>(m->value)->V.empty());
+
+    MSH* host = nullptr;
+    Entity* v = fragment_view(host);
+    MSH taken = MSH::init({}, {}, -1, -1);
+    testing::internal::CaptureStdout();
+    CORE::gather_result(v, taken, parts, true);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(taken.host, nullptr);
+    EXPECT_EQ(MSH::face_count(taken), 1);
+    EXPECT_EQ(host->V.size(), 12u);
+    EXPECT_EQ(static_cast<MSH*>(v->value)->host, host);
+
+    Entity* a = triangle(0);
+    MSH none = MSH::init({}, {}, -1, -1);
+    CORE::gather_result(array({a, a}), none, parts, true);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[1].V, parts[0].V);
+    EXPECT_EQ(static_cast<MSH*>(a->value)->V.size(), 9u);
 }
 
 TEST_F(ResultTest, ArrayOfMeshesBecomesNumberedParts) {
@@ -123,12 +166,8 @@ TEST_F(ResultTest, OutlineResultIsPlacedInThePlaneAndOtherValuesGiveNothing) {
 }
 
 TEST_F(ResultTest, FragmentViewResultIsMaterialised) {
-    MSH* host = store_mesh(MSH::init({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, {0, 1, 2, 1, 3, 2}, 3, 3));
-    host->K = {1, 2};
-    MSH view = MSH::init({}, {0}, 0, 3);
-    view.host = host;
-    view.K = {2};
-    Entity* v = CORE::make_entity(f, ET::MSH, store_mesh(std::move(view)));
+    MSH* host = nullptr;
+    Entity* v = fragment_view(host);
     MSH mesh = MSH::init({}, {}, -1, -1);
     std::vector<MSH> parts;
     testing::internal::CaptureStdout();

@@ -119,6 +119,8 @@ TEST(WeldGroupVertices, EmptyMeshGivesNewEmptyMesh) {
     mesh.D = 3;
     mesh.I = {0};
     const std::int64_t serial = mesh.serial;
+    EXPECT_FALSE(POST::weld_group_vertices_in_place(mesh));
+    EXPECT_EQ(mesh.I, (std::vector<std::int32_t>{0}));
     const MSH result = POST::weld_group_vertices(mesh);
     EXPECT_NE(result.serial, serial);
     EXPECT_EQ(result.T, -1);
