@@ -101,6 +101,23 @@ TEST(ArraySlice, ThreeDimensionsKeepTheInnerExtents) {
     EXPECT_EQ(ARY::to_text(ARY::slice(cube, 1)), "I{I{12,13,14,15},I{16,17,18,19},I{20,21,22,23}}");
 }
 
+// The rows of a typesafe array are written level by level from its own
+// extents: every level of four dimensions, and a value with as many extents as
+// the walk follows written in full while one more extent is cut off.
+TEST(ArrayText, TypesafeRowsFollowEveryExtentUpToTheWalkDepth) {
+    Arrays t;
+    EXPECT_EQ(ARY::to_text(Arrays::of(t.ints({0, 1, 2, 3, 4, 5, 6, 7}, {2, 1, 2, 2}))),
+              "I{I{I{I{0,1},I{2,3}}},I{I{I{4,5},I{6,7}}}}");
+    const std::size_t depth = CORE::max_walk_depth;
+    std::string opened;
+    for (std::size_t k = 0; k < depth; ++k) {
+        opened += "I{";
+    }
+    const std::string closed(depth, '}');
+    EXPECT_EQ(ARY::to_text(Arrays::of(t.ints({7}, Ints(depth, 1)))), opened + "7" + closed);
+    EXPECT_EQ(ARY::to_text(Arrays::of(t.ints({7}, Ints(depth + 1, 1)))), opened + "..." + closed);
+}
+
 struct IndexCase {
     const char* array;
     Ints indices;
