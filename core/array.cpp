@@ -221,21 +221,30 @@ ARY* make_typesafe_string_array(DTS* frame, std::int64_t n, const std::vector<st
 
 // ---- slicing and index checks ----
 
-ARY ARY::slice(const ARY& array, std::int32_t index) {
+ARY ARY::slice(const ARY& array, std::int32_t index) { return slice(array, std::span<const std::int32_t>(&index, 1)); }
+
+ARY ARY::slice(const ARY& array, std::span<const std::int32_t> indices) {
     ARY view;
     view.element_type = array.element_type;
     view.data = array.data;
     view.typesafe = array.typesafe;
     view.typed_block = array.typed_block;
-    const std::int32_t rows = array.dimensions.empty() ? 0 : array.dimensions.front();
-    // Rows of an array without extents, or of no rows, cover nothing.
-    const std::int32_t row_count = rows > 0 ? array.count / rows : 0;
-    view.count = row_count;
-    view.offset = static_cast<std::int32_t>(static_cast<std::int64_t>(array.offset) +
-                                            static_cast<std::int64_t>(index) * row_count);
-    if (array.dimensions.size() >= 3) {
-        view.dimensions.assign(array.dimensions.begin() + 1, array.dimensions.end());
+    std::int32_t offset = array.offset;
+    std::int32_t count = array.count;
+    std::span<const std::int32_t> extents = array.dimensions;
+    for (const std::int32_t index : indices) {
+        const std::int32_t rows = extents.empty() ? 0 : extents.front();
+        // Rows of an array without extents, or of no rows, cover nothing.
+        const std::int32_t row_count = rows > 0 ? count / rows : 0;
+        offset =
+            static_cast<std::int32_t>(static_cast<std::int64_t>(offset) + static_cast<std::int64_t>(index) * row_count);
+        count = row_count;
+        // A row of fewer than two remaining extents is flat.
+        extents = extents.size() >= 3 ? extents.subspan(1) : std::span<const std::int32_t>{};
     }
+    view.count = count;
+    view.offset = offset;
+    view.dimensions.assign(extents.begin(), extents.end());
     view.view = 1;
     view.mark = 0;
     return view;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,9 @@ struct ARY {
 
     // The view of row i of the outermost dimension (not stored, index not tested).
     static ARY slice(const ARY& array, std::int32_t index);
+    // The view reached by slicing once per index, in order; the extents are
+    // copied once instead of once per index (not stored, indices not tested).
+    static ARY slice(const ARY& array, std::span<const std::int32_t> indices);
 
     // Whether the indices address an element or a sub-array.
     static bool index_in_range(const ARY& array, const std::vector<std::int32_t>& indices);

@@ -3,6 +3,7 @@
 // is written as "..." instead of being followed forever.
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,15 @@ namespace {
 
 // The arrays and maps on the path from the outermost value to the one being written.
 using Path = std::vector<const void*>;
+
+// The values of a typesafe array or of one of its rows: `count` values from
+// block position `offset`, and the extents of the row, outermost first (a part
+// of the array's own extents; empty for a flat row).
+struct RowView {
+    std::int32_t offset = 0;
+    std::int32_t count = 0;
+    std::span<const std::int32_t> extents;
+};
 
 // Whether the text of `record` is written as "...": it is already on the path
 // (a value that contains itself), or the path is as deep as a walk may go.
@@ -138,14 +148,14 @@ void append_entity(std::string& out, const Entity& entity, Path& path) {
     }
 }
 
-// The covered values of a one-dimensional typesafe array or view, separated by ",".
+// The covered values of a one-dimensional typesafe row, separated by ",".
 template <typename Block, typename Write>
-void append_block_values(std::string& out, const ARY& array, const Block* block, Write write) {
+void append_block_values(std::string& out, const RowView& row, const Block* block, Write write) {
     if (block == nullptr) {
         return;
     }
-    const std::int64_t first = array.offset < 0 ? 0 : array.offset;
-    std::int64_t last = first + array.count;
+    const std::int64_t first = row.offset < 0 ? 0 : row.offset;
+    std::int64_t last = first + row.count;
     if (last > block->size()) {
         last = block->size();  // never read past the block
     }
@@ -157,38 +167,38 @@ void append_block_values(std::string& out, const ARY& array, const Block* block,
     }
 }
 
-void append_typesafe_flat(std::string& out, const ARY& array) {
+void append_typesafe_flat(std::string& out, const ARY& array, const RowView& row) {
     switch (array.element_type) {
         case ET::INT:
-            append_block_values(out, array, ARY::int_block(array), [&](const IntBlock* b, std::int64_t i) {
+            append_block_values(out, row, ARY::int_block(array), [&](const IntBlock* b, std::int64_t i) {
                 out += std::to_string(b->values[static_cast<std::size_t>(i)]);
             });
             return;
         case ET::DBL:
-            append_block_values(out, array, ARY::double_block(array), [&](const DoubleBlock* b, std::int64_t i) {
+            append_block_values(out, row, ARY::double_block(array), [&](const DoubleBlock* b, std::int64_t i) {
                 out += CORE::double_text(b->values[static_cast<std::size_t>(i)]);
             });
             return;
         case ET::LNG:
-            append_block_values(out, array, ARY::long_block(array), [&](const LongBlock* b, std::int64_t i) {
+            append_block_values(out, row, ARY::long_block(array), [&](const LongBlock* b, std::int64_t i) {
                 out += std::to_string(b->values[static_cast<std::size_t>(i)]);
                 out += 'L';
             });
             return;
         case ET::BLN:
-            append_block_values(out, array, ARY::bool_block(array), [&](const BoolBlock* b, std::int64_t i) {
+            append_block_values(out, row, ARY::bool_block(array), [&](const BoolBlock* b, std::int64_t i) {
                 out += b->get(i) ? VALUE_TEXT::true_text : VALUE_TEXT::false_text;
             });
             return;
         case ET::CHR:
-            append_block_values(out, array, ARY::char_block(array), [&](const CharBlock* b, std::int64_t i) {
+            append_block_values(out, row, ARY::char_block(array), [&](const CharBlock* b, std::int64_t i) {
                 out += '\'';
                 out += b->values[static_cast<std::size_t>(i)];
                 out += '\'';
             });
             return;
         case ET::STR:
-            append_block_values(out, array, ARY::string_block(array), [&](const StringBlock* b, std::int64_t i) {
+            append_block_values(out, row, ARY::string_block(array), [&](const StringBlock* b, std::int64_t i) {
                 out += '"';
                 out += b->values[static_cast<std::size_t>(i)];
                 out += '"';
@@ -199,35 +209,57 @@ void append_typesafe_flat(std::string& out, const ARY& array) {
     }
 }
 
+// The text of one row of the typesafe `array` (the array itself at the top).
+// Each level of rows is one level of the path, so a value with very many
+// extents is cut off at the walk depth like any deep value; the rows are
+// written in place, without building a row array per level.
+void append_typesafe_row(std::string& out, const ARY& array, const RowView& row, Path& path) {
+    const std::size_t code = type_index(array.element_type);
+    if (code < entity_type_short_names.size()) {
+        out += entity_type_short_names[code];
+    }
+    out += '{';
+    if (row.count > 0 && array.data != nullptr) {
+        if (row.extents.empty()) {
+            append_typesafe_flat(out, array, row);
+        } else {
+            path.push_back(&array);
+            const std::int32_t rows = row.extents.front();
+            // Rows of no rows cover nothing; below two extents a row is flat.
+            const std::int32_t row_count = rows > 0 ? row.count / rows : 0;
+            const std::span<const std::int32_t> inner =
+                row.extents.size() >= 3 ? row.extents.subspan(1) : std::span<const std::int32_t>{};
+            for (std::int32_t i = 0; i < rows; ++i) {
+                if (i > 0) {
+                    out += ',';
+                }
+                if (path.size() >= CORE::max_walk_depth) {
+                    out += VALUE_TEXT::repeated;
+                    continue;
+                }
+                const RowView inner_row{static_cast<std::int32_t>(static_cast<std::int64_t>(row.offset) +
+                                                                  static_cast<std::int64_t>(i) * row_count),
+                                        row_count, inner};
+                append_typesafe_row(out, array, inner_row, path);
+            }
+            path.pop_back();
+        }
+    }
+    out += '}';
+}
+
 void append_array(std::string& out, const ARY& array, Path& path) {
     if (on_path(path, &array)) {
         out += VALUE_TEXT::repeated;
         return;
     }
     if (array.typesafe != 0) {
-        const std::size_t code = type_index(array.element_type);
-        if (code < entity_type_short_names.size()) {
-            out += entity_type_short_names[code];
-        }
+        append_typesafe_row(out, array, RowView{array.offset, array.count, array.dimensions}, path);
+        return;
     }
     out += '{';
     if (array.count > 0 && array.data != nullptr) {
-        if (array.typesafe != 0) {
-            if (array.dimensions.empty()) {
-                append_typesafe_flat(out, array);
-            } else {
-                // Rows are slices sharing the block: no cycle, but one level per extent.
-                path.push_back(&array);
-                const std::int32_t rows = array.dimensions.front();
-                for (std::int32_t i = 0; i < rows; ++i) {
-                    if (i > 0) {
-                        out += ',';
-                    }
-                    append_array(out, ARY::slice(array, i), path);
-                }
-                path.pop_back();
-            }
-        } else if (const auto* items = ARY::elements(array)) {
+        if (const auto* items = ARY::elements(array)) {
             path.push_back(&array);
             bool first = true;
             for (const Entity* element : *items) {

@@ -76,8 +76,7 @@ Entity* access_typesafe(DTS* frame, const ARY& array, const std::vector<std::int
     if ((indices.size() == 1 && array.dimensions.empty()) || indices.size() == array.dimensions.size()) {
         return read_element(frame, array, typesafe_position(array, indices));
     }
-    ARY view = ARY::slice(array, indices[0]);
-    for (std::size_t j = 1; j < indices.size(); ++j) view = ARY::slice(view, indices[j]);
+    ARY view = ARY::slice(array, indices);
     DTS_EntityCache* store = store_of(frame);
     if (store == nullptr) return nullptr;
     store->arrays.push_back(std::move(view));

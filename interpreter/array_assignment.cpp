@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <optional>
+#include <span>
 
 #include "core/entity_cache.h"
 #include "core/util.h"
@@ -170,9 +171,7 @@ bool write_group(const ARY& target, const ARY& value, std::int64_t offset, std::
 }
 
 ARY cut(const ARY& array, const std::vector<std::int32_t>& indices, std::size_t count) {
-    ARY view = ARY::slice(array, indices[0]);
-    for (std::size_t j = 1; j < count; ++j) view = ARY::slice(view, indices[j]);
-    return view;
+    return ARY::slice(array, std::span<const std::int32_t>(indices).first(count));
 }
 
 bool assign_typesafe(const ARY& array, const std::vector<std::int32_t>& indices, Entity* value,

@@ -101,6 +101,62 @@ TEST(ArraySlice, ThreeDimensionsKeepTheInnerExtents) {
     EXPECT_EQ(ARY::to_text(ARY::slice(cube, 1)), "I{I{12,13,14,15},I{16,17,18,19},I{20,21,22,23}}");
 }
 
+// Slicing by several indices at once gives the view that slicing once per
+// index gives, also for a value with many extents.
+TEST(ArraySlice, SeveralIndicesMatchSlicingOncePerIndex) {
+    Arrays t;
+    Ints values(24);
+    std::iota(values.begin(), values.end(), 0);
+    ARY& grid = Arrays::of(t.ints(values, {2, 3, 2, 2}));
+    struct Case {
+        Ints indices;
+        std::int32_t offset;
+        std::int32_t count;
+        Ints dimensions;
+    };
+    const std::vector<Case> cases = {
+        {{1}, 12, 12, {3, 2, 2}}, {{1, 2}, 20, 4, {2, 2}}, {{1, 2, 1}, 22, 2, {}}, {{0, 1, 1}, 6, 2, {}}};
+    for (const Case& c : cases) {
+        const ARY once = ARY::slice(grid, c.indices);
+        ARY chained = ARY::slice(grid, c.indices[0]);
+        for (std::size_t j = 1; j < c.indices.size(); ++j) {
+            chained = ARY::slice(chained, c.indices[j]);
+        }
+        for (const ARY* view : std::vector<const ARY*>{&once, &chained}) {
+            EXPECT_EQ(view->offset, c.offset) << c.indices.size();
+            EXPECT_EQ(view->count, c.count) << c.indices.size();
+            EXPECT_EQ(view->dimensions, c.dimensions) << c.indices.size();
+            EXPECT_EQ(view->view, 1);
+            EXPECT_EQ(view->data, grid.data);
+        }
+        EXPECT_EQ(ARY::to_text(once), ARY::to_text(chained));
+    }
+
+    ARY* ones = CORE::make_typesafe_int_array(t.f, 1, Ints(20000, 1));
+    ASSERT_NE(ones, nullptr);
+    const ARY deep = ARY::slice(*ones, Ints(19990, 0));
+    EXPECT_EQ(deep.dimensions, Ints(10, 1));
+    EXPECT_EQ(deep.count, 1);
+    EXPECT_EQ(ARY::slice(*ones, Ints(19999, 0)).dimensions, Ints{});
+}
+
+// The rows of a typesafe array are written level by level from its own
+// extents: every level of four dimensions, and a value with as many extents as
+// the walk follows written in full while one more extent is cut off.
+TEST(ArrayText, TypesafeRowsFollowEveryExtentUpToTheWalkDepth) {
+    Arrays t;
+    EXPECT_EQ(ARY::to_text(Arrays::of(t.ints({0, 1, 2, 3, 4, 5, 6, 7}, {2, 1, 2, 2}))),
+              "I{I{I{I{0,1},I{2,3}}},I{I{I{4,5},I{6,7}}}}");
+    const std::size_t depth = CORE::max_walk_depth;
+    std::string opened;
+    for (std::size_t k = 0; k < depth; ++k) {
+        opened += "I{";
+    }
+    const std::string closed(depth, '}');
+    EXPECT_EQ(ARY::to_text(Arrays::of(t.ints({7}, Ints(depth, 1)))), opened + "7" + closed);
+    EXPECT_EQ(ARY::to_text(Arrays::of(t.ints({7}, Ints(depth + 1, 1)))), opened + "..." + closed);
+}
+
 struct IndexCase {
     const char* array;
     Ints indices;

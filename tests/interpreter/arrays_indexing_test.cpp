@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"m = INT[2][3]; x = m[1][2];", "0", ""}, IndexCase{"m = INT[2][3]; x = m[1];", "I{0,0,0}", ""},
         IndexCase{"m = INT[2][3]; v = m[1]; v[0] = 5; x = m[1][0];", "5", ""},
         IndexCase{"c = L[2][3][4]; c[1][2][3] = 7L; v = c[1]; x = v[2][3];", "7L", ""},
+        IndexCase{"c = INT[2][2][2][2]; c[1][0][1][1] = 7; x = c[1][0];", "I{I{0,0},I{0,7}}", ""},
         IndexCase{"k = 1; a = {10, 20}; x = a[k];", "20", ""}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"x = D[3]; x[0] = 2; x[1] = 5L;", "D{2,5,0}", ""},
         IndexCase{"x = INT[2][3]; x[1][2] = 7;", "I{I{0,0,0},I{0,0,7}}", ""},
         IndexCase{"x = INT[2][3]; x[1] = {1, 2, 3};", "I{I{0,0,0},I{1,2,3}}", ""},
+        IndexCase{"x = INT[2][2][2][2]; x[1][0] = {{1, 2}, {3, 4}};",
+                  "I{I{I{I{0,0},I{0,0}},I{I{0,0},I{0,0}}},I{I{I{1,2},I{3,4}},I{I{0,0},I{0,0}}}}", ""},
         IndexCase{"x = INT[2][3]; x[1] = {1, 2};", "I{I{0,0,0},I{0,0,0}}",
                   "} : RHS-RANKS MUST MATCH LHS-RANKS : ASSIGNMENT OPERATION DISCARDED ]"},
         IndexCase{"x = INT[2][3]; x[1] = 7;", "I{I{0,0,0},I{0,0,0}}",
@@ -88,6 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "UNSUPPORTED TYPESAFE-ARRAY GROUP-ACCESS CASE"},
         IndexCase{"x = {INT[2][3], 1}; x[0][1] = {4, 5, 6};", "{I{I{0,0,0},I{4,5,6}},1}", ""},
         IndexCase{"x = {INT[2][3], 1}; x[0][1][2] = 9;", "{I{I{0,0,0},I{0,0,9}},1}", ""},
+        IndexCase{"x = {INT[2][2][2], 1}; x[0][1][0] = {5, 6};", "{I{I{I{0,0},I{0,0}},I{I{5,6},I{0,0}}},1}", ""},
         IndexCase{"x = {INT[2][3], 1}; x[0][1] = 9;", "{I{I{0,0,0},I{0,0,0}},1}",
                   " : INCOMPATABILITY : ASSIGNMENT OPERATION DISCARDED ]"},
         IndexCase{"x = {INT[2][3], 1}; x[0][1][2] = 2.5;", "{I{I{0,0,0},I{0,0,0}},1}",
