@@ -169,7 +169,8 @@ struct Fixture {
 
 // Analytic volumes: the turned cubes from the overlap of a unit square and its
 // copy turned by 1e-6 degrees; the slabs from the areas of their overlaps; the
-// chain of boxes from the polar integral of the star-shaped union.
+// chain of boxes from the polar integral of the star-shaped union; the
+// prisms turned about their axis from the area of the 13-gon.
 const std::vector<Fixture> fixtures = {
     {"cubes_turned_union.keth", 1.000000008726646, 1e-6},
     {"cubes_turned_difference.keth", 8.726646072e-9, 1e-9},
@@ -184,6 +185,7 @@ const std::vector<Fixture> fixtures = {
     {"sphere_and_cylinder_seam.keth", no_value, 0},
     {"boxes_turned_chain.keth", 0.9485663088, 1e-6},
     {"boxes_turned_chain_fine.keth", 0.376358983605, 1e-6},
+    {"cylinders_turned_about_axis_union.keth", 1.1327627318567, 1e-9},
 };
 
 TEST(NearCoincidentBooleans, FixturesGiveClosedSolidsOfTheRightVolume) {
