@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "csg/closed_surface.h"
@@ -124,10 +125,16 @@ IBSP weld_vertices(const IBSP& store, double radius) {
     return IBSP::used_subset(moved, kept);
 }
 
-double thickness_bound(const IBSP& store) {
-    // Volume and area of the polygons (fans from their first corners).
-    double volume = 0;
+namespace {
+
+struct Measure {
+    double volume = 0;  // signed, positive for an outward-facing surface
     double area = 0;
+};
+
+// Volume and area of the polygons (fans from their first corners).
+Measure measure(const IBSP& store) {
+    Measure m;
     const std::size_t rows = store.index_arrays.size();
     for (std::size_t r = 0; r < rows; ++r) {
         const std::int32_t* idx = store.index_arrays[r];
@@ -140,20 +147,55 @@ double thickness_bound(const IBSP& store) {
             const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
             const double vx = c[0] - a[0], vy = c[1] - a[1], vz = c[2] - a[2];
             const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
-            area += 0.5 * std::sqrt((cx * cx + cy * cy) + cz * cz);
-            volume += sign * ((a[0] * cx + a[1] * cy) + a[2] * cz) / 6.0;
+            m.area += 0.5 * std::sqrt((cx * cx + cy * cy) + cz * cz);
+            m.volume += sign * ((a[0] * cx + a[1] * cy) + a[2] * cz) / 6.0;
         }
     }
-    return area > 0 ? std::fabs(volume) / area : 0.0;
+    return m;
 }
+
+// Whether the weld laid parts of the surface onto each other: a directed edge
+// (in the polygons' orientation) that two polygons use, or two polygons on the
+// same corners (the two faces of a layer welded flat).
+bool layers_collapsed(const IBSP& store) {
+    std::unordered_map<std::uint64_t, int> directed;
+    std::unordered_map<std::uint64_t, std::vector<std::vector<std::int32_t>>> corner_sets;
+    std::vector<std::int32_t> corners;
+    for (std::size_t r = 0; r < store.index_arrays.size(); ++r) {
+        const std::int32_t n = corner_count(store, r);
+        if (n < 3) continue;
+        const std::int32_t* idx = store.index_arrays[r];
+        const bool reversed = !(store.planes[5 * r + 4] > 0);
+        for (std::int32_t i = 0; i < n; ++i) {
+            auto from = static_cast<std::uint32_t>(idx[i]);
+            auto to = static_cast<std::uint32_t>(idx[(i + 1) % n]);
+            if (reversed) std::swap(from, to);
+            if (++directed[(static_cast<std::uint64_t>(from) << 32) | to] > 1) return true;
+        }
+        corners.assign(idx, idx + n);
+        std::sort(corners.begin(), corners.end());
+        std::uint64_t key = 0;
+        for (const std::int32_t v : corners) key = (key ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull;
+        std::vector<std::vector<std::int32_t>>& same_key = corner_sets[key];
+        if (std::find(same_key.begin(), same_key.end(), corners) != same_key.end()) return true;
+        same_key.push_back(corners);
+    }
+    return false;
+}
+
+}  // namespace
 
 bool close_by_welding(IBSP& store, double radius, double tolerance) {
     IBSP welded = weld_vertices(store, radius);
     if (!closed_surface(welded, tolerance)) return false;
-    // A closed result whose volume over its area is below the radius is a
-    // solid thinner than the weld everywhere (two layers welded onto each
-    // other): it is empty at this resolution.
-    if (thickness_bound(welded) <= radius) welded = IBSP::used_subset(welded, {});
+    // A closed result whose volume over its area is below the radius may be
+    // a solid thinner than the weld everywhere, its two layers welded onto
+    // each other: where the weld collapsed layers, or left no positive
+    // volume, it is empty at this resolution. A thin shell that the weld
+    // closes without laying anything onto itself is kept.
+    const Measure m = measure(welded);
+    const bool thin = !(m.area > 0) || std::fabs(m.volume) <= radius * m.area;
+    if (thin && (!(m.volume > 0) || layers_collapsed(welded))) welded = IBSP::used_subset(welded, {});
     store = std::move(welded);
     return true;
 }

@@ -343,8 +343,8 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (42 of 159; 9 of 24 in the sanitizer build, which runs fewer cases).
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 42 : 9;
+// (156 of 633; 22 of 93 in the sanitizer build, which runs fewer cases).
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 156 : 22;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
@@ -356,7 +356,7 @@ TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
         cases.push_back({std::string("spheres_turned_") + (op == '+' ? "u" : (op == '-' ? "d" : "i")),
                          spheres + "return p0 " + op + " p1;\n", op});
     }
-    const std::vector<Boolean> random = random_faceted_booleans(random_cases / 4, 20261215u);
+    const std::vector<Boolean> random = random_faceted_booleans(random_cases, 20261215u);
     cases.insert(cases.end(), random.begin(), random.end());
     const std::vector<Outcome> outcomes = run_all(cases, scratch.path());
     ASSERT_EQ(outcomes.size(), cases.size());
@@ -386,10 +386,10 @@ TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     EXPECT_LE(refused, refused_ceiling) << refused << " of " << cases.size() << " operations refused";
 }
 
-// Turned copies whose seams the two operands place a little more than the
-// plane tolerance apart: welded within the seam radius they close, so all
-// three operations are written (a difference thinner than the radius is
-// empty), sound and consistent with each other.
+// Turned and moved copies whose seams the two operands place a little more
+// than the plane tolerance apart: welded within the seam radius they close,
+// so all three operations are written (a difference whose layers the weld
+// lays onto each other is empty), sound and consistent with each other.
 TEST(NearCoincidentBooleans, TurnedCopiesWithSeamsApartAreWelded) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
     ASSERT_FALSE(scratch.path().empty());
@@ -397,6 +397,10 @@ TEST(NearCoincidentBooleans, TurnedCopiesWithSeamsApartAreWelded) {
         "p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RX(0.000000001);\n",
         "p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RZ(0.00000001);\n",
         "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RY(0.0000001);\n",
+        // The difference is a shell up to 2e-9 thick, thinner than the weld
+        // on average, that the weld closes without laying it onto itself: it
+        // is kept (1.6e-9), not emptied.
+        "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.TX(-2.0358441096808313e-09);\n",
     };
     std::vector<Boolean> cases;
     for (std::size_t h = 0; h < heads.size(); ++h) {
