@@ -1,8 +1,10 @@
 #include "csg/seam_weld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -185,17 +187,148 @@ bool layers_collapsed(const IBSP& store) {
 
 }  // namespace
 
+namespace {
+
+// Length of the shortest polygon edge between distinct corners.
+double shortest_edge(const IBSP& store) {
+    double shortest = std::numeric_limits<double>::infinity();
+    const std::size_t vertex_rows = store.positions.size() / 3;
+    for (std::size_t r = 0; r < polygon_rows_of(store); ++r) {
+        const std::int32_t n = corner_count(store, r);
+        for (std::int32_t i = 0; i < n; ++i) {
+            const std::int32_t a = store.index_arrays[r][i], b = store.index_arrays[r][(i + 1) % n];
+            if (a == b || a < 0 || b < 0 || static_cast<std::size_t>(std::max(a, b)) >= vertex_rows) continue;
+            const double* A = store.positions.data() + 3 * static_cast<std::size_t>(a);
+            const double* B = store.positions.data() + 3 * static_cast<std::size_t>(b);
+            shortest = std::min(shortest, std::hypot(B[0] - A[0], B[1] - A[1], B[2] - A[2]));
+        }
+    }
+    return shortest;
+}
+
+}  // namespace
+
+void snap_to_edges(IBSP& store, double radius) {
+    const std::size_t vertex_rows = store.positions.size() / 3;
+    const std::size_t rows = polygon_rows_of(store);
+    if (vertex_rows == 0 || !(radius > 0) || !std::isfinite(radius)) return;
+    // The polygons' edges, each once, between distinct corners.
+    std::vector<std::array<std::int32_t, 2>> edges;
+    {
+        std::unordered_map<std::uint64_t, char> seen;
+        for (std::size_t r = 0; r < rows; ++r) {
+            const std::int32_t n = corner_count(store, r);
+            for (std::int32_t i = 0; i < n; ++i) {
+                std::int32_t a = store.index_arrays[r][i], b = store.index_arrays[r][(i + 1) % n];
+                if (a == b || a < 0 || b < 0 || static_cast<std::size_t>(std::max(a, b)) >= vertex_rows) continue;
+                if (a > b) std::swap(a, b);
+                const std::uint64_t key = (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b);
+                if (seen.emplace(key, 1).second) edges.push_back({a, b});
+            }
+        }
+    }
+    const double* P = store.positions.data();
+    double lo[3] = {P[0], P[1], P[2]};
+    double hi[3] = {P[0], P[1], P[2]};
+    for (std::size_t v = 0; v < vertex_rows; ++v) {
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], P[3 * v + static_cast<std::size_t>(k)]);
+            hi[k] = std::max(hi[k], P[3 * v + static_cast<std::size_t>(k)]);
+        }
+    }
+    const double extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+    if (!std::isfinite(extent)) return;
+    // Cells at least two radii wide: an edge is listed in the cells around
+    // the points sampled along it, so a vertex finds every edge within the
+    // radius in its own cell.
+    const double cell = std::max(extent / 64.0, 2 * radius);
+    const double inverse_cell = 1.0 / cell;
+    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells;
+    std::vector<std::uint64_t> keys;
+    for (std::size_t e = 0; e < edges.size(); ++e) {
+        const double* A = P + 3 * static_cast<std::size_t>(edges[e][0]);
+        const double* B = P + 3 * static_cast<std::size_t>(edges[e][1]);
+        const double length =
+            std::sqrt(((B[0] - A[0]) * (B[0] - A[0]) + (B[1] - A[1]) * (B[1] - A[1])) + (B[2] - A[2]) * (B[2] - A[2]));
+        const double steps = std::min(std::ceil(length * inverse_cell * 2), 4096.0);
+        keys.clear();
+        for (double step = 0; step <= steps; step += 1) {
+            const double t = steps > 0 ? step / steps : 0.0;
+            const std::int64_t ix = cell_index(A[0] + t * (B[0] - A[0]), inverse_cell);
+            const std::int64_t iy = cell_index(A[1] + t * (B[1] - A[1]), inverse_cell);
+            const std::int64_t iz = cell_index(A[2] + t * (B[2] - A[2]), inverse_cell);
+            for (std::int64_t ax = ix - 1; ax <= ix + 1; ++ax)
+                for (std::int64_t ay = iy - 1; ay <= iy + 1; ++ay)
+                    for (std::int64_t az = iz - 1; az <= iz + 1; ++az) keys.push_back(cell_key(ax, ay, az));
+        }
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        for (const std::uint64_t key : keys) cells[key].push_back(static_cast<std::int32_t>(e));
+    }
+    // Every vertex moves onto the nearest edge whose inside passes within the
+    // radius (more than the radius from both its ends), from the positions as
+    // they were before any move.
+    const std::vector<double> before = store.positions;
+    for (std::size_t v = 0; v < vertex_rows; ++v) {
+        const double* W = before.data() + 3 * v;
+        const auto found = cells.find(
+            cell_key(cell_index(W[0], inverse_cell), cell_index(W[1], inverse_cell), cell_index(W[2], inverse_cell)));
+        if (found == cells.end()) continue;
+        double best = -1;
+        double target[3] = {0, 0, 0};
+        for (const std::int32_t e : found->second) {
+            const auto a = static_cast<std::size_t>(edges[static_cast<std::size_t>(e)][0]);
+            const auto b = static_cast<std::size_t>(edges[static_cast<std::size_t>(e)][1]);
+            if (a == v || b == v) continue;
+            const double* A = before.data() + 3 * a;
+            const double* B = before.data() + 3 * b;
+            const double dx = B[0] - A[0], dy = B[1] - A[1], dz = B[2] - A[2];
+            const double length_squared = (dx * dx + dy * dy) + dz * dz;
+            if (!(length_squared > 0)) continue;
+            const double wx = W[0] - A[0], wy = W[1] - A[1], wz = W[2] - A[2];
+            const double t = ((wx * dx + wy * dy) + wz * dz) / length_squared;
+            const double length = std::sqrt(length_squared);
+            if (!(t * length > radius) || !((1 - t) * length > radius)) continue;
+            const double ex = wx - dx * t, ey = wy - dy * t, ez = wz - dz * t;
+            const double gap = std::sqrt((ex * ex + ey * ey) + ez * ez);
+            if (!(gap <= radius) || (best >= 0 && !(gap < best))) continue;
+            best = gap;
+            target[0] = A[0] + dx * t;
+            target[1] = A[1] + dy * t;
+            target[2] = A[2] + dz * t;
+        }
+        if (best > 0) std::copy(target, target + 3, store.positions.begin() + static_cast<std::ptrdiff_t>(3 * v));
+    }
+}
+
 bool close_by_welding(IBSP& store, double radius, double tolerance) {
     IBSP welded = weld_vertices(store, radius);
-    if (!closed_surface(welded, tolerance)) return false;
+    if (!closed_surface(welded, tolerance)) {
+        // Seam points that one operand placed just off the other's seam edge
+        // (beyond the closure tolerance, within the radius) are moved onto
+        // that edge, and the vertices welded once more.
+        // Kept only where every edge is longer than a hundred radii: the
+        // T-junction resolution that follows cannot place corners on edges
+        // that short consistently with the closure tolerance.
+        snap_to_edges(welded, radius);
+        welded = weld_vertices(welded, radius);
+        if (shortest_edge(welded) < 100 * radius || !closed_surface(welded, tolerance)) return false;
+    }
     // A closed result whose volume over its area is below the radius may be
     // a solid thinner than the weld everywhere, its two layers welded onto
     // each other: where the weld collapsed layers, or left no positive
     // volume, it is empty at this resolution. A thin shell that the weld
-    // closes without laying anything onto itself is kept.
+    // closes without laying anything onto itself is kept. A thicker result
+    // whose weld laid parts onto each other bounds no proper solid: the weld
+    // does not close it.
     const Measure m = measure(welded);
     const bool thin = !(m.area > 0) || std::fabs(m.volume) <= radius * m.area;
-    if (thin && (!(m.volume > 0) || layers_collapsed(welded))) welded = IBSP::used_subset(welded, {});
+    const bool collapsed = layers_collapsed(welded);
+    if (thin && (!(m.volume > 0) || collapsed)) {
+        welded = IBSP::used_subset(welded, {});
+    } else if (collapsed) {
+        return false;
+    }
     store = std::move(welded);
     return true;
 }

@@ -343,8 +343,8 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (156 of 633; 22 of 93 in the sanitizer build, which runs fewer cases).
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 156 : 22;
+// (150 of 633; 22 of 93 in the sanitizer build, which runs fewer cases).
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 150 : 22;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
