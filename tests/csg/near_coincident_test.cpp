@@ -19,6 +19,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/common/sanitizer_build.h"
@@ -343,18 +344,25 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (150 of 633; 22 of 93 in the sanitizer build, which runs fewer cases).
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 150 : 22;
+// (151 of 636; 23 of 96 in the sanitizer build, which runs fewer cases).
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 151 : 23;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
     ASSERT_FALSE(scratch.path().empty());
-    // The turned spheres of the reported cases come first.
+    // The turned spheres of the reported cases come first, then spheres moved
+    // by less than the weld radius, whose welded union once laid two pieces
+    // onto each other (an edge used twice one way) and was written.
     std::vector<Boolean> cases;
-    const std::string spheres = "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RZ(0.000001);\n";
-    for (const char op : {'+', '-', '&'}) {
-        cases.push_back({std::string("spheres_turned_") + (op == '+' ? "u" : (op == '-' ? "d" : "i")),
-                         spheres + "return p0 " + op + " p1;\n", op});
+    const std::vector<std::pair<std::string, std::string>> leading = {
+        {"spheres_turned_", "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RZ(0.000001);\n"},
+        {"spheres_moved_", "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.TZ(-9.6359237573505845e-10);\n"},
+    };
+    for (const auto& [name, head] : leading) {
+        for (const char op : {'+', '-', '&'}) {
+            cases.push_back(
+                {name + (op == '+' ? "u" : (op == '-' ? "d" : "i")), head + "return p0 " + op + " p1;\n", op});
+        }
     }
     const std::vector<Boolean> random = random_faceted_booleans(random_cases, 20261215u);
     cases.insert(cases.end(), random.begin(), random.end());
