@@ -318,13 +318,17 @@ bool close_by_welding(IBSP& store, double radius, double tolerance) {
     // a solid thinner than the weld everywhere, its two layers welded onto
     // each other: where the weld collapsed layers, or left no positive
     // volume, it is empty at this resolution. A thin shell that the weld
-    // closes without laying anything onto itself is kept. A thicker result
+    // closes without laying anything onto itself is kept, unless it is on
+    // average thinner than a quarter of the radius: large parts of it then lie
+    // within the tolerances by which the mesh post-processing welds and
+    // places corners, which would lay them onto each other. A thicker result
     // whose weld laid parts onto each other bounds no proper solid: the weld
     // does not close it.
     const Measure m = measure(welded);
     const bool thin = !(m.area > 0) || std::fabs(m.volume) <= radius * m.area;
+    const bool thinnest = !(m.area > 0) || std::fabs(m.volume) <= 0.25 * radius * m.area;
     const bool collapsed = layers_collapsed(welded);
-    if (thin && (!(m.volume > 0) || collapsed)) {
+    if (thinnest || (thin && (!(m.volume > 0) || collapsed))) {
         welded = IBSP::used_subset(welded, {});
     } else if (collapsed) {
         return false;

@@ -344,19 +344,23 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (151 of 636; 23 of 96 in the sanitizer build, which runs fewer cases).
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 151 : 23;
+// (152 of 639; 24 of 99 in the sanitizer build, which runs fewer cases).
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 152 : 24;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
     ASSERT_FALSE(scratch.path().empty());
     // The turned spheres of the reported cases come first, then spheres moved
     // by less than the weld radius, whose welded union once laid two pieces
-    // onto each other (an edge used twice one way) and was written.
+    // onto each other (an edge used twice one way) and was written, and
+    // spheres whose difference is thinner than the post-processing resolves.
     std::vector<Boolean> cases;
     const std::vector<std::pair<std::string, std::string>> leading = {
         {"spheres_turned_", "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RZ(0.000001);\n"},
         {"spheres_moved_", "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.TZ(-9.6359237573505845e-10);\n"},
+        // A difference 2.7e-10 thick on average, too thin for the mesh
+        // post-processing: emptied, not written with edges used twice.
+        {"spheres_turned_thin_", "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RY(-6.0124088122520522e-07);\n"},
     };
     for (const auto& [name, head] : leading) {
         for (const char op : {'+', '-', '&'}) {
