@@ -1,9 +1,12 @@
 #include "csg/seam_weld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "csg/closed_surface.h"
@@ -124,10 +127,16 @@ IBSP weld_vertices(const IBSP& store, double radius) {
     return IBSP::used_subset(moved, kept);
 }
 
-double thickness_bound(const IBSP& store) {
-    // Volume and area of the polygons (fans from their first corners).
-    double volume = 0;
+namespace {
+
+struct Measure {
+    double volume = 0;  // signed, positive for an outward-facing surface
     double area = 0;
+};
+
+// Volume and area of the polygons (fans from their first corners).
+Measure measure(const IBSP& store) {
+    Measure m;
     const std::size_t rows = store.index_arrays.size();
     for (std::size_t r = 0; r < rows; ++r) {
         const std::int32_t* idx = store.index_arrays[r];
@@ -140,20 +149,190 @@ double thickness_bound(const IBSP& store) {
             const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
             const double vx = c[0] - a[0], vy = c[1] - a[1], vz = c[2] - a[2];
             const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
-            area += 0.5 * std::sqrt((cx * cx + cy * cy) + cz * cz);
-            volume += sign * ((a[0] * cx + a[1] * cy) + a[2] * cz) / 6.0;
+            m.area += 0.5 * std::sqrt((cx * cx + cy * cy) + cz * cz);
+            m.volume += sign * ((a[0] * cx + a[1] * cy) + a[2] * cz) / 6.0;
         }
     }
-    return area > 0 ? std::fabs(volume) / area : 0.0;
+    return m;
+}
+
+// Whether the weld laid parts of the surface onto each other: a directed edge
+// (in the polygons' orientation) that two polygons use, or two polygons on the
+// same corners (the two faces of a layer welded flat).
+bool layers_collapsed(const IBSP& store) {
+    std::unordered_map<std::uint64_t, int> directed;
+    std::unordered_map<std::uint64_t, std::vector<std::vector<std::int32_t>>> corner_sets;
+    std::vector<std::int32_t> corners;
+    for (std::size_t r = 0; r < store.index_arrays.size(); ++r) {
+        const std::int32_t n = corner_count(store, r);
+        if (n < 3) continue;
+        const std::int32_t* idx = store.index_arrays[r];
+        const bool reversed = !(store.planes[5 * r + 4] > 0);
+        for (std::int32_t i = 0; i < n; ++i) {
+            auto from = static_cast<std::uint32_t>(idx[i]);
+            auto to = static_cast<std::uint32_t>(idx[(i + 1) % n]);
+            if (reversed) std::swap(from, to);
+            if (++directed[(static_cast<std::uint64_t>(from) << 32) | to] > 1) return true;
+        }
+        corners.assign(idx, idx + n);
+        std::sort(corners.begin(), corners.end());
+        std::uint64_t key = 0;
+        for (const std::int32_t v : corners) key = (key ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull;
+        std::vector<std::vector<std::int32_t>>& same_key = corner_sets[key];
+        if (std::find(same_key.begin(), same_key.end(), corners) != same_key.end()) return true;
+        same_key.push_back(corners);
+    }
+    return false;
+}
+
+}  // namespace
+
+namespace {
+
+// Length of the shortest polygon edge between distinct corners.
+double shortest_edge(const IBSP& store) {
+    double shortest = std::numeric_limits<double>::infinity();
+    const std::size_t vertex_rows = store.positions.size() / 3;
+    for (std::size_t r = 0; r < polygon_rows_of(store); ++r) {
+        const std::int32_t n = corner_count(store, r);
+        for (std::int32_t i = 0; i < n; ++i) {
+            const std::int32_t a = store.index_arrays[r][i], b = store.index_arrays[r][(i + 1) % n];
+            if (a == b || a < 0 || b < 0 || static_cast<std::size_t>(std::max(a, b)) >= vertex_rows) continue;
+            const double* A = store.positions.data() + 3 * static_cast<std::size_t>(a);
+            const double* B = store.positions.data() + 3 * static_cast<std::size_t>(b);
+            shortest = std::min(shortest, std::hypot(B[0] - A[0], B[1] - A[1], B[2] - A[2]));
+        }
+    }
+    return shortest;
+}
+
+}  // namespace
+
+void snap_to_edges(IBSP& store, double radius) {
+    const std::size_t vertex_rows = store.positions.size() / 3;
+    const std::size_t rows = polygon_rows_of(store);
+    if (vertex_rows == 0 || !(radius > 0) || !std::isfinite(radius)) return;
+    // The polygons' edges, each once, between distinct corners.
+    std::vector<std::array<std::int32_t, 2>> edges;
+    {
+        std::unordered_map<std::uint64_t, char> seen;
+        for (std::size_t r = 0; r < rows; ++r) {
+            const std::int32_t n = corner_count(store, r);
+            for (std::int32_t i = 0; i < n; ++i) {
+                std::int32_t a = store.index_arrays[r][i], b = store.index_arrays[r][(i + 1) % n];
+                if (a == b || a < 0 || b < 0 || static_cast<std::size_t>(std::max(a, b)) >= vertex_rows) continue;
+                if (a > b) std::swap(a, b);
+                const std::uint64_t key = (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b);
+                if (seen.emplace(key, 1).second) edges.push_back({a, b});
+            }
+        }
+    }
+    const double* P = store.positions.data();
+    double lo[3] = {P[0], P[1], P[2]};
+    double hi[3] = {P[0], P[1], P[2]};
+    for (std::size_t v = 0; v < vertex_rows; ++v) {
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], P[3 * v + static_cast<std::size_t>(k)]);
+            hi[k] = std::max(hi[k], P[3 * v + static_cast<std::size_t>(k)]);
+        }
+    }
+    const double extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+    if (!std::isfinite(extent)) return;
+    // Cells at least two radii wide: an edge is listed in the cells around
+    // the points sampled along it, so a vertex finds every edge within the
+    // radius in its own cell.
+    const double cell = std::max(extent / 64.0, 2 * radius);
+    const double inverse_cell = 1.0 / cell;
+    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells;
+    std::vector<std::uint64_t> keys;
+    for (std::size_t e = 0; e < edges.size(); ++e) {
+        const double* A = P + 3 * static_cast<std::size_t>(edges[e][0]);
+        const double* B = P + 3 * static_cast<std::size_t>(edges[e][1]);
+        const double length =
+            std::sqrt(((B[0] - A[0]) * (B[0] - A[0]) + (B[1] - A[1]) * (B[1] - A[1])) + (B[2] - A[2]) * (B[2] - A[2]));
+        const double steps = std::min(std::ceil(length * inverse_cell * 2), 4096.0);
+        keys.clear();
+        for (double step = 0; step <= steps; step += 1) {
+            const double t = steps > 0 ? step / steps : 0.0;
+            const std::int64_t ix = cell_index(A[0] + t * (B[0] - A[0]), inverse_cell);
+            const std::int64_t iy = cell_index(A[1] + t * (B[1] - A[1]), inverse_cell);
+            const std::int64_t iz = cell_index(A[2] + t * (B[2] - A[2]), inverse_cell);
+            for (std::int64_t ax = ix - 1; ax <= ix + 1; ++ax)
+                for (std::int64_t ay = iy - 1; ay <= iy + 1; ++ay)
+                    for (std::int64_t az = iz - 1; az <= iz + 1; ++az) keys.push_back(cell_key(ax, ay, az));
+        }
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        for (const std::uint64_t key : keys) cells[key].push_back(static_cast<std::int32_t>(e));
+    }
+    // Every vertex moves onto the nearest edge whose inside passes within the
+    // radius (more than the radius from both its ends), from the positions as
+    // they were before any move.
+    const std::vector<double> before = store.positions;
+    for (std::size_t v = 0; v < vertex_rows; ++v) {
+        const double* W = before.data() + 3 * v;
+        const auto found = cells.find(
+            cell_key(cell_index(W[0], inverse_cell), cell_index(W[1], inverse_cell), cell_index(W[2], inverse_cell)));
+        if (found == cells.end()) continue;
+        double best = -1;
+        double target[3] = {0, 0, 0};
+        for (const std::int32_t e : found->second) {
+            const auto a = static_cast<std::size_t>(edges[static_cast<std::size_t>(e)][0]);
+            const auto b = static_cast<std::size_t>(edges[static_cast<std::size_t>(e)][1]);
+            if (a == v || b == v) continue;
+            const double* A = before.data() + 3 * a;
+            const double* B = before.data() + 3 * b;
+            const double dx = B[0] - A[0], dy = B[1] - A[1], dz = B[2] - A[2];
+            const double length_squared = (dx * dx + dy * dy) + dz * dz;
+            if (!(length_squared > 0)) continue;
+            const double wx = W[0] - A[0], wy = W[1] - A[1], wz = W[2] - A[2];
+            const double t = ((wx * dx + wy * dy) + wz * dz) / length_squared;
+            const double length = std::sqrt(length_squared);
+            if (!(t * length > radius) || !((1 - t) * length > radius)) continue;
+            const double ex = wx - dx * t, ey = wy - dy * t, ez = wz - dz * t;
+            const double gap = std::sqrt((ex * ex + ey * ey) + ez * ez);
+            if (!(gap <= radius) || (best >= 0 && !(gap < best))) continue;
+            best = gap;
+            target[0] = A[0] + dx * t;
+            target[1] = A[1] + dy * t;
+            target[2] = A[2] + dz * t;
+        }
+        if (best > 0) std::copy(target, target + 3, store.positions.begin() + static_cast<std::ptrdiff_t>(3 * v));
+    }
 }
 
 bool close_by_welding(IBSP& store, double radius, double tolerance) {
     IBSP welded = weld_vertices(store, radius);
-    if (!closed_surface(welded, tolerance)) return false;
-    // A closed result whose volume over its area is below the radius is a
-    // solid thinner than the weld everywhere (two layers welded onto each
-    // other): it is empty at this resolution.
-    if (thickness_bound(welded) <= radius) welded = IBSP::used_subset(welded, {});
+    if (!closed_surface(welded, tolerance)) {
+        // Seam points that one operand placed just off the other's seam edge
+        // (beyond the closure tolerance, within the radius) are moved onto
+        // that edge, and the vertices welded once more.
+        // Kept only where every edge is longer than a hundred radii: the
+        // T-junction resolution that follows cannot place corners on edges
+        // that short consistently with the closure tolerance.
+        snap_to_edges(welded, radius);
+        welded = weld_vertices(welded, radius);
+        if (shortest_edge(welded) < 100 * radius || !closed_surface(welded, tolerance)) return false;
+    }
+    // A closed result whose volume over its area is below the radius may be
+    // a solid thinner than the weld everywhere, its two layers welded onto
+    // each other: where the weld collapsed layers, or left no positive
+    // volume, it is empty at this resolution. A thin shell that the weld
+    // closes without laying anything onto itself is kept, unless it is on
+    // average thinner than a quarter of the radius: large parts of it then lie
+    // within the tolerances by which the mesh post-processing welds and
+    // places corners, which would lay them onto each other. A thicker result
+    // whose weld laid parts onto each other bounds no proper solid: the weld
+    // does not close it.
+    const Measure m = measure(welded);
+    const bool thin = !(m.area > 0) || std::fabs(m.volume) <= radius * m.area;
+    const bool thinnest = !(m.area > 0) || std::fabs(m.volume) <= 0.25 * radius * m.area;
+    const bool collapsed = layers_collapsed(welded);
+    if (thinnest || (thin && (!(m.volume > 0) || collapsed))) {
+        welded = IBSP::used_subset(welded, {});
+    } else if (collapsed) {
+        return false;
+    }
     store = std::move(welded);
     return true;
 }

@@ -19,9 +19,16 @@ inline constexpr double seam_weld_radius = 1e-9;
 // used, renumbered in order; rows in order, those left without area dropped).
 IBSP weld_vertices(const IBSP& store, double radius);
 
-// When the store welded within `radius` bounds a closed surface (within
-// `tolerance`), replaces the store with it and returns true; otherwise leaves
-// the store unchanged and returns false.
+// Moves every vertex of a result store lying within `radius` of the inside of
+// an edge (more than `radius` from its ends) onto the nearest such edge.
+void snap_to_edges(IBSP& store, double radius);
+
+// When the store welded within `radius` (and, where that leaves it open, with
+// its vertices moved onto the edges within `radius` and welded again) bounds a
+// closed surface (within `tolerance`) without laying parts of it onto each
+// other, replaces the store with it and returns true; a result thinner than
+// the radius whose layers were laid onto each other becomes empty. Otherwise
+// leaves the store unchanged and returns false.
 bool close_by_welding(IBSP& store, double radius, double tolerance);
 
 }  // namespace CSG

@@ -257,6 +257,35 @@ void Resolution::find_vertices_on_two_edges(std::size_t triangle_count) {
                 rejected[edge_key(edges[2 * i], edges[2 * i + 1])].push_back(v);
         }
     }
+    // No point lies strictly inside two edges of one triangle: a vertex found
+    // on two edges of the same triangle (within the tolerance of both, close
+    // to their common corner) belongs to the nearer one only, or the
+    // triangle's split repeats it as a corner and its pieces overlap.
+    for (std::size_t t = 0; t < triangle_count; ++t) {
+        const std::vector<std::array<std::int32_t, 2>> searched = searched_edges(B, t, open);
+        if (searched.size() < 2) continue;
+        for (std::size_t i = 0; i < searched.size(); ++i) {
+            const std::uint64_t key_i = undirected_key(searched[i][0], searched[i][1]);
+            for (const std::int32_t v : on_edge[key_i]) {
+                std::size_t best = i;
+                long double best_distance = -1;
+                bool shared = false;
+                for (std::size_t j = 0; j < searched.size(); ++j) {
+                    const std::uint64_t key_j = undirected_key(searched[j][0], searched[j][1]);
+                    const IndexList& list = on_edge[key_j];
+                    if (std::find(list.begin(), list.end(), v) == list.end()) continue;
+                    if (j != i) shared = true;
+                    const long double d = distance_from_line(point_of(B.V, searched[j][0]),
+                                                             point_of(B.V, searched[j][1]), point_of(A.V, v));
+                    if (best_distance < 0 || d < best_distance) {
+                        best = j;
+                        best_distance = d;
+                    }
+                }
+                if (shared && best != i) rejected[key_i].push_back(v);
+            }
+        }
+    }
 }
 
 // Splits triangle t when a vertex found on one of its searched edges belongs

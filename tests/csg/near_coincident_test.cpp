@@ -19,6 +19,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/common/sanitizer_build.h"
@@ -169,7 +170,8 @@ struct Fixture {
 
 // Analytic volumes: the turned cubes from the overlap of a unit square and its
 // copy turned by 1e-6 degrees; the slabs from the areas of their overlaps; the
-// chain of boxes from the polar integral of the star-shaped union.
+// chain of boxes from the polar integral of the star-shaped union; the
+// prisms turned about their axis from the area of the 13-gon.
 const std::vector<Fixture> fixtures = {
     {"cubes_turned_union.keth", 1.000000008726646, 1e-6},
     {"cubes_turned_difference.keth", 8.726646072e-9, 1e-9},
@@ -184,6 +186,7 @@ const std::vector<Fixture> fixtures = {
     {"sphere_and_cylinder_seam.keth", no_value, 0},
     {"boxes_turned_chain.keth", 0.9485663088, 1e-6},
     {"boxes_turned_chain_fine.keth", 0.376358983605, 1e-6},
+    {"cylinders_turned_about_axis_union.keth", 1.1327627318567, 1e-9},
 };
 
 TEST(NearCoincidentBooleans, FixturesGiveClosedSolidsOfTheRightVolume) {
@@ -341,20 +344,31 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (42 of 159; 9 of 24 in the sanitizer build, which runs fewer cases).
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 42 : 9;
+// (152 of 639; 24 of 99 in the sanitizer build, which runs fewer cases).
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 152 : 24;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
     ASSERT_FALSE(scratch.path().empty());
-    // The turned spheres of the reported cases come first.
+    // The turned spheres of the reported cases come first, then spheres moved
+    // by less than the weld radius, whose welded union once laid two pieces
+    // onto each other (an edge used twice one way) and was written, and
+    // spheres whose difference is thinner than the post-processing resolves.
     std::vector<Boolean> cases;
-    const std::string spheres = "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RZ(0.000001);\n";
-    for (const char op : {'+', '-', '&'}) {
-        cases.push_back({std::string("spheres_turned_") + (op == '+' ? "u" : (op == '-' ? "d" : "i")),
-                         spheres + "return p0 " + op + " p1;\n", op});
+    const std::vector<std::pair<std::string, std::string>> leading = {
+        {"spheres_turned_", "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RZ(0.000001);\n"},
+        {"spheres_moved_", "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.TZ(-9.6359237573505845e-10);\n"},
+        // A difference 2.7e-10 thick on average, too thin for the mesh
+        // post-processing: emptied, not written with edges used twice.
+        {"spheres_turned_thin_", "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RY(-6.0124088122520522e-07);\n"},
+    };
+    for (const auto& [name, head] : leading) {
+        for (const char op : {'+', '-', '&'}) {
+            cases.push_back(
+                {name + (op == '+' ? "u" : (op == '-' ? "d" : "i")), head + "return p0 " + op + " p1;\n", op});
+        }
     }
-    const std::vector<Boolean> random = random_faceted_booleans(random_cases / 4, 20261215u);
+    const std::vector<Boolean> random = random_faceted_booleans(random_cases, 20261215u);
     cases.insert(cases.end(), random.begin(), random.end());
     const std::vector<Outcome> outcomes = run_all(cases, scratch.path());
     ASSERT_EQ(outcomes.size(), cases.size());
@@ -384,10 +398,10 @@ TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     EXPECT_LE(refused, refused_ceiling) << refused << " of " << cases.size() << " operations refused";
 }
 
-// Turned copies whose seams the two operands place a little more than the
-// plane tolerance apart: welded within the seam radius they close, so all
-// three operations are written (a difference thinner than the radius is
-// empty), sound and consistent with each other.
+// Turned and moved copies whose seams the two operands place a little more
+// than the plane tolerance apart: welded within the seam radius they close,
+// so all three operations are written (a difference whose layers the weld
+// lays onto each other is empty), sound and consistent with each other.
 TEST(NearCoincidentBooleans, TurnedCopiesWithSeamsApartAreWelded) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
     ASSERT_FALSE(scratch.path().empty());
@@ -395,6 +409,10 @@ TEST(NearCoincidentBooleans, TurnedCopiesWithSeamsApartAreWelded) {
         "p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RX(0.000000001);\n",
         "p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RZ(0.00000001);\n",
         "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RY(0.0000001);\n",
+        // The difference is a shell up to 2e-9 thick, thinner than the weld
+        // on average, that the weld closes without laying it onto itself: it
+        // is kept (1.6e-9), not emptied.
+        "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.TX(-2.0358441096808313e-09);\n",
     };
     std::vector<Boolean> cases;
     for (std::size_t h = 0; h < heads.size(); ++h) {

@@ -33,7 +33,7 @@ std::size_t polygon_count(const IBSP& s) {
 }
 
 const std::vector<std::int32_t> bottom = {0, 3, 2, 1}, top = {4, 5, 6, 7}, back = {2, 3, 7, 6}, right = {1, 2, 6, 5},
-                                left = {3, 0, 4, 7};
+                                left = {3, 0, 4, 7}, front = {0, 1, 5, 4};
 
 struct Case {
     std::string name;
@@ -47,6 +47,10 @@ TEST(SeamWeld, ClosesSeamsWithinTheRadiusAndNothingElse) {
     // Point 8 lies 1.4e-10 from corner 4 (beyond the closure tolerance, within
     // the radius); point 9 lies 1e-6 from corner 4.
     const std::vector<double> extra = {1e-10, 1e-10, 1, 1e-6, 0, 1};
+    // Points 8 and 9 (the fin's tips, 5e-10 apart), 10 (5e-11 above the
+    // middle of the top front edge) and 11 (the middle of the bottom front edge).
+    const std::vector<double> extra_off_edge = {0.5, -0.5, 1, 0.5, -0.5, 1 + 5e-10, 0.5, 0, 1 + 5e-11, 0.5, 0, 0};
+    const std::vector<double> extra_fin = {0.5, -0.5, 1, 0.5, -0.5, 1 + 5e-10};
     const std::vector<Case> cases = {
         // The front face ends at point 8 instead of corner 4.
         {"corner placed apart", polygons(cube_points(extra), {bottom, top, {0, 1, 5, 8}, back, right, left}), true, 0,
@@ -61,6 +65,16 @@ TEST(SeamWeld, ClosesSeamsWithinTheRadiusAndNothingElse) {
         // Two layers 1e-10 apart weld onto each other: a solid thinner than the
         // radius everywhere is empty.
         {"layer thinner than the radius", CSGTEST::box(0, 0, 0, 1, 1, 1e-10), true, 6, 0},
+        // The front face in two pieces whose common corner (point 10) lies
+        // 5e-11 above the top edge: moved onto that edge, the seam closes.
+        {"corner just off an edge",
+         polygons(cube_points(extra_off_edge), {bottom, top, {0, 11, 10, 4}, {11, 1, 5, 10}, back, right, left}), true,
+         0, 10},
+        // A fin of two triangles 5e-10 apart on the cube's top front edge: the
+        // weld closes it by laying one onto the other, the edge used twice
+        // one way: no proper solid, the store stays as it was.
+        {"fin welded onto itself",
+         polygons(cube_points(extra_fin), {bottom, top, front, back, right, left, {4, 5, 8}, {5, 4, 9}}), false, 0, 10},
     };
     for (const Case& c : cases) {
         IBSP s = store_of(c.mesh);
