@@ -17,6 +17,11 @@ function(kf_add_library name)
   endforeach()
   if(sources)
     add_library(kf_${name} STATIC ${sources})
+    # The standard and project headers are parsed once per batch of sources
+    # instead of once per file.
+    if(KETH_UNITY_BUILD)
+      set_target_properties(kf_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
     target_include_directories(kf_${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(kf_${name} PUBLIC ${deps})
   else()
