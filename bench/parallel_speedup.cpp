@@ -6,11 +6,17 @@
 // The counter max_kernels is the largest number of kernel children of kethp
 // seen at once (sampled every 2 ms from /proc); child_cpu_ms is the CPU time
 // of a run with all its children, which a shared machine inflates less than
-// the wall time. BM_PairedSpeedup runs the two in turn and reports the
+// the wall time. BM_ChildContention runs the kernel children of one element
+// alone and four at once, to show what running side by side costs each of
+// them. BM_PairedSpeedup runs the two in turn and reports the
 // speed-up (keth's wall time over kethp's) as the median of the pairs;
 // bench/parallel_speedup.sh runs the program on 2, 4 and more cores.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +31,9 @@
 
 #include "child_cpu.h"
 #include "parallel/child_process.h"
+#include "parallel/driver_globals.h"
+#include "parallel/element_files.h"
+#include "parallel/script_loop.h"
 
 namespace {
 
@@ -191,8 +200,68 @@ void BM_PairedSpeedup(benchmark::State& state) {
     state.counters["kethp_cpu_ms"] = median(kethp_cpu_ms);
 }
 
+// One element's kernel child, `count` of them started at once (each on its
+// own copy of the element file), as kethp -quadcore runs them. The counters
+// are per child: its wall time from start to reaping, its user and system
+// CPU time (medians over all children of all iterations). Against the run
+// alone, four at once show what the children cost one another on this
+// machine beyond sharing the cores (memory bandwidth, caches, page clearing).
+void BM_ChildContention(benchmark::State& state) {
+    if (!enter_scratch(state)) return;
+    const auto count = static_cast<std::size_t>(state.range(0));
+    PAR::init_globals();
+    const std::string element = PAR::element_assembly_file(
+        "A = SPHERE(1.0, 190, 95).T(0, 0, 0); B = SPHERE(1.0, 190, 95).T(0.5, 0.2, 0.1); RETURN A - B;",
+        PAR::MESH_MODE_OPTIMAL);
+    std::vector<std::vector<std::string>> words(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string in = "contention_in_" + std::to_string(k), out = "contention_out_" + std::to_string(k);
+        std::ofstream(in) << element;
+        words[k] = {"keth", "-parallel", "-assemble", in, out};
+    }
+    const std::string program = scratch() + "/keth";
+    std::vector<double> wall_ms, user_ms, sys_ms;
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        std::vector<pid_t> pids(count, -1);
+        std::vector<std::chrono::steady_clock::time_point> starts(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            std::vector<char*> argv;
+            for (std::string& word : words[k]) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            starts[k] = std::chrono::steady_clock::now();
+            if (posix_spawn(&pids[k], program.c_str(), &quiet, nullptr, argv.data(), environ) != 0) pids[k] = -1;
+        }
+        for (std::size_t done = 0; done < count; ++done) {
+            int status = 0;
+            rusage usage{};
+            const pid_t pid = wait4(-1, &status, 0, &usage);
+            const auto at = std::find(pids.begin(), pids.end(), pid);
+            if (pid < 0 || at == pids.end()) break;
+            const auto k = static_cast<std::size_t>(at - pids.begin());
+            wall_ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - starts[k]).count());
+            user_ms.push_back(ms(usage.ru_utime));
+            sys_ms.push_back(ms(usage.ru_stime));
+        }
+        if (std::find(pids.begin(), pids.end(), pid_t{-1}) != pids.end()) {
+            state.SkipWithError("a kernel child could not be started");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    state.counters["children"] = static_cast<double>(count);
+    state.counters["child_wall_ms"] = median(wall_ms);
+    state.counters["child_user_ms"] = median(user_ms);
+    state.counters["child_sys_ms"] = median(sys_ms);
+}
+
 BENCHMARK(BM_KethAlone)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_KethpQuadcore)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ChildContention)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 BENCHMARK(BM_PairedSpeedup)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
 
 }  // namespace

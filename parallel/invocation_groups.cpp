@@ -157,12 +157,17 @@ BatchOutcome run_batches(const std::vector<ParallelElement>& elements, const Inv
         UTIL::write_text_file(group_assembly_file(elements, groups[b], mode), table.input_paths[b]);
         UTIL::write_text_file("", table.output_paths[b]);
     };
+    // Each result file is read by its worker as soon as its kernel has ended.
+    std::vector<ResultList> results(groups.size());
+    table.finish_slot = [&table, &results](std::int32_t slot) {
+        results[static_cast<std::size_t>(slot)] = read_result_file(table.output_paths[static_cast<std::size_t>(slot)]);
+    };
     schedule_workers(table);
 
     for (std::size_t b = 0; b < groups.size(); ++b) {
         const std::vector<std::int32_t>& group = groups[b];
         const std::size_t k = group.size();
-        ResultList read = read_result_file(table.output_paths[b]);
+        ResultList& read = results[b];
         if (read.size() == k) {
             for (std::size_t m = 0; m < k; ++m) {
                 const auto e = static_cast<std::size_t>(group[m]);

@@ -110,18 +110,24 @@ BatchOutcome run_elements(const std::vector<ParallelElement>& assembly, int mode
         UTIL::write_text_file(element_assembly_file(assembly[i].source, mode), table.input_paths[i]);
         UTIL::write_text_file("", table.output_paths[i]);
     };
+    // Each result file is read by its worker as soon as its kernel has ended.
+    std::vector<ResultList> read(n);
+    std::vector<std::int64_t> read_ms(n, 0);
+    table.finish_slot = [&table, &read, &read_ms](std::int32_t slot) {
+        const auto i = static_cast<std::size_t>(slot);
+        const std::int64_t start = clock_ms();
+        read[i] = read_result_file(table.output_paths[i]);
+        read_ms[i] = clock_ms() - start;
+    };
     schedule_workers(table);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::int64_t start = clock_ms();
-        ResultList read = table.has_work[i] ? read_result_file(table.output_paths[i]) : ResultList();
-        const std::int64_t stop = clock_ms();
-        if (!read.empty() && read.front() != nullptr) {
-            std::unique_ptr<ResultEntity> entity = std::move(read.front());
+        if (!read[i].empty() && read[i].front() != nullptr) {
+            std::unique_ptr<ResultEntity> entity = std::move(read[i].front());
             entity->name = assembly[i].name;
             entity->source = assembly[i].source;
             entity->core_ms = table.end_ms[i] - table.start_ms[i];
             entity->post_ms = 0;
-            entity->read_ms = stop - start;
+            entity->read_ms = read_ms[i];
             entity->total_ms = entity->read_ms + entity->core_ms;
             print_line(UTIL::concat(TEXT::element_time, std::to_string(i), ":", std::to_string(entity->core_ms)));
             outcome.results[i] = std::move(entity);

@@ -9,7 +9,7 @@
 
 namespace PAR {
 
-std::int32_t result_entity_counter = 0;
+std::atomic<std::int32_t> result_entity_counter{0};
 
 namespace {
 
@@ -161,7 +161,7 @@ ResultList read_result_bytes(std::string_view bytes) {
         const Entry entry = read_entry(in, header, *entity);
         if (entry == Entry::Broken) break;
         if (entry == Entry::Unusable) continue;
-        entity->id = result_entity_counter++;
+        entity->id = result_entity_counter.fetch_add(1, std::memory_order_relaxed);
         entity->complete = 1;
         slot = std::move(entity);
     }

@@ -5,6 +5,7 @@
 // actually there before anything is allocated or used.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,8 +40,9 @@ struct ResultEntity {
 
 using ResultList = std::vector<std::unique_ptr<ResultEntity>>;
 
-// Ids of the records made so far in this process; never reset.
-extern std::int32_t result_entity_counter;
+// Ids of the records made so far in this process; never reset. Workers
+// read result files side by side, so the count is atomic.
+extern std::atomic<std::int32_t> result_entity_counter;
 
 // Size of one entry header (36 int32 words).
 inline constexpr std::size_t RESULT_HEADER_BYTES = 144;

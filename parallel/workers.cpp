@@ -44,6 +44,7 @@ std::int32_t run_slot(WorkerTable& table, bool needs_work, bool extra) {
     table.outputs[i] = std::move(run.text);
     table.signals[i] = run.signal;
     table.slot_status[claimed].store(SLOT_DONE, std::memory_order_release);
+    if (table.finish_slot) table.finish_slot(claimed);
     return claimed;
 }
 
@@ -82,6 +83,7 @@ void WorkerTable::clear() {
     extra_arguments.clear();
     worker_function = nullptr;
     prepare_slot = nullptr;
+    finish_slot = nullptr;
 }
 
 std::int32_t element_worker(WorkerTable& table) { return run_slot(table, true, false); }

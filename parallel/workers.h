@@ -50,6 +50,13 @@ struct WorkerTable {
     // worker, so a worker, which claims the first free slot, never finds a
     // slot unprepared. Empty: the path wrote every file beforehand.
     std::function<void(std::int32_t)> prepare_slot;
+    // Runs on the worker for the slot it claimed once the slot's kernel has
+    // ended and the slot is marked done, so the next kernel may start
+    // meanwhile; the path reads the slot's result file there while the other
+    // kernels still run, instead of reading every file after the last one.
+    // It writes only what belongs to its slot; the main thread reads that
+    // after the joins. Empty: nothing to do.
+    std::function<void(std::int32_t)> finish_slot;
     // How a worker thread is started; replaceable so that a refused thread
     // can be shown. The default starts a std::thread.
     std::function<std::thread(std::function<void()>)> start_thread;
@@ -65,7 +72,8 @@ struct WorkerTable {
 };
 
 // The worker bodies: claim a slot, run the kernel's assembly command on its
-// paths, store the times, text and ending, mark it done. The element
+// paths, store the times, text and ending, mark it done, then run the
+// table's finish_slot for it. The element
 // worker claims only slots with work; the batch worker passes the table's
 // extra arguments.
 std::int32_t element_worker(WorkerTable& table);

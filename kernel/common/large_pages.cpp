@@ -76,6 +76,13 @@ void set_heap_step() {
     mallopt(M_TOP_PAD, static_cast<int>(heap_step));
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(kept_free));
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(heap_block_limit));
+    // Every thread allocates from this one advised heap. A thread of its own
+    // would get a fresh arena of small pages, mapped in steps and faulted
+    // 4 KiB at a time: kethp's workers, which read each element's result
+    // file (megabytes) as soon as its kernel ends, took tens of milliseconds
+    // per file there against one or two here. The threads allocate little
+    // else, so they hardly ever wait for one another.
+    mallopt(M_ARENA_MAX, 1);
     // The heap's next stretch begins one small page before a large-page
     // boundary: malloc writes its first headers there before the stretch can
     // be advised, and the large pages after the boundary are still untouched

@@ -1,15 +1,21 @@
 // The scheduling loop of kethp's worker threads with bodies that run no
-// kernel: the core limit, reaping, claiming and a refused thread.
+// kernel: the core limit, reaping, claiming and a refused thread; and the
+// element workers with a stand-in kernel, each finishing its own slot.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "parallel/driver_globals.h"
+#include "parallel/element_files.h"
+#include "parallel/script_loop.h"
 #include "parallel/workers.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -17,7 +23,11 @@ using namespace PAR;
 
 class Scheduler : public testing::Test {
 protected:
-    void TearDown() override { core_limit = default_core_limit; }
+    void TearDown() override {
+        core_limit = default_core_limit;
+        kernel_path = saved_kernel_path_;
+    }
+    const std::string saved_kernel_path_ = kernel_path;
 };
 
 // A body that claims like the real workers, stays a while and counts how
@@ -149,6 +159,60 @@ TEST_F(Scheduler, ARefusedThreadRunsItsSlotOnTheMainThread) {
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(table.outputs[i], "ran") << i;
     EXPECT_EQ(table.started_after_reaps[1], -1);
     EXPECT_EQ(table.active_count, 2);  // the refused start was undone
+}
+
+// Each slot's finish step (where kethp reads the slot's result file) runs
+// once, on the worker of that slot, after its kernel has ended and the slot
+// is marked done, and before the kernels of later slots end: the reads
+// overlap the kernels still running instead of following the last one.
+TEST_F(Scheduler, EachWorkerFinishesItsSlotOnceItsKernelHasEnded) {
+    namespace fs = std::filesystem;
+    TESTSUPPORT::ScratchDir dir("kethp_finish");
+    kernel_path = dir.file("keth");
+    fs::copy_file(FAKE_KETH_BINARY, kernel_path);
+    core_limit = 2;
+    WorkerTable table;
+    table.reset(5);
+    table.has_work = {1, 1, 0, 1, 1};
+    table.worker_function = element_worker;
+    for (std::size_t i = 0; i < 5; ++i) {
+        table.input_paths[i] =
+            dir.write("in_" + std::to_string(i), element_assembly_file("SLEEP:60;", MESH_MODE_OPTIMAL));
+        table.output_paths[i] = dir.file("out_" + std::to_string(i));
+    }
+    struct Finish {
+        int calls = 0;
+        std::int32_t status = SLOT_FREE;
+        bool kernel_text = false;
+        std::uintmax_t result_bytes = 0;
+        bool on_main_thread = true;
+        std::int64_t at_ms = 0;
+    };
+    std::vector<Finish> finishes(5);  // each written only by its slot's worker
+    const std::thread::id main_thread = std::this_thread::get_id();
+    table.finish_slot = [&](std::int32_t slot) {
+        Finish& f = finishes[static_cast<std::size_t>(slot)];
+        ++f.calls;
+        f.status = table.slot_status[slot].load(std::memory_order_acquire);
+        f.kernel_text = table.outputs[static_cast<std::size_t>(slot)].find("parallel_assemble...") != std::string::npos;
+        std::error_code error;
+        f.result_bytes = fs::file_size(table.output_paths[static_cast<std::size_t>(slot)], error);
+        f.on_main_thread = std::this_thread::get_id() == main_thread;
+        f.at_ms = wall_clock_ms();
+    };
+    schedule_workers(table);
+    for (std::size_t i : {0u, 1u, 3u, 4u}) {
+        const Finish& f = finishes[i];
+        EXPECT_EQ(f.calls, 1) << i;
+        EXPECT_TRUE(f.status == SLOT_DONE || f.status == SLOT_REAPED) << i;
+        EXPECT_TRUE(f.kernel_text) << i;
+        EXPECT_GT(f.result_bytes, 0u) << i;
+        EXPECT_FALSE(f.on_main_thread) << i;
+        EXPECT_GE(f.at_ms, table.end_ms[i]) << i;
+    }
+    EXPECT_EQ(finishes[2].calls, 0);
+    // The first slot was finished while the last slot's kernel still ran.
+    EXPECT_LT(finishes[0].at_ms, table.end_ms[4]);
 }
 
 }  // namespace
