@@ -169,17 +169,16 @@ void ChainIndex::build(std::vector<double> boxes, int max_depth) {
     }
     cells_.push_back(root);
     // The lists of the cells on the path being refined lie one after the
-    // other, none longer than the chain: room for the chain and one list per
-    // level. Pages of it never reached are never touched.
+    // other; the storage doubles when a list may not fit.
     const std::size_t count = nodes_.size();
-    scratch_ = std::make_unique_for_overwrite<std::int32_t[]>(count * (static_cast<std::size_t>(max_depth_) + 2));
+    scratch_.resize(count);
     for (std::size_t i = 0; i < count; ++i) scratch_[i] = static_cast<std::int32_t>(i);
     scratch_used_ = count;
     split_cell(0, 0, count, members, 0);
     // The boxes, the proofs and the scratch lists only serve the refinement.
     boxes_ = std::vector<double>();
     proofs_ = std::vector<Proof>();
-    scratch_.reset();
+    scratch_ = std::vector<std::int32_t>();
     scratch_used_ = 0;
 }
 
@@ -192,7 +191,7 @@ std::int32_t ChainIndex::keep_list(std::size_t first, std::size_t end) {
         block_used_ = 0;
     }
     std::int32_t* out = blocks_.back().get() + block_used_;
-    std::copy(scratch_.get() + first, scratch_.get() + end, out);
+    std::copy(scratch_.data() + first, scratch_.data() + end, out);
     out[size] = -1;
     block_used_ += size + 1;
     const auto id = static_cast<std::int32_t>(list_begin_.size());
@@ -222,7 +221,8 @@ void ChainIndex::split_cell(std::size_t cell, std::size_t first, std::size_t end
         const double hz = (c.hi[2] - c.lo[2]) * 0.5 * (1 + 1e-12);
         // Every entry is written at the next free place and kept by moving
         // that place on: no branch on the outcome but the early end.
-        std::int32_t* const list = scratch_.get();
+        if (own + (end - first) > scratch_.size()) scratch_.resize(std::max(2 * scratch_.size(), own + (end - first)));
+        std::int32_t* const list = scratch_.data();
         std::size_t kept = own;
         for (std::size_t k = first; k < end; ++k) {
             const std::int32_t i = list[k];
