@@ -168,13 +168,18 @@ void ChainIndex::build(std::vector<double> boxes, int max_depth) {
         proof.front_link = front_link_[i] != 0;
     }
     cells_.push_back(root);
-    scratch_.resize(nodes_.size());
-    for (std::size_t i = 0; i < scratch_.size(); ++i) scratch_[i] = static_cast<std::int32_t>(i);
-    split_cell(0, 0, scratch_.size(), members, 0);
+    // The lists of the cells on the path being refined lie one after the
+    // other; the storage doubles when a list may not fit.
+    const std::size_t count = nodes_.size();
+    scratch_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) scratch_[i] = static_cast<std::int32_t>(i);
+    scratch_used_ = count;
+    split_cell(0, 0, count, members, 0);
     // The boxes, the proofs and the scratch lists only serve the refinement.
     boxes_ = std::vector<double>();
     proofs_ = std::vector<Proof>();
     scratch_ = std::vector<std::int32_t>();
+    scratch_used_ = 0;
 }
 
 std::int32_t ChainIndex::keep_list(std::size_t first, std::size_t end) {
@@ -186,8 +191,7 @@ std::int32_t ChainIndex::keep_list(std::size_t first, std::size_t end) {
         block_used_ = 0;
     }
     std::int32_t* out = blocks_.back().get() + block_used_;
-    std::copy(scratch_.begin() + static_cast<std::ptrdiff_t>(first),
-              scratch_.begin() + static_cast<std::ptrdiff_t>(end), out);
+    std::copy(scratch_.data() + first, scratch_.data() + end, out);
     out[size] = -1;
     block_used_ += size + 1;
     const auto id = static_cast<std::int32_t>(list_begin_.size());
@@ -204,7 +208,7 @@ std::span<const std::int32_t> ChainIndex::list_of(std::int32_t list) const {
 void ChainIndex::split_cell(std::size_t cell, std::size_t first, std::size_t end, std::vector<std::int32_t>& boxes,
                             int depth) {
     // This cell's list follows its parent's in the scratch lists.
-    const std::size_t own = scratch_.size();
+    const std::size_t own = scratch_used_;
     {
         const Cell& c = cells_[cell];
         // Bounds of each plane function over the cell from its centre and half
@@ -215,8 +219,13 @@ void ChainIndex::split_cell(std::size_t cell, std::size_t first, std::size_t end
         const double hx = (c.hi[0] - c.lo[0]) * 0.5 * (1 + 1e-12);
         const double hy = (c.hi[1] - c.lo[1]) * 0.5 * (1 + 1e-12);
         const double hz = (c.hi[2] - c.lo[2]) * 0.5 * (1 + 1e-12);
+        // Every entry is written at the next free place and kept by moving
+        // that place on: no branch on the outcome but the early end.
+        if (own + (end - first) > scratch_.size()) scratch_.resize(std::max(2 * scratch_.size(), own + (end - first)));
+        std::int32_t* const list = scratch_.data();
+        std::size_t kept = own;
         for (std::size_t k = first; k < end; ++k) {
-            const std::int32_t i = scratch_[k];
+            const std::int32_t i = list[k];
             const Proof& proof = proofs_[static_cast<std::size_t>(i)];
             const double* f = proof.f;
             const double centre = ((f[0] * cx + f[1] * cy) + f[2] * cz) + f[3];
@@ -227,15 +236,16 @@ void ChainIndex::split_cell(std::size_t cell, std::size_t first, std::size_t end
             const bool all_front = lo >= proof.front_bound;
             const bool continues = proof.front_link ? all_front : all_back;
             const bool leaves = proof.front_link ? all_back : all_front;
-            if (continues) continue;
-            scratch_.push_back(i);
-            if (leaves) break;  // nothing reaches the nodes after this one
+            list[kept] = i;
+            kept += continues ? 0 : 1;
+            if (leaves && !continues) break;  // nothing reaches the nodes after this one
         }
+        scratch_used_ = kept;
     }
-    const std::size_t own_end = scratch_.size();
+    const std::size_t own_end = scratch_used_;
     if (own_end - own <= small_list || depth >= max_depth_) {
         cells_[cell].list = keep_list(own, own_end);
-        scratch_.resize(own);
+        scratch_used_ = own;
         return;
     }
     double mid[3];
@@ -272,7 +282,7 @@ void ChainIndex::split_cell(std::size_t cell, std::size_t first, std::size_t end
         const auto child = static_cast<std::size_t>(first_child + o);
         if (!parts[o].empty()) split_cell(child, own, own_end, parts[o], depth + 1);
     }
-    scratch_.resize(own);
+    scratch_used_ = own;
 }
 
 bool ChainIndex::covers(const double* box) const {

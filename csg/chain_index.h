@@ -110,7 +110,9 @@ private:
     std::size_t block_used_ = 0;  // entries taken from the last block
     std::vector<const std::int32_t*> list_begin_;
     std::vector<std::size_t> list_size_;
-    std::vector<std::int32_t> scratch_;  // during the build: the lists of the cells being refined
+    // During the build: the lists of the cells being refined, scratch_used_ entries in use.
+    std::vector<std::int32_t> scratch_;
+    std::size_t scratch_used_ = 0;
     // Classify mode, every node continuing through its back child: a point's
     // walk gives 1 as soon as any node has it in front, so the nodes facing
     // the point's direction from the chain's centre are tried first.
