@@ -19,25 +19,32 @@ constexpr std::int32_t leaf_size = 8;
 // a row left out by the test is behind the plane by more than any rounding.
 constexpr double relative_margin = 1e-9;
 
-// Side of a box against the plane's band: -1 when even its largest value of
-// n . p - d, plus the margin of the test, lies below -epsilon; +1 when its
-// smallest value, less the margin, lies above epsilon; 0 otherwise (and with
-// NaN values). One pass gives both extremes and the margin.
-int box_side(const double* lo, const double* hi, const double* plane, double epsilon) {
-    double high = 0.0;
-    double low = 0.0;
-    double magnitude = std::fabs(plane[3]);
-    for (int k = 0; k < 3; ++k) {
-        const double a = plane[k] * lo[k];
-        const double b = plane[k] * hi[k];
-        high += a > b ? a : b;
-        low += a > b ? b : a;
-        magnitude += std::fabs(plane[k]) * std::max(std::fabs(lo[k]), std::fabs(hi[k]));
-    }
+// Side of a box, given by its centre and half extents, against the plane's
+// band: -1 when even its largest value of n . p - d, plus the margin of the
+// test, lies below -epsilon; +1 when its smallest value, less the margin,
+// lies above epsilon; 0 otherwise (and with NaN values, which boxes of rows
+// without finite corners have). The extremes are n . c -+ sum |n_k| h_k; the
+// rounding of the centre form is far below the boxes' own margin.
+int box_side(const double* centre, const double* half, const double* plane, double epsilon) {
+    const double at_centre = (plane[0] * centre[0] + plane[1] * centre[1]) + plane[2] * centre[2];
+    const double spread =
+        (std::fabs(plane[0]) * half[0] + std::fabs(plane[1]) * half[1]) + std::fabs(plane[2]) * half[2];
+    const double magnitude = ((std::fabs(plane[3]) + spread) + std::fabs(plane[0] * centre[0])) +
+                             (std::fabs(plane[1] * centre[1]) + std::fabs(plane[2] * centre[2]));
     const double margin = relative_margin * (1.0 + magnitude);
-    if ((high - plane[3]) + margin < -epsilon) return -1;
-    if ((plane[3] - low) + margin < -epsilon) return 1;
+    if (((at_centre + spread) - plane[3]) + margin < -epsilon) return -1;
+    if ((plane[3] - (at_centre - spread)) + margin < -epsilon) return 1;
     return 0;
+}
+
+// Turns a box given as lo x, y, z, hi x, y, z into centre x, y, z, half x, y, z.
+void to_centre_form(double* box) {
+    for (int a = 0; a < 3; ++a) {
+        const double lo = box[a];
+        const double hi = box[3 + a];
+        box[a] = 0.5 * lo + 0.5 * hi;
+        box[3 + a] = 0.5 * hi - 0.5 * lo;
+    }
 }
 
 }  // namespace
@@ -159,15 +166,15 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
             node.first = p.first;
             node.count = p.count;
             for (int a = 0; a < 3; ++a) {
-                node.lo[a] = inf;
-                node.hi[a] = -inf;
+                node.box[a] = inf;
+                node.box[3 + a] = -inf;
             }
             for (std::int32_t i = p.first; i < p.first + p.count; ++i) {
                 const auto position = static_cast<std::size_t>(order_[static_cast<std::size_t>(i)]);
                 const double* box = boxes_.data() + 6 * position;
                 for (int a = 0; a < 3; ++a) {
-                    node.lo[a] = std::min(node.lo[a], box[a]);
-                    node.hi[a] = std::max(node.hi[a], box[3 + a]);
+                    node.box[a] = std::min(node.box[a], box[a]);
+                    node.box[3 + a] = std::max(node.box[3 + a], box[3 + a]);
                 }
                 leaf_[position] = p.node;
             }
@@ -191,8 +198,8 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
         node.alive = node.count > 0 ? node.count : 0;
         if (node.count < 0) {
             for (int a = 0; a < 3; ++a) {
-                node.lo[a] = inf;
-                node.hi[a] = -inf;
+                node.box[a] = inf;
+                node.box[3 + a] = -inf;
             }
         }
     }
@@ -200,10 +207,13 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
         Node& parent = nodes_[static_cast<std::size_t>(nodes_[i].parent)];
         parent.alive += nodes_[i].alive;
         for (int a = 0; a < 3; ++a) {
-            parent.lo[a] = std::min(parent.lo[a], nodes_[i].lo[a]);
-            parent.hi[a] = std::max(parent.hi[a], nodes_[i].hi[a]);
+            parent.box[a] = std::min(parent.box[a], nodes_[i].box[a]);
+            parent.box[3 + a] = std::max(parent.box[3 + a], nodes_[i].box[3 + a]);
         }
     }
+    // The sorts test boxes in centre form.
+    for (Node& node : nodes_) to_centre_form(node.box);
+    for (std::size_t i = 0; i < m; ++i) to_centre_form(boxes_.data() + 6 * i);
 }
 
 std::int32_t PendingSpine::first_position() {
@@ -221,15 +231,15 @@ void PendingSpine::remove(std::int32_t position) {
     }
 }
 
-void PendingSpine::collect(std::int32_t node, std::vector<std::int32_t>& out) const {
-    std::vector<std::int32_t> stack{node};
-    while (!stack.empty()) {
-        const Node& n = nodes_[static_cast<std::size_t>(stack.back())];
-        stack.pop_back();
+void PendingSpine::collect(std::int32_t node, std::vector<std::int32_t>& out) {
+    stack_.assign(1, node);
+    while (!stack_.empty()) {
+        const Node& n = nodes_[static_cast<std::size_t>(stack_.back())];
+        stack_.pop_back();
         if (n.alive <= 0) continue;
         if (n.count < 0) {
-            stack.push_back(n.first);
-            stack.push_back(n.right);
+            stack_.push_back(n.first);
+            stack_.push_back(n.right);
             continue;
         }
         for (std::int32_t i = n.first; i < n.first + n.count; ++i) {
@@ -242,15 +252,15 @@ void PendingSpine::collect(std::int32_t node, std::vector<std::int32_t>& out) co
 void PendingSpine::remove_below(std::int32_t node) {
     const std::int32_t removed = nodes_[static_cast<std::size_t>(node)].alive;
     if (removed <= 0) return;
-    std::vector<std::int32_t> stack{node};
-    while (!stack.empty()) {
-        Node& n = nodes_[static_cast<std::size_t>(stack.back())];
-        stack.pop_back();
+    stack_.assign(1, node);
+    while (!stack_.empty()) {
+        Node& n = nodes_[static_cast<std::size_t>(stack_.back())];
+        stack_.pop_back();
         if (n.alive <= 0) continue;
         n.alive = 0;
         if (n.count < 0) {
-            stack.push_back(n.first);
-            stack.push_back(n.right);
+            stack_.push_back(n.first);
+            stack_.push_back(n.right);
             continue;
         }
         for (std::int32_t i = n.first; i < n.first + n.count; ++i)
@@ -271,21 +281,27 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
     // Side of a box: -1 wholly behind the band, +1 wholly in front, 0 meets it
     // (or unknown, with NaN values).
     const auto side = [&](const double* lo, const double* hi) { return box_side(lo, hi, plane, epsilon); };
-    std::vector<std::int32_t> front_nodes;
-    std::vector<std::int32_t> back_nodes;
-    std::vector<std::int32_t> front_single;
-    std::vector<std::int32_t> back_single;
-    std::vector<std::int32_t> band;
+    std::vector<std::int32_t>& front_nodes = front_nodes_;
+    std::vector<std::int32_t>& back_nodes = back_nodes_;
+    std::vector<std::int32_t>& front_single = front_single_;
+    std::vector<std::int32_t>& back_single = back_single_;
+    std::vector<std::int32_t>& band = band_;
+    std::vector<std::int32_t>& stack = stack_;
+    front_nodes.clear();
+    back_nodes.clear();
+    front_single.clear();
+    back_single.clear();
+    band.clear();
     std::int64_t front_total = 0;
     std::int64_t back_total = 0;
     if (!nodes_.empty()) {
-        std::vector<std::int32_t> stack{0};
+        stack.assign(1, 0);
         while (!stack.empty()) {
             const std::int32_t id = stack.back();
             stack.pop_back();
             const Node& node = nodes_[static_cast<std::size_t>(id)];
             if (node.alive <= 0) continue;
-            const int s = side(node.lo, node.hi);
+            const int s = side(node.box, node.box + 3);
             if (s != 0) {
                 (s > 0 ? front_nodes : back_nodes).push_back(id);
                 (s > 0 ? front_total : back_total) += node.alive;
@@ -316,8 +332,10 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
 
     // The rows in the band, in list order, through the plain sort.
     std::sort(band.begin(), band.end());
-    std::vector<std::int32_t> front_piece(band.size(), -1);
-    std::vector<std::int32_t> back_piece(band.size(), -1);
+    std::vector<std::int32_t>& front_piece = front_piece_;
+    std::vector<std::int32_t>& back_piece = back_piece_;
+    front_piece.assign(band.size(), -1);
+    back_piece.assign(band.size(), -1);
     IntegerList f;
     IntegerList b;
     IntegerList::size_for(f, 2);
@@ -344,7 +362,8 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
 
     // A side that leaves the list: its positions in order, band rows as their pieces.
     const auto write_side = [&](bool front, std::vector<std::int32_t>& out) {
-        std::vector<std::int32_t> positions = front ? front_single : back_single;
+        std::vector<std::int32_t>& positions = positions_;
+        positions.assign((front ? front_single : back_single).begin(), (front ? front_single : back_single).end());
         for (const std::int32_t node : front ? front_nodes : back_nodes) collect(node, positions);
         const std::vector<std::int32_t>& piece = front ? front_piece : back_piece;
         for (std::size_t k = 0; k < band.size(); ++k) {

@@ -49,8 +49,9 @@ public:
 
 private:
     struct Node {
-        double lo[3];
-        double hi[3];
+        // Bounds of the rows below: lo x, y, z, hi x, y, z while the
+        // hierarchy is built, then centre x, y, z, half extent x, y, z.
+        double box[6];
         std::int32_t first = 0;  // leaves: range in order_; inner: first = left child, count = -1
         std::int32_t count = 0;
         std::int32_t right = -1;
@@ -59,18 +60,29 @@ private:
     };
 
     // Alive positions below BVH node `node`, appended to `out`.
-    void collect(std::int32_t node, std::vector<std::int32_t>& out) const;
+    void collect(std::int32_t node, std::vector<std::int32_t>& out);
     // Removes every position below BVH node `node`.
     void remove_below(std::int32_t node);
 
     std::vector<std::int32_t> rows_;
     std::vector<std::uint8_t> dead_;
-    std::vector<double> boxes_;        // lo x, y, z, hi x, y, z per position (with a margin)
+    std::vector<double> boxes_;        // per position, with a margin: lo, hi while built, then centre, half
     std::vector<std::int32_t> order_;  // positions in leaf order
     std::vector<std::uint32_t> codes_;   // Morton code of each position's box centre
     std::vector<std::int32_t> scratch_;  // radix sort buffer
     std::vector<std::int32_t> leaf_;   // leaf node of each position
     std::vector<Node> nodes_;
+    // Scratch of sort, collect and remove_below, kept from call to call: a
+    // node's sort costs its band and the boxes it tests, not fresh storage.
+    std::vector<std::int32_t> stack_;
+    std::vector<std::int32_t> front_nodes_;
+    std::vector<std::int32_t> back_nodes_;
+    std::vector<std::int32_t> front_single_;
+    std::vector<std::int32_t> back_single_;
+    std::vector<std::int32_t> band_;
+    std::vector<std::int32_t> front_piece_;
+    std::vector<std::int32_t> back_piece_;
+    std::vector<std::int32_t> positions_;
     std::int32_t alive_ = 0;
     std::int32_t head_ = 0;
 };
