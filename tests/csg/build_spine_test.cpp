@@ -84,7 +84,8 @@ TEST_F(BuildSpines, TreesAndPiecesAreThoseOfThePlainSort) {
         {"torus pair", torus_pair()},
         // Far from the origin the boxes' margins and the rounding of their
         // side tests are largest.
-        {"far torus", [] {
+        {"far torus",
+         [] {
              MSH far = torus(0, 0, 0, 2, 0.5, 48, 24);
              CSGTEST::translate(far, 1e5, -3e4, 2e5);
              return far;
