@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "csg_fixtures.h"
+#include "post/binary_ply.h"
+#include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -174,6 +179,30 @@ TEST(OperandSnapRetry, KeepsOnlyResultsWithinTheOperandBounds) {
         EXPECT_EQ(retry(result, c.op, a, b, attempt), c.kept) << c.name;
         EXPECT_EQ(attempt.seen.size(), 1u) << c.name;
     }
+}
+
+// The shipped example: a union that is open unless the turned copy is
+// snapped. Written with -rtj -mmv, it is closed by exact position and as large
+// as the sphere, to the turn's size.
+TEST(OperandSnapThroughKeth, ShippedTurnedCopyExampleIsClosed) {
+    namespace fs = std::filesystem;
+    const TESTSUPPORT::ScratchDir scratch("keth-snap-example");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
+    const std::string example = std::string(KETH_SOURCE_DIR) + "/examples/turned_copy.keth";
+    std::ofstream(dir / "part.keth") << "RETURN SPHERE(1, 32, 16);\n";
+    const auto run = TESTSUPPORT::run_keth(
+        {"-ply", "-b", "-t", "-rtj", "-mmv", "-d", dir.string(), example, (dir / "part.keth").string()});
+    ASSERT_EQ(run.exit_status, 0) << run.output;
+    EXPECT_EQ(run.output.find("ABORT"), std::string::npos) << run.output;
+    const MSH mesh = TESTPLY::read_binary_ply(dir / "turned_copy_TESS.ply");
+    const MSH part = TESTPLY::read_binary_ply(dir / "part_TESS.ply");
+    ASSERT_FALSE(mesh.V.empty());
+    ASSERT_FALSE(part.V.empty());
+    EXPECT_EQ(TESTPLY::closed_problem(mesh, 0.0, 0.0), "");
+    const double volume = CSGTEST::volume(mesh);
+    EXPECT_GE(volume, CSGTEST::volume(part) - 1e-12);
+    EXPECT_NEAR(volume, CSGTEST::volume(part), 1e-7);
 }
 
 }  // namespace
