@@ -12,6 +12,7 @@
 #include "csg/csg_texts.h"
 #include "csg/engine_settings.h"
 #include "csg/ibsp.h"
+#include "csg/operand_snap.h"
 #include "csg/placement.h"
 #include "csg/seam_weld.h"
 #include "csg/work_state.h"
@@ -53,7 +54,23 @@ bool finite_positions(const MSH& m) {
     return std::all_of(m.V.begin(), m.V.end(), [](double v) { return std::isfinite(v); });
 }
 
-MSH run_frame(Operation op, const MSH& a, const MSH& b) {
+CSG::SnapOperation snap_operation(Operation op) {
+    switch (op) {
+        case Operation::Union:
+            return CSG::SnapOperation::Union;
+        case Operation::Difference:
+            return CSG::SnapOperation::Difference;
+        case Operation::Intersect:
+            break;
+    }
+    return CSG::SnapOperation::Intersect;
+}
+
+// The operation on the two meshes. An operation that would be refused as
+// unsound is run again on the second operand snapped onto the first
+// (csg/operand_snap.h), and refused only where that gives no sound result.
+// Such a run passes `status`, which receives how it ended; it prints nothing.
+MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status = nullptr) {
     // An operand with an infinite or NaN position cannot be split by planes:
     // the operation fails as one abandoned by the engine, with an empty result.
     if (!finite_positions(a) || !finite_positions(b)) {
@@ -76,6 +93,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b) {
     CSG::reserve_node_pool(static_cast<std::int32_t>(std::min<std::int64_t>(hint, INT32_MAX)));
 
     MSH holder;
+    bool snap_retry = false;
     if (csg_abort_flag == 0) {
         IBSP result;
         // A union reports whether its result is closed where it changed the
@@ -103,8 +121,14 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b) {
         if (csg_abort_flag == 0 && !closed_change && unsound_result(result, first, second) &&
             !CSG::close_by_welding(result, CSG::seam_weld_radius * CSG::tolerance_scale,
                                    1e-11 * CSG::tolerance_scale)) {
-            // Reported as an operation the engine abandoned, with an empty result.
-            csg_abort_flag = 1;
+            // Tried again on the snapped operand below; reported as an
+            // operation the engine abandoned, with an empty result, where that
+            // fails too.
+            if (status != nullptr) {
+                *status = CSG::SnapAttempt::Unsound;
+            } else {
+                snap_retry = true;
+            }
         } else {
             IBSP::convert_to_mesh(holder, result);
         }
@@ -122,11 +146,24 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b) {
     CSG::free_node_pool();
 
     if (csg_abort_flag == 1) {
-        UTIL::print_error(abort_text(op));
+        if (status != nullptr) {
+            *status = CSG::SnapAttempt::Abandoned;
+        } else {
+            UTIL::print_error(abort_text(op));
+        }
         csg_abort_flag = 0;
     }
     IBSP::destroy(store_a);
     IBSP::destroy(store_b);
+    if (snap_retry) {
+        const auto attempt = [&](const MSH& snapped, MSH& result) {
+            CSG::SnapAttempt outcome = CSG::SnapAttempt::Kept;
+            result = run_frame(op, a, snapped, &outcome);
+            return outcome;
+        };
+        if (!CSG::retry_with_snapped_operand(holder, snap_operation(op), a, b, CSG::tolerance_scale, attempt))
+            UTIL::print_error(abort_text(op));
+    }
     return holder;
 }
 

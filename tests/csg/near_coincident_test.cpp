@@ -344,8 +344,10 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (152 of 639; 24 of 99 in the sanitizer build, which runs fewer cases).
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 152 : 24;
+// (51 of 639; 15 of 99 in the sanitizer build, which runs fewer cases): those
+// whose copy is turned so far that few vertices lie within the snap radii of
+// the first operand's, and whose snapped retry is still open.
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 51 : 15;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");

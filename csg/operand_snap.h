@@ -1,0 +1,57 @@
+// Snapping one boolean operand onto the other. Where faces of two operands
+// nearly coincide (a copy turned or moved by a tiny amount), each operand
+// places the crossings of nearly the same planes from its own vertices, and
+// the seams of the result can land too far apart to close. Moving every
+// vertex of the second operand that lies within a small radius of a vertex of
+// the first exactly onto it makes those faces share their corners, so the
+// crossings are computed from the same positions; the operation is then run
+// again on the snapped operand.
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include "core/msh.h"
+
+namespace CSG {
+
+// Radii of the operand snap, tried in turn, before scaling with the
+// operation's tolerance scale: the smallest that gives a sound result changes
+// the operand least.
+inline constexpr std::array<double, 3> operand_snap_radii = {1e-9, 1e-8, 1e-7};
+
+// Largest change of the snapped operand's volume, relative to its volume, for
+// which a result on it is kept.
+inline constexpr double operand_snap_volume_change = 1e-10;
+
+// `operand` with every vertex lying within `radius` of a vertex of `onto`
+// moved exactly onto the nearest such vertex (the first in order among equally
+// near ones). Faces are kept as they are: the conversion into the engine's
+// store drops the corners the move makes repeat and splits the faces it leaves
+// off one plane into triangles. Planes stored per face are dropped, so that
+// they are computed again from the moved corners. Returns false, leaving
+// `snapped` unchanged, when no vertex moves or a mesh has fewer than three
+// coordinates per vertex.
+bool snap_operand(MSH& snapped, const MSH& operand, const MSH& onto, double radius);
+
+enum class SnapOperation { Union, Difference, Intersect };
+
+// How a run of the operation on a snapped operand ended.
+enum class SnapAttempt {
+    Kept,       // a closed result
+    Unsound,    // open although both operands are closed
+    Abandoned,  // given up by the engine (nothing more is tried)
+};
+
+// Runs `attempt` (the operation `op` of `first` and a snapped second operand,
+// writing its result) on `second` snapped onto `first` with each radius in
+// turn (scaled by `scale`) until one gives a sound result: the snapped
+// operand closed and its volume within operand_snap_volume_change of the
+// operand's, the result kept by the attempt, of no negative volume, a union
+// at least as large as either operand, an intersection at most as large and a
+// difference at most as large as the first. Returns whether one did, with its
+// result in `result`.
+bool retry_with_snapped_operand(MSH& result, SnapOperation op, const MSH& first, const MSH& second, double scale,
+                                const std::function<SnapAttempt(const MSH& snapped, MSH& result)>& attempt);
+
+}  // namespace CSG
