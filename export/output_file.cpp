@@ -36,7 +36,7 @@ std::string system_error_text(int code) { return std::generic_category().message
 
 }  // namespace
 
-OutputFile::OutputFile() : buffer_(buffer_size) {}
+OutputFile::OutputFile() : buffer_(std::make_unique_for_overwrite<char[]>(buffer_size)) {}
 
 OutputFile::~OutputFile() {
     if (file_ != nullptr) {
@@ -103,7 +103,7 @@ void OutputFile::flush() {
     }
     if (file_ != nullptr && error_.empty()) {
         errno = 0;
-        if (std::fwrite(buffer_.data(), 1, used_, file_) != used_) {
+        if (std::fwrite(buffer_.get(), 1, used_, file_) != used_) {
             error_ = system_error_text(errno != 0 ? errno : EIO);
         }
     }
@@ -111,7 +111,7 @@ void OutputFile::flush() {
 }
 
 void OutputFile::reserve_room(std::size_t size) {
-    if (buffer_.size() - used_ < size) {
+    if (buffer_size - used_ < size) {
         flush();
     }
 }
@@ -120,7 +120,7 @@ void OutputFile::put_bytes(const void* data, std::size_t size) {
     if (size == 0) {
         return;
     }
-    if (size >= buffer_.size() / 2) {
+    if (size >= buffer_size / 2) {
         // Large blocks go straight to the file after what is already buffered.
         flush();
         if (file_ != nullptr && error_.empty()) {
@@ -132,7 +132,7 @@ void OutputFile::put_bytes(const void* data, std::size_t size) {
         return;
     }
     reserve_room(size);
-    std::memcpy(buffer_.data() + used_, data, size);
+    std::memcpy(buffer_.get() + used_, data, size);
     used_ += size;
 }
 
@@ -145,13 +145,13 @@ void OutputFile::put(char c) {
 
 void OutputFile::put_general(double value) {
     reserve_room(max_number_text);
-    used_ += general_text(buffer_.data() + used_, value);
+    used_ += general_text(buffer_.get() + used_, value);
 }
 
 void OutputFile::put_integer(std::int64_t value) {
     reserve_room(max_number_text);
-    auto result = std::to_chars(buffer_.data() + used_, buffer_.data() + used_ + max_number_text, value);
-    used_ = static_cast<std::size_t>(result.ptr - buffer_.data());
+    auto result = std::to_chars(buffer_.get() + used_, buffer_.get() + used_ + max_number_text, value);
+    used_ = static_cast<std::size_t>(result.ptr - buffer_.get());
 }
 
 void OutputFile::put_base64(const std::uint8_t* bytes, std::size_t size) {
@@ -160,7 +160,7 @@ void OutputFile::put_base64(const std::uint8_t* bytes, std::size_t size) {
     for (std::size_t at = 0; at < size; at += piece) {
         const std::size_t n = std::min(piece, size - at);
         reserve_room(4 * (n / 3) + 4);
-        used_ += base64_encode_into(bytes + at, n, buffer_.data() + used_);
+        used_ += base64_encode_into(bytes + at, n, buffer_.get() + used_);
     }
 }
 
