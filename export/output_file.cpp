@@ -1,10 +1,13 @@
 #include "export/output_file.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -25,9 +28,122 @@ constexpr std::size_t buffer_size = std::size_t{1} << 20;
 // an int64 20; 32 covers both with room.
 constexpr std::size_t max_number_text = 32;
 
+constexpr std::array<std::uint64_t, 11> powers_of_ten = {1,       10,       100,       1000,       10000,      100000,
+                                                         1000000, 10000000, 100000000, 1000000000, 10000000000};
+
+// 10^k for k from -6 to 16 (those below 1 rounded to the nearest double).
+constexpr int lowest_decimal_power = -6;
+constexpr std::array<double, 23> decimal_powers = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4, 1e5,
+                                                   1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+
+// The six significant digits of `magnitude` (100000 to 999999) and the
+// decimal exponent of the first, rounded from its exact binary value to the
+// nearest, ties to even, as printf rounds. With m * 2^q the value and p the
+// power of ten that brings it to six integer digits, value * 10^p is the
+// fraction (m * 10^max(p, 0)) / (2^-q * 10^max(-p, 0)) of two integers below
+// 2^90, exact in 128 bits for 1e-5 <= magnitude < 1e15; false outside.
+bool six_digits(double magnitude, std::uint64_t& digits, int& exponent) {
+    if (!(magnitude >= 1e-5 && magnitude < 1e15)) return false;
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int shift = 1075 - static_cast<int>(bits >> 52);  // -q: from 3 (below 2^50) to 69 (from 2^-17)
+    // The decimal exponent from the binary one (floor of its product with
+    // log10(2), 1233 / 4096 being close enough over this range), then one
+    // step up when the value reaches the next power of ten; a power of ten
+    // rounded in binary may still mislead it by one, which the loop mends.
+    const int binary = static_cast<int>(bits >> 52) - 1023;
+    int e = (binary * 1233) >> 12;
+    if (magnitude >= decimal_powers[static_cast<std::size_t>(e + 1 - lowest_decimal_power)]) ++e;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const int p = 5 - e;  // from -9 to 10
+        if (p < -10 || p > 10) return false;
+        unsigned __int128 numerator = m;
+        unsigned __int128 denominator = static_cast<unsigned __int128>(1) << shift;
+        unsigned __int128 rest = 0;
+        std::uint64_t whole = 0;
+        if (p >= 0) {
+            // A power of two below: a shift and a mask instead of a division.
+            numerator *= powers_of_ten[static_cast<std::size_t>(p)];
+            whole = static_cast<std::uint64_t>(numerator >> shift);
+            rest = numerator & (denominator - 1);
+        } else {
+            denominator *= powers_of_ten[static_cast<std::size_t>(-p)];
+            whole = static_cast<std::uint64_t>(numerator / denominator);
+            rest = numerator % denominator;
+        }
+        if (whole < 100000) {
+            --e;  // the logarithm was rounded up across a power of ten
+            continue;
+        }
+        if (whole >= 1000000) {
+            ++e;
+            continue;
+        }
+        const unsigned __int128 twice_rest = 2 * rest;
+        std::uint64_t rounded = whole;
+        if (twice_rest > denominator || (twice_rest == denominator && (whole & 1) != 0)) ++rounded;
+        if (rounded == 1000000) {
+            rounded = 100000;
+            ++e;
+        }
+        digits = rounded;
+        exponent = e;
+        return true;
+    }
+    return false;
+}
+
+// printf's %.6g of the value with six significant `digits` and `exponent`:
+// fixed notation from 1e-4 to below 1e6, else d.ddddde+XX; trailing zeros
+// of the fraction and a bare point dropped.
+std::size_t six_digit_text(char* out, bool negative, std::uint64_t digits, int exponent) {
+    char d[6];
+    for (int k = 5; k >= 0; --k) {
+        d[k] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    int last = 5;  // last digit kept
+    char* at = out;
+    if (negative) *at++ = '-';
+    if (exponent >= -4 && exponent < 6) {
+        while (last > exponent && last > 0 && d[last] == '0') --last;
+        if (exponent >= 0) {
+            for (int k = 0; k <= exponent; ++k) *at++ = d[k];
+            if (last > exponent) {
+                *at++ = '.';
+                for (int k = exponent + 1; k <= last; ++k) *at++ = d[k];
+            }
+        } else {
+            *at++ = '0';
+            *at++ = '.';
+            for (int k = 0; k < -exponent - 1; ++k) *at++ = '0';
+            for (int k = 0; k <= last; ++k) *at++ = d[k];
+        }
+    } else {
+        while (last > 0 && d[last] == '0') --last;
+        *at++ = d[0];
+        if (last > 0) {
+            *at++ = '.';
+            for (int k = 1; k <= last; ++k) *at++ = d[k];
+        }
+        *at++ = 'e';
+        *at++ = exponent < 0 ? '-' : '+';
+        const int size = exponent < 0 ? -exponent : exponent;
+        *at++ = static_cast<char>('0' + size / 10);
+        *at++ = static_cast<char>('0' + size % 10);
+    }
+    return static_cast<std::size_t>(at - out);
+}
+
 std::size_t general_text(char* out, double value) {
-    // std::to_chars with general format and precision 6 gives exactly what
-    // printf("%.6g") and the default output stream give, including "-0", "inf" and "nan".
+    // The coordinates of meshes lie within the fast path's range; the rest
+    // (and zero, infinities, NaN) take std::to_chars with general format and
+    // precision 6, which gives exactly what printf("%.6g") and the default
+    // output stream give, including "-0", "inf" and "nan".
+    std::uint64_t digits = 0;
+    int exponent = 0;
+    if (six_digits(std::fabs(value), digits, exponent))
+        return six_digit_text(out, std::signbit(value), digits, exponent);
     auto result = std::to_chars(out, out + max_number_text, value, std::chars_format::general, 6);
     return static_cast<std::size_t>(result.ptr - out);
 }
@@ -36,7 +152,7 @@ std::string system_error_text(int code) { return std::generic_category().message
 
 }  // namespace
 
-OutputFile::OutputFile() : buffer_(buffer_size) {}
+OutputFile::OutputFile() : buffer_(std::make_unique_for_overwrite<char[]>(buffer_size)) {}
 
 OutputFile::~OutputFile() {
     if (file_ != nullptr) {
@@ -103,7 +219,7 @@ void OutputFile::flush() {
     }
     if (file_ != nullptr && error_.empty()) {
         errno = 0;
-        if (std::fwrite(buffer_.data(), 1, used_, file_) != used_) {
+        if (std::fwrite(buffer_.get(), 1, used_, file_) != used_) {
             error_ = system_error_text(errno != 0 ? errno : EIO);
         }
     }
@@ -111,7 +227,7 @@ void OutputFile::flush() {
 }
 
 void OutputFile::reserve_room(std::size_t size) {
-    if (buffer_.size() - used_ < size) {
+    if (buffer_size - used_ < size) {
         flush();
     }
 }
@@ -120,7 +236,7 @@ void OutputFile::put_bytes(const void* data, std::size_t size) {
     if (size == 0) {
         return;
     }
-    if (size >= buffer_.size() / 2) {
+    if (size >= buffer_size / 2) {
         // Large blocks go straight to the file after what is already buffered.
         flush();
         if (file_ != nullptr && error_.empty()) {
@@ -132,7 +248,7 @@ void OutputFile::put_bytes(const void* data, std::size_t size) {
         return;
     }
     reserve_room(size);
-    std::memcpy(buffer_.data() + used_, data, size);
+    std::memcpy(buffer_.get() + used_, data, size);
     used_ += size;
 }
 
@@ -145,13 +261,13 @@ void OutputFile::put(char c) {
 
 void OutputFile::put_general(double value) {
     reserve_room(max_number_text);
-    used_ += general_text(buffer_.data() + used_, value);
+    used_ += general_text(buffer_.get() + used_, value);
 }
 
 void OutputFile::put_integer(std::int64_t value) {
     reserve_room(max_number_text);
-    auto result = std::to_chars(buffer_.data() + used_, buffer_.data() + used_ + max_number_text, value);
-    used_ = static_cast<std::size_t>(result.ptr - buffer_.data());
+    auto result = std::to_chars(buffer_.get() + used_, buffer_.get() + used_ + max_number_text, value);
+    used_ = static_cast<std::size_t>(result.ptr - buffer_.get());
 }
 
 void OutputFile::put_base64(const std::uint8_t* bytes, std::size_t size) {
@@ -160,7 +276,7 @@ void OutputFile::put_base64(const std::uint8_t* bytes, std::size_t size) {
     for (std::size_t at = 0; at < size; at += piece) {
         const std::size_t n = std::min(piece, size - at);
         reserve_room(4 * (n / 3) + 4);
-        used_ += base64_encode_into(bytes + at, n, buffer_.data() + used_);
+        used_ += base64_encode_into(bytes + at, n, buffer_.get() + used_);
     }
 }
 

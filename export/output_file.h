@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,9 @@ private:
     std::FILE* file_ = nullptr;
     std::string path_;
     std::string temporary_path_;  // empty when writing straight to path_
-    std::vector<char> buffer_;
+    // Left uninitialised: every byte is written before it is flushed, and a
+    // cleared megabyte per output file was a large share of a small export.
+    std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
     std::string error_;
 };

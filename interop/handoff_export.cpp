@@ -1,5 +1,6 @@
 #include "interop/handoff_export.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <istream>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 
 #include "core/msh.h"
 #include "core/util.h"
@@ -49,6 +51,21 @@ public:
         if (count < 0 || static_cast<std::uint64_t>(count) > left_) return false;
         out.resize(static_cast<std::size_t>(count));
         return copy(out.data(), out.size());
+    }
+    // Passes over `count` values of T without keeping them.
+    template <typename T>
+    bool skip(std::int64_t count) {
+        if (count < 0 || static_cast<std::uint64_t>(count) > left_ / sizeof(T)) return false;
+        const auto size = static_cast<std::uint64_t>(count) * sizeof(T);
+        if (in_ != nullptr && size > 0 && !in_->seekg(static_cast<std::streamoff>(size), std::ios::cur)) return false;
+        left_ -= size;
+        return true;
+    }
+    // Copies the next `count` values of T into `to` (room for them checked by the caller).
+    template <typename T>
+    bool take_into(std::int64_t count, T* to) {
+        if (count < 0 || static_cast<std::uint64_t>(count) > left_ / sizeof(T)) return false;
+        return copy(reinterpret_cast<char*>(to), static_cast<std::size_t>(count) * sizeof(T));
     }
     bool at_end() const { return left_ == 0; }
 
@@ -113,12 +130,45 @@ std::int64_t sum(const std::vector<std::int32_t>& values) {
     return total;
 }
 
-bool consistent(const ExportHandoff& h) {
-    const auto nv = static_cast<std::int64_t>(h.coordinates.size() / 3);
-    if (h.coordinates.size() % 3 != 0 || h.normals.size() != h.coordinates.size() ||
-        h.triangle_normals.size() != h.coordinates.size() || h.colours.size() != 4 * static_cast<std::size_t>(nv)) {
-        return false;
+// Checks a count-prefixed polygon list of `words` words over `vertices`
+// vertices as it passes, holding a small piece of it at a time; its
+// polygon count in `polygons`.
+bool pass_polygons(Reader& body, std::int64_t words, std::int64_t vertices, std::int64_t& polygons) {
+    polygons = 0;
+    std::array<std::int32_t, 16384> piece{};
+    std::int64_t count = 0, corners = 0;
+    for (std::int64_t at = 0; at < words;) {
+        const std::int64_t n = std::min<std::int64_t>(static_cast<std::int64_t>(piece.size()), words - at);
+        if (!body.take_into(n, piece.data())) return false;
+        for (std::int64_t k = 0; k < n; ++k, ++at) {
+            const std::int32_t word = piece[static_cast<std::size_t>(k)];
+            if (at == 0) {
+                count = word;
+                if (count < 0 || 1 + count > words) return false;
+            } else if (at <= count) {
+                if (word < 0) return false;
+                corners += word;
+            } else if (word < 0 || word >= vertices) {
+                return false;
+            }
+        }
     }
+    if (words > 0 && 1 + count + corners != words) return false;
+    polygons = count;
+    return true;
+}
+
+// The section sizes of the header agree with one another: normals and
+// colours for every vertex.
+bool sizes_agree(const std::array<std::int32_t, kHeaderWords>& header) {
+    const std::int64_t coordinates = header[0];
+    return coordinates % 3 == 0 && header[1] == coordinates && header[2] == coordinates &&
+           header[3] == 4 * (coordinates / 3);
+}
+
+// `polygons`: the polygon count of the list, taken from the list when it was kept.
+bool consistent(const ExportHandoff& h, std::int64_t polygons) {
+    const auto nv = static_cast<std::int64_t>(h.coordinates.size() / 3);
     if (!well_formed_polygons(h.polygons, nv)) return false;
     if (h.triangles.size() % 3 != 0 || !indices_below(h.triangles, 0, nv)) return false;
     // The script name is a file name: a separator in it would move the output elsewhere.
@@ -129,7 +179,6 @@ bool consistent(const ExportHandoff& h) {
         if (length < 0 || offset < 0 || offset + length > static_cast<std::int64_t>(h.name_bytes.size())) return false;
     }
     if (!h.name_lengths.empty()) {
-        const std::int64_t polygons = h.polygons.empty() ? 0 : h.polygons[0];
         if (sum(h.vertex_counts) != nv || sum(h.polygon_counts) != polygons ||
             sum(h.triangle_counts) != static_cast<std::int64_t>(h.triangles.size() / 3)) {
             return false;
@@ -197,21 +246,79 @@ std::string fail(std::string message) {
 
 namespace {
 
-// The sections after the header, in file order.
-bool read_body(Reader& body, const std::array<std::int32_t, kHeaderWords>& header, ExportHandoff& h) {
+// The sections after the header, in file order; those not `wanted` are
+// passed over and left empty (the polygon list checked as it passes).
+bool read_body(Reader& body, const std::array<std::int32_t, kHeaderWords>& header, const HandoffSections& wanted,
+               ExportHandoff& h) {
+    const auto kept = [&body](bool keep, std::int32_t count, auto& out) {
+        using T = typename std::remove_reference_t<decltype(out)>::value_type;
+        return keep ? body.take(count, out) : body.skip<T>(count);
+    };
+    if (!sizes_agree(header)) return false;
+    std::int64_t polygons = 0;
+    bool ok = body.take(header[0], h.coordinates) && kept(wanted.normals, header[1], h.normals) &&
+              kept(wanted.triangle_normals, header[2], h.triangle_normals) &&
+              kept(wanted.colours, header[3], h.colours);
+    if (ok && wanted.polygons) {
+        ok = body.take(header[4], h.polygons);
+        polygons = h.polygons.empty() ? 0 : h.polygons[0];
+    } else if (ok) {
+        ok = pass_polygons(body, header[4], header[0] / 3, polygons);
+    }
     const std::int32_t elements = header[10];
-    const bool ok = body.take(header[0], h.coordinates) && body.take(header[1], h.normals) &&
-                    body.take(header[2], h.triangle_normals) && body.take(header[3], h.colours) &&
-                    body.take(header[4], h.polygons) && body.take(header[5], h.triangles) &&
-                    body.take(header[6], h.bounds) && body.take_text(header[7], h.option_text) &&
-                    body.take_text(header[8], h.script_name) && body.take_text(header[9], h.output_directory) &&
-                    body.take(elements, h.name_lengths) && body.take(elements, h.name_offsets) &&
-                    body.take_text(header[11], h.name_bytes) && body.take(elements, h.vertex_counts) &&
-                    body.take(elements, h.polygon_counts) && body.take(elements, h.triangle_counts);
-    return ok && body.at_end() && consistent(h);
+    ok = ok && body.take(header[5], h.triangles) && kept(false, header[6], h.bounds) &&
+         body.take_text(header[7], h.option_text) && body.take_text(header[8], h.script_name) &&
+         body.take_text(header[9], h.output_directory) && body.take(elements, h.name_lengths) &&
+         body.take(elements, h.name_offsets) && body.take_text(header[11], h.name_bytes) &&
+         body.take(elements, h.vertex_counts) && body.take(elements, h.polygon_counts) &&
+         body.take(elements, h.triangle_counts);
+    return ok && body.at_end() && consistent(h, polygons);
+}
+
+// The header of the file and its announced size checked against `size`.
+bool read_header(std::istream& in, std::uint64_t size, std::array<std::int32_t, kHeaderWords>& header) {
+    if (size < sizeof header || !in.read(reinterpret_cast<char*>(header.data()), sizeof header)) return false;
+    // The announced size is checked before anything is allocated for the body.
+    const std::int64_t announced = announced_size(header);
+    return announced >= 0 && static_cast<std::uint64_t>(announced) == size;
+}
+
+bool read_file(const std::string& path, ExportHandoff& h, bool for_export) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::array<std::int32_t, kHeaderWords> header{};
+    if (!read_header(in, size, header)) return false;
+    HandoffSections wanted;
+    if (for_export) {
+        // The option text follows the mesh sections: it is read first to
+        // learn which of them the export uses.
+        const std::int64_t before = 8 * (static_cast<std::int64_t>(header[0]) + header[1] + header[2] + header[3]) +
+                                    4 * (static_cast<std::int64_t>(header[4]) + header[5]) +
+                                    8 * std::int64_t{header[6]};
+        std::string options;
+        Reader text(in, size - sizeof header);
+        if (!text.skip<char>(before) || !text.take_text(header[7], options)) return false;
+        wanted = sections_for_options(options);
+        if (!in.seekg(static_cast<std::streamoff>(sizeof header))) return false;
+    }
+    Reader body(in, size - sizeof header);
+    return read_body(body, header, wanted, h);
 }
 
 }  // namespace
+
+HandoffSections sections_for_options(std::string_view option_text) {
+    const std::string options = UTIL::concat(" ", option_text, " ");
+    const auto has = [&options](std::string_view token) { return has_token(options, token); };
+    HandoffSections wanted;
+    wanted.polygons = has("P");
+    wanted.normals = has("N") && wanted.polygons;
+    wanted.triangle_normals = has("N") || has("WGL");
+    wanted.colours = has("C") || has("WGL");
+    return wanted;
+}
 
 bool parse_handoff(const std::string& bytes, ExportHandoff& h) {
     std::array<std::int32_t, kHeaderWords> header{};
@@ -220,22 +327,12 @@ bool parse_handoff(const std::string& bytes, ExportHandoff& h) {
     const std::int64_t announced = announced_size(header);
     if (announced < 0 || static_cast<std::uint64_t>(announced) != bytes.size()) return false;
     Reader body(std::string_view(bytes).substr(sizeof header));
-    return read_body(body, header, h);
+    return read_body(body, header, HandoffSections{}, h);
 }
 
-bool read_handoff_file(const std::string& path, ExportHandoff& h) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) return false;
-    std::ifstream in(path, std::ios::binary);
-    std::array<std::int32_t, kHeaderWords> header{};
-    if (size < sizeof header || !in.read(reinterpret_cast<char*>(header.data()), sizeof header)) return false;
-    // The announced size is checked before anything is allocated for the body.
-    const std::int64_t announced = announced_size(header);
-    if (announced < 0 || static_cast<std::uint64_t>(announced) != size) return false;
-    Reader body(in, size - sizeof header);
-    return read_body(body, header, h);
-}
+bool read_handoff_file(const std::string& path, ExportHandoff& h) { return read_file(path, h, false); }
+
+bool read_handoff_for_export(const std::string& path, ExportHandoff& h) { return read_file(path, h, true); }
 
 std::string export_from_handoff_file(const std::string& path) {
     if (!std::ifstream(path, std::ios::binary)) {
@@ -243,7 +340,7 @@ std::string export_from_handoff_file(const std::string& path) {
     }
     print_line(TEXT::reading_handoff);
     ExportHandoff h;
-    if (!read_handoff_file(path, h)) {
+    if (!read_handoff_for_export(path, h)) {
         return fail(UTIL::concat(TEXT::malformed_export_open, path, TEXT::export_input_close));
     }
     print_line(TEXT::writing_files);

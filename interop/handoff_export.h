@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace INTEROP {
@@ -32,6 +33,26 @@ struct ExportHandoff {
 // inside the name bytes and element sizes that add up to the merged mesh.
 // False (with `handoff` unspecified) when any check fails.
 bool read_handoff_file(const std::string& path, ExportHandoff& handoff);
+
+// The optional sections of a hand-off file that a reading keeps.
+struct HandoffSections {
+    bool normals = true;
+    bool triangle_normals = true;
+    bool colours = true;
+    bool polygons = true;
+};
+
+// The sections that the export with `option_text` writes from: polygons for
+// the polygon files ("P"), normals ("N") of the kind of mesh written, colours
+// ("C"); the viewer page ("WGL") takes triangle normals and colours always.
+HandoffSections sections_for_options(std::string_view option_text);
+
+// read_handoff_file keeping only the sections that the file's own option
+// text exports (the others stay empty): those are checked by their sizes
+// alone, the polygon list also by its form and indices. A merged mesh of
+// tens of megabytes is mostly normals and colours that most exports never
+// write.
+bool read_handoff_for_export(const std::string& path, ExportHandoff& handoff);
 
 // The same checks on the bytes of a hand-off file.
 bool parse_handoff(const std::string& bytes, ExportHandoff& handoff);

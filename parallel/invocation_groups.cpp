@@ -151,11 +151,13 @@ BatchOutcome run_batches(const std::vector<ParallelElement>& elements, const Inv
         table.input_paths[b] = UTIL::concat(workspace_directory, TEXT::batch_in_file, index);
         table.output_paths[b] = UTIL::concat(workspace_directory, TEXT::batch_out_file, index);
     }
-    // The output is emptied so that no result of an earlier run survives.
     table.prepare_slot = [&table, &elements, &groups, mode](std::int32_t slot) {
         const auto b = static_cast<std::size_t>(slot);
         UTIL::write_text_file(group_assembly_file(elements, groups[b], mode), table.input_paths[b]);
-        UTIL::write_text_file("", table.output_paths[b]);
+    };
+    // The output is emptied so that no result of an earlier run survives.
+    table.start_slot = [&table](std::int32_t slot) {
+        UTIL::write_text_file("", table.output_paths[static_cast<std::size_t>(slot)]);
     };
     // Each result file is read by its worker as soon as its kernel has ended.
     std::vector<ResultList> results(groups.size());

@@ -103,12 +103,14 @@ BatchOutcome run_elements(const std::vector<ParallelElement>& assembly, int mode
         table.output_paths[i] = workspace_file(UTIL::concat(TEXT::element_out_file, index));
         table.has_work[i] = assembly[i].source.empty() ? 0 : 1;
     }
-    // The output is emptied so that no result of an earlier run survives.
     table.prepare_slot = [&table, &assembly, mode](std::int32_t slot) {
         const auto i = static_cast<std::size_t>(slot);
         if (!table.has_work[i]) return;
         UTIL::write_text_file(element_assembly_file(assembly[i].source, mode), table.input_paths[i]);
-        UTIL::write_text_file("", table.output_paths[i]);
+    };
+    // The output is emptied so that no result of an earlier run survives.
+    table.start_slot = [&table](std::int32_t slot) {
+        UTIL::write_text_file("", table.output_paths[static_cast<std::size_t>(slot)]);
     };
     // Each result file is read by its worker as soon as its kernel has ended.
     std::vector<ResultList> read(n);

@@ -33,6 +33,7 @@ std::int32_t run_slot(WorkerTable& table, bool needs_work, bool extra) {
         return -1;
     }
     const auto i = static_cast<std::size_t>(claimed);
+    if (table.start_slot) table.start_slot(claimed);
     std::vector<std::string> arguments = {std::string(TEXT::parallel_word), std::string(TEXT::assemble_word),
                                           table.input_paths[i], table.output_paths[i]};
     if (extra) arguments.insert(arguments.end(), table.extra_arguments.begin(), table.extra_arguments.end());
@@ -83,6 +84,7 @@ void WorkerTable::clear() {
     extra_arguments.clear();
     worker_function = nullptr;
     prepare_slot = nullptr;
+    start_slot = nullptr;
     finish_slot = nullptr;
 }
 

@@ -45,11 +45,16 @@ struct WorkerTable {
     // Workers started and not yet reaped; changed by the main thread only.
     std::int32_t active_count = 0;
     WorkerBody worker_function;
-    // Writes the files of one slot (its input and its emptied output); the
-    // main thread runs it for slot i just before it may start slot i's
-    // worker, so a worker, which claims the first free slot, never finds a
-    // slot unprepared. Empty: the path wrote every file beforehand.
+    // Writes the input file of one slot; the main thread runs it for slot i
+    // just before it may start slot i's worker, so a worker, which claims the
+    // first free slot, never finds a slot unprepared. Empty: the path wrote
+    // every file beforehand.
     std::function<void(std::int32_t)> prepare_slot;
+    // Runs on the worker for the slot it claimed just before the slot's
+    // kernel starts; the paths empty the slot's result file there. Emptying a
+    // file of megabytes that an earlier run left takes milliseconds, which on
+    // the main thread would delay every later start. Empty: nothing to do.
+    std::function<void(std::int32_t)> start_slot;
     // Runs on the worker for the slot it claimed once the slot's kernel has
     // ended and the slot is marked done, so the next kernel may start
     // meanwhile; the path reads the slot's result file there while the other
@@ -71,8 +76,8 @@ struct WorkerTable {
     void clear();
 };
 
-// The worker bodies: claim a slot, run the kernel's assembly command on its
-// paths, store the times, text and ending, mark it done, then run the
+// The worker bodies: claim a slot, run the table's start_slot for it, run
+// the kernel's assembly command on its paths, store the times, text and ending, mark it done, then run the
 // table's finish_slot for it. The element
 // worker claims only slots with work; the batch worker passes the table's
 // extra arguments.

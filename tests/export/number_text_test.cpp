@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,68 @@ TEST(StreamNumberText, MatchesTheDefaultOutputStreamForm) {
         EXPORT::append_general(text, c.value);
         EXPECT_EQ(text, c.text);
     }
+}
+
+// The six-digit text against the C library's %.6g over the whole range:
+// exact ties of the seventh digit (rounded to even), values that round up
+// into the next power of ten, the ends of the range the fast path takes and
+// of fixed notation, and a large random sample of the bit patterns,
+// magnitudes and short decimals that meshes hold.
+TEST(StreamNumberText, AgreesWithTheLibraryOverTheWholeRange) {
+    const auto library = [](double value) {
+        char text[64];
+        const int n = std::snprintf(text, sizeof text, "%.6g", value);
+        return std::string(text, static_cast<std::size_t>(n));
+    };
+    std::vector<double> values = {123456.5,
+                                  123457.5,
+                                  1234565.0,
+                                  1234575.0,
+                                  999999.5,
+                                  999999.4999,
+                                  99999.95,
+                                  9.999995,
+                                  9.9999949,
+                                  0.0001,
+                                  0.00009999995,
+                                  0.000099999949,
+                                  1e-5,
+                                  std::nextafter(1e-5, 0.0),
+                                  1e15,
+                                  std::nextafter(1e15, 0.0),
+                                  1e6,
+                                  std::nextafter(1e6, 0.0),
+                                  100000.0,
+                                  0.5,
+                                  1.0,
+                                  3.0,
+                                  0.1,
+                                  1.5e10,
+                                  2.5e-5,
+                                  0.0,
+                                  -0.0,
+                                  1e300,
+                                  5e-324,
+                                  std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 random(20261215);
+    std::uniform_real_distribution<double> power(-8.0, 17.0);
+    for (int k = 0; k < 100000; ++k) {
+        values.push_back(std::pow(10.0, power(random)));                    // any magnitude around the fast range
+        values.push_back(std::bit_cast<double>(random()));                  // any bit pattern
+        values.push_back(static_cast<double>(random() % 20000001) / 16.0);  // exact ties at the seventh digit
+        values.push_back(static_cast<double>(random() % 2000001) / 1000.0 - 1000.0);  // short decimals
+    }
+    int mismatches = 0;
+    for (const double value : values) {
+        for (const double signed_value : {value, -value}) {
+            std::string text;
+            EXPORT::append_general(text, signed_value);
+            if (text != library(signed_value) && ++mismatches <= 10)
+                ADD_FAILURE() << std::hexfloat << signed_value << ": " << text << " against " << library(signed_value);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }

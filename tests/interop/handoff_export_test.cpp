@@ -211,6 +211,70 @@ TEST(HandoffExport, TheFileIsReadAsItsBytesAreParsed) {
     EXPECT_EQ(from_file.triangle_counts, from_bytes.triangle_counts);
 }
 
+// The export keeps only the sections its formats write from; what it keeps
+// equals the full reading, and the sections it passes over are still
+// checked: a damaged polygon list or a short normal list is refused even
+// when no polygon file is written, and a cut file at any length.
+TEST(HandoffExport, ReadingForExportKeepsWhatTheFormatsUse) {
+    struct KeepCase {
+        std::string options;
+        bool normals, triangle_normals, colours, polygons;
+    };
+    const KeepCase keeps[] = {
+        {"T OBJ", false, false, false, false},       {"P T N OBJ", true, true, false, true},
+        {"T N C OBJ STL", false, true, true, false}, {"WGL", false, true, true, false},
+        {"P C OFF", false, false, true, true},
+    };
+    TESTSUPPORT::ScratchDir dir("keth_export");
+    const std::string path = dir.file("handoff.bin");
+    for (const KeepCase& c : keeps) {
+        const std::string bytes =
+            HANDOFF::handoff_bytes({HANDOFF::box("a", 1, 1, 1), HANDOFF::box("b", 1, 2, 1)}, c.options, "part", "");
+        HANDOFF::write(path, bytes);
+        INTEROP::ExportHandoff all, kept;
+        ASSERT_TRUE(INTEROP::parse_handoff(bytes, all)) << c.options;
+        ASSERT_TRUE(INTEROP::read_handoff_for_export(path, kept)) << c.options;
+        EXPECT_EQ(kept.coordinates, all.coordinates) << c.options;
+        EXPECT_EQ(kept.triangles, all.triangles) << c.options;
+        EXPECT_EQ(kept.normals, c.normals ? all.normals : std::vector<double>{}) << c.options;
+        EXPECT_EQ(kept.triangle_normals, c.triangle_normals ? all.triangle_normals : std::vector<double>{})
+            << c.options;
+        EXPECT_EQ(kept.colours, c.colours ? all.colours : std::vector<double>{}) << c.options;
+        EXPECT_EQ(kept.polygons, c.polygons ? all.polygons : std::vector<std::int32_t>{}) << c.options;
+        EXPECT_EQ(kept.option_text, c.options);
+        EXPECT_EQ(kept.vertex_counts, all.vertex_counts) << c.options;
+    }
+
+    // Polygons and normals passed over ("T N OBJ STL" has as many letters as
+    // the damaged file of the test above, so its offsets hold).
+    const std::string good =
+        HANDOFF::handoff_bytes({HANDOFF::box("a", 1, 1, 1), HANDOFF::box("b", 1, 2, 1)}, "T N OBJ STL", "part", "");
+    const std::size_t polygons_at = 48 + (48 + 48 + 48 + 64) * 8;
+    const std::size_t table_at = polygons_at + (1 + 12 + 48) * 4 + 72 * 4 + 15 * 8 + 11 + 4;
+    const std::string damaged[] = {
+        with_word(good, 4, 45),                     // normals fewer than coordinates
+        with_word(good, polygons_at, 1000),         // polygon count beyond the list
+        with_word(good, polygons_at + 4, 400),      // polygon size beyond the list
+        with_word(good, polygons_at + 4, -1),       // negative polygon size
+        with_word(good, polygons_at + 13 * 4, 16),  // corner index at the vertex count
+        with_word(good, polygons_at + 60 * 4, -1),  // negative last corner index
+        with_word(good, table_at + 26, 7),          // element polygons not adding up
+    };
+    for (const std::string& bytes : damaged) {
+        HANDOFF::write(path, bytes);
+        INTEROP::ExportHandoff h;
+        EXPECT_FALSE(INTEROP::read_handoff_for_export(path, h)) << &bytes - damaged;
+    }
+    for (std::size_t length = 0; length < good.size(); length += 7) {
+        HANDOFF::write(path, good.substr(0, length));
+        INTEROP::ExportHandoff h;
+        EXPECT_FALSE(INTEROP::read_handoff_for_export(path, h)) << length;
+    }
+    HANDOFF::write(path, good);
+    INTEROP::ExportHandoff h;
+    EXPECT_TRUE(INTEROP::read_handoff_for_export(path, h));
+}
+
 TEST(HandoffExport, ScriptNameWithASeparatorIsRefused) {
     const std::string bytes = HANDOFF::handoff_bytes({HANDOFF::box("a", 1, 1, 1)}, "STL", "../part", "");
     INTEROP::ExportHandoff parsed;

@@ -117,6 +117,42 @@ TEST_F(StandInRoad, KilledKernelsFailTheScriptAndTheOthersAreExported) {
     EXPECT_NE(out.find("1 ERROR(s) DURING EXECUTION"), std::string::npos) << out;
 }
 
+// A result file that an earlier run left never stands in for a kernel that
+// wrote none: each slot's result file is emptied before its kernel starts,
+// on the batch path and on the element path.
+TEST_F(StandInRoad, AnEarlierRunsResultDoesNotOutliveAKilledKernel) {
+    struct Case {
+        Words options;
+        std::string good;
+        std::string killed;
+        std::string result_file;
+    };
+    const Case cases[] = {
+        {{"-obj"},
+         stand_in_script({"A;", "B;"}),
+         stand_in_script({"A;", "SEGV;"}),
+         "tmp/interop/keth_assemble_out_batch_1"},
+        {{"-ig", "-obj"},
+         "#PARALLEL;\nreturn { KETH() { A; }, KETH( ) { B; } };\n",
+         "#PARALLEL;\nreturn { KETH() { A; }, KETH( ) { SEGV; } };\n",
+         "tmp/interop/keth_assemble_out_sub_1"},
+    };
+    for (const Case& c : cases) {
+        Words words = c.options;
+        words.push_back("again.keth");
+        dir_.write("again.keth", c.good);
+        ASSERT_EQ(run(words).exit_status, 0) << c.result_file;
+        ASSERT_EQ(read_file(dir_.file("again.txt")), "vertices 8 elements 2\n") << c.result_file;
+        ASSERT_GT(fs::file_size(dir_.file(c.result_file)), 0u);
+        dir_.write("again.keth", c.killed);
+        const ProgramRun result = run(words);
+        EXPECT_EQ(result.exit_status, 1) << result.output;
+        EXPECT_NE(result.output.find("SIGNAL 11"), std::string::npos) << result.output;
+        EXPECT_EQ(fs::file_size(dir_.file(c.result_file)), 0u) << c.result_file;
+        EXPECT_EQ(read_file(dir_.file("again.txt")), "vertices 4 elements 2\n") << c.result_file;
+    }
+}
+
 TEST_F(StandInRoad, DamagedResultFilesGiveNullElements) {
     struct Case {
         std::string body;
