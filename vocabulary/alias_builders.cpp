@@ -15,7 +15,9 @@ AliasList append_suffix(const AliasList& names, std::string_view suffix) {
     AliasList out;
     out.reserve(names.size());
     for (const std::string& name : names) {
-        std::string alias = name;
+        std::string alias;
+        alias.reserve(name.size() + 1 + suffix.size());
+        alias += name;
         alias += '-';
         alias += suffix;
         out.push_back(std::move(alias));
@@ -28,7 +30,9 @@ AliasList cross_join(const AliasList& first, const AliasList& second) {
     out.reserve(first.size() * second.size());
     for (const std::string& a : first) {
         for (const std::string& b : second) {
-            std::string alias = a;
+            std::string alias;
+            alias.reserve(a.size() + (b.empty() ? 0 : 1 + b.size()));
+            alias += a;
             if (!b.empty()) {
                 alias += '-';
                 alias += b;
@@ -44,7 +48,9 @@ AliasList cross_join_suffix(const AliasList& first, const AliasList& second, std
     out.reserve(first.size() * second.size());
     for (const std::string& a : first) {
         for (const std::string& b : second) {
-            std::string alias = a;
+            std::string alias;
+            alias.reserve(a.size() + 1 + b.size() + 1 + suffix.size());
+            alias += a;
             alias += '-';
             alias += b;
             alias += '-';
@@ -62,6 +68,7 @@ AliasList cross_join_affixed(const AliasList& prefixes, const AliasList& names, 
         for (const std::string& n : names) {
             for (const std::string& s : suffixes) {
                 std::string alias;
+                alias.reserve((p.empty() ? 0 : p.size() + 1) + n.size() + (s.empty() ? 0 : 1 + s.size()));
                 if (!p.empty()) {
                     alias += p;
                     alias += '-';
