@@ -16,13 +16,16 @@ void build_option_alias_table() {
     option_alias_table.clear();
     option_alias_table.reserve(option_alias_rows.size());
     for (const std::vector<std::string_view>& row : option_alias_rows) {
+        // Each group and each alias sized once: the table is built in every
+        // run that names an option.
         std::vector<std::string> group;
+        group.reserve(row.size());
         for (std::string_view alias : row) {
-            std::string stored;
+            std::string& stored = group.emplace_back();
+            stored.reserve(alias.size());
             for (char c : alias) {
                 if (c != '_' && c != '-') stored += c;
             }
-            group.push_back(std::move(stored));
         }
         option_alias_table.push_back(std::move(group));
     }

@@ -2,6 +2,24 @@
 
 #include <cstddef>
 
+namespace {
+
+// The parts joined by hyphens, in a string allocated once at its final size:
+// it starts as all hyphens and each part is copied over its place.
+std::string hyphenated(std::initializer_list<std::string_view> parts) {
+    std::size_t size = parts.size() - 1;
+    for (const std::string_view part : parts) size += part.size();
+    std::string joined(size, '-');
+    std::size_t at = 0;
+    for (const std::string_view part : parts) {
+        part.copy(joined.data() + at, part.size());
+        at += part.size() + 1;
+    }
+    return joined;
+}
+
+}  // namespace
+
 namespace KW {
 
 AliasList alias_list(std::initializer_list<std::string_view> texts) {
@@ -14,12 +32,7 @@ AliasList alias_list(std::initializer_list<std::string_view> texts) {
 AliasList append_suffix(const AliasList& names, std::string_view suffix) {
     AliasList out;
     out.reserve(names.size());
-    for (const std::string& name : names) {
-        std::string alias = name;
-        alias += '-';
-        alias += suffix;
-        out.push_back(std::move(alias));
-    }
+    for (const std::string& name : names) out.push_back(hyphenated({name, suffix}));
     return out;
 }
 
@@ -27,14 +40,7 @@ AliasList cross_join(const AliasList& first, const AliasList& second) {
     AliasList out;
     out.reserve(first.size() * second.size());
     for (const std::string& a : first) {
-        for (const std::string& b : second) {
-            std::string alias = a;
-            if (!b.empty()) {
-                alias += '-';
-                alias += b;
-            }
-            out.push_back(std::move(alias));
-        }
+        for (const std::string& b : second) out.push_back(b.empty() ? a : hyphenated({a, b}));
     }
     return out;
 }
@@ -43,14 +49,7 @@ AliasList cross_join_suffix(const AliasList& first, const AliasList& second, std
     AliasList out;
     out.reserve(first.size() * second.size());
     for (const std::string& a : first) {
-        for (const std::string& b : second) {
-            std::string alias = a;
-            alias += '-';
-            alias += b;
-            alias += '-';
-            alias += suffix;
-            out.push_back(std::move(alias));
-        }
+        for (const std::string& b : second) out.push_back(hyphenated({a, b, suffix}));
     }
     return out;
 }
@@ -61,17 +60,11 @@ AliasList cross_join_affixed(const AliasList& prefixes, const AliasList& names, 
     for (const std::string& p : prefixes) {
         for (const std::string& n : names) {
             for (const std::string& s : suffixes) {
-                std::string alias;
-                if (!p.empty()) {
-                    alias += p;
-                    alias += '-';
+                if (p.empty()) {
+                    out.push_back(s.empty() ? n : hyphenated({n, s}));
+                } else {
+                    out.push_back(s.empty() ? hyphenated({p, n}) : hyphenated({p, n, s}));
                 }
-                alias += n;
-                if (!s.empty()) {
-                    alias += '-';
-                    alias += s;
-                }
-                out.push_back(std::move(alias));
             }
         }
     }

@@ -44,9 +44,9 @@ struct KeywordDescriptor {
     std::uint64_t key_length_mask = 0;
     std::vector<std::uint8_t> key_length_codes;
 
-    // Builds the descriptor from an alias vector (usually a builder's output).
-    void init_from_vector(KeywordId keyword_id, std::string_view display_name,
-                          const std::vector<std::string>& alias_vector);
+    // Builds the descriptor from an alias vector (usually a builder's output,
+    // which is moved in rather than copied; an lvalue is copied as before).
+    void init_from_vector(KeywordId keyword_id, std::string_view display_name, std::vector<std::string> alias_vector);
     // Builds the descriptor from aliases written at the call site; same steps.
     void init_from_list(KeywordId keyword_id, std::string_view display_name,
                         std::initializer_list<std::string_view> alias_literals);

@@ -30,6 +30,23 @@ TEST(AliasBuilders, SuffixBuildersInsertEveryHyphen) {
     EXPECT_EQ(KW::append_suffix({"X"}, ""), (List{"X-"}));
 }
 
+// Parts long enough that every alias lives outside the string's inline buffer.
+TEST(AliasBuilders, LongPartsAreJoinedWhole) {
+    const List prefixes = {"", "SUB-DIVIDED-ONCE"};
+    const List names = {"CHAMFERED-CYLINDER-ALIAS"};
+    const List suffixes = {"", "POLAR-POINT-X"};
+    EXPECT_EQ(
+        KW::cross_join_affixed(prefixes, names, suffixes),
+        (List{"CHAMFERED-CYLINDER-ALIAS", "CHAMFERED-CYLINDER-ALIAS-POLAR-POINT-X",
+              "SUB-DIVIDED-ONCE-CHAMFERED-CYLINDER-ALIAS", "SUB-DIVIDED-ONCE-CHAMFERED-CYLINDER-ALIAS-POLAR-POINT-X"}));
+    EXPECT_EQ(KW::cross_join(names, suffixes),
+              (List{"CHAMFERED-CYLINDER-ALIAS", "CHAMFERED-CYLINDER-ALIAS-POLAR-POINT-X"}));
+    EXPECT_EQ(KW::cross_join_suffix(prefixes, names, "GEODESIC-SPHERE"),
+              (List{"-CHAMFERED-CYLINDER-ALIAS-GEODESIC-SPHERE",
+                    "SUB-DIVIDED-ONCE-CHAMFERED-CYLINDER-ALIAS-GEODESIC-SPHERE"}));
+    EXPECT_EQ(KW::append_suffix(names, "GEODESIC-SPHERE"), (List{"CHAMFERED-CYLINDER-ALIAS-GEODESIC-SPHERE"}));
+}
+
 TEST(AliasBuilders, RegularPolygonKeywordsWriteTheSideCountInDecimal) {
     EXPECT_EQ(KW::regular_polygon_keywords("PENTAGON", 5),
               (List{"PENTAGON", "REG-5", "REGULAR-5", "REG-POLY-5", "REGULAR-POLYGON-5"}));

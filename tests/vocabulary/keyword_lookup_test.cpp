@@ -42,6 +42,24 @@ TEST(NormaliseKeyword, AgreesWithTheTextHelperOnEveryByte) {
     }
 }
 
+// Words of every size class (inline strings, a few hundred bytes) normalise
+// alike: a byte that stays keeps its place, separators vanish anywhere.
+TEST(NormaliseKeyword, LongWordsKeepEveryByteInOrder) {
+    for (const std::size_t length : {15u, 16u, 31u, 32u, 127u, 128u, 129u, 130u, 257u, 600u}) {
+        std::string word;
+        std::string expected;
+        for (std::size_t i = 0; i < length; ++i) {
+            // A letter, a digit or a separator, so the kept text shifts left.
+            const char c =
+                i % 3 == 2 ? "-_() \t"[(i / 3) % 6] : static_cast<char>(i % 3 == 0 ? 'a' + i % 26 : '0' + i % 10);
+            word += c;
+            if (i % 3 != 2) expected += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        }
+        EXPECT_EQ(KW::normalise_keyword(word), expected) << length;
+        EXPECT_EQ(KW::normalise_keyword(expected), expected) << length;
+    }
+}
+
 TEST(KeywordDescriptor, BuildsKeysAliasesAndLeadCharsFromEitherForm) {
     KeywordDescriptor from_list;
     from_list.init_from_list(7, "T : TRANSLATE", {"T", "t-x", "MOVE", "OFFSET", "TRANSLATE"});

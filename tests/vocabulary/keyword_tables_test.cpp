@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,41 @@ TEST(KeywordTables, EntriesAreFullCopiesOfTheStartUpDescriptors) {
             EXPECT_EQ(entry.aliases, source.aliases);
         }
     }
+}
+
+// Each entry owns its lists and texts: no storage is shared between the
+// start-up descriptors and any table entry, nor between two entries.
+TEST(KeywordTables, EveryEntryOwnsItsListsAndTexts) {
+    std::set<const void*> seen;
+    std::size_t owned = 0;
+    const auto own = [&](const void* storage) {
+        ++owned;
+        EXPECT_TRUE(seen.insert(storage).second) << "shared storage at entry " << owned;
+    };
+    const auto own_all = [&](const std::vector<KeywordDescriptor>& descriptors) {
+        for (const KeywordDescriptor& d : descriptors) {
+            own(d.keys.data());
+            own(d.aliases.data());
+            own(d.key_length_codes.data());
+            // Texts too long for a string's inline buffer live in storage of their own.
+            for (const std::vector<std::string>* texts : {&d.keys, &d.aliases}) {
+                for (const std::string& text : *texts) {
+                    const auto* object = reinterpret_cast<const char*>(&text);
+                    const std::less<const char*> before;
+                    const bool inline_text =
+                        !before(text.data(), object) && before(text.data(), object + sizeof(std::string));
+                    if (!inline_text) own(text.data());
+                }
+            }
+        }
+    };
+    own_all(keyword_descriptors);
+    for (const KeywordTable* table :
+         {&keyword_table, &primitive_table, &zero_argument_constructor_table, &parametric_constructor_table,
+          &prefix_utility_table, &transform_grammar_table, &postfix_member_table}) {
+        own_all(*table);
+    }
+    EXPECT_GT(owned, 7u * 261u);
 }
 
 TEST(KeywordTables, DisplayNames) {
