@@ -11,6 +11,7 @@
 #include "csg/closed_surface.h"
 #include "csg/csg_texts.h"
 #include "csg/engine_settings.h"
+#include "csg/gap_fill.h"
 #include "csg/ibsp.h"
 #include "csg/placement.h"
 #include "csg/seam_weld.h"
@@ -98,11 +99,15 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b) {
         current_store.reset();
         CSG::free_node_pool();
         // An open result of closed operands whose seams close when welded
-        // within a hundred plane tolerances is kept welded; otherwise it is
+        // within a hundred plane tolerances, or whose remaining gaps are
+        // slivers that one polygon each closes, is kept so; otherwise it is
         // refused.
+        const double weld_radius = CSG::seam_weld_radius * CSG::tolerance_scale;
+        const double closure_tolerance = 1e-11 * CSG::tolerance_scale;
         if (csg_abort_flag == 0 && !closed_change && unsound_result(result, first, second) &&
-            !CSG::close_by_welding(result, CSG::seam_weld_radius * CSG::tolerance_scale,
-                                   1e-11 * CSG::tolerance_scale)) {
+            !CSG::close_by_welding(result, weld_radius, closure_tolerance) &&
+            !CSG::fill_small_gaps(result, weld_radius, CSG::seam_fill_width * CSG::tolerance_scale,
+                                  closure_tolerance)) {
             // Reported as an operation the engine abandoned, with an empty result.
             csg_abort_flag = 1;
         } else {
