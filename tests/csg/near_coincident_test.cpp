@@ -344,8 +344,8 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (128 of 639; 24 of 99 in the sanitizer build, which runs fewer cases).
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 128 : 24;
+// (128 of 639; 19 of 99 in the sanitizer build, which runs fewer cases).
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 128 : 19;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
@@ -446,8 +446,11 @@ TEST(NearCoincidentBooleans, TurnedCopiesWithSeamsApartAreWelded) {
 TEST(NearCoincidentBooleans, TurnedCylindersWithSliverGapsAreFilled) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
     ASSERT_FALSE(scratch.path().empty());
+    // The example's operands come first.
+    const std::string example = read_file(fs::path(KETH_SOURCE_DIR) / "examples" / "turned_copies.keth");
+    ASSERT_NE(example.rfind("return "), std::string::npos);
     const std::vector<std::pair<std::string, std::string>> heads = {
-        {"p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RX(0.00001);\n", "udi"},
+        {example.substr(0, example.rfind("return ")), "udi"},
         {"p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RX(0.0000001);\n", "ui"},
     };
     std::vector<Boolean> cases;
