@@ -85,20 +85,27 @@ double loop_width(const IBSP& store, const Loop& loop) {
     return width;
 }
 
-// A row of the store that uses vertex v (the first row when none does).
-std::size_t row_using(const IBSP& store, std::int32_t v) {
+// For every vertex row, the first polygon row that uses it (0 when none does).
+std::vector<std::size_t> first_rows(const IBSP& store) {
+    std::vector<std::size_t> first(CSG::vertex_rows_of(store), 0);
+    std::vector<char> seen(first.size(), 0);
     for (std::size_t r = 0; r < CSG::polygon_rows_of(store); ++r) {
-        const std::int32_t n = CSG::corner_count(store, r);
-        if (std::find(store.index_arrays[r], store.index_arrays[r] + n, v) != store.index_arrays[r] + n) return r;
+        for (std::int32_t i = 0; i < CSG::corner_count(store, r); ++i) {
+            const std::int32_t v = store.index_arrays[r][i];
+            if (v < 0 || static_cast<std::size_t>(v) >= first.size() || seen[static_cast<std::size_t>(v)] != 0)
+                continue;
+            seen[static_cast<std::size_t>(v)] = 1;
+            first[static_cast<std::size_t>(v)] = r;
+        }
     }
-    return 0;
+    return first;
 }
 
 // Appends to the store one polygon closing the loop: it runs against the
 // loop, so that its edges match the open ones, with its plane from the
-// corners (Newell's sums) and the attributes of a row next to it. False when
-// the loop spans no area.
-bool add_patch(IBSP& store, const Loop& loop) {
+// corners (Newell's sums) and the attributes of row `like` (one next to it).
+// False when the loop spans no area.
+bool add_patch(IBSP& store, const Loop& loop, std::size_t like) {
     const Loop reversed(loop.rbegin(), loop.rend());
     const std::size_t n = reversed.size();
     double normal[3] = {0, 0, 0};
@@ -118,7 +125,6 @@ bool add_patch(IBSP& store, const Loop& loop) {
     if (!store.storage) store.storage = std::make_shared<IndexArena>();
     std::int32_t* corners = store.storage->allocate(n);
     std::copy(reversed.begin(), reversed.end(), corners);
-    const std::size_t like = row_using(store, loop.front());
     store.planes.insert(store.planes.end(),
                         {normal[0], normal[1], normal[2],
                          (normal[0] * centre[0] + normal[1] * centre[1]) + normal[2] * centre[2], 1.0});
@@ -143,8 +149,9 @@ bool filled(const IBSP& store, double width, double tolerance, IBSP& out) {
     for (const Loop& loop : loops) {
         if (loop.size() < 3 || !(loop_width(patched, loop) <= width)) return false;
     }
+    const std::vector<std::size_t> first = first_rows(patched);
     for (const Loop& loop : loops) {
-        if (!add_patch(patched, loop)) return false;
+        if (!add_patch(patched, loop, first[static_cast<std::size_t>(loop.front())])) return false;
     }
     if (!CSG::closed_surface(patched, tolerance) || CSG::layers_collapsed(patched)) return false;
     // The mesh the result becomes must be closed too.
