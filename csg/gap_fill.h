@@ -29,8 +29,9 @@ void set_written_mesh_check(WrittenMeshCheck check);
 // farthest apart), closes every loop with one polygon; the filled store is
 // kept, and true returned, only where it and the mesh it converts to bound a
 // closed surface at `tolerance` and the same soundness decision as a weld's
-// keeps it without emptying it (see keep_if_sound), and the written mesh
-// check, where one is wired, passes the mesh it converts to. Otherwise leaves the store unchanged and
+// keeps it without emptying a thin result (see keep_if_sound), and the
+// written mesh check, where one is wired, passes the mesh it converts to: a
+// thin result is kept only where its written mesh stays closed. Otherwise leaves the store unchanged and
 // returns false.
 bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance);
 

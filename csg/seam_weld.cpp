@@ -324,13 +324,16 @@ bool keep_if_sound(IBSP& store, IBSP&& welded, double radius, bool may_empty) {
     // within the tolerances by which the mesh post-processing welds and
     // places corners, which would lay them onto each other. A thicker result
     // whose weld laid parts onto each other bounds no proper solid: the weld
-    // does not close it.
+    // does not close it. A caller that does not empty results checks a thin
+    // one itself (a filled result: by its written mesh).
     const Measure m = measure(welded);
     const bool thin = !(m.area > 0) || std::fabs(m.volume) <= radius * m.area;
     const bool thinnest = !(m.area > 0) || std::fabs(m.volume) <= 0.25 * radius * m.area;
     const bool collapsed = layers_collapsed(welded);
-    if (thinnest || (thin && (!(m.volume > 0) || collapsed))) {
-        if (!may_empty) return false;
+    const bool empties = thinnest || (thin && (!(m.volume > 0) || collapsed));
+    if (empties && !may_empty) {
+        if (!(m.volume > 0) || collapsed) return false;
+    } else if (empties) {
         welded = IBSP::used_subset(welded, {});
     } else if (collapsed) {
         return false;

@@ -49,8 +49,10 @@ bool layers_collapsed(const IBSP& store);
 // moving vertices within `radius`: replaces the store with it (emptied where
 // it is thinner than the radius and laid onto itself, or thinner than a
 // quarter of the radius) and returns true, or returns false, leaving the store
-// unchanged, where parts of a thicker result were laid onto each other, or
-// where it would be emptied but `may_empty` is false.
+// unchanged, where parts of a thicker result were laid onto each other. With
+// `may_empty` false, a result that would be emptied is kept as it is where it
+// has a positive volume and nothing laid onto itself (its caller checks it
+// otherwise), and refused where not.
 bool keep_if_sound(IBSP& store, IBSP&& welded, double radius, bool may_empty);
 
 }  // namespace CSG

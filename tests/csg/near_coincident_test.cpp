@@ -451,7 +451,7 @@ TEST(NearCoincidentBooleans, TurnedCylindersWithSliverGapsAreFilled) {
     ASSERT_NE(example.rfind("return "), std::string::npos);
     const std::vector<std::pair<std::string, std::string>> heads = {
         {example.substr(0, example.rfind("return ")), "udi"},
-        {"p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RX(0.0000001);\n", "ui"},
+        {"p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RX(0.0000001);\n", "udi"},
     };
     std::vector<Boolean> cases;
     for (std::size_t h = 0; h < heads.size(); ++h) {
