@@ -35,6 +35,8 @@ std::size_t last_separator(std::string_view path) {
     return std::string_view::npos;
 }
 
+thread_local int console_mutes = 0;
+
 void write_stdout(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 bool is_directory(std::FILE* file) {
@@ -59,18 +61,25 @@ std::string replace_char(std::string_view text, char from, char to) {
     return out;
 }
 
+ConsoleMute::ConsoleMute() { ++console_mutes; }
+
+ConsoleMute::~ConsoleMute() { --console_mutes; }
+
 void print_line(std::string_view line) {
+    if (console_mutes > 0) return;
     write_stdout(line);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
 void print_text(std::string_view text) {
+    if (console_mutes > 0) return;
     write_stdout(text);
     std::fflush(stdout);
 }
 
 void print_error(std::string_view message) {
+    if (console_mutes > 0) return;
     std::string line;
     line.reserve(TEXT::error_line_prefix.size() + message.size() + TEXT::error_line_suffix.size() + 1);
     line += TEXT::error_line_prefix;

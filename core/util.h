@@ -45,6 +45,16 @@ void print_line(std::string_view line);
 // as it is and flushed.
 void print_text(std::string_view text);
 
+// While one lives, the console writers above and below print nothing on its
+// thread: for trial runs of stages whose lines belong to no result.
+class ConsoleMute {
+public:
+    ConsoleMute();
+    ~ConsoleMute();
+    ConsoleMute(const ConsoleMute&) = delete;
+    ConsoleMute& operator=(const ConsoleMute&) = delete;
+};
+
 // Prints "%    > ERROR : [ " + message (LF -> blank) + " ]" and a newline to stdout, flushed.
 void print_error(std::string_view message);
 

@@ -126,7 +126,10 @@ void sum_by_key(const std::vector<std::pair<std::uint64_t, std::int32_t>>& entri
 
 namespace CSG {
 
-bool closed_surface(const IBSP& store, double tolerance) {
+bool closed_surface(const IBSP& store, double tolerance) { return surface_boundary(store, tolerance, nullptr); }
+
+bool surface_boundary(const IBSP& store, double tolerance, std::vector<std::array<std::int32_t, 2>>* open) {
+    if (open != nullptr) open->clear();
     const std::size_t vertex_rows =
         store.vertex_capacity >= 0 ? static_cast<std::size_t>(store.vertex_count) : store.positions.size() / 3;
     const std::size_t rows =
@@ -384,7 +387,14 @@ bool closed_surface(const IBSP& store, double tolerance) {
         add_sub_edge(from, b);
     }
     bool balanced = true;
-    sum_by_key(sub_edges, [&](std::uint64_t, std::int64_t) { balanced = false; });
+    sum_by_key(sub_edges, [&](std::uint64_t key, std::int64_t sum) {
+        balanced = false;
+        if (open == nullptr) return;
+        const auto low = point_vertex[static_cast<std::size_t>(key >> 32)];
+        const auto high = point_vertex[static_cast<std::size_t>(key & 0xFFFFFFFFu)];
+        for (std::int64_t k = 0; k < std::abs(sum); ++k)
+            open->push_back(sum > 0 ? std::array<std::int32_t, 2>{low, high} : std::array<std::int32_t, 2>{high, low});
+    });
     return balanced;
 }
 

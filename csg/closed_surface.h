@@ -7,6 +7,7 @@
 // lies on it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,12 @@ struct IBSP;
 namespace CSG {
 
 bool closed_surface(const IBSP& store, double tolerance);
+
+// The same check; where the surface is not closed, `open` (when given) lists
+// the sub-edges left unmatched, each as the vertex rows of its two points in
+// the direction the surface runs along it, once per unmatched use. A store
+// with a bad index or position is not closed and lists nothing.
+bool surface_boundary(const IBSP& store, double tolerance, std::vector<std::array<std::int32_t, 2>>* open);
 
 // A row of an operand that a boolean result does not keep as it was, with the
 // orientation the row had in its operand.

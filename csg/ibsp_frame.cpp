@@ -11,6 +11,7 @@
 #include "csg/closed_surface.h"
 #include "csg/csg_texts.h"
 #include "csg/engine_settings.h"
+#include "csg/gap_fill.h"
 #include "csg/ibsp.h"
 #include "csg/operand_snap.h"
 #include "csg/placement.h"
@@ -94,6 +95,8 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
 
     MSH holder;
     bool snap_retry = false;
+    // The open result, kept for filling when the snapped retry fails too.
+    IBSP open_result;
     if (csg_abort_flag == 0) {
         IBSP result;
         // A union reports whether its result is closed where it changed the
@@ -116,17 +119,19 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         current_store.reset();
         CSG::free_node_pool();
         // An open result of closed operands whose seams close when welded
-        // within a hundred plane tolerances is kept welded; otherwise it is
-        // refused.
+        // within a hundred plane tolerances is kept so; otherwise it is tried again with the second operand
+        // snapped onto the first, and then with its sliver gaps filled.
+        const double weld_radius = CSG::seam_weld_radius * CSG::tolerance_scale;
+        const double closure_tolerance = 1e-11 * CSG::tolerance_scale;
         if (csg_abort_flag == 0 && !closed_change && unsound_result(result, first, second) &&
-            !CSG::close_by_welding(result, CSG::seam_weld_radius * CSG::tolerance_scale,
-                                   1e-11 * CSG::tolerance_scale)) {
-            // Tried again on the snapped operand below; reported as an
-            // operation the engine abandoned, with an empty result, where that
-            // fails too.
+            !CSG::close_by_welding(result, weld_radius, closure_tolerance)) {
+            // Tried again on the snapped operand below, then with its sliver
+            // gaps filled; reported as an operation the engine abandoned, with
+            // an empty result, where both fail.
             if (status != nullptr) {
                 *status = CSG::SnapAttempt::Unsound;
             } else {
+                open_result = std::move(result);
                 snap_retry = true;
             }
         } else {
@@ -161,9 +166,21 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
             result = run_frame(op, a, snapped, &outcome);
             return outcome;
         };
-        if (!CSG::retry_with_snapped_operand(holder, snap_operation(op), a, b, CSG::tolerance_scale, attempt))
-            UTIL::print_error(abort_text(op));
+        if (!CSG::retry_with_snapped_operand(holder, snap_operation(op), a, b, CSG::tolerance_scale, attempt)) {
+            // The snap changes the operand, the filling only closes slivers of
+            // the result of the operands as given: the snap comes first, so
+            // that copies which snap whole give the same kind of result under
+            // every operation.
+            const double weld_radius = CSG::seam_weld_radius * CSG::tolerance_scale;
+            if (CSG::fill_small_gaps(open_result, weld_radius, CSG::seam_fill_width * CSG::tolerance_scale,
+                                     1e-11 * CSG::tolerance_scale)) {
+                IBSP::convert_to_mesh(holder, open_result);
+            } else {
+                UTIL::print_error(abort_text(op));
+            }
+        }
     }
+    IBSP::destroy(open_result);
     return holder;
 }
 

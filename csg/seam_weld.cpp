@@ -30,6 +30,10 @@ std::uint64_t cell_key(std::int64_t ix, std::int64_t iy, std::int64_t iz) {
     return h;
 }
 
+}  // namespace
+
+namespace CSG {
+
 // Rows in use: a working store counts them, a result store is as long as its vectors.
 std::size_t vertex_rows_of(const IBSP& store) {
     return store.vertex_capacity >= 0 ? static_cast<std::size_t>(store.vertex_count) : store.positions.size() / 3;
@@ -42,10 +46,6 @@ std::size_t polygon_rows_of(const IBSP& store) {
 std::int32_t corner_count(const IBSP& store, std::size_t row) {
     return store.index_arrays[row] != nullptr ? std::max(0, store.vertex_counts[row]) : 0;
 }
-
-}  // namespace
-
-namespace CSG {
 
 IBSP weld_vertices(const IBSP& store, double radius) {
     const std::size_t vertex_rows = vertex_rows_of(store);
@@ -156,9 +156,8 @@ Measure measure(const IBSP& store) {
     return m;
 }
 
-// Whether the weld laid parts of the surface onto each other: a directed edge
-// (in the polygons' orientation) that two polygons use, or two polygons on the
-// same corners (the two faces of a layer welded flat).
+}  // namespace
+
 bool layers_collapsed(const IBSP& store) {
     std::unordered_map<std::uint64_t, int> directed;
     std::unordered_map<std::uint64_t, std::vector<std::vector<std::int32_t>>> corner_sets;
@@ -184,8 +183,6 @@ bool layers_collapsed(const IBSP& store) {
     }
     return false;
 }
-
-}  // namespace
 
 namespace {
 
@@ -314,6 +311,10 @@ bool close_by_welding(IBSP& store, double radius, double tolerance) {
         welded = weld_vertices(welded, radius);
         if (shortest_edge(welded) < 100 * radius || !closed_surface(welded, tolerance)) return false;
     }
+    return keep_if_sound(store, std::move(welded), radius, true);
+}
+
+bool keep_if_sound(IBSP& store, IBSP&& welded, double radius, bool may_empty) {
     // A closed result whose volume over its area is below the radius may be
     // a solid thinner than the weld everywhere, its two layers welded onto
     // each other: where the weld collapsed layers, or left no positive
@@ -323,12 +324,16 @@ bool close_by_welding(IBSP& store, double radius, double tolerance) {
     // within the tolerances by which the mesh post-processing welds and
     // places corners, which would lay them onto each other. A thicker result
     // whose weld laid parts onto each other bounds no proper solid: the weld
-    // does not close it.
+    // does not close it. A caller that does not empty results checks a thin
+    // one itself (a filled result: by its written mesh).
     const Measure m = measure(welded);
     const bool thin = !(m.area > 0) || std::fabs(m.volume) <= radius * m.area;
     const bool thinnest = !(m.area > 0) || std::fabs(m.volume) <= 0.25 * radius * m.area;
     const bool collapsed = layers_collapsed(welded);
-    if (thinnest || (thin && (!(m.volume > 0) || collapsed))) {
+    const bool empties = thinnest || (thin && (!(m.volume > 0) || collapsed));
+    if (empties && !may_empty) {
+        if (!(m.volume > 0) || collapsed) return false;
+    } else if (empties) {
         welded = IBSP::used_subset(welded, {});
     } else if (collapsed) {
         return false;

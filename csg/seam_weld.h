@@ -7,9 +7,18 @@
 // then repeat and the polygons left with fewer than three corners.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "csg/ibsp.h"
 
 namespace CSG {
+
+// Rows in use: a working store counts them, a result store is as long as
+// its vectors; the corners of a row (0 for a row without an index array).
+std::size_t vertex_rows_of(const IBSP& store);
+std::size_t polygon_rows_of(const IBSP& store);
+std::int32_t corner_count(const IBSP& store, std::size_t row);
 
 // Radius of a seam weld, before scaling with the operation's tolerance scale
 // (a hundred plane tolerances).
@@ -30,5 +39,20 @@ void snap_to_edges(IBSP& store, double radius);
 // the radius whose layers were laid onto each other becomes empty. Otherwise
 // leaves the store unchanged and returns false.
 bool close_by_welding(IBSP& store, double radius, double tolerance);
+
+// Whether a weld laid parts of the surface onto each other: a directed edge
+// (in the polygons' orientation) that two polygons use, or two polygons on the
+// same corners (the two faces of a layer welded flat).
+bool layers_collapsed(const IBSP& store);
+
+// The soundness decision on a closed store `welded` made from `store` by
+// moving vertices within `radius`: replaces the store with it (emptied where
+// it is thinner than the radius and laid onto itself, or thinner than a
+// quarter of the radius) and returns true, or returns false, leaving the store
+// unchanged, where parts of a thicker result were laid onto each other. With
+// `may_empty` false, a result that would be emptied is kept as it is where it
+// has a positive volume and nothing laid onto itself (its caller checks it
+// otherwise), and refused where not.
+bool keep_if_sound(IBSP& store, IBSP&& welded, double radius, bool may_empty);
 
 }  // namespace CSG

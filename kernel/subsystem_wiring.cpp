@@ -1,6 +1,7 @@
 #include "kernel/subsystem_wiring.h"
 
 #include "builtins/utilities/interpreter_calls.h"
+#include "csg/gap_fill.h"
 #include "interop/kernel_stages.h"
 #include "kernel/assembly_stages.h"
 #include "kernel/batch_loop.h"
@@ -9,6 +10,7 @@
 #include "kernel/post_directives.h"
 #include "kernel/post_operation.h"
 #include "kernel/unit_directive.h"
+#include "kernel/written_mesh_check.h"
 
 namespace DRIVER {
 
@@ -24,6 +26,7 @@ void connect_subsystems() {
     stages.apply_post_directives = apply_post_directives;
     stages.run_post_operation = run_post_operation;
     stages.apply_unit_directive = apply_unit_directive;
+    CSG::set_written_mesh_check(stays_closed_when_written);
 }
 
 }  // namespace DRIVER

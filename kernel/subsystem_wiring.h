@@ -1,6 +1,7 @@
 // The calls that cross layers upwards, wired once at start-up: the built-ins
 // and the prefix restore into the interpreter's seam, and the kernel's stages
-// into the interop element assembly. keth wires them before it reads its
+// into the interop element assembly, the check of written meshes into the
+// boolean engine. keth wires them before it reads its
 // command line; calling it again changes nothing.
 #pragma once
 

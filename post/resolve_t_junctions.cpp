@@ -456,6 +456,25 @@ IndexList Resolution::rebuild_polygon_faces() const {
     return faces;
 }
 
+// Edges of the triangles used once that are no open edge of the polygons. A
+// polygon whose boundary touches itself (one of its corners lying on one of
+// its own edges) has a triangulation without the zero-area triangle there:
+// its triangles run along that edge through the corner, while the triangle
+// beside the edge runs along it whole. The polygons are closed there, the
+// triangles are not.
+IndexList open_only_in_triangles(const IndexList& triangles, const IndexList& polygon_open) {
+    IndexList seams;
+    const IndexList edges = GEOM::boundary_edges(GEOM::triangle_edges(triangles));
+    std::unordered_map<std::uint64_t, char> known;
+    for (std::size_t e = 0; e + 1 < polygon_open.size(); e += 2)
+        known.emplace(undirected_key(polygon_open[e], polygon_open[e + 1]), 1);
+    for (std::size_t e = 0; e + 1 < edges.size(); e += 2) {
+        if (known.count(undirected_key(edges[e], edges[e + 1])) == 0)
+            seams.insert(seams.end(), {edges[e], edges[e + 1]});
+    }
+    return seams;
+}
+
 std::size_t shared_vertex_count(const MSH& polygons) {
     std::size_t count = polygons.V.size() / 3;
     if (polygons.D > 0) count = std::min(count, polygons.V.size() / static_cast<std::size_t>(polygons.D));
@@ -473,11 +492,16 @@ void resolve_in_place(MSH& polygons, MSH& triangles) {
     merge_vertices(r.A, r.B, false);
 
     const IndexList open_edges = GEOM::boundary_edges(GEOM::polygon_edges(r.A.I));
-    if (open_edges.empty()) {
+    const IndexList triangle_seams = open_only_in_triangles(r.B.I, open_edges);
+    if (open_edges.empty() && triangle_seams.empty()) {
         print_line(TJ_TEXT::nothing_to_do);
         return;
     }
-    r.mark_open_edges(open_edges);
+    // The ends of those edges take part like the polygons' open corners; the
+    // edges have no insertion list, so the polygons stay as they are.
+    IndexList marked = open_edges;
+    marked.insert(marked.end(), triangle_seams.begin(), triangle_seams.end());
+    r.mark_open_edges(marked);
     r.assign_vertex_owners();
     r.build_edge_slots(open_edges);
 

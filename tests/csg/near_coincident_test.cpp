@@ -344,10 +344,11 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (51 of 639; 15 of 99 in the sanitizer build, which runs fewer cases): those
-// whose copy is turned so far that few vertices lie within the snap radii of
-// the first operand's, and whose snapped retry is still open.
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 51 : 15;
+// (114 of 639; 19 of 99 in the sanitizer build, which runs fewer cases):
+// those whose copy is turned or moved so far that snapping it would change
+// the results by more than a rounding, and whose sliver gaps are too wide to
+// fill or would be written open.
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 114 : 19;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
@@ -436,6 +437,53 @@ TEST(NearCoincidentBooleans, TurnedCopiesWithSeamsApartAreWelded) {
         const Outcome& n = outcomes[i + 2];
         EXPECT_NEAR(u.result.volume + n.result.volume, u.a.volume + u.b.volume, 1e-9) << cases[i].text;
         EXPECT_NEAR(d.result.volume + n.result.volume, u.a.volume, 1e-9) << cases[i].text;
+    }
+}
+
+// Cylinders turned about an axis across their caps: both caps and two nearly
+// coincident sides nearly meet in four planes, each operand cuts the seam
+// from a different three, and the pieces leave slivers open that no weld
+// closes. Each sliver is filled with one polygon; the results are written
+// closed, within the bounds of their operands and consistent with each
+// other. `written` names the operations (u, d, i) that must not be refused.
+TEST(NearCoincidentBooleans, TurnedCylindersWithSliverGapsAreFilled) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    // The example's operands come first.
+    const std::string example = read_file(fs::path(KETH_SOURCE_DIR) / "examples" / "turned_copies.keth");
+    ASSERT_NE(example.rfind("return "), std::string::npos);
+    const std::vector<std::pair<std::string, std::string>> heads = {
+        {example.substr(0, example.rfind("return ")), "udi"},
+        {"p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RX(0.0000001);\n", "udi"},
+    };
+    std::vector<Boolean> cases;
+    for (std::size_t h = 0; h < heads.size(); ++h) {
+        for (const char op : {'+', '-', '&'}) {
+            const char* suffix = op == '+' ? "u" : (op == '-' ? "d" : "i");
+            cases.push_back({"filled" + std::to_string(h) + suffix, heads[h].first + "return p0 " + op + " p1;\n", op});
+        }
+    }
+    const std::vector<Outcome> outcomes = run_all(cases, scratch.path());
+    ASSERT_EQ(outcomes.size(), cases.size());
+    EXPECT_FALSE(reports_unhandled_case(outcomes.front().output));
+    for (std::size_t h = 0; h < heads.size(); ++h) {
+        const std::size_t i = 3 * h;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const bool must_write = heads[h].second.find("udi"[k]) != std::string::npos;
+            if (must_write) {
+                EXPECT_FALSE(outcomes[i + k].refused) << cases[i + k].name << "\n" << cases[i + k].text;
+            }
+            if (!outcomes[i + k].refused) expect_sound(cases[i + k], outcomes[i + k], 1e-9);
+        }
+        const Outcome& u = outcomes[i];
+        const Outcome& d = outcomes[i + 1];
+        const Outcome& n = outcomes[i + 2];
+        if (!u.refused && !n.refused) {
+            EXPECT_NEAR(u.result.volume + n.result.volume, u.a.volume + u.b.volume, 1e-9) << cases[i].text;
+        }
+        if (!d.refused && !n.refused) {
+            EXPECT_NEAR(d.result.volume + n.result.volume, u.a.volume, 1e-9) << cases[i].text;
+        }
     }
 }
 

@@ -181,6 +181,39 @@ TEST(ResolveTJunctions, ResultIsClosedAlongTheSeam) {
     }
 }
 
+// A closed solid: on top a triangle below the edge 0 -> 1 and a pentagon
+// 0, 1, 3, 4, 5 above it whose corner 4 lies on that same edge (its boundary
+// touches itself there), underneath a fan of triangles to a point below. The
+// pentagon's triangulation has no zero-area triangle 0, 1, 4, so its
+// triangles run 0 -> 4 -> 1 where the triangle beside them runs 1 -> 0: the
+// triangles are open although the polygons are closed.
+// Vertices: 0 (0,0), 1 (4,0), 2 (2,-2), 3 (3,1), 4 (1,0), 5 (0,1), 6 (1.5,0,-1).
+TEST(ResolveTJunctions, CornerOnAnEdgeOfItsOwnPolygonSplitsTheTriangleBeside) {
+    const List below = {2, 0, 6, 1, 2, 6, 3, 1, 6, 4, 3, 6, 5, 4, 6, 0, 5, 6};
+    List triangles = {1, 0, 2, 1, 3, 4, 4, 5, 0};
+    triangles.insert(triangles.end(), below.begin(), below.end());
+    Pair pair =
+        make_pair({0, 0, 0, 4, 0, 0, 2, -2, 0, 3, 1, 0, 1, 0, 0, 0, 1, 0, 1.5, 0, -1},
+                  {{1, 0, 2}, {0, 1, 3, 4, 5}, {2, 0, 6}, {1, 2, 6}, {3, 1, 6}, {4, 3, 6}, {5, 4, 6}, {0, 5, 6}},
+                  triangles, {0, 1, 1, 2, 3, 4, 5, 6, 7});
+    const Pair before = pair;
+    resolve(pair);
+    // Every directed edge of the triangles is matched by exactly one the other way.
+    const List& t = pair.triangles.I;
+    std::map<std::pair<std::int32_t, std::int32_t>, int> uses;
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        for (std::size_t k = 0; k < 3; ++k) ++uses[{t[i + k], t[i + (k + 1) % 3]}];
+    }
+    for (const auto& [edge, n] : uses) {
+        EXPECT_EQ(n, 1) << edge.first << "->" << edge.second;
+        const auto back = uses.find({edge.second, edge.first});
+        EXPECT_TRUE(back != uses.end() && back->second == 1) << edge.first << "->" << edge.second << " unmatched";
+    }
+    // The split triangle keeps its source; the polygons, closed already, stay as they were.
+    EXPECT_EQ(pair.triangles.triangle_faces, (List{0, 0, 1, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(pair.polygons.I, before.polygons.I);
+}
+
 TEST(ResolveTJunctions, FixedSizePolygonFacesAreLeftAsTheyAre) {
     Pair pair = quads({1, 4, 5, 6}, {6, 5, 7, 2});
     pair.polygons.T = 4;

@@ -1,0 +1,38 @@
+// Filling the slivers an open boolean result leaves along its seams. Where
+// four planes nearly meet (two caps and two nearly coincident sides), each
+// operand cuts the seam from a different three of them, and the pieces leave
+// narrow gaps between them that no weld closes: the open edges run in loops
+// of a few points a hair's breadth across. Such a loop is closed with one
+// polygon; the volume moves by at most the loop's length times the square of
+// its width.
+#pragma once
+
+#include "csg/ibsp.h"
+
+struct MSH;
+
+namespace CSG {
+
+// Width of the gaps a result may have filled, before scaling with the
+// operation's tolerance scale.
+inline constexpr double seam_fill_width = 1e-5;
+
+// A check that a result mesh stays closed through the post-processing of the
+// files it is written to (which lies above the engine, and is wired in by
+// the driver at start-up); none by default.
+using WrittenMeshCheck = bool (*)(const MSH& mesh);
+void set_written_mesh_check(WrittenMeshCheck check);
+
+// When the open edges of the store (at `tolerance`, after a weld within
+// `radius` where that helps) chain into loops each no wider than `width`
+// (every point within `width` of the line through the loop's two points
+// farthest apart), closes every loop with one polygon; the filled store is
+// kept, and true returned, only where it and the mesh it converts to bound a
+// closed surface at `tolerance` and the same soundness decision as a weld's
+// keeps it without emptying a thin result (see keep_if_sound), and the
+// written mesh check, where one is wired, passes the mesh it converts to: a
+// thin result is kept only where its written mesh stays closed. Otherwise leaves the store unchanged and
+// returns false.
+bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance);
+
+}  // namespace CSG

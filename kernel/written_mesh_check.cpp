@@ -1,0 +1,51 @@
+#include "kernel/written_mesh_check.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "core/util.h"
+#include "kernel/assembly_stages.h"
+#include "post/merge_vertices.h"
+#include "post/resolve_t_junctions.h"
+
+namespace DRIVER {
+
+bool stays_closed_when_written(const MSH& mesh) {
+    const UTIL::ConsoleMute quiet;
+    MeshPair pair = optimise_by_mode(mesh);
+    if (pair.size() != 2 || pair[1].T != 3 || pair[1].I.empty()) return false;
+    POST::resolve_t_junctions(pair[0], pair[1]);
+    POST::merge_vertices(pair[0], pair[1], true);
+    const MSH& triangles = pair[1];
+    // Vertices numbered by exact position; every directed edge between two
+    // positions used once, and once the other way.
+    std::map<std::array<double, 3>, std::int32_t> numbers;
+    std::vector<std::int32_t> point(triangles.V.size() / 3);
+    for (std::size_t v = 0; v < point.size(); ++v) {
+        const std::array<double, 3> p{triangles.V[3 * v], triangles.V[3 * v + 1], triangles.V[3 * v + 2]};
+        point[v] = numbers.emplace(p, static_cast<std::int32_t>(numbers.size())).first->second;
+    }
+    std::map<std::pair<std::int32_t, std::int32_t>, int> uses;
+    for (std::size_t t = 0; t + 2 < triangles.I.size(); t += 3) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::int32_t a = triangles.I[t + k];
+            const std::int32_t b = triangles.I[t + (k + 1) % 3];
+            if (a < 0 || b < 0 || static_cast<std::size_t>(std::max(a, b)) >= point.size()) return false;
+            const std::int32_t pa = point[static_cast<std::size_t>(a)];
+            const std::int32_t pb = point[static_cast<std::size_t>(b)];
+            if (pa != pb) ++uses[{pa, pb}];
+        }
+    }
+    for (const auto& [edge, count] : uses) {
+        const auto back = uses.find({edge.second, edge.first});
+        if (count != 1 || back == uses.end() || back->second != 1) return false;
+    }
+    return true;
+}
+
+}  // namespace DRIVER

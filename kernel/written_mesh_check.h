@@ -1,0 +1,15 @@
+// Whether a boolean result stays closed once it is written: the engine asks
+// this of results it mended by filling gaps, before it keeps one.
+#pragma once
+
+#include "core/msh.h"
+
+namespace DRIVER {
+
+// The mesh's triangles after the planar-set optimisation of the current mesh
+// mode, T-junction resolution and the manifold vertex merge bound a closed,
+// consistently oriented surface, vertices identified by exact position. The
+// stages print nothing meanwhile.
+bool stays_closed_when_written(const MSH& mesh);
+
+}  // namespace DRIVER
