@@ -1,10 +1,12 @@
 #include "csg/operand_snap.h"
 
 #include <algorithm>
+#include <array>
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -107,6 +109,84 @@ SnapMeasure measure_snap_mesh(const MSH& mesh, double tolerance) {
     return m;
 }
 
+// Bit pattern of a position, for finding a vertex's move by its position.
+struct PositionKey {
+    std::uint64_t x, y, z;
+    bool operator==(const PositionKey&) const = default;
+};
+
+struct PositionKeyHash {
+    std::size_t operator()(const PositionKey& k) const {
+        std::uint64_t h = 0xCBF29CE484222325ull;
+        for (const std::uint64_t v : {k.x, k.y, k.z}) h = (h ^ v) * 0x100000001B3ull;
+        return static_cast<std::size_t>(h);
+    }
+};
+
+PositionKey position_key(const double* p) {
+    PositionKey k{};
+    std::memcpy(&k.x, p, sizeof(double));
+    std::memcpy(&k.y, p + 1, sizeof(double));
+    std::memcpy(&k.z, p + 2, sizeof(double));
+    return k;
+}
+
+// A bound of the volume between an operand and its snapped copy: over the
+// operand's polygons as the engine reads them, each fan triangle's area times
+// the mean move of its corners along its normal. A result on the snapped copy
+// differs from the result on the operand by at most about this much, so it
+// is what decides whether the snap changes a result by more than a rounding.
+// A corner whose move is not known counts as moved by `radius` along the
+// normal, in the direction that makes the bound larger.
+double swept_volume_bound(const MSH& operand, const MSH& snapped, double radius) {
+    const auto stride = static_cast<std::size_t>(operand.D);
+    const std::size_t count = std::min(operand.V.size(), snapped.V.size()) / stride;
+    std::unordered_map<PositionKey, std::array<double, 3>, PositionKeyHash> moves;
+    for (std::size_t v = 0; v < count; ++v) {
+        const double* p = operand.V.data() + stride * v;
+        const double* q = snapped.V.data() + stride * v;
+        moves[position_key(p)] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+    }
+    IBSP store;
+    IBSP::build_from_mesh(store, operand);
+    double bound = 0;
+    for (std::size_t r = 0; r < store.index_arrays.size(); ++r) {
+        const std::int32_t* idx = store.index_arrays[r];
+        const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
+        if (n < 3) continue;
+        const auto corner = [&](std::int32_t i) {
+            return store.positions.data() + 3 * static_cast<std::size_t>(idx[i]);
+        };
+        // The move of a corner along the unit normal u; a corner whose move
+        // is not known adds `radius` to `unknown` instead.
+        const auto along = [&](const double* p, const double* u, double& unknown) {
+            const auto found = moves.find(position_key(p));
+            if (found == moves.end()) {
+                unknown += radius;
+                return 0.0;
+            }
+            const std::array<double, 3>& e = found->second;
+            return (e[0] * u[0] + e[1] * u[1]) + e[2] * u[2];
+        };
+        const double* a = corner(0);
+        for (std::int32_t i = 1; i + 1 < n; ++i) {
+            const double* b = corner(i);
+            const double* c = corner(i + 1);
+            const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
+            const double wx = c[0] - a[0], wy = c[1] - a[1], wz = c[2] - a[2];
+            const double nv[3] = {uy * wz - uz * wy, uz * wx - ux * wz, ux * wy - uy * wx};
+            const double twice_area = std::sqrt((nv[0] * nv[0] + nv[1] * nv[1]) + nv[2] * nv[2]);
+            if (!(twice_area > 0)) continue;
+            const double unit[3] = {nv[0] / twice_area, nv[1] / twice_area, nv[2] / twice_area};
+            double unknown = 0;
+            const double known = along(a, unit, unknown) + along(b, unit, unknown) + along(c, unit, unknown);
+            bound += 0.5 * twice_area * (std::fabs(known) + unknown) / 3.0;
+        }
+    }
+    IBSP::destroy(store);
+    return bound;
+}
+
 }  // namespace
 
 namespace CSG {
@@ -155,7 +235,8 @@ bool retry_with_snapped_operand(MSH& result, SnapOperation op, const MSH& first,
         // A larger radius that moves no further vertex gives the same result.
         if (!previous.V.empty() && snapped.V == previous.V) continue;
         const SnapMeasure b = measure_snap_mesh(snapped, tolerance);
-        if (!b.closed || !(std::fabs(b.volume - vb) <= operand_snap_volume_change * std::fabs(vb))) {
+        if (!b.closed || !(std::fabs(b.volume - vb) <= operand_snap_volume_change * std::fabs(vb)) ||
+            !(swept_volume_bound(second, snapped, radius * scale) <= operand_snap_volume_change * std::fabs(vb))) {
             previous = std::move(snapped);
             continue;
         }

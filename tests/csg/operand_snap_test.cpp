@@ -148,6 +148,25 @@ TEST(OperandSnapRetry, LeavesScaledOperandsRefused) {
     }
 }
 
+// A copy moved whole keeps its volume, but snapping it back changes every
+// result by up to the slab between the two (the face's area times the move):
+// it is snapped only where that slab is below a rounding of the volume.
+TEST(OperandSnapRetry, SnapsMovedCopiesOnlyWhereTheSweptSlabIsARounding) {
+    const MSH a = CSGTEST::box(0, 0, 0, 1, 1, 1);
+    const struct {
+        double move;
+        bool tried;
+    } cases[] = {{2e-11, true}, {4e-11, true}, {2e-10, false}, {2e-9, false}};
+    for (const auto& c : cases) {
+        ScriptedAttempt attempt{{SnapAttempt::Kept}, {MSH::copy(a)}, {}};
+        MSH result;
+        EXPECT_EQ(retry(result, SnapOperation::Union, a, CSGTEST::box(c.move, 0, 0, 1 + c.move, 1, 1), attempt),
+                  c.tried)
+            << c.move;
+        EXPECT_EQ(attempt.seen.empty(), !c.tried) << c.move;
+    }
+}
+
 TEST(OperandSnapRetry, KeepsOnlyResultsWithinTheOperandBounds) {
     const MSH a = fanned_box(0, 0);
     const MSH b = fanned_box(5e-10, 0);
