@@ -37,6 +37,26 @@ std::vector<Case> cases() {
     };
 }
 
+// The chain tree of a solid's rows, in a working store of its own (the
+// current store while the chain lives).
+struct Chain {
+    INode root;
+    explicit Chain(const MSH& mesh) {
+        current_store = std::make_unique<IBSP>();
+        IBSP::build_from_mesh(*current_store, mesh);
+        std::vector<std::int32_t> rows(current_store->index_arrays.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::int32_t>(i);
+        CSG::reserve_node_pool(static_cast<std::int32_t>(4 * rows.size()));
+        INode::build_chain(root, *current_store, rows);
+    }
+    Chain(const Chain&) = delete;
+    Chain& operator=(const Chain&) = delete;
+    ~Chain() {
+        CSG::free_node_pool();
+        current_store.reset();
+    }
+};
+
 bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
@@ -76,14 +96,9 @@ TEST(ChainIndex, ClassifiedPointsMatchTheNodeWalk) {
         {"Cylinder", CSGTEST::cylinder(0.2, 0.1, 0.7, -1.5, 1.5, 40)},
     };
     for (const auto& solid : solids) {
-        current_store = std::make_unique<IBSP>();
+        Chain chain(solid.mesh);
         IBSP& store = *current_store;
-        IBSP::build_from_mesh(store, solid.mesh);
-        std::vector<std::int32_t> rows(store.index_arrays.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::int32_t>(i);
-        CSG::reserve_node_pool(static_cast<std::int32_t>(4 * rows.size()));
-        INode root;
-        INode::build_chain(root, store, rows);
+        INode& root = chain.root;
         std::vector<double> boxes;
         for (double x = -0.3; x <= 0.3; x += 0.1) {
             for (double y = -0.3; y <= 0.3; y += 0.1) boxes.insert(boxes.end(), {x, y, 0.2, x, y, 0.2});
@@ -107,8 +122,6 @@ TEST(ChainIndex, ClassifiedPointsMatchTheNodeWalk) {
             EXPECT_EQ(differing, 0) << solid.name << " inverted " << inverted;
             EXPECT_GT(outside, 1000) << solid.name;
         }
-        CSG::free_node_pool();
-        current_store.reset();
     }
 }
 
@@ -119,14 +132,9 @@ TEST(ChainIndex, ClassifiedPointsMatchTheNodeWalk) {
 TEST(ChainIndex, PointsAroundALongChainMatchTheNodeWalk) {
     const MSH solids[] = {CSGTEST::sphere(0.1, -0.2, 0.05, 1, 64, 33), CSGTEST::cylinder(0, 0, 0.9, -1, 1, 200)};
     for (const MSH& solid : solids) {
-        current_store = std::make_unique<IBSP>();
+        Chain chain(solid);
         IBSP& store = *current_store;
-        IBSP::build_from_mesh(store, solid);
-        std::vector<std::int32_t> rows(store.index_arrays.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::int32_t>(i);
-        CSG::reserve_node_pool(static_cast<std::int32_t>(4 * rows.size()));
-        INode root;
-        INode::build_chain(root, store, rows);
+        INode& root = chain.root;
         std::vector<double> points;
         for (double x = -1.3; x <= 1.3; x += 0.1) {
             for (double y = -1.3; y <= 1.3; y += 0.1) {
@@ -161,8 +169,6 @@ TEST(ChainIndex, PointsAroundALongChainMatchTheNodeWalk) {
             EXPECT_GT(counts[0], 100) << "inverted " << inverted;
             EXPECT_GT(counts[2], 100) << "inverted " << inverted;
         }
-        CSG::free_node_pool();
-        current_store.reset();
     }
 }
 
