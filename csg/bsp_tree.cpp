@@ -7,6 +7,7 @@
 #include <iterator>
 #include <queue>
 #include <unordered_map>
+#include <utility>
 
 #include "csg/pending_spine.h"
 #include "csg/chain_index.h"
@@ -589,6 +590,18 @@ void INode::invert(INode& root) {
         INode* t = n->front;
         n->front = n->back;
         n->back = t;
+        if (n->front != nullptr) INodeQueue::push(queue, n->front);
+        if (n->back != nullptr) INodeQueue::push(queue, n->back);
+    }
+}
+
+void INode::invert_planes(INode& root) {
+    forget_clip_index();
+    INodeQueue queue;
+    INodeQueue::push(queue, &root);
+    while (INode* n = INodeQueue::pop(queue)) {
+        for (double& v : n->plane) v = -v;
+        std::swap(n->front, n->back);
         if (n->front != nullptr) INodeQueue::push(queue, n->front);
         if (n->back != nullptr) INodeQueue::push(queue, n->back);
     }

@@ -40,6 +40,11 @@ struct INode {
     static std::vector<std::int32_t> clip_polygons(INode& root, const std::vector<std::int32_t>& rows);
     // Turns the tree inside out; flips the listed rows of current_store.
     static void invert(INode& root);
+    // Turns the tree inside out for clipping only: planes and sides, not its
+    // rows, which keep their orientation for the walks that still use them.
+    // Clipping and point classification by the result are those of an
+    // inverted clone, without the copies of the rows and nodes.
+    static void invert_planes(INode& root);
     // A copy of the tree whose polygons are new copies of its rows in current_store.
     static INode clone(INode& root);
     // +1 in front, -1 behind, 0 on the plane of the last node reached.

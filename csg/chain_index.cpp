@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "csg/bsp_tree.h"
 #include "csg/ibsp.h"
@@ -18,6 +19,11 @@ constexpr std::size_t small_list = 64;
 constexpr std::size_t list_block = std::size_t{1} << 18;
 // Direction groups per side of the cube of directions.
 constexpr std::int32_t direction_grid = 16;
+// Consecutive nodes bounded together by the refinement (a power of two).
+constexpr int run_shift = 3;
+constexpr std::size_t run_length = std::size_t{1} << run_shift;
+// Entries of a run a list must hold before its bound is tried on a cell.
+constexpr std::size_t run_worth = 4;
 
 }  // namespace
 
@@ -161,12 +167,17 @@ void ChainIndex::build(std::vector<double> boxes, int max_depth) {
         const double* f = affine_.data() + 4 * i;
         margin_[i] = 1e-9 * (1.0 + scale * (std::fabs(f[0]) + std::fabs(f[1]) + std::fabs(f[2])) + std::fabs(f[3]));
         Proof& proof = proofs_[i];
-        for (int k = 0; k < 4; ++k) proof.f[k] = f[k];
         const double m = margin_[i];
-        proof.back_bound = mode_ == Mode::Clip ? -plane_epsilon() - m : plane_epsilon() - m;
-        proof.front_bound = plane_epsilon() + m;
-        proof.front_link = front_link_[i] != 0;
+        const double back_bound = mode_ == Mode::Clip ? -plane_epsilon() - m : plane_epsilon() - m;
+        const double front_bound = plane_epsilon() + m;
+        // Negating the function negates the rounded bounds over a cell
+        // exactly, so the signed tests decide as the unsigned ones would.
+        const bool front_link = front_link_[i] != 0;
+        for (int k = 0; k < 4; ++k) proof.g[k] = front_link ? -f[k] : f[k];
+        proof.stay = front_link ? -front_bound : back_bound;
+        proof.leave = front_link ? -back_bound : front_bound;
     }
+    build_runs();
     cells_.push_back(root);
     // The lists of the cells on the path being refined lie one after the
     // other; the storage doubles when a list may not fit.
@@ -178,8 +189,44 @@ void ChainIndex::build(std::vector<double> boxes, int max_depth) {
     // The boxes, the proofs and the scratch lists only serve the refinement.
     boxes_ = std::vector<double>();
     proofs_ = std::vector<Proof>();
+    runs_ = std::vector<RunBound>();
     scratch_ = std::vector<std::int32_t>();
     scratch_used_ = 0;
+}
+
+void ChainIndex::build_runs() {
+    const std::size_t count = proofs_.size();
+    runs_.assign((count + run_length - 1) / run_length, RunBound{});
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+        RunBound& run = runs_[r];
+        const std::size_t first = r * run_length;
+        const std::size_t end = std::min(count, first + run_length);
+        double lo[3] = {INFINITY, INFINITY, INFINITY};
+        double hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+        double offset = -INFINITY;
+        double size = 0.0;
+        for (std::size_t i = first; i < end; ++i) {
+            const Proof& proof = proofs_[i];
+            const double t = proof.g[3] - proof.stay;
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], proof.g[k]);
+                hi[k] = std::max(hi[k], proof.g[k]);
+            }
+            offset = std::max(offset, t);
+            size = std::max(size, std::fabs(proof.g[3]) + std::fabs(t));
+        }
+        double normal_size = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            run.normal[k] = lo[k] + (hi[k] - lo[k]) * 0.5;
+            // Both ends lie within half the range of the midpoint; the extra
+            // part covers the rounding of the midpoint.
+            run.spread[k] = std::max(hi[k] - run.normal[k], run.normal[k] - lo[k]) * (1 + 1e-12) + 1e-15;
+            normal_size += std::fabs(run.normal[k]) + run.spread[k];
+        }
+        run.offset = offset;
+        run.slack = 1e-12 * (1.0 + size + normal_size);
+        run.usable = std::isfinite(offset) && std::isfinite(normal_size) && std::isfinite(size);
+    }
 }
 
 std::int32_t ChainIndex::keep_list(std::size_t first, std::size_t end) {
@@ -219,26 +266,66 @@ void ChainIndex::split_cell(std::size_t cell, std::size_t first, std::size_t end
         const double hx = (c.hi[0] - c.lo[0]) * 0.5 * (1 + 1e-12);
         const double hy = (c.hi[1] - c.lo[1]) * 0.5 * (1 + 1e-12);
         const double hz = (c.hi[2] - c.lo[2]) * 0.5 * (1 + 1e-12);
+        // Every point of a cell outside a convex chain classifies as outside,
+        // whichever node shows it: the nodes facing the cell usually do.
+        if (back_chain_ && facing_node_holds_out(cx, cy, cz, hx, hy, hz)) {
+            cells_[cell].list = outside_cell;
+            return;
+        }
         // Every entry is written at the next free place and kept by moving
         // that place on: no branch on the outcome but the early end.
         if (own + (end - first) > scratch_.size()) scratch_.resize(std::max(2 * scratch_.size(), own + (end - first)));
         std::int32_t* const list = scratch_.data();
         std::size_t kept = own;
-        for (std::size_t k = first; k < end; ++k) {
-            const std::int32_t i = list[k];
-            const Proof& proof = proofs_[static_cast<std::size_t>(i)];
-            const double* f = proof.f;
-            const double centre = ((f[0] * cx + f[1] * cy) + f[2] * cz) + f[3];
-            const double radius = (std::fabs(f[0]) * hx + std::fabs(f[1]) * hy) + std::fabs(f[2]) * hz;
-            const double lo = centre - radius;
-            const double hi = centre + radius;
-            const bool all_back = hi <= proof.back_bound;
-            const bool all_front = lo >= proof.front_bound;
-            const bool continues = proof.front_link ? all_front : all_back;
-            const bool leaves = proof.front_link ? all_back : all_front;
-            list[kept] = i;
-            kept += continues ? 0 : 1;
-            if (leaves && !continues) break;  // nothing reaches the nodes after this one
+        // Largest of |centre| per axis: the runs' spread meets the centre's coordinates.
+        const double ax = std::fabs(cx), ay = std::fabs(cy), az = std::fabs(cz);
+        // The list is taken run by run: a run with enough entries is first
+        // tried as a whole.
+        std::size_t k = first;
+        while (k < end) {
+            const auto run_number = static_cast<std::size_t>(list[k]) >> run_shift;
+            std::size_t run_end = k + 1;
+            while (run_end < end && (static_cast<std::size_t>(list[run_end]) >> run_shift) == run_number) ++run_end;
+            if (run_end - k >= run_worth) {
+                const RunBound& run = runs_[run_number];
+                if (run.usable) {
+                    const double* m = run.normal;
+                    const double* w = run.spread;
+                    const double bound = ((m[0] * cx + m[1] * cy) + m[2] * cz) + ((w[0] * ax + w[1] * ay) + w[2] * az) +
+                                         (((std::fabs(m[0]) + w[0]) * hx + (std::fabs(m[1]) + w[1]) * hy) +
+                                          (std::fabs(m[2]) + w[2]) * hz) +
+                                         run.offset;
+                    // Scaled by the cell's reach, so the rounding of the terms stays inside the slack.
+                    const double reach = 1.0 + std::max({ax, ay, az}) + std::max({hx, hy, hz});
+                    if (bound + run.slack * reach <= 0.0) {
+                        // Every node of the run goes on unchanged over the cell: none is kept, none ends the scan.
+                        k = run_end;
+                        continue;
+                    }
+                }
+            }
+            bool ends = false;
+            for (; k < run_end; ++k) {
+                const std::int32_t i = list[k];
+                const Proof& proof = proofs_[static_cast<std::size_t>(i)];
+                const double* g = proof.g;
+                const double centre = ((g[0] * cx + g[1] * cy) + g[2] * cz) + g[3];
+                const double radius = (std::fabs(g[0]) * hx + std::fabs(g[1]) * hy) + std::fabs(g[2]) * hz;
+                const bool continues = centre + radius <= proof.stay;
+                list[kept] = i;
+                kept += continues ? 0 : 1;
+                if (centre - radius >= proof.leave && !continues) {
+                    ends = true;  // nothing reaches the nodes after this one
+                    break;
+                }
+            }
+            if (ends) {
+                if (back_chain_) {
+                    cells_[cell].list = outside_cell;
+                    return;
+                }
+                break;
+            }
         }
         scratch_used_ = kept;
     }
@@ -293,7 +380,27 @@ bool ChainIndex::covers(const double* box) const {
     return true;
 }
 
+bool ChainIndex::facing_node_holds_out(double cx, double cy, double cz, double hx, double hy, double hz) const {
+    if (direction_start_.empty()) return false;
+    const std::int32_t group = direction_of(cx - centre_[0], cy - centre_[1], cz - centre_[2]);
+    if (group < 0) return false;
+    const auto u = static_cast<std::size_t>(group);
+    for (std::int32_t k = direction_start_[u]; k < direction_start_[u + 1]; ++k) {
+        const Proof& proof = proofs_[static_cast<std::size_t>(direction_nodes_[static_cast<std::size_t>(k)])];
+        const double* g = proof.g;
+        const double centre = ((g[0] * cx + g[1] * cy) + g[2] * cz) + g[3];
+        const double radius = (std::fabs(g[0]) * hx + std::fabs(g[1]) * hy) + std::fabs(g[2]) * hz;
+        if (centre - radius >= proof.leave) return true;
+    }
+    return false;
+}
+
 const ChainIndex::Cell* ChainIndex::leaf_of(double x, double y, double z) const {
+    const Cell* c = leaf_cell(x, y, z);
+    return c != nullptr && c->list >= 0 ? c : nullptr;
+}
+
+const ChainIndex::Cell* ChainIndex::leaf_cell(double x, double y, double z) const {
     if (cells_.empty()) return nullptr;
     const Cell* c = &cells_[0];
     const double q[3] = {x, y, z};
@@ -308,7 +415,7 @@ const ChainIndex::Cell* ChainIndex::leaf_of(double x, double y, double z) const 
         }
         c = &cells_[static_cast<std::size_t>(c->first_child + o)];
     }
-    return c->list >= 0 ? c : nullptr;
+    return c;
 }
 
 std::optional<std::span<const std::int32_t>> ChainIndex::affecting_list(double x, double y, double z) const {
@@ -335,7 +442,9 @@ double ChainIndex::classify_value(std::int32_t i, double x, double y, double z) 
 }
 
 std::int32_t ChainIndex::classify(double x, double y, double z) const {
-    const Cell* leaf = leaf_of(x, y, z);
+    const Cell* cell = leaf_cell(x, y, z);
+    if (cell != nullptr && cell->list == outside_cell) return 1;
+    const Cell* leaf = cell != nullptr && cell->list >= 0 ? cell : nullptr;
     const auto last = static_cast<std::int32_t>(nodes_.size()) - 1;
     const auto step = [&](std::int32_t i, std::int32_t& cls) {
         const double s = classify_value(i, x, y, z);

@@ -64,14 +64,30 @@ private:
         double lo[3];
         double hi[3];
         std::int32_t first_child = -1;  // eight consecutive cells, or -1 for a leaf
-        std::int32_t list = -1;         // leaf: its list of the nodes that may affect its points (-1: every node)
+        std::int32_t list = -1;         // leaf: its list of the nodes that may affect its points (-1: every node,
+                                        // outside_cell: classify mode, every point of it lies outside)
     };
 
+    // A node's plane function signed so that the chain goes on where it is
+    // low: the walk provably goes on over a cell whose values stay at most
+    // `stay` and provably leaves the chain over one whose values are all at
+    // least `leave`.
     struct Proof {
-        double f[4];  // the plane function, as in affine_
-        double back_bound;
-        double front_bound;
-        bool front_link;
+        double g[4];
+        double stay;
+        double leave;
+    };
+
+    // A bound for a run of consecutive nodes: each node's signed function
+    // less its `stay` is m . p + t with m within `spread` of `normal` per axis
+    // and t at most `offset`. A cell on which the bound stays below zero lets
+    // every node of the run go on unchanged, so the scan skips the run.
+    struct RunBound {
+        double normal[3];
+        double spread[3];
+        double offset;
+        double slack;  // room for the rounding of the bound
+        bool usable;
     };
 
     // Refines the cell whose candidates are scratch_[first, end).
@@ -79,6 +95,13 @@ private:
     // Stores scratch_[first, end) as a list; returns its number.
     std::int32_t keep_list(std::size_t first, std::size_t end);
     std::span<const std::int32_t> list_of(std::int32_t list) const;
+    static constexpr std::int32_t outside_cell = -2;
+    // Classify mode, a chain continuing through back children only: whether
+    // the cell lies wholly in front of one of the nodes facing it, so that
+    // every walk from its points ends outside.
+    bool facing_node_holds_out(double cx, double cy, double cz, double hx, double hy, double hz) const;
+    // The leaf holding the point, or null when it lies outside the indexed space.
+    const Cell* leaf_cell(double x, double y, double z) const;
     // The leaf holding the point, or null when the point lies outside the
     // indexed space or in a leaf without a list (every node may affect it).
     const Cell* leaf_of(double x, double y, double z) const;
@@ -87,6 +110,8 @@ private:
     // Groups the nodes by the direction of their normals (classify mode, chains
     // that continue through back children only).
     void build_directions();
+    // The bounds of the runs of nodes, from the proofs.
+    void build_runs();
     // Direction group of the vector (x, y, z), or -1 when it is not finite or zero.
     std::int32_t direction_of(double x, double y, double z) const;
 
@@ -100,6 +125,7 @@ private:
     std::vector<double> point_;   // classify mode: the point P of each node
     std::vector<double> boxes_;
     std::vector<Proof> proofs_;  // during the build
+    std::vector<RunBound> runs_;  // during the build: one per run of nodes
     int max_depth_ = 0;
     std::vector<Cell> cells_;
     // The lists one after the other in blocks that never move, each list

@@ -24,19 +24,18 @@ enum class Operation { Union, Difference, Intersect };
 struct Rules {
     std::string_view early_lhs;
     std::string_view early_rhs;
-    std::string_view early_aux;  // empty: no line after a failed clone
 };
 
 Rules rules_of(Operation op) {
     switch (op) {
         case Operation::Union:
-            return {CSG_TEXT::union_early_lhs, CSG_TEXT::union_early_rhs, {}};
+            return {CSG_TEXT::union_early_lhs, CSG_TEXT::union_early_rhs};
         case Operation::Difference:
-            return {CSG_TEXT::difference_early_lhs, CSG_TEXT::difference_early_rhs, CSG_TEXT::difference_early_aux};
+            return {CSG_TEXT::difference_early_lhs, CSG_TEXT::difference_early_rhs};
         case Operation::Intersect:
             break;
     }
-    return {CSG_TEXT::intersect_early_lhs, CSG_TEXT::intersect_early_rhs, {}};
+    return {CSG_TEXT::intersect_early_lhs, CSG_TEXT::intersect_early_rhs};
 }
 
 // Shifts the O values of `shifted` right above those of `fixed` (modulo 2^32).
@@ -322,8 +321,6 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
     std::vector<std::int32_t> out1;
     std::vector<std::int32_t> out2;
     std::int32_t pre = 0;
-    INode clone_a;
-    INode clone_b;
     switch (op) {
         case Operation::Union:
             pre = work.polygon_count;
@@ -334,10 +331,9 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
             out2 = INode::clip_polygons(*clip_b, candidates_a);
             break;
         case Operation::Difference:
-            clone_a = INode::clone(*clip_a);
-            clip_a = &clone_a;
-            if (failed(rules.early_aux)) return;
-            INode::invert(*clip_a);
+            // The left-hand tree only clips from here on: turned inside out
+            // in place, its rows (the operand's own) left as they are.
+            INode::invert_planes(*clip_a);
             pre = work.polygon_count;
             out1 = INode::clip_polygons(*clip_a, candidates_b);
             negate_all(work, out1);
@@ -347,14 +343,8 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
             negate_all(work, out2);
             break;
         case Operation::Intersect:
-            clone_a = INode::clone(*clip_a);
-            clip_a = &clone_a;
-            if (failed({})) return;
-            INode::invert(*clip_a);
-            clone_b = INode::clone(*clip_b);
-            clip_b = &clone_b;
-            if (failed({})) return;
-            INode::invert(*clip_b);
+            INode::invert_planes(*clip_a);
+            INode::invert_planes(*clip_b);
             pre = work.polygon_count;
             out1 = INode::clip_polygons(*clip_a, candidates_b);
             negate_all(work, out1);

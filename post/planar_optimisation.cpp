@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/msh_faces.h"
 #include "csg/placement.h"
 #include "post/manifold_rectify.h"
 #include "post/on_edge.h"
@@ -120,46 +121,96 @@ bool covers_the_pieces(const MSH& planar_set, const MSH& merged) {
     return difference <= perimeter * POST::FLAT_HEIGHT_LIMIT * CSG::tolerance_scale + 1e-12 * size;
 }
 
-// The planar sets of one operand part, optimised, grouped by group number
-// (groups in order of first occurrence), each group merged and welded.
-void optimise_operand(const MSH& operand, std::vector<MSH>& groups_out) {
-    std::vector<MSH> sets = POST::split_by_tag(operand, operand.F);
-    for (MSH& planar_set : sets) {
-        const std::int32_t faces = planar_set.I.empty() ? 0 : planar_set.I[0];
-        planar_set_retry = false;
-        planar_set_rectify_failed = false;
-        MSH work = attempt_planar_set(planar_set, faces);
-        if (!accepted(work)) {
-            planar_set_retry = true;
-            work = attempt_planar_set(planar_set, faces);
-        }
-        // A merge whose rectification failed would hand on polygons that do
-        // not cover the set: its unmerged pieces, triangulated, are kept instead.
-        // So would a merge that needed repair and whose triangles no longer
-        // cover what the pieces cover (a face dropped as folded).
-        if (planar_set_rectify_failed || (planar_set_retry && accepted(work) && !covers_the_pieces(planar_set, work))) {
-            MSH pieces = unmerged_pieces(planar_set);
-            if (accepted(pieces)) work = std::move(pieces);
-        }
-        planar_set = std::move(work);
-        MSH::fill_triangle_sources(planar_set, 0);
+// One planar set optimised: merged, triangulated and, where that fails,
+// tried again or replaced by its unmerged pieces.
+MSH optimised_set(MSH planar_set) {
+    const std::int32_t faces = planar_set.I.empty() ? 0 : planar_set.I[0];
+    planar_set_retry = false;
+    planar_set_rectify_failed = false;
+    MSH work = attempt_planar_set(planar_set, faces);
+    if (!accepted(work)) {
+        planar_set_retry = true;
+        work = attempt_planar_set(planar_set, faces);
     }
+    // A merge whose rectification failed would hand on polygons that do
+    // not cover the set: its unmerged pieces, triangulated, are kept instead.
+    // So would a merge that needed repair and whose triangles no longer
+    // cover what the pieces cover (a face dropped as folded).
+    if (planar_set_rectify_failed || (planar_set_retry && accepted(work) && !covers_the_pieces(planar_set, work))) {
+        MSH pieces = unmerged_pieces(planar_set);
+        if (accepted(pieces)) work = std::move(pieces);
+    }
+    MSH::fill_triangle_sources(work, 0);
+    return work;
+}
 
-    // A set that lost all its faces has no group number and contributes nothing.
-    std::vector<std::vector<MSH*>> groups;
+// Optimised sets of a group in set order. Every `joined_sets` sets are joined
+// into one mesh as they come, so that a group of many small sets is not held
+// as that many meshes until its merge.
+struct GroupParts {
+    std::vector<MSH> parts;  // joined runs and sets, in set order
+    std::size_t loose = 0;   // sets at the end of `parts` not joined yet
+};
+
+constexpr std::size_t joined_sets = 1024;
+
+// Whether joining parts[first ...] first and merging the group then gives the
+// group's merge of the sets themselves, byte for byte: every set has
+// vertices, the same dimension and topology, well-formed faces, a face number
+// per face (the merge numbers the faces of a set without them from 0) and no
+// normals (it computes missing ones per mesh).
+bool joinable(const std::vector<MSH>& parts, std::size_t first) {
+    const MSH& head = parts[first];
+    for (std::size_t i = first; i < parts.size(); ++i) {
+        const MSH& set = parts[i];
+        if (set.V.empty() || set.D != head.D || set.T != head.T || set.T < 0 || !set.N.empty()) return false;
+        const std::int64_t faces =
+            MSH_FACES::for_each_face(set.I, set.T, [](std::int64_t, const std::int32_t*, std::int32_t) {});
+        if (set.T == 0 && (set.I.empty() || faces != set.I[0])) return false;
+        if (static_cast<std::int64_t>(set.F.size()) != faces) return false;
+    }
+    return true;
+}
+
+// The planar sets of one operand part, optimised one at a time, grouped by
+// group number (groups in order of first occurrence), each group merged and
+// welded.
+void optimise_operand(const MSH& operand, std::vector<MSH>& groups_out) {
+    std::vector<GroupParts> groups;
     std::unordered_map<std::int32_t, std::size_t> group_of_number;
-    for (MSH& planar_set : sets) {
-        if (planar_set.G.empty()) continue;
+    const auto place = [&](MSH planar_set) {
+        // A set that lost all its faces has no group number and contributes nothing.
+        if (planar_set.G.empty()) return;
         const auto [entry, inserted] = group_of_number.try_emplace(planar_set.G.front(), groups.size());
         if (inserted) groups.emplace_back();
-        groups[entry->second].push_back(&planar_set);
+        GroupParts& group = groups[entry->second];
+        group.parts.push_back(std::move(planar_set));
+        if (++group.loose < joined_sets) return;
+        const std::size_t first = group.parts.size() - group.loose;
+        group.loose = 0;
+        if (!joinable(group.parts, first)) return;
+        std::vector<MSH*> members;
+        members.reserve(joined_sets);
+        for (std::size_t i = first; i < group.parts.size(); ++i) members.push_back(&group.parts[i]);
+        MSH joined = MSH::merge(members);
+        group.parts.resize(first);
+        group.parts.push_back(std::move(joined));
+    };
+    // The sets are cut from the operand one at a time, each replaced by its
+    // optimised form before the next is cut.
+    const POST::TagRuns runs = POST::tag_runs(operand, operand.F);
+    if (runs.first.empty()) {
+        for (MSH& planar_set : POST::split_by_tag(operand, operand.F)) place(optimised_set(std::move(planar_set)));
+    } else {
+        for (std::size_t r = 0; r < runs.first.size(); ++r)
+            place(optimised_set(POST::build_tag_part(operand, runs.first[r], runs.count[r], runs.offsets)));
     }
-    for (const std::vector<MSH*>& members : groups) {
-        MSH group = MSH::merge(members);
-        // The merged group holds the sets' data: their storage goes now.
-        for (MSH* member : members) *member = MSH{};
-        if (!POST::weld_group_vertices_in_place(group)) group = MSH{};
-        groups_out.push_back(std::move(group));
+    for (GroupParts& group : groups) {
+        MSH merged = MSH::merge_vector(group.parts);
+        // The merged group holds the parts' data: their storage goes now.
+        group.parts = std::vector<MSH>();
+        if (!POST::weld_group_vertices_in_place(merged)) merged = MSH{};
+        groups_out.push_back(std::move(merged));
     }
 }
 

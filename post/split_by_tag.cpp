@@ -134,42 +134,52 @@ MSH build_tag_part(const MSH& mesh, std::int32_t first, std::int32_t count, cons
     return part;
 }
 
-std::vector<MSH> split_by_tag(const MSH& mesh, const std::vector<std::int32_t>& tags) {
-    if (mesh.V.empty()) return {};
-    if (tags.empty() || mesh.T < 0 || mesh.I.empty()) return {MSH::copy(mesh)};
+TagRuns tag_runs(const MSH& mesh, const std::vector<std::int32_t>& tags) {
+    TagRuns runs;
+    if (mesh.V.empty() || tags.empty() || mesh.T < 0 || mesh.I.empty()) return runs;
     const auto [low, high] = std::minmax_element(tags.begin(), tags.end());
-    if (*low == *high) return {MSH::copy(mesh)};
+    if (*low == *high) return runs;
     // Only faces that exist take part; a mesh that is not a readable 3-D
     // polygon mesh (the layout every part is built in) is not cut.
     const std::int64_t faces = std::min<std::int64_t>(static_cast<std::int64_t>(tags.size()), mesh.I[0]);
-    if (mesh.T != 0 || mesh.D != 3 || faces <= 0 || !faces_are_readable(mesh, faces)) return {MSH::copy(mesh)};
+    if (mesh.T != 0 || mesh.D != 3 || faces <= 0 || !faces_are_readable(mesh, faces)) return runs;
     const auto face_total = static_cast<std::int32_t>(faces);
 
-    IntegerList& runs = split_scratch.runs;
-    runs.count = 0;
-    IntegerList::push(runs, tags[0]);
+    IntegerList& values = split_scratch.runs;
+    values.count = 0;
+    IntegerList::push(values, tags[0]);
     for (std::int32_t i = 1; i < face_total; ++i) {
         if (tags[static_cast<std::size_t>(i)] != tags[static_cast<std::size_t>(i) - 1]) {
-            IntegerList::push(runs, tags[static_cast<std::size_t>(i)]);
+            IntegerList::push(values, tags[static_cast<std::size_t>(i)]);
         }
     }
-    std::vector<MSH> parts;
-    parts.reserve(static_cast<std::size_t>(runs.count));
-
-    std::vector<std::int32_t> offsets(static_cast<std::size_t>(face_total));
+    runs.first.reserve(static_cast<std::size_t>(values.count));
+    runs.count.reserve(static_cast<std::size_t>(values.count));
+    runs.offsets.resize(static_cast<std::size_t>(face_total));
     std::int32_t sum = 0;
     for (std::int32_t i = 0; i < face_total; ++i) {
-        offsets[static_cast<std::size_t>(i)] = sum;
+        runs.offsets[static_cast<std::size_t>(i)] = sum;
         sum += mesh.I[static_cast<std::size_t>(i) + 1];
     }
-
     std::int32_t start = 0;
     for (std::int32_t i = 1; i <= face_total; ++i) {
         if (i == face_total || tags[static_cast<std::size_t>(i)] != tags[static_cast<std::size_t>(start)]) {
-            parts.push_back(build_tag_part(mesh, start, i - start, offsets));
+            runs.first.push_back(start);
+            runs.count.push_back(i - start);
             start = i;
         }
     }
+    return runs;
+}
+
+std::vector<MSH> split_by_tag(const MSH& mesh, const std::vector<std::int32_t>& tags) {
+    if (mesh.V.empty()) return {};
+    const TagRuns runs = tag_runs(mesh, tags);
+    if (runs.first.empty()) return {MSH::copy(mesh)};
+    std::vector<MSH> parts;
+    parts.reserve(runs.first.size());
+    for (std::size_t r = 0; r < runs.first.size(); ++r)
+        parts.push_back(build_tag_part(mesh, runs.first[r], runs.count[r], runs.offsets));
     return parts;
 }
 

@@ -36,6 +36,17 @@ namespace POST {
 // the mesh.
 std::vector<MSH> split_by_tag(const MSH& mesh, const std::vector<std::int32_t>& tags);
 
+// The runs split_by_tag cuts the mesh into, as faces first ... first + count
+// - 1, with the offsets build_tag_part takes; no runs when split_by_tag would
+// give no part or one copy of the mesh. Parts built one at a time from the
+// runs are split_by_tag's, without all of them being held at once.
+struct TagRuns {
+    std::vector<std::int32_t> first;
+    std::vector<std::int32_t> count;
+    std::vector<std::int32_t> offsets;
+};
+TagRuns tag_runs(const MSH& mesh, const std::vector<std::int32_t>& tags);
+
 // The mesh of faces first ... first + count - 1; offsets[f] is where face f's
 // vertex ids start after the first vertex id of face 0. A single face keeps
 // repeated vertices; several faces store each vertex once, in order of first use.

@@ -248,8 +248,11 @@ void build_weld_grid(const std::vector<double>& points, bool staggered) {
     }
     prefix_sums(weld_grid_cell_count, weld_grid_cell_start);
 
-    weld_grid_positions.assign(3 * n, 0.0);
-    weld_grid_ids.assign(n, 0);
+    // Room for every point, filled as points are stored: a weld keeps only
+    // the distinct ones (a sixth of the corners of a triangulated surface),
+    // and the untouched rest of the room costs no memory.
+    weld_grid_positions.reserve(3 * n);
+    weld_grid_ids.reserve(n);
     weld_grid_candidates.assign(n, 0);
 
     fine.usable = false;
@@ -275,7 +278,8 @@ void build_weld_grid(const std::vector<double>& points, bool staggered) {
     fine.origin = weld_grid_origin;
     fine.usable = edge > 0.0 && std::isfinite(fine.inverse_edge) && std::isfinite(fine.origin[0]) &&
                   std::isfinite(fine.origin[1]) && std::isfinite(fine.origin[2]);
-    if (fine.usable) size_fine_table(n);
+    // The fine table starts small and doubles with the stored points.
+    if (fine.usable) size_fine_table(0);
 }
 
 namespace {
@@ -354,8 +358,8 @@ std::int32_t find_weld_vertex(double x, double y, double z) {
 
 void insert_weld_vertex(std::int32_t id, double x, double y, double z) {
     const auto s = static_cast<std::size_t>(weld_grid_count);
-    // The build sized the slots for its points; a caller storing more than
-    // that grows the slot lists rather than writing past them.
+    // The build made room for its points; a caller storing more than that
+    // grows the slot lists by doubling.
     if (s >= weld_grid_ids.size()) {
         weld_grid_ids.resize(s + 1, 0);
         weld_grid_positions.resize(3 * (s + 1), 0.0);

@@ -32,8 +32,30 @@ std::vector<Case> cases() {
         {"BoxSphere", box, CSGTEST::sphere(0, 0, 0, 1, 20, 11)},
         {"FarFromOrigin", far_a, far_b},
         {"Nested", CSGTEST::sphere(0, 0, 0, 2, 20, 11), CSGTEST::sphere(0.1, 0, 0, 0.5, 20, 11)},
+        // Chains long enough for the refinement to pass over whole runs of nodes.
+        {"LongChains", CSGTEST::sphere(0, 0, 0, 1, 64, 33), CSGTEST::sphere(0.5, 0.1, 0, 1, 64, 33)},
     };
 }
+
+// The chain tree of a solid's rows, in a working store of its own (the
+// current store while the chain lives).
+struct Chain {
+    INode root;
+    explicit Chain(const MSH& mesh) {
+        current_store = std::make_unique<IBSP>();
+        IBSP::build_from_mesh(*current_store, mesh);
+        std::vector<std::int32_t> rows(current_store->index_arrays.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::int32_t>(i);
+        CSG::reserve_node_pool(static_cast<std::int32_t>(4 * rows.size()));
+        INode::build_chain(root, *current_store, rows);
+    }
+    Chain(const Chain&) = delete;
+    Chain& operator=(const Chain&) = delete;
+    ~Chain() {
+        CSG::free_node_pool();
+        current_store.reset();
+    }
+};
 
 bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
@@ -74,14 +96,9 @@ TEST(ChainIndex, ClassifiedPointsMatchTheNodeWalk) {
         {"Cylinder", CSGTEST::cylinder(0.2, 0.1, 0.7, -1.5, 1.5, 40)},
     };
     for (const auto& solid : solids) {
-        current_store = std::make_unique<IBSP>();
+        Chain chain(solid.mesh);
         IBSP& store = *current_store;
-        IBSP::build_from_mesh(store, solid.mesh);
-        std::vector<std::int32_t> rows(store.index_arrays.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::int32_t>(i);
-        CSG::reserve_node_pool(static_cast<std::int32_t>(4 * rows.size()));
-        INode root;
-        INode::build_chain(root, store, rows);
+        INode& root = chain.root;
         std::vector<double> boxes;
         for (double x = -0.3; x <= 0.3; x += 0.1) {
             for (double y = -0.3; y <= 0.3; y += 0.1) boxes.insert(boxes.end(), {x, y, 0.2, x, y, 0.2});
@@ -105,8 +122,53 @@ TEST(ChainIndex, ClassifiedPointsMatchTheNodeWalk) {
             EXPECT_EQ(differing, 0) << solid.name << " inverted " << inverted;
             EXPECT_GT(outside, 1000) << solid.name;
         }
-        CSG::free_node_pool();
-        current_store.reset();
+    }
+}
+
+// An index refined around points everywhere near a long convex chain (inside,
+// outside, on its faces and at its corners) decides whole cells outside the
+// chain at once and passes over runs of nodes: every point it was built for,
+// and points between them, still gets the class of the node-by-node walk.
+TEST(ChainIndex, PointsAroundALongChainMatchTheNodeWalk) {
+    const MSH solids[] = {CSGTEST::sphere(0.1, -0.2, 0.05, 1, 64, 33), CSGTEST::cylinder(0, 0, 0.9, -1, 1, 200)};
+    for (const MSH& solid : solids) {
+        Chain chain(solid);
+        IBSP& store = *current_store;
+        INode& root = chain.root;
+        std::vector<double> points;
+        for (double x = -1.3; x <= 1.3; x += 0.1) {
+            for (double y = -1.3; y <= 1.3; y += 0.1) {
+                for (double z = -1.3; z <= 1.3; z += 0.1) points.insert(points.end(), {x, y, z});
+            }
+        }
+        points.insert(points.end(), store.positions.begin(), store.positions.end());
+        std::vector<double> boxes;
+        for (std::size_t p = 0; p < points.size(); p += 3) {
+            boxes.insert(boxes.end(),
+                         {points[p], points[p + 1], points[p + 2], points[p], points[p + 1], points[p + 2]});
+        }
+        // Midpoints of consecutive vertices lie on edges and faces.
+        for (std::size_t p = 3; p < store.positions.size(); p += 3) {
+            for (int k = 0; k < 3; ++k) points.push_back((store.positions[p - 3 + k] + store.positions[p + k]) * 0.5);
+        }
+        for (int inverted = 0; inverted < 2; ++inverted) {
+            if (inverted == 1) INode::invert(root);
+            CSG::ChainIndex index(root, store, CSG::ChainIndex::Mode::Classify);
+            ASSERT_TRUE(index.valid());
+            ASSERT_GE(index.size(), std::size_t{200});
+            index.build(boxes, 6);
+            int differing = 0;
+            int counts[3] = {0, 0, 0};
+            for (std::size_t p = 0; p < points.size(); p += 3) {
+                const std::int32_t walked = INode::classify_point(root, points[p], points[p + 1], points[p + 2]);
+                if (index.classify(points[p], points[p + 1], points[p + 2]) != walked) ++differing;
+                ++counts[walked + 1];
+            }
+            EXPECT_EQ(differing, 0) << "inverted " << inverted;
+            // Many points inside and outside were tried.
+            EXPECT_GT(counts[0], 100) << "inverted " << inverted;
+            EXPECT_GT(counts[2], 100) << "inverted " << inverted;
+        }
     }
 }
 

@@ -118,6 +118,73 @@ TEST_F(TreeTest, CloneAppendsRowsInBreadthFirstOrder) {
     }
 }
 
+// A tree turned inside out in place clips and classifies as an inverted clone
+// does, and leaves the rows it was built from as they were: chains (walked
+// through their index) and split trees, whose clipping cuts rows of a second
+// sphere. The clone's row copies shift the pieces' row numbers, so pieces are
+// compared by their corners (cuts make the same vertex rows) and planes.
+TEST_F(TreeTest, InvertingPlanesInPlaceClipsAsAnInvertedClone) {
+    struct Piece {
+        std::vector<std::int32_t> corners;
+        std::vector<double> plane;
+    };
+    for (const bool chain : {true, false}) {
+        std::vector<std::vector<Piece>> clipped;
+        std::vector<std::vector<std::int32_t>> classes;
+        for (const bool in_place : {false, true}) {
+            IBSP sa;
+            IBSP sb;
+            IBSP::build_from_mesh(sa, CSGTEST::sphere(0, 0, 0, 1, 12, 7));
+            IBSP::build_from_mesh(sb, CSGTEST::sphere(0.5, 0.2, 0.1, 1, 12, 7));
+            const std::int32_t na = sa.seed_polygon_count;
+            current_store = IBSP::concatenate(sa, sb);
+            CSG::reserve_node_pool(4 * store().polygon_count);
+            std::vector<std::int32_t> rows_a;
+            std::vector<std::int32_t> rows_b;
+            for (std::int32_t r = 0; r < store().polygon_count; ++r) (r < na ? rows_a : rows_b).push_back(r);
+            INode tree(store(), rows_a, chain);
+            const std::vector<double> planes_before = store().planes;
+            INode copy;
+            INode* inverted = &tree;
+            if (in_place) {
+                INode::invert_planes(tree);
+                // The tree's rows keep their orientation.
+                EXPECT_EQ(
+                    std::memcmp(planes_before.data(), store().planes.data(), planes_before.size() * sizeof(double)), 0);
+            } else {
+                copy = INode::clone(tree);
+                INode::invert(copy);
+                inverted = &copy;
+            }
+            std::vector<Piece> pieces;
+            for (const std::int32_t r : INode::clip_polygons(*inverted, rows_b)) {
+                const auto row = static_cast<std::size_t>(r);
+                const std::int32_t* idx = store().index_arrays[row];
+                pieces.push_back(
+                    {std::vector<std::int32_t>(idx, idx + store().vertex_counts[row]),
+                     std::vector<double>(store().planes.begin() + 5 * static_cast<std::ptrdiff_t>(row),
+                                         store().planes.begin() + 5 * static_cast<std::ptrdiff_t>(row + 1))});
+            }
+            clipped.push_back(std::move(pieces));
+            std::vector<std::int32_t> point_classes;
+            for (const double x : {-1.5, -0.9, -0.3, 0.0, 0.4, 0.95, 1.6})
+                point_classes.push_back(INode::classify_point(*inverted, x, 0.1, 0.05));
+            classes.push_back(std::move(point_classes));
+            current_store.reset();
+            CSG::free_node_pool();
+        }
+        ASSERT_EQ(clipped[0].size(), clipped[1].size()) << "chain " << chain;
+        EXPECT_GT(clipped[0].size(), 10u) << "chain " << chain;
+        for (std::size_t i = 0; i < clipped[0].size(); ++i) {
+            EXPECT_EQ(clipped[0][i].corners, clipped[1][i].corners) << "chain " << chain << " piece " << i;
+            EXPECT_EQ(clipped[0][i].plane, clipped[1][i].plane) << "chain " << chain << " piece " << i;
+        }
+        EXPECT_EQ(classes[0], classes[1]) << "chain " << chain;
+        EXPECT_EQ(classes[1].front(), -1) << "chain " << chain;  // outside the sphere: inside the inverted tree
+        EXPECT_EQ(classes[1][3], 1) << "chain " << chain;
+    }
+}
+
 TEST_F(TreeTest, ClassifyPointUsesTheToleranceAndEmptyNodes) {
     use(CSGTEST::box(0, 0, 0, 1, 1, 1));
     INode root(store(), all_rows(), true);

@@ -51,6 +51,62 @@ TEST(OptimiseStep, TriangleMeshIsMergedByPlanarSetNumber) {
     }
 }
 
+TEST(OptimiseStep, GroupsOfThousandsOfSetsKeepEverySetInOrder) {
+    // 2,600 separate triangles, each its own planar set, in two groups that
+    // take turns in runs of 700: the output holds group 0's sets and then
+    // group 1's, each set in input order with its corners and face number,
+    // however the step holds the sets of a group while it goes.
+    constexpr int faces = 2600;
+    std::vector<double> V;
+    std::vector<std::int32_t> I = {faces};
+    I.insert(I.end(), faces, 3);
+    for (int f = 0; f < faces; ++f) {
+        const double x = 3.0 * (f % 50);
+        const double y = 3.0 * (f / 50);
+        V.insert(V.end(), {x, y, 0.0, x + 1.0, y, 0.0, x, y + 1.0, 0.5 * (f % 7)});
+        I.insert(I.end(), {3 * f, 3 * f + 1, 3 * f + 2});
+    }
+    MSH mesh = MSH::init(V, I, 0, 3);
+    MSH::set_colour(mesh, 0.75, 0.75, 0.75, 1.0);
+    mesh.O.assign(faces, 0);
+    mesh.K.assign(faces, 0);
+    for (int f = 0; f < faces; ++f) {
+        mesh.F.push_back(f);
+        mesh.G.push_back((f / 700) % 2);
+    }
+    std::vector<int> expected;
+    for (const int group : {0, 1}) {
+        for (int f = 0; f < faces; ++f) {
+            if ((f / 700) % 2 == group) expected.push_back(f);
+        }
+    }
+
+    const MeshPair pair = optimise_quietly(mesh);
+    ASSERT_EQ(pair.size(), 2u);
+    const MSH& polygons = pair[0];
+    ASSERT_EQ(polygons.T, 0);
+    ASSERT_EQ(polygons.I[0], faces);
+    ASSERT_EQ(polygons.F.size(), static_cast<std::size_t>(faces));
+    ASSERT_EQ(pair[1].I.size(), 3u * faces);
+    std::size_t at = 1 + faces;
+    for (int k = 0; k < faces; ++k) {
+        const int f = expected[static_cast<std::size_t>(k)];
+        ASSERT_EQ(polygons.I[1 + static_cast<std::size_t>(k)], 3) << k;
+        EXPECT_EQ(polygons.F[static_cast<std::size_t>(k)], f) << k;
+        EXPECT_EQ(polygons.G[static_cast<std::size_t>(k)], (f / 700) % 2) << k;
+        for (int c = 0; c < 3; ++c) {
+            const auto v = 3 * static_cast<std::size_t>(polygons.I[at + static_cast<std::size_t>(c)]);
+            const auto w = 3 * static_cast<std::size_t>(3 * f + c);
+            const std::vector<double> got(polygons.V.begin() + static_cast<std::ptrdiff_t>(v),
+                                          polygons.V.begin() + static_cast<std::ptrdiff_t>(v + 3));
+            const std::vector<double> want(V.begin() + static_cast<std::ptrdiff_t>(w),
+                                           V.begin() + static_cast<std::ptrdiff_t>(w + 3));
+            EXPECT_EQ(got, want) << k << " corner " << c;
+        }
+        at += 3;
+    }
+}
+
 TEST(OptimiseStep, WorkBuffersAreBackAtTheirStartUpSizes) {
     // One planar set of 20 x 20 unit squares: well over 20 edges and vertices.
     std::vector<double> V;
