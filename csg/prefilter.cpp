@@ -151,15 +151,53 @@ std::vector<BoxTreeNode> BoxTreeNode::split(BoxTreeNode& node, const BoundingBox
     return out;
 }
 
-bool BoxTreeNode::overlaps(const BoxTreeNode& node, const double* query) {
+namespace {
+
+// Whether some item below `node` overlaps the query box. A node below the
+// root has the tight box of its items, which bounds their coordinates and
+// extents: an item lying beyond the query on some axis by far more than the
+// tolerance and every rounding (both measured against those bounds) cannot
+// pass the overlap test, so only the items within that widened window are
+// tested. Comparisons with NaN never rule an item out.
+bool overlaps_in_tree(const BoxTreeNode& node, const double* query, bool tight) {
     if (!CSG::boxes_overlap(node.box.v, query)) return false;
-    for (const BoundingBox& item : node.items) {
-        if (CSG::boxes_overlap(item.v, query)) return true;
+    if (!node.items.empty()) {
+        double lo[3];
+        double hi[3];
+        bool window = tight;
+        for (int k = 0; k < 3 && window; ++k) {
+            const double* b = node.box.v;
+            const double reach = std::fabs(b[k]) + std::fabs(b[k] + b[3 + k]) + std::fabs(b[3 + k]) +
+                                 std::fabs(query[k]) + std::fabs(query[3 + k]);
+            const double slack = 4.0 * box_epsilon() + 1e-9 * reach;
+            lo[k] = query[k] - slack;
+            hi[k] = (query[k] + query[3 + k]) + slack;
+            window = std::isfinite(lo[k]) && std::isfinite(hi[k]);
+        }
+        if (window) {
+            for (const BoundingBox& item : node.items) {
+                const double* v = item.v;
+                const bool apart = v[0] > hi[0] || v[0] + v[3] < lo[0] || v[1] > hi[1] || v[1] + v[4] < lo[1] ||
+                                   v[2] > hi[2] || v[2] + v[5] < lo[2];
+                if (!apart && CSG::boxes_overlap(v, query)) return true;
+            }
+        } else {
+            for (const BoundingBox& item : node.items) {
+                if (CSG::boxes_overlap(item.v, query)) return true;
+            }
+        }
     }
     for (const BoxTreeNode& child : node.children) {
-        if (overlaps(child, query)) return true;
+        if (overlaps_in_tree(child, query, true)) return true;
     }
     return false;
+}
+
+}  // namespace
+
+// The root's box is the one it was given, which need not bound its items.
+bool BoxTreeNode::overlaps(const BoxTreeNode& node, const double* query) {
+    return overlaps_in_tree(node, query, false);
 }
 
 // ---------------------------------------------------------------- pair index
@@ -263,17 +301,29 @@ bool prefilter_by_bounds(const IBSP& store, const std::vector<std::int32_t>& row
                          IntegerList& pass_b, IntegerList& candidates_b, BoundingBox& box_b) {
     const std::vector<double> pa = IBSP::polygon_bounds(store, rows_a);
     const std::vector<double> pb = IBSP::polygon_bounds(store, rows_b);
-    const auto as_boxes = [](const std::vector<double>& flat) {
-        std::vector<BoundingBox> out(flat.size() / 6);
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            for (int k = 0; k < 6; ++k) out[i].v[k] = flat[6 * i + static_cast<std::size_t>(k)];
-        }
-        return out;
+    // The flat lists hold one BoundingBox (six values) per row; each operand's
+    // box and the items near the other operand are taken from them directly,
+    // and only b's tree gets a list of its own, which the tree takes over.
+    const auto item = [](const std::vector<double>& flat, std::size_t i) {
+        BoundingBox b;
+        for (int k = 0; k < 6; ++k) b.v[k] = flat[6 * i + static_cast<std::size_t>(k)];
+        return b;
     };
-    const std::vector<BoundingBox> items_a = as_boxes(pa);
-    const std::vector<BoundingBox> items_b = as_boxes(pb);
-    box_a = enclosing(items_a.data(), items_a.size());
-    box_b = enclosing(items_b.data(), items_b.size());
+    const auto enclosing_flat = [](const std::vector<double>& flat) {
+        double lo[3] = {inf, inf, inf};
+        double hi[3] = {-inf, -inf, -inf};
+        for (std::size_t i = 0; 6 * i < flat.size(); ++i) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                const double mn = flat[6 * i + k];
+                const double mx = mn + flat[6 * i + 3 + k];
+                if (mn < lo[k]) lo[k] = mn;
+                if (mx > hi[k]) hi[k] = mx;
+            }
+        }
+        return BoundingBox{{lo[0], lo[1], lo[2], hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}};
+    };
+    box_a = enclosing_flat(pa);
+    box_b = enclosing_flat(pb);
     if (!boxes_overlap(box_a.v, box_b.v)) return false;
 
     std::vector<std::int32_t> first_a;
@@ -293,11 +343,14 @@ bool prefilter_by_bounds(const IBSP& store, const std::vector<std::int32_t>& row
             near_b.v[3 + k] += 2.0 * grow;
         }
         std::vector<BoundingBox> reachable_a;
-        for (const BoundingBox& item : items_a) {
-            if (boxes_overlap(item.v, near_b.v)) reachable_a.push_back(item);
+        for (std::size_t i = 0; i < rows_a.size(); ++i) {
+            if (boxes_overlap(pa.data() + 6 * i, near_b.v)) reachable_a.push_back(item(pa, i));
         }
-        BoxTreeNode::build_root(tree_a, enclosing(reachable_a.data(), reachable_a.size()), reachable_a);
-        BoxTreeNode::build_root(tree_b, box_b, items_b);
+        const BoundingBox reach_box = enclosing(reachable_a.data(), reachable_a.size());
+        BoxTreeNode::build(tree_a, reach_box, std::move(reachable_a));
+        std::vector<BoundingBox> items_b(rows_b.size());
+        for (std::size_t i = 0; i < items_b.size(); ++i) items_b[i] = item(pb, i);
+        BoxTreeNode::build(tree_b, box_b, std::move(items_b));
         for (std::size_t i = 0; i < rows_a.size(); ++i) {
             if (BoxTreeNode::overlaps(tree_b, pa.data() + 6 * i)) first_a.push_back(static_cast<std::int32_t>(i));
         }

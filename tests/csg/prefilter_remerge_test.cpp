@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "csg/csg_texts.h"
 #include "csg/ibsp.h"
@@ -124,6 +126,63 @@ TEST(BoxTree, ABoxOfNothingOverlapsNothing) {
     const double unit[6] = {0, 0, 0, 1, 1, 1};
     EXPECT_FALSE(CSG::boxes_overlap(empty, unit));
     EXPECT_FALSE(CSG::boxes_overlap(unit, empty));
+}
+
+TEST(BoxTree, AnswersAsTheItemsDoAtEveryPlacementAndNearTheTolerance) {
+    // Trees deep enough for many leaves, against a scan of every item: queries
+    // placed at the tolerance's edge beside items, far-away and huge boxes.
+    struct Case {
+        double offset;  // added to every minimum
+        double size;    // item extent scale
+        double huge;    // extent of every 97th item (0: none)
+    };
+    const std::vector<Case> cases = {{0.0, 0.01, 0.0}, {1e6, 0.01, 0.0}, {-3e7, 5.0, 0.0}, {0.0, 0.01, 1e20}};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (const Case& c : cases) {
+        std::vector<BoundingBox> items;
+        for (int i = 0; i < 700; ++i) {
+            BoundingBox b;
+            for (int k = 0; k < 3; ++k) {
+                b.v[k] = c.offset + unit(random);
+                b.v[3 + k] = c.size * unit(random);
+            }
+            if (c.huge > 0.0 && i % 97 == 0) b.v[3] = c.huge;
+            items.push_back(b);
+        }
+        double lo[3] = {INFINITY, INFINITY, INFINITY};
+        double hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+        for (const BoundingBox& b : items) {
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], b.v[k]);
+                hi[k] = std::max(hi[k], b.v[k] + b.v[3 + k]);
+            }
+        }
+        BoxTreeNode root;
+        BoxTreeNode::build_root(root, BoundingBox{{lo[0], lo[1], lo[2], hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}},
+                                items);
+        ASSERT_FALSE(root.children.empty());
+        std::vector<std::array<double, 6>> queries;
+        for (std::size_t i = 0; i < items.size(); i += 7) {
+            const double* v = items[i].v;
+            for (const double gap : {0.0, 0.5e-11, 0.99e-11, 1.01e-11, 3e-11, 1e-6}) {
+                // A point just past the item's upper x face, and a box just below its lower y face.
+                queries.push_back({v[0] + v[3] + gap, v[1], v[2], 0.0, 0.0, 0.0});
+                queries.push_back({v[0], v[1] - gap - 0.001, v[2], c.size, 0.001, c.size});
+            }
+        }
+        queries.push_back({NAN, c.offset, c.offset, 1.0, 1.0, 1.0});
+        queries.push_back({c.offset - 1e300, c.offset, c.offset, 2e300, 1.0, 1.0});
+        int hits = 0;
+        for (const auto& q : queries) {
+            const bool scan = std::any_of(items.begin(), items.end(),
+                                          [&](const BoundingBox& b) { return CSG::boxes_overlap(b.v, q.data()); });
+            hits += scan ? 1 : 0;
+            EXPECT_EQ(BoxTreeNode::overlaps(root, q.data()), scan) << c.offset << " " << q[0] << " " << q[1];
+        }
+        EXPECT_GT(hits, 0);
+        EXPECT_LT(hits, static_cast<int>(queries.size()));
+    }
 }
 
 // Store whose rows 0..seeds-1 are sources; K of the listed rows names the source.
