@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -82,6 +83,8 @@ struct Resolution {
     std::vector<double> new_normals;
     std::vector<double> new_colours;
     IndexList new_origins;
+    // Numbers of the output triangles that a split produced.
+    std::vector<std::size_t> split_made;
 
     bool is_open(std::int32_t v) const { return in_range(v, open.size()) && open[static_cast<std::size_t>(v)]; }
 
@@ -189,6 +192,7 @@ struct Resolution {
     }
 
     void split_triangle(std::size_t t);
+    void cancel_reversed_pairs();
     void find_vertices_on_two_edges(std::size_t triangle_count);
     bool split_at_nearest_edges(std::size_t t, IndexList& split, IndexList& edge_starts, bool mono,
                                 const std::array<IndexList*, 3>& lists);
@@ -367,6 +371,7 @@ void Resolution::split_triangle(std::size_t t) {
         return;
     }
     new_sources.insert(new_sources.end(), split.size() / 3, source);
+    for (std::size_t k = 0; k < split.size() / 3; ++k) split_made.push_back(new_triangles.size() / 3 + k);
 
     const std::int32_t operand = operand_of(a0);
     const std::int32_t group = group_of(a0);
@@ -414,6 +419,79 @@ void Resolution::split_triangle(std::size_t t) {
         appended.push_back(chosen);
         new_triangles.push_back(chosen);
     }
+}
+
+// A triangle by its corner points, turned to start at the least point: two
+// triangles on the same points with the same orientation have the same key.
+using TriangleKey = std::array<Point, 3>;
+
+TriangleKey triangle_key(const Point& p, const Point& q, const Point& r) {
+    const TriangleKey corners{p, q, r};
+    std::size_t first = 0;
+    for (std::size_t k = 1; k < 3; ++k) {
+        if (corners[k] < corners[first]) first = k;
+    }
+    return {corners[first], corners[(first + 1) % 3], corners[(first + 2) % 3]};
+}
+
+// A piece a split cuts off can lie exactly on a triangle of another face with
+// the opposite orientation: a filled sliver whose sides run along the edges
+// of that face, the split cutting the same sliver out of it. The two enclose
+// nothing and bound nothing else; both are dropped, so that every edge they
+// used stays used once each way.
+void Resolution::cancel_reversed_pairs() {
+    const std::size_t count = new_triangles.size() / 3;
+    if (split_made.empty() || new_sources.size() != count) return;
+    const auto point = [&](std::int32_t v) {
+        if (in_range(v, nv)) return point_of(triangles.V, v);
+        const std::size_t at = 3 * (static_cast<std::size_t>(v) - nv);
+        return Point{new_points[at], new_points[at + 1], new_points[at + 2]};
+    };
+    const auto usable = [&](std::size_t t) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::int32_t v = new_triangles[3 * t + k];
+            if (v < 0 || static_cast<std::size_t>(v) >= nv + new_origins.size()) return false;
+        }
+        return true;
+    };
+    // The split pieces, keyed by their reverse.
+    std::map<TriangleKey, std::vector<std::size_t>> wanted;
+    for (const std::size_t t : split_made) {
+        if (!usable(t)) continue;
+        const Point a = point(new_triangles[3 * t]), b = point(new_triangles[3 * t + 1]),
+                    c = point(new_triangles[3 * t + 2]);
+        if (a == b || b == c || c == a) continue;
+        wanted[triangle_key(a, c, b)].push_back(t);
+    }
+    if (wanted.empty()) return;
+    std::vector<bool> dropped(count, false);
+    std::size_t drops = 0;
+    for (std::size_t t = 0; t < count; ++t) {
+        if (dropped[t] || !usable(t)) continue;
+        const auto found = wanted.find(triangle_key(point(new_triangles[3 * t]), point(new_triangles[3 * t + 1]),
+                                                    point(new_triangles[3 * t + 2])));
+        if (found == wanted.end()) continue;
+        for (const std::size_t s : found->second) {
+            if (s == t || dropped[s]) continue;
+            dropped[s] = true;
+            dropped[t] = true;
+            drops += 2;
+            break;
+        }
+    }
+    if (drops == 0) return;
+    IndexList kept_triangles;
+    IndexList kept_sources;
+    kept_triangles.reserve(3 * (count - drops));
+    kept_sources.reserve(count - drops);
+    for (std::size_t t = 0; t < count; ++t) {
+        if (dropped[t]) continue;
+        kept_triangles.insert(kept_triangles.end(), new_triangles.begin() + static_cast<std::ptrdiff_t>(3 * t),
+                              new_triangles.begin() + static_cast<std::ptrdiff_t>(3 * t + 3));
+        kept_sources.push_back(new_sources[t]);
+    }
+    new_triangles = std::move(kept_triangles);
+    new_sources = std::move(kept_sources);
 }
 
 IndexList Resolution::rebuild_polygon_faces() const {
@@ -517,6 +595,7 @@ void resolve_in_place(MSH& polygons, MSH& triangles) {
                                    triangles.I.begin() + static_cast<std::ptrdiff_t>(3 * t + 3));
         }
     }
+    r.cancel_reversed_pairs();
     IndexList faces = r.rebuild_polygon_faces();
 
     triangles.V.insert(triangles.V.end(), r.new_points.begin(), r.new_points.end());

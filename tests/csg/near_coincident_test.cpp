@@ -344,11 +344,11 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (114 of 639; 19 of 99 in the sanitizer build, which runs fewer cases):
+// (108 of 639; 18 of 99 in the sanitizer build, which runs fewer cases):
 // those whose copy is turned or moved so far that snapping it would change
 // the results by more than a rounding, and whose sliver gaps are too wide to
 // fill or would be written open.
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 114 : 19;
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 108 : 18;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
@@ -484,6 +484,30 @@ TEST(NearCoincidentBooleans, TurnedCylindersWithSliverGapsAreFilled) {
         if (!d.refused && !n.refused) {
             EXPECT_NEAR(d.result.volume + n.result.volume, u.a.volume, 1e-9) << cases[i].text;
         }
+    }
+}
+
+// Spheres turned by 1e-5 degrees about an axis through two of their facet
+// corners: the intersection leaves slivers whose filling lies exactly on a
+// corner of a neighbouring facet, turned the other way. Once the T-junctions
+// are resolved, that corner and the filling are the same triangle twice, and
+// the pair is dropped; the result is written closed, at most its operands.
+TEST(NearCoincidentBooleans, FilledSliversOnAFacetAreWrittenClosed) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    std::vector<Boolean> cases;
+    for (const char* axis : {"X", "Z"}) {
+        const std::string head =
+            std::string("p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.R") + axis + "(0.00001);\n";
+        cases.push_back({std::string("sliver_") + axis, head + "return p0 & p1;\n", '&'});
+    }
+    const std::vector<Outcome> outcomes = run_all(cases, scratch.path());
+    ASSERT_EQ(outcomes.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_FALSE(outcomes[i].refused) << cases[i].name;
+        EXPECT_TRUE(outcomes[i].result.written) << cases[i].name;
+        expect_sound(cases[i], outcomes[i], 1e-9);
+        EXPECT_NEAR(outcomes[i].result.volume, outcomes[i].a.volume, 1e-6) << cases[i].name;
     }
 }
 
