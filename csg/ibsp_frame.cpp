@@ -96,7 +96,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     CSG::reserve_node_pool(static_cast<std::int32_t>(std::min<std::int64_t>(hint, INT32_MAX)));
 
     const std::int64_t deferred_before = CSG::deferred_cuts;
-    const std::int64_t lookups_before = CSG::cut_point_lookups;
+    CSG::lookups_at_first_deferral = -1;
     bool cut_again = false;
     MSH holder;
     bool snap_retry = false;
@@ -125,10 +125,11 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         CSG::free_node_pool();
         // Deferred cuts make the corners of the cuts they apply later, and
         // never those of rows that leave before: a cut that looked for a
-        // corner already on its edge may have found another one. Such an
-        // operation is run again with every cut made in place.
+        // corner already on its edge after the first deferred cut may have
+        // found another one. Such an operation is run again with every cut
+        // made in place.
         cut_again = csg_abort_flag == 0 && CSG::deferred_cuts != deferred_before &&
-                    CSG::cut_point_lookups != lookups_before;
+                    CSG::cut_point_lookups != CSG::lookups_at_first_deferral;
         // An open result of closed operands whose seams close when welded
         // within a hundred plane tolerances is kept so; otherwise it is tried again with the second operand
         // snapped onto the first, and then with its sliver gaps filled.
@@ -137,7 +138,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         if (cut_again) {
             // Run again below.
         } else if (csg_abort_flag == 0 && !closed_change && unsound_result(result, first, second) &&
-            !CSG::close_by_welding(result, weld_radius, closure_tolerance)) {
+                   !CSG::close_by_welding(result, weld_radius, closure_tolerance)) {
             // Tried again on the snapped operand below, then with its sliver
             // gaps filled; reported as an operation the engine abandoned, with
             // an empty result, where both fail.

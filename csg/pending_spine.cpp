@@ -6,16 +6,21 @@
 #include <cmath>
 #include <limits>
 
+#include "csg/cut_points.h"
 #include "csg/ibsp.h"
 
 namespace CSG {
 
 bool defer_far_cuts = true;
 std::int64_t deferred_cuts = 0;
+std::int64_t lookups_at_first_deferral = -1;
 
 namespace {
 
 constexpr std::int32_t leaf_size = 8;
+// Spines of fewer rows cut in place: deferring saves little there, and an
+// operation that defers and then looks up a shared cut point runs twice.
+constexpr std::size_t deferring_rows = 4096;
 // Relative margin of the boxes and of the side test. The corners' own side
 // values are rounded to far less (a few units in the last place of the
 // coordinates), and pieces of a row lie within its box up to that rounding:
@@ -227,7 +232,7 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
 
 void PendingSpine::defer_outside(const double* reach) {
     deferring_ = false;
-    if (reach == nullptr || !defer_far_cuts) return;
+    if (reach == nullptr || !defer_far_cuts || rows_.size() < deferring_rows) return;
     // Boxes in centre form, with their margin; rows without a finite box
     // (NaN centres) are never far.
     for (std::size_t i = 0; i < far_.size(); ++i) {
@@ -261,6 +266,7 @@ void PendingSpine::defer(std::int32_t position, const double* plane, bool front)
         first_link_[p] = link;
     }
     last_link_[p] = link;
+    if (lookups_at_first_deferral < 0) lookups_at_first_deferral = cut_point_lookups;
     ++deferred_cuts;
 }
 
@@ -283,9 +289,8 @@ bool PendingSpine::catch_up(IBSP& store, std::int32_t position) {
         replay_front_.count = 0;
         replay_back_.count = 0;
         replay_coplanar_.count = 0;
-        IBSP::split_polygon(row, replay_coplanar_, replay_coplanar_, replay_front_, replay_back_, store,
-                            noted.plane[0], noted.plane[1], noted.plane[2], noted.plane[3], noted.front,
-                            !noted.front);
+        IBSP::split_polygon(row, replay_coplanar_, replay_coplanar_, replay_front_, replay_back_, store, noted.plane[0],
+                            noted.plane[1], noted.plane[2], noted.plane[3], noted.front, !noted.front);
         const IntegerList& kept = noted.front ? replay_front_ : replay_back_;
         if (kept.count == 0) {
             remove(position);
@@ -432,9 +437,8 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
         f.count = 0;
         b.count = 0;
         // The piece of a side nobody wants is never used: only its count is.
-        const bool spanning =
-            IBSP::split_polygon(rows_[position], coplanar, coplanar, f, b, store, plane[0],
-                                plane[1], plane[2], plane[3], front_wanted, back_wanted) != 0;
+        const bool spanning = IBSP::split_polygon(rows_[position], coplanar, coplanar, f, b, store, plane[0], plane[1],
+                                                  plane[2], plane[3], front_wanted, back_wanted) != 0;
         if (f.count > 0) front_piece[k] = f.items[0];
         if (b.count > 0) back_piece[k] = b.items[0];
         if (f.count > 0 || (spanning && !front_wanted)) ++front_total;

@@ -89,11 +89,11 @@ private:
 
     std::vector<std::int32_t> rows_;
     std::vector<std::uint8_t> dead_;
-    std::vector<double> boxes_;        // per position, with a margin: lo, hi while built, then centre, half
-    std::vector<std::int32_t> order_;  // positions in leaf order
+    std::vector<double> boxes_;          // per position, with a margin: lo, hi while built, then centre, half
+    std::vector<std::int32_t> order_;    // positions in leaf order
     std::vector<std::uint32_t> codes_;   // Morton code of each position's box centre
     std::vector<std::int32_t> scratch_;  // radix sort buffer
-    std::vector<std::int32_t> leaf_;   // leaf node of each position
+    std::vector<std::int32_t> leaf_;     // leaf node of each position
     std::vector<Node> nodes_;
     // Scratch of sort, collect and remove_below, kept from call to call: a
     // node's sort costs its band and the boxes it tests, not fresh storage.
@@ -136,5 +136,9 @@ private:
 extern bool defer_far_cuts;
 // Cuts deferred since the program started.
 extern std::int64_t deferred_cuts;
+// The count of shared cut point lookups when the operation deferred its
+// first cut: -1 before (an operation sets it so when it starts). Lookups
+// made before then found what cuts made in place would have left.
+extern std::int64_t lookups_at_first_deferral;
 
 }  // namespace CSG

@@ -35,6 +35,12 @@ protected:
     }
 };
 
+// A chain of 60 spheres, made once: long enough for its spines to defer.
+const MSH& long_sausage() {
+    static const MSH made = sausage(60);
+    return made;
+}
+
 // The operation with and without deferred cuts; how many cuts were deferred
 // and how many shared cut points were looked up with them.
 struct Outcome {
@@ -62,31 +68,33 @@ TEST_F(DeferredCuts, BooleansGiveTheResultsOfCutsMadeInPlace) {
         std::string name;
         std::function<MSH()> a;
         std::function<MSH()> b;
-        bool defers;     // the union must defer cuts
-        bool looks_up;   // and look up shared cut points
+        bool defers;    // the union must defer cuts
+        bool looks_up;  // and look up shared cut points
     };
     const std::vector<Pair> pairs = {
-        {"SausageAndSphereAtTheEnd", [] { return sausage(40); }, [] { return sphere(20, 0, 0, 1, 16, 8); }, true, false},
-        {"SausageAndSphereInTheMiddle", [] { return sausage(40); },
-         [] { return sphere(9.2, 0.6, 0.1, 0.7, 16, 8); }, true, false},
-        {"SausageAndBoxAcross", [] { return sausage(40); }, [] { return box(14.9, -2, -0.3, 15.3, 2, 0.3); }, true, false},
-        {"TorusAndSmallSphere", [] { return torus(0, 0, 0, 2, 0.5, 64, 32); },
+        {"SausageAndSphereAtTheEnd", [] { return MSH::copy(long_sausage()); },
+         [] { return sphere(30, 0, 0, 1, 16, 8); }, true, false},
+        {"SausageAndSphereInTheMiddle", [] { return MSH::copy(long_sausage()); },
+         [] { return sphere(14.2, 0.6, 0.1, 0.7, 16, 8); }, true, false},
+        {"SausageAndBoxAcross", [] { return MSH::copy(long_sausage()); },
+         [] { return box(24.9, -2, -0.3, 25.3, 2, 0.3); }, true, false},
+        {"TorusAndSmallSphere", [] { return torus(0, 0, 0, 2, 0.5, 96, 48); },
          [] { return sphere(2.45, 0, 0, 0.4, 16, 8); }, true, false},
         // A copy of one of the sausage's own spheres, and one turned by a
         // hundredth of a degree: faces coincide or nearly do, and the turned
         // copy's crossings are shallow, so shared cut points are looked up
         // and the operation is run again with its cuts made in place.
-        {"SausageAndOneOfItsSpheres", [] { return sausage(40); }, [] { return sphere(19.5, 0, 0, 1, 16, 8); },
-         true, false},
-        {"SausageAndItsTurnedSphere", [] { return sausage(40); },
-         [] { return turned(sphere(12, 0, 0, 1, 16, 8), 1e-2); }, true, true},
+        {"SausageAndOneOfItsSpheres", [] { return MSH::copy(long_sausage()); },
+         [] { return sphere(29.5, 0, 0, 1, 16, 8); }, true, false},
+        {"SausageAndItsTurnedSphere", [] { return MSH::copy(long_sausage()); },
+         [] { return turned(sphere(18, 0, 0, 1, 16, 8), 1e-2); }, true, true},
         {"FarSausageAndSphere",
          [] {
-             MSH m = sausage(40);
+             MSH m = MSH::copy(long_sausage());
              for (std::size_t i = 0; i < m.V.size(); ++i) m.V[i] += 1e5;
              return m;
          },
-         [] { return sphere(1e5 + 20, 1e5, 1e5, 1, 16, 8); }, true, false},
+         [] { return sphere(1e5 + 30, 1e5, 1e5, 1, 16, 8); }, true, false},
     };
     for (const Pair& pair : pairs) {
         const MSH a = pair.a();
@@ -114,7 +122,7 @@ TEST_F(DeferredCuts, AChainOfUnionsIsTheSameAtEveryStep) {
     MSH deferred = sphere(0, 0, 0, 1, 16, 8);
     MSH in_place = MSH::copy(deferred);
     std::int64_t cuts = 0;
-    for (int i = 1; i < 60; ++i) {
+    for (int i = 1; i < 70; ++i) {
         const MSH next = sphere(0.5 * i, 0.01 * (i % 3), 0, 1, 16, 8);
         MSH a;
         MSH b;
