@@ -117,12 +117,13 @@ TEST_F(DeferredCuts, BooleansGiveTheResultsOfCutsMadeInPlace) {
     }
 }
 
-// Each step of a chain of unions, with and without deferred cuts.
+// Each further step of a long chain of unions, with and without deferred
+// cuts, each chain going on from its own last result.
 TEST_F(DeferredCuts, AChainOfUnionsIsTheSameAtEveryStep) {
-    MSH deferred = sphere(0, 0, 0, 1, 16, 8);
+    MSH deferred = MSH::copy(long_sausage());
     MSH in_place = MSH::copy(deferred);
     std::int64_t cuts = 0;
-    for (int i = 1; i < 70; ++i) {
+    for (int i = 60; i < 72; ++i) {
         const MSH next = sphere(0.5 * i, 0.01 * (i % 3), 0, 1, 16, 8);
         MSH a;
         MSH b;
