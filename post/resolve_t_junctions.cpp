@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "csg/placement.h"
+#include "post/folded_seams.h"
 #include "post/merge_vertices.h"
 #include "post/on_edge.h"
 #include "post/t_junction_splitters.h"
@@ -599,6 +600,7 @@ void resolve_in_place(MSH& polygons, MSH& triangles) {
     IndexList faces = r.rebuild_polygon_faces();
 
     triangles.V.insert(triangles.V.end(), r.new_points.begin(), r.new_points.end());
+    repair_folded_seams(r.new_triangles, r.new_sources, triangles.V);
     triangles.N.insert(triangles.N.end(), r.new_normals.begin(), r.new_normals.end());
     triangles.C.insert(triangles.C.end(), r.new_colours.begin(), r.new_colours.end());
     triangles.I = std::move(r.new_triangles);
