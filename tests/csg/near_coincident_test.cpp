@@ -401,6 +401,37 @@ TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     EXPECT_LE(refused, refused_ceiling) << refused << " of " << cases.size() << " operations refused";
 }
 
+// Union, difference and intersection of the operands of each head: none
+// refused (and, with `all_written`, every result written), each sound, and
+// the three consistent with each other.
+void expect_none_refused(const std::vector<std::string>& heads, const std::string& prefix, const fs::path& dir,
+                         bool all_written) {
+    std::vector<Boolean> cases;
+    for (std::size_t h = 0; h < heads.size(); ++h) {
+        for (const char op : {'+', '-', '&'}) {
+            const char* suffix = op == '+' ? "u" : (op == '-' ? "d" : "i");
+            cases.push_back({prefix + std::to_string(h) + suffix, heads[h] + "return p0 " + op + " p1;\n", op});
+        }
+    }
+    const std::vector<Outcome> outcomes = run_all(cases, dir);
+    ASSERT_EQ(outcomes.size(), cases.size());
+    EXPECT_FALSE(reports_unhandled_case(outcomes.front().output));
+    for (std::size_t i = 0; i + 2 < cases.size(); i += 3) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_FALSE(outcomes[i + k].refused) << cases[i + k].name << "\n" << cases[i + k].text;
+            if (all_written) {
+                EXPECT_TRUE(outcomes[i + k].result.written) << cases[i + k].name;
+            }
+            expect_sound(cases[i + k], outcomes[i + k], 1e-9);
+        }
+        const Outcome& u = outcomes[i];
+        const Outcome& d = outcomes[i + 1];
+        const Outcome& n = outcomes[i + 2];
+        EXPECT_NEAR(u.result.volume + n.result.volume, u.a.volume + u.b.volume, 1e-9) << cases[i].text;
+        EXPECT_NEAR(d.result.volume + n.result.volume, u.a.volume, 1e-9) << cases[i].text;
+    }
+}
+
 // Turned and moved copies whose seams the two operands place a little more
 // than the plane tolerance apart: welded within the seam radius they close,
 // so all three operations are written (a difference whose layers the weld
@@ -417,27 +448,7 @@ TEST(NearCoincidentBooleans, TurnedCopiesWithSeamsApartAreWelded) {
         // is kept (1.6e-9), not emptied.
         "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.TX(-2.0358441096808313e-09);\n",
     };
-    std::vector<Boolean> cases;
-    for (std::size_t h = 0; h < heads.size(); ++h) {
-        for (const char op : {'+', '-', '&'}) {
-            const char* suffix = op == '+' ? "u" : (op == '-' ? "d" : "i");
-            cases.push_back({"welded" + std::to_string(h) + suffix, heads[h] + "return p0 " + op + " p1;\n", op});
-        }
-    }
-    const std::vector<Outcome> outcomes = run_all(cases, scratch.path());
-    ASSERT_EQ(outcomes.size(), cases.size());
-    EXPECT_FALSE(reports_unhandled_case(outcomes.front().output));
-    for (std::size_t i = 0; i + 2 < cases.size(); i += 3) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            EXPECT_FALSE(outcomes[i + k].refused) << cases[i + k].name << "\n" << cases[i + k].text;
-            expect_sound(cases[i + k], outcomes[i + k], 1e-9);
-        }
-        const Outcome& u = outcomes[i];
-        const Outcome& d = outcomes[i + 1];
-        const Outcome& n = outcomes[i + 2];
-        EXPECT_NEAR(u.result.volume + n.result.volume, u.a.volume + u.b.volume, 1e-9) << cases[i].text;
-        EXPECT_NEAR(d.result.volume + n.result.volume, u.a.volume, 1e-9) << cases[i].text;
-    }
+    expect_none_refused(heads, "welded", scratch.path(), false);
 }
 
 // Cylinders turned about an axis across their caps: both caps and two nearly
@@ -525,28 +536,7 @@ TEST(NearCoincidentBooleans, TurnedSpheresWithFoldedSeamsAreWritten) {
         "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(-3.1136890861774576e-05);\n",
         "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RX(0.00053329775980464494);\n",
     };
-    std::vector<Boolean> cases;
-    for (std::size_t h = 0; h < heads.size(); ++h) {
-        for (const char op : {'+', '-', '&'}) {
-            const char* suffix = op == '+' ? "u" : (op == '-' ? "d" : "i");
-            cases.push_back({"folded" + std::to_string(h) + suffix, heads[h] + "return p0 " + op + " p1;\n", op});
-        }
-    }
-    const std::vector<Outcome> outcomes = run_all(cases, scratch.path());
-    ASSERT_EQ(outcomes.size(), cases.size());
-    EXPECT_FALSE(reports_unhandled_case(outcomes.front().output));
-    for (std::size_t i = 0; i + 2 < cases.size(); i += 3) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            EXPECT_FALSE(outcomes[i + k].refused) << cases[i + k].name << "\n" << cases[i + k].text;
-            EXPECT_TRUE(outcomes[i + k].result.written) << cases[i + k].name;
-            expect_sound(cases[i + k], outcomes[i + k], 1e-9);
-        }
-        const Outcome& u = outcomes[i];
-        const Outcome& d = outcomes[i + 1];
-        const Outcome& n = outcomes[i + 2];
-        EXPECT_NEAR(u.result.volume + n.result.volume, u.a.volume + u.b.volume, 1e-9) << cases[i].text;
-        EXPECT_NEAR(d.result.volume + n.result.volume, u.a.volume, 1e-9) << cases[i].text;
-    }
+    expect_none_refused(heads, "folded", scratch.path(), true);
 }
 
 }  // namespace
