@@ -10,6 +10,7 @@
 
 #include "csg/placement.h"
 #include "post/on_edge.h"
+#include "post/weld_grid.h"
 
 namespace POST {
 
@@ -27,7 +28,8 @@ std::uint64_t side_key(std::int32_t from, std::int32_t to) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(from)) << 32) | static_cast<std::uint32_t>(to);
 }
 
-// Every vertex numbered by its exact position, and the first vertex at each
+// Every vertex numbered by its position within the weld tolerance (as the
+// merge of vertices that follows numbers them), and the first vertex at each
 // number.
 struct Positions {
     std::vector<std::int32_t> number;
@@ -35,14 +37,19 @@ struct Positions {
     const std::vector<double>& points;
 
     explicit Positions(const std::vector<double>& coordinates) : points(coordinates) {
-        std::map<std::array<double, 3>, std::int32_t> numbers;
         number.resize(coordinates.size() / 3);
+        build_weld_grid(coordinates, true);
         for (std::size_t v = 0; v < number.size(); ++v) {
-            const std::array<double, 3> p{coordinates[3 * v], coordinates[3 * v + 1], coordinates[3 * v + 2]};
-            const auto [entry, fresh] = numbers.emplace(p, static_cast<std::int32_t>(first_vertex.size()));
-            if (fresh) first_vertex.push_back(static_cast<std::int32_t>(v));
-            number[v] = entry->second;
+            const double x = coordinates[3 * v], y = coordinates[3 * v + 1], z = coordinates[3 * v + 2];
+            std::int32_t found = find_weld_vertex(x, y, z);
+            if (found == -1) {
+                found = static_cast<std::int32_t>(first_vertex.size());
+                first_vertex.push_back(static_cast<std::int32_t>(v));
+                insert_weld_vertex(found, x, y, z);
+            }
+            number[v] = found;
         }
+        clear_weld_grid();
     }
     std::int32_t of(std::int32_t v) const { return number[static_cast<std::size_t>(v)]; }
     std::array<double, 3> point(std::int32_t position) const {

@@ -1,4 +1,5 @@
-// Repairs of a triangulated surface whose sides, compared by exact position,
+// Repairs of a triangulated surface whose sides, compared by position within
+// the weld tolerance (as the merge of vertices that follows compares them),
 // are not each used once each way after its T-junctions are resolved: a seam
 // of nearly coincident faces can leave zero-area triangles folded onto a side,
 // sides a few nanometres long that four triangles share, and holes a hair's
@@ -12,7 +13,7 @@ namespace POST {
 
 // Sides no longer than this (times CSG::tolerance_scale) that are used more
 // than once each way are contracted to a point.
-inline constexpr double FOLDED_SIDE_LENGTH = 1e-8;
+inline constexpr double FOLDED_SIDE_LENGTH = 5e-8;
 // Holes whose corners all lie within this distance (times
 // CSG::tolerance_scale) of one line are closed.
 inline constexpr double THIN_HOLE_WIDTH = 1e-7;

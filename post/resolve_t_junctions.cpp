@@ -574,6 +574,8 @@ void resolve_in_place(MSH& polygons, MSH& triangles) {
     const IndexList triangle_seams = open_only_in_triangles(r.B.I, open_edges);
     if (open_edges.empty() && triangle_seams.empty()) {
         print_line(TJ_TEXT::nothing_to_do);
+        // Closed by index, the triangles may still not pair up by position where a seam folds.
+        repair_folded_seams(triangles.I, triangles.triangle_faces, triangles.V);
         return;
     }
     // The ends of those edges take part like the polygons' open corners; the
