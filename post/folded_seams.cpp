@@ -273,6 +273,35 @@ bool close_thin_holes(Surface& s, const Positions& at, double width) {
     return true;
 }
 
+// True when every side between the numbers of its ends is used once each
+// way. The sides are listed by their first end (a counting sort), so the
+// test takes two passes over the triangles and no lookups in a map.
+bool sides_pair_up(const std::vector<std::int32_t>& corners, const Positions& at) {
+    const std::size_t numbers = at.first_vertex.size();
+    std::vector<std::uint32_t> start(numbers + 1, 0);
+    for (const std::int32_t v : corners) ++start[static_cast<std::size_t>(at.of(v)) + 1];
+    for (std::size_t p = 0; p < numbers; ++p) start[p + 1] += start[p];
+    std::vector<std::int32_t> ends(corners.size());
+    std::vector<std::uint32_t> filled(start.begin(), start.end() - 1);
+    for (std::size_t t = 0; t + 2 < corners.size(); t += 3) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            ends[filled[static_cast<std::size_t>(at.of(corners[t + k]))]++] = at.of(corners[t + (k + 1) % 3]);
+        }
+    }
+    const auto count = [&](std::int32_t from, std::int32_t to) {
+        const auto f = static_cast<std::size_t>(from);
+        return std::count(ends.begin() + start[f], ends.begin() + start[f + 1], to);
+    };
+    for (std::size_t p = 0; p < numbers; ++p) {
+        const auto from = static_cast<std::int32_t>(p);
+        for (std::uint32_t e = start[p]; e < start[p + 1]; ++e) {
+            const std::int32_t to = ends[e];
+            if (to == from || count(from, to) != 1 || count(to, from) != 1) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void repair_folded_seams(std::vector<std::int32_t>& corners, std::vector<std::int32_t>& sources,
@@ -284,10 +313,10 @@ void repair_folded_seams(std::vector<std::int32_t>& corners, std::vector<std::in
         if (v < 0 || static_cast<std::size_t>(v) >= vertices) return;
     }
     const Positions at(points);
+    if (sides_pair_up(corners, at)) return;
     Surface s;
     for (std::size_t t = 0; t < count; ++t) s.corners.push_back({corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]});
     s.sources = sources;
-    if (pairs_up(side_uses(s, at))) return;
 
     drop_folds(s, at);
     if (!pairs_up(side_uses(s, at))) {
