@@ -13,7 +13,7 @@ namespace POST {
 
 // Sides no longer than this (times CSG::tolerance_scale) that are used more
 // than once each way are contracted to a point.
-inline constexpr double FOLDED_SIDE_LENGTH = 5e-8;
+inline constexpr double FOLDED_SIDE_LENGTH = 1e-7;
 // Holes whose corners all lie within this distance (times
 // CSG::tolerance_scale) of one line are closed.
 inline constexpr double THIN_HOLE_WIDTH = 1e-7;

@@ -344,11 +344,11 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (64 of 639; 15 of 99 in the sanitizer build, which runs fewer cases):
+// (62 of 639; 15 of 99 in the sanitizer build, which runs fewer cases):
 // those whose copy is turned or moved so far that snapping it would change
 // the results by more than a rounding, and whose sliver gaps are too wide to
 // fill or would be written open.
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 64 : 15;
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 62 : 15;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
@@ -522,10 +522,10 @@ TEST(NearCoincidentBooleans, FilledSliversOnAFacetAreWrittenClosed) {
     }
 }
 
-// Spheres turned by 3e-5 to 5e-4 degrees: the triangles of their results once
+// Spheres turned by 2e-5 to 5e-4 degrees: the triangles of their results once
 // left zero-area triangles folded onto a side, pairs of triangles turned
-// against each other and holes a hair's breadth across along the seam, so
-// that the results were refused. All three operations are written closed,
+// against each other, holes a hair's breadth across and a planar set without
+// triangles along the seam, so that the results were refused. All three operations are written closed,
 // sound and consistent with each other.
 TEST(NearCoincidentBooleans, TurnedSpheresWithFoldedSeamsAreWritten) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
@@ -535,6 +535,9 @@ TEST(NearCoincidentBooleans, TurnedSpheresWithFoldedSeamsAreWritten) {
         "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RZ(-0.000247345505527787);\n",
         "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(-3.1136890861774576e-05);\n",
         "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RX(0.00053329775980464494);\n",
+        // A planar set whose merged outlines gave no triangle, and a side
+        // 9e-8 long used twice each way.
+        "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(-2.3705890963382286e-05);\n",
     };
     expect_none_refused(heads, "folded", scratch.path(), true);
 }
