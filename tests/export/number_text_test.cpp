@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -112,6 +113,15 @@ TEST(StreamNumberText, AgreesWithTheLibraryOverTheWholeRange) {
         values.push_back(std::bit_cast<double>(random()));                  // any bit pattern
         values.push_back(static_cast<double>(random() % 20000001) / 16.0);  // exact ties at the seventh digit
         values.push_back(static_cast<double>(random() % 2000001) / 1000.0 - 1000.0);  // short decimals
+        // The neighbours of exact ties, and the doubles nearest to decimal
+        // ties (six digits and a 5) at every exponent of the fast
+        // paths, whose scaled values lie within rounding error of one half.
+        const double tie = static_cast<double>(random() % 20000001) / 16.0;
+        values.push_back(std::nextafter(tie, 0.0));
+        values.push_back(std::nextafter(tie, 1e300));
+        const std::string decimal_tie = std::to_string(100000 + random() % 900000) + "5e" +
+                                        std::to_string(static_cast<int>(random() % 25) - 17);
+        values.push_back(std::strtod(decimal_tie.c_str(), nullptr));
     }
     int mismatches = 0;
     for (const double value : values) {
