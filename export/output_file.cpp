@@ -178,6 +178,35 @@ std::size_t six_digit_text(char* out, bool negative, std::uint64_t digits, int e
 
 }  // namespace
 
+std::size_t integer_text(char* out, std::int64_t value) {
+    // Indices and counts of meshes are small and not negative: their digits
+    // are written two at a time from the end; the rest take std::to_chars.
+    if (value < 0 || value >= 100000000) {
+        return static_cast<std::size_t>(std::to_chars(out, out + max_number_text, value).ptr - out);
+    }
+    auto rest = static_cast<std::uint32_t>(value);
+    const std::size_t length = rest < 10         ? 1
+                               : rest < 100      ? 2
+                               : rest < 1000     ? 3
+                               : rest < 10000    ? 4
+                               : rest < 100000   ? 5
+                               : rest < 1000000  ? 6
+                               : rest < 10000000 ? 7
+                                                 : 8;
+    char* at = out + length;
+    while (rest >= 100) {
+        at -= 2;
+        std::memcpy(at, &digit_pairs[2 * (rest % 100)], 2);
+        rest /= 100;
+    }
+    if (rest >= 10) {
+        std::memcpy(at - 2, &digit_pairs[2 * rest], 2);
+    } else {
+        at[-1] = static_cast<char>('0' + rest);
+    }
+    return length;
+}
+
 std::size_t general_text(char* out, double value) {
     // The coordinates of meshes lie within the fast paths' range; the rest
     // (and zero, infinities, NaN) take std::to_chars with general format and

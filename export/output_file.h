@@ -3,7 +3,6 @@
 // write and the close. Numbers are appended in the text forms of the formats.
 #pragma once
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +19,10 @@ namespace EXPORT {
 // stream), at `out`, which has room for OutputFile::max_number_text
 // characters; its length.
 std::size_t general_text(char* out, double value);
+
+// The decimal text of `value` at `out` (room for OutputFile::max_number_text
+// characters), as std::to_chars writes it; its length.
+std::size_t integer_text(char* out, std::int64_t value);
 
 class OutputFile {
 public:
@@ -66,8 +69,7 @@ public:
     }
     void put_integer(std::int64_t value) {
         reserve_room(max_number_text);
-        char* const at = buffer_.get() + used_;
-        used_ += static_cast<std::size_t>(std::to_chars(at, at + max_number_text, value).ptr - at);
+        used_ += integer_text(buffer_.get() + used_, value);
     }
     // The base64 code of the bytes, encoded piecewise straight into the buffer.
     void put_base64(const std::uint8_t* bytes, std::size_t size);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -133,6 +134,30 @@ TEST(StreamNumberText, AgreesWithTheLibraryOverTheWholeRange) {
         }
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// The integer text against std::to_chars: every length, the ends of the
+// two-digit fast path, negative and 64-bit values, and a random sample.
+TEST(IntegerText, AgreesWithToChars) {
+    std::vector<std::int64_t> values = {0, 1, 9, 10, 99, 100, 101, 999, 1000, 99999999, 100000000, -1, -100,
+                                        std::numeric_limits<std::int64_t>::min(),
+                                        std::numeric_limits<std::int64_t>::max()};
+    std::int64_t power = 1;
+    for (int digits = 1; digits <= 18; ++digits) {
+        power *= 10;
+        values.insert(values.end(), {power - 1, power, power + 1, -power});
+    }
+    std::mt19937_64 random(20261215);
+    for (int k = 0; k < 100000; ++k) {
+        values.push_back(static_cast<std::int64_t>(random() % 200000000));
+        values.push_back(static_cast<std::int64_t>(random()));
+    }
+    for (const std::int64_t value : values) {
+        char expected[32];
+        char text[EXPORT::OutputFile::max_number_text];
+        const std::size_t n = static_cast<std::size_t>(std::to_chars(expected, expected + 32, value).ptr - expected);
+        ASSERT_EQ(std::string(text, EXPORT::integer_text(text, value)), std::string(expected, n)) << value;
+    }
 }
 
 std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
