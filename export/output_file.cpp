@@ -21,12 +21,8 @@ namespace EXPORT {
 
 namespace {
 
-// Large enough that block writes dominate; small enough to stay in cache-friendly sizes.
-constexpr std::size_t buffer_size = std::size_t{1} << 20;
-
-// Longest text of one number: a %.6g double needs at most 13 bytes ("-1.23457e-308"),
-// an int64 20; 32 covers both with room.
-constexpr std::size_t max_number_text = 32;
+constexpr std::size_t buffer_size = OutputFile::buffer_size;
+constexpr std::size_t max_number_text = OutputFile::max_number_text;
 
 constexpr std::array<std::uint64_t, 11> powers_of_ten = {1,       10,       100,       1000,       10000,      100000,
                                                          1000000, 10000000, 100000000, 1000000000, 10000000000};
@@ -93,38 +89,83 @@ bool six_digits(double magnitude, std::uint64_t& digits, int& exponent) {
     return false;
 }
 
+// The digit pairs "00" to "99", for writing two digits at a time.
+constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The six significant digits (100000 to 999999) and decimal exponent of
+// `magnitude` from one correctly rounded product (or quotient) in double, for
+// the common case; false when the exact computation of six_digits is needed.
+// With p = 5 - exponent within [-10, 10], 10^|p| is exact, so the scaled
+// value x is within half an ulp of the exact one: below 2^20, less than
+// 1.2e-10. Its whole part and fraction (exact) then give the rounding of the
+// exact value whenever the fraction is further than 1e-6 from one half, and
+// a whole part strictly between 100000 and 999999 leaves the exponent right
+// and the rounded digits below 1000000. Ties, near-ties and the ends of the
+// digit range take the exact path.
+bool six_digits_fast(double magnitude, std::uint64_t& digits, int& exponent) {
+    if (!(magnitude >= 1e-5 && magnitude < 1e15)) return false;
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int binary = static_cast<int>(bits >> 52) - 1023;
+    int e = (binary * 1233) >> 12;
+    if (magnitude >= decimal_powers[static_cast<std::size_t>(e + 1 - lowest_decimal_power)]) ++e;
+    const int p = 5 - e;
+    if (p < -10 || p > 10) return false;
+    const double x = p >= 0 ? magnitude * static_cast<double>(powers_of_ten[static_cast<std::size_t>(p)])
+                            : magnitude / static_cast<double>(powers_of_ten[static_cast<std::size_t>(-p)]);
+    if (!(x > 100001.0 && x < 999998.0)) return false;
+    const auto whole = static_cast<std::uint64_t>(x);
+    const double fraction = x - static_cast<double>(whole);
+    if (std::fabs(fraction - 0.5) <= 1e-6) return false;
+    digits = whole + (fraction > 0.5 ? 1 : 0);
+    exponent = e;
+    return true;
+}
+
 // printf's %.6g of the value with six significant `digits` and `exponent`:
 // fixed notation from 1e-4 to below 1e6, else d.ddddde+XX; trailing zeros
 // of the fraction and a bare point dropped.
 std::size_t six_digit_text(char* out, bool negative, std::uint64_t digits, int exponent) {
+    // The six digits, written two at a time.
     char d[6];
-    for (int k = 5; k >= 0; --k) {
-        d[k] = static_cast<char>('0' + digits % 10);
-        digits /= 10;
-    }
+    const auto high = static_cast<std::size_t>(digits / 10000);
+    const auto rest = static_cast<std::size_t>(digits % 10000);
+    std::memcpy(d, &digit_pairs[2 * high], 2);
+    std::memcpy(d + 2, &digit_pairs[2 * (rest / 100)], 2);
+    std::memcpy(d + 4, &digit_pairs[2 * (rest % 100)], 2);
     int last = 5;  // last digit kept
     char* at = out;
     if (negative) *at++ = '-';
     if (exponent >= -4 && exponent < 6) {
         while (last > exponent && last > 0 && d[last] == '0') --last;
         if (exponent >= 0) {
-            for (int k = 0; k <= exponent; ++k) *at++ = d[k];
+            std::memcpy(at, d, static_cast<std::size_t>(exponent + 1));
+            at += exponent + 1;
             if (last > exponent) {
                 *at++ = '.';
-                for (int k = exponent + 1; k <= last; ++k) *at++ = d[k];
+                std::memcpy(at, d + exponent + 1, static_cast<std::size_t>(last - exponent));
+                at += last - exponent;
             }
         } else {
             *at++ = '0';
             *at++ = '.';
             for (int k = 0; k < -exponent - 1; ++k) *at++ = '0';
-            for (int k = 0; k <= last; ++k) *at++ = d[k];
+            std::memcpy(at, d, static_cast<std::size_t>(last + 1));
+            at += last + 1;
         }
     } else {
         while (last > 0 && d[last] == '0') --last;
         *at++ = d[0];
         if (last > 0) {
             *at++ = '.';
-            for (int k = 1; k <= last; ++k) *at++ = d[k];
+            std::memcpy(at, d + 1, static_cast<std::size_t>(last));
+            at += last;
         }
         *at++ = 'e';
         *at++ = exponent < 0 ? '-' : '+';
@@ -135,18 +176,52 @@ std::size_t six_digit_text(char* out, bool negative, std::uint64_t digits, int e
     return static_cast<std::size_t>(at - out);
 }
 
+}  // namespace
+
+std::size_t integer_text(char* out, std::int64_t value) {
+    // Indices and counts of meshes are small and not negative: their digits
+    // are written two at a time from the end; the rest take std::to_chars.
+    if (value < 0 || value >= 100000000) {
+        return static_cast<std::size_t>(std::to_chars(out, out + max_number_text, value).ptr - out);
+    }
+    auto rest = static_cast<std::uint32_t>(value);
+    const std::size_t length = rest < 10         ? 1
+                               : rest < 100      ? 2
+                               : rest < 1000     ? 3
+                               : rest < 10000    ? 4
+                               : rest < 100000   ? 5
+                               : rest < 1000000  ? 6
+                               : rest < 10000000 ? 7
+                                                 : 8;
+    char* at = out + length;
+    while (rest >= 100) {
+        at -= 2;
+        std::memcpy(at, &digit_pairs[2 * (rest % 100)], 2);
+        rest /= 100;
+    }
+    if (rest >= 10) {
+        std::memcpy(at - 2, &digit_pairs[2 * rest], 2);
+    } else {
+        at[-1] = static_cast<char>('0' + rest);
+    }
+    return length;
+}
+
 std::size_t general_text(char* out, double value) {
-    // The coordinates of meshes lie within the fast path's range; the rest
+    // The coordinates of meshes lie within the fast paths' range; the rest
     // (and zero, infinities, NaN) take std::to_chars with general format and
     // precision 6, which gives exactly what printf("%.6g") and the default
     // output stream give, including "-0", "inf" and "nan".
     std::uint64_t digits = 0;
     int exponent = 0;
-    if (six_digits(std::fabs(value), digits, exponent))
+    const double magnitude = std::fabs(value);
+    if (six_digits_fast(magnitude, digits, exponent) || six_digits(magnitude, digits, exponent))
         return six_digit_text(out, std::signbit(value), digits, exponent);
     auto result = std::to_chars(out, out + max_number_text, value, std::chars_format::general, 6);
     return static_cast<std::size_t>(result.ptr - out);
 }
+
+namespace {
 
 std::string system_error_text(int code) { return std::generic_category().message(code); }
 
@@ -226,12 +301,6 @@ void OutputFile::flush() {
     used_ = 0;
 }
 
-void OutputFile::reserve_room(std::size_t size) {
-    if (buffer_size - used_ < size) {
-        flush();
-    }
-}
-
 void OutputFile::put_bytes(const void* data, std::size_t size) {
     if (size == 0) {
         return;
@@ -252,23 +321,6 @@ void OutputFile::put_bytes(const void* data, std::size_t size) {
     used_ += size;
 }
 
-void OutputFile::put(std::string_view text) { put_bytes(text.data(), text.size()); }
-
-void OutputFile::put(char c) {
-    reserve_room(1);
-    buffer_[used_++] = c;
-}
-
-void OutputFile::put_general(double value) {
-    reserve_room(max_number_text);
-    used_ += general_text(buffer_.get() + used_, value);
-}
-
-void OutputFile::put_integer(std::int64_t value) {
-    reserve_room(max_number_text);
-    auto result = std::to_chars(buffer_.get() + used_, buffer_.get() + used_ + max_number_text, value);
-    used_ = static_cast<std::size_t>(result.ptr - buffer_.get());
-}
 
 void OutputFile::put_base64(const std::uint8_t* bytes, std::size_t size) {
     // Whole groups of three bytes per piece, so that only the last piece can carry padding.

@@ -15,8 +15,24 @@
 
 namespace EXPORT {
 
+// The text of `value` as %.6g gives it (the default text of an output
+// stream), at `out`, which has room for OutputFile::max_number_text
+// characters; its length.
+std::size_t general_text(char* out, double value);
+
+// The decimal text of `value` at `out` (room for OutputFile::max_number_text
+// characters), as std::to_chars writes it; its length.
+std::size_t integer_text(char* out, std::int64_t value);
+
 class OutputFile {
 public:
+    // Bytes collected before a block is written: large enough that block
+    // writes dominate, small enough to stay cache friendly.
+    static constexpr std::size_t buffer_size = std::size_t{1} << 20;
+    // Longest text of one number: a %.6g double needs at most 13 bytes
+    // ("-1.23457e-308"), an int64 20; 32 covers both with room.
+    static constexpr std::size_t max_number_text = 32;
+
     OutputFile();
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -30,12 +46,31 @@ public:
     // (returned by close()) when it cannot be opened.
     bool open(const std::string& path, const char* mode);
 
-    void put(std::string_view text);
-    void put(char c);
+    // The small puts are inline: the text writers call them for every
+    // number and separator of a mesh (millions of calls for a large one).
+    void put(std::string_view text) {
+        if (text.size() <= max_number_text) {
+            reserve_room(text.size());
+            text.copy(buffer_.get() + used_, text.size());
+            used_ += text.size();
+        } else {
+            put_bytes(text.data(), text.size());
+        }
+    }
+    void put(char c) {
+        reserve_room(1);
+        buffer_[used_++] = c;
+    }
     void put_bytes(const void* data, std::size_t size);
     // The default text of a standard output stream: %g with six significant digits.
-    void put_general(double value);
-    void put_integer(std::int64_t value);
+    void put_general(double value) {
+        reserve_room(max_number_text);
+        used_ += general_text(buffer_.get() + used_, value);
+    }
+    void put_integer(std::int64_t value) {
+        reserve_room(max_number_text);
+        used_ += integer_text(buffer_.get() + used_, value);
+    }
     // The base64 code of the bytes, encoded piecewise straight into the buffer.
     void put_base64(const std::uint8_t* bytes, std::size_t size);
 
@@ -46,7 +81,9 @@ public:
 
 private:
     void flush();
-    void reserve_room(std::size_t size);
+    void reserve_room(std::size_t size) {
+        if (buffer_size - used_ < size) flush();
+    }
 
     void discard_temporary();
 

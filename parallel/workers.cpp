@@ -44,18 +44,36 @@ std::int32_t run_slot(WorkerTable& table, bool needs_work, bool extra) {
     table.end_ms[i] = end;
     table.outputs[i] = std::move(run.text);
     table.signals[i] = run.signal;
-    table.slot_status[claimed].store(SLOT_DONE, std::memory_order_release);
+    mark_slot_done(table, claimed);
     if (table.finish_slot) table.finish_slot(claimed);
     return claimed;
 }
 
-void reap(WorkerTable& table) {
+// One reaping pass; the number of slots it reaped.
+std::int32_t reap(WorkerTable& table) {
     ++table.reaping_passes;
+    std::int32_t reaped = 0;
     for (std::int32_t j = 0; j < table.slot_count; ++j) {
         if (table.slot_status[j].load(std::memory_order_acquire) != SLOT_DONE) continue;
         if (table.has_work[static_cast<std::size_t>(j)]) --table.active_count;  // the slot's finish operation
         table.slot_status[j].store(SLOT_REAPED, std::memory_order_release);
+        ++reaped;
     }
+    return reaped;
+}
+
+bool any_slot_done(const WorkerTable& table) {
+    for (std::int32_t j = 0; j < table.slot_count; ++j)
+        if (table.slot_status[j].load(std::memory_order_acquire) == SLOT_DONE) return true;
+    return false;
+}
+
+// Waits until some slot is done, for at most one poll interval: a body
+// that marks its slot done without the signal is still found by the next
+// pass, as before.
+void wait_for_done_slot(WorkerTable& table) {
+    std::unique_lock<std::mutex> lock(table.done_mutex);
+    table.done_signal.wait_for(lock, poll_interval, [&table] { return any_slot_done(table); });
 }
 
 std::thread default_start(std::function<void()> body) { return std::thread(std::move(body)); }
@@ -88,6 +106,14 @@ void WorkerTable::clear() {
     finish_slot = nullptr;
 }
 
+void mark_slot_done(WorkerTable& table, std::int32_t slot) {
+    table.slot_status[slot].store(SLOT_DONE, std::memory_order_release);
+    // Taking the lock between the store and the signal means that a main
+    // thread which found no slot done is already waiting when it comes.
+    { const std::lock_guard<std::mutex> lock(table.done_mutex); }
+    table.done_signal.notify_one();
+}
+
 std::int32_t element_worker(WorkerTable& table) { return run_slot(table, true, false); }
 
 std::int32_t batch_worker(WorkerTable& table) { return run_slot(table, false, true); }
@@ -104,8 +130,10 @@ void schedule_workers(WorkerTable& table) {
         const auto slot = static_cast<std::size_t>(i);
         if (table.prepare_slot) table.prepare_slot(i);
         while (table.active_count >= core_limit) {
-            reap(table);
-            std::this_thread::sleep_for(poll_interval);
+            if (reap(table) > 0)
+                std::this_thread::sleep_for(poll_interval);
+            else
+                wait_for_done_slot(table);
         }
         if (table.has_work[slot] && table.worker_function) {
             ++table.active_count;  // the slot's start operation

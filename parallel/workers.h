@@ -6,9 +6,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,6 +71,10 @@ struct WorkerTable {
     // started (-1: not started on its own thread).
     std::int32_t reaping_passes = 0;
     std::vector<std::int32_t> started_after_reaps;
+    // A worker that marks its slot done wakes the main thread through these
+    // when it waits for a place under the core limit (mark_slot_done).
+    std::mutex done_mutex;
+    std::condition_variable done_signal;
 
     // Sizes every list for `count` slots, all free, every slot with work.
     void reset(std::int32_t count);
@@ -84,9 +90,16 @@ struct WorkerTable {
 std::int32_t element_worker(WorkerTable& table);
 std::int32_t batch_worker(WorkerTable& table);
 
+// Marks the slot done (release) and wakes the main thread if it waits for a
+// place: a worker's last change of its slot's status.
+void mark_slot_done(WorkerTable& table, std::int32_t slot);
+
 // The scheduling loop: prepares each slot's files, then starts one worker
 // per slot with work, 5 ms apart, reaping finished slots while core_limit are
-// counted active, then joins every worker. A slot's files are written while
+// counted active, then joins every worker. A reaping pass that finds no slot
+// done is followed by a wait of at most 5 ms that ends as soon as a worker
+// marks its slot done, so the next reaping pass comes right after it; a pass
+// that reaps is followed by the full 5 ms. A slot's files are written while
 // the workers before it run, so only the first slot's lie before the first
 // kernel start. A thread the system refuses is run on the main thread.
 void schedule_workers(WorkerTable& table);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -112,6 +114,15 @@ TEST(StreamNumberText, AgreesWithTheLibraryOverTheWholeRange) {
         values.push_back(std::bit_cast<double>(random()));                  // any bit pattern
         values.push_back(static_cast<double>(random() % 20000001) / 16.0);  // exact ties at the seventh digit
         values.push_back(static_cast<double>(random() % 2000001) / 1000.0 - 1000.0);  // short decimals
+        // The neighbours of exact ties, and the doubles nearest to decimal
+        // ties (six digits and a 5) at every exponent of the fast
+        // paths, whose scaled values lie within rounding error of one half.
+        const double tie = static_cast<double>(random() % 20000001) / 16.0;
+        values.push_back(std::nextafter(tie, 0.0));
+        values.push_back(std::nextafter(tie, 1e300));
+        const std::string decimal_tie = std::to_string(100000 + random() % 900000) + "5e" +
+                                        std::to_string(static_cast<int>(random() % 25) - 17);
+        values.push_back(std::strtod(decimal_tie.c_str(), nullptr));
     }
     int mismatches = 0;
     for (const double value : values) {
@@ -123,6 +134,30 @@ TEST(StreamNumberText, AgreesWithTheLibraryOverTheWholeRange) {
         }
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// The integer text against std::to_chars: every length, the ends of the
+// two-digit fast path, negative and 64-bit values, and a random sample.
+TEST(IntegerText, AgreesWithToChars) {
+    std::vector<std::int64_t> values = {0, 1, 9, 10, 99, 100, 101, 999, 1000, 99999999, 100000000, -1, -100,
+                                        std::numeric_limits<std::int64_t>::min(),
+                                        std::numeric_limits<std::int64_t>::max()};
+    std::int64_t power = 1;
+    for (int digits = 1; digits <= 18; ++digits) {
+        power *= 10;
+        values.insert(values.end(), {power - 1, power, power + 1, -power});
+    }
+    std::mt19937_64 random(20261215);
+    for (int k = 0; k < 100000; ++k) {
+        values.push_back(static_cast<std::int64_t>(random() % 200000000));
+        values.push_back(static_cast<std::int64_t>(random()));
+    }
+    for (const std::int64_t value : values) {
+        char expected[32];
+        char text[EXPORT::OutputFile::max_number_text];
+        const std::size_t n = static_cast<std::size_t>(std::to_chars(expected, expected + 32, value).ptr - expected);
+        ASSERT_EQ(std::string(text, EXPORT::integer_text(text, value)), std::string(expected, n)) << value;
+    }
 }
 
 std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
