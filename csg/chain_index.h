@@ -90,8 +90,42 @@ private:
         bool usable;
     };
 
-    // Refines the cell whose candidates are scratch_[first, end).
-    void split_cell(std::size_t cell, std::size_t first, std::size_t end, std::vector<std::int32_t>& boxes, int depth);
+    // A cell's centre, its half extents (widened beyond their rounding), the
+    // largest |centre| per axis and its reach, as its scans use them.
+    struct CellFrame {
+        double c[3];
+        double h[3];
+        double a[3];
+        double reach;
+    };
+    static CellFrame frame_of(const Cell& cell);
+
+    // One cell decided by a scan of its parent's list: the entries it keeps
+    // go to scratch_[begin, kept); `ended` when a node provably ends every
+    // walk over it.
+    struct ScanTarget {
+        std::size_t cell;
+        CellFrame frame;
+        int side[3];  // which of the two offsets per axis places its centre
+        std::size_t begin;
+        std::size_t kept;
+        bool ended;
+    };
+
+    // Cells scanned together: their centres are `reference` plus one of two
+    // offsets per axis, and `half` bounds their half extents.
+    struct ScanFrame {
+        double reference[3];
+        double offset[3][2];
+        double half[3];
+    };
+
+    // Scans scratch_[first, end) once for all the given cells (at most
+    // eight); their lists follow one another from scratch_used_ on, which is
+    // left unchanged.
+    void scan_cells(std::size_t first, std::size_t end, const ScanFrame& frame, std::span<ScanTarget> targets);
+    // Refines the cell whose own list is scratch_[first, end), scratch_used_ being `end`.
+    void refine(std::size_t cell, std::size_t first, std::size_t end, std::vector<std::int32_t>& boxes, int depth);
     // Stores scratch_[first, end) as a list; returns its number.
     std::int32_t keep_list(std::size_t first, std::size_t end);
     std::span<const std::int32_t> list_of(std::int32_t list) const;

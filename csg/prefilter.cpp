@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "csg/ibsp.h"
@@ -36,6 +37,60 @@ BoundingBox enclosing(const BoundingBox* boxes, std::size_t n) {
         }
     }
     return BoundingBox{{lo[0], lo[1], lo[2], hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}};
+}
+
+// BoxTreeNode::build over items[0, n), which it reorders: the node the
+// recursive build makes, with the same splits, boxes and leaves (items in the
+// same order), each split moving its high items through `scratch` (room for
+// n) behind its low ones instead of copying both into lists of their own.
+void build_in_place(BoxTreeNode& node, const BoundingBox& box, BoundingBox* items, std::size_t n,
+                    BoundingBox* scratch) {
+    node.box = box;
+    if (n <= leaf_limit || split_depth >= deepest_split) {
+        node.items.assign(items, items + n);
+        return;
+    }
+    // The choice of BoxTreeNode::split.
+    double centre[3];
+    for (int k = 0; k < 3; ++k) centre[k] = box.v[3 + k] * 0.5 + box.v[k];
+    std::int64_t high_count[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < n; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            if (items[i].v[3 + k] * 0.5 + items[i].v[k] > centre[k]) ++high_count[k];
+        }
+    }
+    const auto total = static_cast<std::int64_t>(n);
+    std::int64_t imbalance[3];
+    for (int k = 0; k < 3; ++k) imbalance[k] = std::llabs(high_count[k] - (total - high_count[k]));
+    int axis;
+    if (imbalance[0] <= imbalance[1] && imbalance[0] <= imbalance[2]) {
+        axis = 0;
+    } else if (imbalance[1] <= imbalance[0] && imbalance[1] <= imbalance[2]) {
+        axis = 1;
+    } else {
+        axis = 2;
+    }
+    if (high_count[axis] == 0 || high_count[axis] == total) {
+        node.items.assign(items, items + n);
+        return;
+    }
+    std::size_t low = 0;
+    std::size_t high = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (items[i].v[3 + axis] * 0.5 + items[i].v[axis] > centre[axis]) {
+            scratch[high++] = items[i];
+        } else {
+            items[low++] = items[i];
+        }
+    }
+    std::copy(scratch, scratch + high, items + low);
+    ++split_depth;
+    node.children.resize(2);
+    const BoundingBox low_box = enclosing(items, low);
+    const BoundingBox high_box = enclosing(items + low, high);
+    build_in_place(node.children[0], low_box, items, low, scratch);
+    build_in_place(node.children[1], high_box, items + low, high, scratch);
+    --split_depth;
 }
 
 }  // namespace
@@ -101,9 +156,12 @@ void BoxTreeNode::build(BoxTreeNode& node, const BoundingBox& box, const std::ve
 }
 
 void BoxTreeNode::build(BoxTreeNode& node, const BoundingBox& box, std::vector<BoundingBox>&& item_boxes) {
-    // A leaf takes over the list it is given; a split node's list ends with the split.
+    // A leaf takes over the list it is given; a split node's list is used up
+    // by the splits below it, which reorder it in place.
     if (item_boxes.size() > leaf_limit && split_depth < deepest_split) {
-        build(node, box, static_cast<const std::vector<BoundingBox>&>(item_boxes));
+        // Every entry of the scratch is written before it is read.
+        const auto scratch = std::make_unique_for_overwrite<BoundingBox[]>(item_boxes.size());
+        build_in_place(node, box, item_boxes.data(), item_boxes.size(), scratch.get());
         item_boxes = {};
     } else {
         node.box = box;
@@ -199,6 +257,89 @@ bool overlaps_in_tree(const BoxTreeNode& node, const double* query, bool tight) 
 bool BoxTreeNode::overlaps(const BoxTreeNode& node, const double* query) {
     return overlaps_in_tree(node, query, false);
 }
+
+namespace CSG {
+
+BoxTreeQuery::BoxTreeQuery(const BoxTreeNode& root) : root_(root), nodes_(1) { add(root, 0); }
+
+void BoxTreeQuery::add(const BoxTreeNode& node, std::size_t at) {
+    if (!node.children.empty()) {
+        const std::size_t first = nodes_.size();
+        nodes_[at].first_child = static_cast<std::int32_t>(first);
+        nodes_.resize(first + node.children.size());
+        for (std::size_t c = 0; c < node.children.size(); ++c) add(node.children[c], first + c);
+    }
+    Leaf& leaf = nodes_[at];
+    for (std::size_t i = 0; i < node.items.size(); ++i) {
+        const double* v = node.items[i].v;
+        if (std::isfinite(v[0]) && std::isfinite(v[3])) {
+            leaf.order.push_back(static_cast<std::int32_t>(i));
+            leaf.largest_extent = std::max(leaf.largest_extent, v[3]);
+        } else {
+            leaf.others.push_back(static_cast<std::int32_t>(i));
+        }
+    }
+    std::stable_sort(leaf.order.begin(), leaf.order.end(), [&](std::int32_t a, std::int32_t b) {
+        return node.items[static_cast<std::size_t>(a)].v[0] < node.items[static_cast<std::size_t>(b)].v[0];
+    });
+    leaf.min_x.reserve(leaf.order.size());
+    for (const std::int32_t i : leaf.order) leaf.min_x.push_back(node.items[static_cast<std::size_t>(i)].v[0]);
+}
+
+bool BoxTreeQuery::overlaps(const double* query) const { return overlaps_below(root_, 0, query, false); }
+
+// As overlaps_in_tree, the windowed leaf scan taking only the items whose
+// minimum x lies in the window widened by the leaf's largest x extent: every
+// other item lies beyond the window on x, and the plain scan passes it over.
+bool BoxTreeQuery::overlaps_below(const BoxTreeNode& node, std::size_t at, const double* query, bool tight) const {
+    if (!boxes_overlap(node.box.v, query)) return false;
+    if (!node.items.empty()) {
+        double lo[3];
+        double hi[3];
+        bool window = tight;
+        for (int k = 0; k < 3 && window; ++k) {
+            const double* b = node.box.v;
+            const double reach = std::fabs(b[k]) + std::fabs(b[k] + b[3 + k]) + std::fabs(b[3 + k]) +
+                                 std::fabs(query[k]) + std::fabs(query[3 + k]);
+            const double slack = 4.0 * box_epsilon() + 1e-9 * reach;
+            lo[k] = query[k] - slack;
+            hi[k] = (query[k] + query[3 + k]) + slack;
+            window = std::isfinite(lo[k]) && std::isfinite(hi[k]);
+        }
+        if (window) {
+            const auto tried = [&](std::int32_t i) {
+                const double* v = node.items[static_cast<std::size_t>(i)].v;
+                const bool apart = v[0] > hi[0] || v[0] + v[3] < lo[0] || v[1] > hi[1] || v[1] + v[4] < lo[1] ||
+                                   v[2] > hi[2] || v[2] + v[5] < lo[2];
+                return !apart && boxes_overlap(v, query);
+            };
+            const Leaf& leaf = nodes_[at];
+            // An item whose minimum lies below lo - largest extent, less a
+            // margin for the rounding of both sums, ends below lo.
+            const double e = leaf.largest_extent;
+            const double from = (lo[0] - e) - 1e-9 * (std::fabs(lo[0]) + e);
+            const double* begin = leaf.min_x.data();
+            const double* end = begin + leaf.min_x.size();
+            for (const double* m = std::lower_bound(begin, end, from); m != end && *m <= hi[0]; ++m) {
+                if (tried(leaf.order[static_cast<std::size_t>(m - begin)])) return true;
+            }
+            for (const std::int32_t i : leaf.others) {
+                if (tried(i)) return true;
+            }
+        } else {
+            for (const BoundingBox& item : node.items) {
+                if (boxes_overlap(item.v, query)) return true;
+            }
+        }
+    }
+    const auto first = static_cast<std::size_t>(nodes_[at].first_child);
+    for (std::size_t c = 0; c < node.children.size(); ++c) {
+        if (overlaps_below(node.children[c], first + c, query, true)) return true;
+    }
+    return false;
+}
+
+}  // namespace CSG
 
 // ---------------------------------------------------------------- pair index
 
@@ -351,11 +492,16 @@ bool prefilter_by_bounds(const IBSP& store, const std::vector<std::int32_t>& row
         std::vector<BoundingBox> items_b(rows_b.size());
         for (std::size_t i = 0; i < items_b.size(); ++i) items_b[i] = item(pb, i);
         BoxTreeNode::build(tree_b, box_b, std::move(items_b));
-        for (std::size_t i = 0; i < rows_a.size(); ++i) {
-            if (BoxTreeNode::overlaps(tree_b, pa.data() + 6 * i)) first_a.push_back(static_cast<std::int32_t>(i));
+        // Many queries on each tree: through its leaves' orders (the answers of BoxTreeNode::overlaps).
+        {
+            const BoxTreeQuery query_b(tree_b);
+            for (std::size_t i = 0; i < rows_a.size(); ++i) {
+                if (query_b.overlaps(pa.data() + 6 * i)) first_a.push_back(static_cast<std::int32_t>(i));
+            }
         }
+        const BoxTreeQuery query_a(tree_a);
         for (std::size_t i = 0; i < rows_b.size(); ++i) {
-            if (BoxTreeNode::overlaps(tree_a, pb.data() + 6 * i)) first_b.push_back(static_cast<std::int32_t>(i));
+            if (query_a.overlaps(pb.data() + 6 * i)) first_b.push_back(static_cast<std::int32_t>(i));
         }
     }
 
