@@ -270,27 +270,48 @@ void BoxTreeQuery::add(const BoxTreeNode& node, std::size_t at) {
         for (std::size_t c = 0; c < node.children.size(); ++c) add(node.children[c], first + c);
     }
     Leaf& leaf = nodes_[at];
+    if (node.items.empty()) return;
+    // The axis on which the items' spread is largest against their extents:
+    // a query's window there holds the fewest of them.
+    double best = -1.0;
+    for (int k = 0; k < 3; ++k) {
+        double lo = inf;
+        double hi = -inf;
+        double extent = 0.0;
+        for (const BoundingBox& item : node.items) {
+            lo = std::min(lo, item.v[k]);
+            hi = std::max(hi, item.v[k]);
+            extent = std::max(extent, item.v[3 + k]);
+        }
+        const double spread = (hi - lo) / (extent + 1e-300);
+        if (spread > best) {
+            best = spread;
+            leaf.axis = k;
+        }
+    }
+    const int axis = leaf.axis;
     for (std::size_t i = 0; i < node.items.size(); ++i) {
         const double* v = node.items[i].v;
-        if (std::isfinite(v[0]) && std::isfinite(v[3])) {
+        if (std::isfinite(v[axis]) && std::isfinite(v[3 + axis])) {
             leaf.order.push_back(static_cast<std::int32_t>(i));
-            leaf.largest_extent = std::max(leaf.largest_extent, v[3]);
+            leaf.largest_extent = std::max(leaf.largest_extent, v[3 + axis]);
         } else {
             leaf.others.push_back(static_cast<std::int32_t>(i));
         }
     }
     std::stable_sort(leaf.order.begin(), leaf.order.end(), [&](std::int32_t a, std::int32_t b) {
-        return node.items[static_cast<std::size_t>(a)].v[0] < node.items[static_cast<std::size_t>(b)].v[0];
+        return node.items[static_cast<std::size_t>(a)].v[axis] < node.items[static_cast<std::size_t>(b)].v[axis];
     });
-    leaf.min_x.reserve(leaf.order.size());
-    for (const std::int32_t i : leaf.order) leaf.min_x.push_back(node.items[static_cast<std::size_t>(i)].v[0]);
+    leaf.minima.reserve(leaf.order.size());
+    for (const std::int32_t i : leaf.order) leaf.minima.push_back(node.items[static_cast<std::size_t>(i)].v[axis]);
 }
 
 bool BoxTreeQuery::overlaps(const double* query) const { return overlaps_below(root_, 0, query, false); }
 
 // As overlaps_in_tree, the windowed leaf scan taking only the items whose
-// minimum x lies in the window widened by the leaf's largest x extent: every
-// other item lies beyond the window on x, and the plain scan passes it over.
+// minimum on the leaf's axis lies in the window widened by their largest
+// extent there: every other item lies beyond the window on that axis, and
+// the plain scan passes it over.
 bool BoxTreeQuery::overlaps_below(const BoxTreeNode& node, std::size_t at, const double* query, bool tight) const {
     if (!boxes_overlap(node.box.v, query)) return false;
     if (!node.items.empty()) {
@@ -316,11 +337,12 @@ bool BoxTreeQuery::overlaps_below(const BoxTreeNode& node, std::size_t at, const
             const Leaf& leaf = nodes_[at];
             // An item whose minimum lies below lo - largest extent, less a
             // margin for the rounding of both sums, ends below lo.
+            const int k = leaf.axis;
             const double e = leaf.largest_extent;
-            const double from = (lo[0] - e) - 1e-9 * (std::fabs(lo[0]) + e);
-            const double* begin = leaf.min_x.data();
-            const double* end = begin + leaf.min_x.size();
-            for (const double* m = std::lower_bound(begin, end, from); m != end && *m <= hi[0]; ++m) {
+            const double from = (lo[k] - e) - 1e-9 * (std::fabs(lo[k]) + e);
+            const double* begin = leaf.minima.data();
+            const double* end = begin + leaf.minima.size();
+            for (const double* m = std::lower_bound(begin, end, from); m != end && *m <= hi[k]; ++m) {
                 if (tried(leaf.order[static_cast<std::size_t>(m - begin)])) return true;
             }
             for (const std::int32_t i : leaf.others) {

@@ -45,9 +45,10 @@ struct BoxTreeNode {
 namespace CSG {
 
 // Repeated overlap queries on one finished tree: the answers of
-// BoxTreeNode::overlaps, with each leaf's items ordered by minimum x so that
-// a query only tries the items near it on x. The tree must outlive the
-// queries and stay unchanged.
+// BoxTreeNode::overlaps, with each leaf's items ordered by their minimum on
+// the axis along which they spread most, so that a query only tries the
+// items near it on that axis. The tree must outlive the queries and stay
+// unchanged.
 class BoxTreeQuery {
 public:
     explicit BoxTreeQuery(const BoxTreeNode& root);
@@ -56,10 +57,11 @@ public:
 private:
     struct Leaf {
         std::int32_t first_child = -1;     // children at first_child and first_child + 1
-        std::vector<std::int32_t> order;   // items with finite x minimum and extent, ascending minimum x
-        std::vector<double> min_x;         // their minima, in that order
-        std::vector<std::int32_t> others;  // items with a NaN or infinite x minimum or extent
-        double largest_extent = 0.0;       // largest x extent of `order`
+        int axis = 0;                      // the axis of the order
+        std::vector<std::int32_t> order;   // items with finite minimum and extent on it, ascending minimum
+        std::vector<double> minima;        // their minima, in that order
+        std::vector<std::int32_t> others;  // items with a NaN or infinite minimum or extent on it
+        double largest_extent = 0.0;       // largest extent of `order` on the axis
     };
     void add(const BoxTreeNode& node, std::size_t at);
     bool overlaps_below(const BoxTreeNode& node, std::size_t at, const double* query, bool tight) const;

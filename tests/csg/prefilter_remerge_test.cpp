@@ -175,10 +175,12 @@ TEST(BoxTree, AnswersAsTheItemsDoAtEveryPlacementAndNearTheTolerance) {
         double offset;  // added to every minimum
         double size;    // item extent scale
         double huge;    // extent of every 97th item (0: none)
+        double spread_z = 1.0;  // range of the z minima
     };
-    // An infinite `huge` also gives every 101st item a NaN minimum x.
-    const std::vector<Case> cases = {{0.0, 0.01, 0.0},  {1e6, 0.01, 0.0}, {-3e7, 5.0, 0.0},
-                                     {0.0, 0.01, 1e20}, {0.0, 0.01, INFINITY}};
+    // An infinite `huge` also gives every 101st item a NaN minimum on one axis.
+    const std::vector<Case> cases = {{0.0, 0.01, 0.0},       {1e6, 0.01, 0.0},        {-3e7, 5.0, 0.0},
+                                     {0.0, 0.01, 1e20},      {0.0, 0.01, INFINITY},   {0.0, 0.01, 0.0, 40.0},
+                                     {0.0, 0.01, 1e20, 40.0}, {0.0, 0.01, INFINITY, 40.0}};
     std::mt19937 random(7);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     for (const Case& c : cases) {
@@ -186,11 +188,11 @@ TEST(BoxTree, AnswersAsTheItemsDoAtEveryPlacementAndNearTheTolerance) {
         for (int i = 0; i < 700; ++i) {
             BoundingBox b;
             for (int k = 0; k < 3; ++k) {
-                b.v[k] = c.offset + unit(random);
+                b.v[k] = c.offset + (k == 2 ? c.spread_z : 1.0) * unit(random);
                 b.v[3 + k] = c.size * unit(random);
             }
             if (c.huge > 0.0 && i % 97 == 0) b.v[3] = c.huge;
-            if (std::isinf(c.huge) && i % 101 == 0) b.v[0] = NAN;
+            if (std::isinf(c.huge) && i % 101 == 0) b.v[i % 3] = NAN;
             items.push_back(b);
         }
         double lo[3] = {INFINITY, INFINITY, INFINITY};
