@@ -98,6 +98,7 @@ INode* allocate_node() {
 
 void free_node_pool() {
     forget_clip_index();
+    release_list_blocks();
     node_pool_blocks.clear();
     node_block_size = 0;
     node_block = nullptr;

@@ -26,7 +26,20 @@ constexpr std::size_t run_length = std::size_t{1} << run_shift;
 // Entries of a run a list must hold before its bound is tried on a cell.
 constexpr std::size_t run_worth = 4;
 
+// List blocks of the standard size left by indexes that are gone: the
+// indexes of one boolean operation follow one another, and each takes the
+// blocks of the last instead of fresh memory.
+std::vector<std::unique_ptr<std::int32_t[]>> spare_blocks;
+
 }  // namespace
+
+void release_list_blocks() { std::vector<std::unique_ptr<std::int32_t[]>>().swap(spare_blocks); }
+
+ChainIndex::~ChainIndex() {
+    for (std::size_t b = 0; b < blocks_.size(); ++b) {
+        if (block_sizes_[b] == list_block) spare_blocks.push_back(std::move(blocks_[b]));
+    }
+}
 
 ChainIndex::ChainIndex(INode& root, const IBSP& store, Mode mode) : mode_(mode), store_(store) {
     if (root.plane_set == 0) return;
@@ -128,7 +141,11 @@ void ChainIndex::build(std::vector<double> boxes, int max_depth) {
     boxes_ = std::move(boxes);
     max_depth_ = max_depth;
     cells_.clear();
+    for (std::size_t b = 0; b < blocks_.size(); ++b) {
+        if (block_sizes_[b] == list_block) spare_blocks.push_back(std::move(blocks_[b]));
+    }
     blocks_.clear();
+    block_sizes_.clear();
     block_size_ = 0;
     block_used_ = 0;
     list_begin_.clear();
@@ -247,8 +264,14 @@ std::int32_t ChainIndex::keep_list(std::size_t first, std::size_t end) {
     const std::size_t size = end - first;
     if (blocks_.empty() || block_used_ + size + 1 > block_size_) {
         block_size_ = std::max(list_block, size + 1);
-        // Every entry handed out is written before it is read.
-        blocks_.push_back(std::make_unique_for_overwrite<std::int32_t[]>(block_size_));
+        block_sizes_.push_back(block_size_);
+        if (block_size_ == list_block && !spare_blocks.empty()) {
+            blocks_.push_back(std::move(spare_blocks.back()));
+            spare_blocks.pop_back();
+        } else {
+            // Every entry handed out is written before it is read.
+            blocks_.push_back(std::make_unique_for_overwrite<std::int32_t[]>(block_size_));
+        }
         block_used_ = 0;
     }
     std::int32_t* out = blocks_.back().get() + block_used_;
@@ -291,14 +314,18 @@ void ChainIndex::scan_cells(std::size_t first, std::size_t end, const ScanFrame&
     // The cells still taking entries, by position in `targets`.
     std::array<std::size_t, 8> live{};
     std::size_t live_count = 0;
-    // Per cell: where its next entry goes, whether it has ended, its octant's centre.
+    // Per cell: where its next entry goes, whether it has ended, the offsets of its centre.
     std::array<std::size_t, 8> kept{};
     std::array<bool, 8> ended{};
-    std::array<int, 8> octant{};
+    std::array<int, 8> side_x{};
+    std::array<int, 8> side_y{};
+    std::array<int, 8> side_z{};
     for (std::size_t t = 0; t < targets.size(); ++t) {
         targets[t].begin = base + t * length;
         kept[t] = targets[t].begin;
-        octant[t] = targets[t].side[0] | (targets[t].side[1] << 1) | (targets[t].side[2] << 2);
+        side_x[t] = targets[t].side[0];
+        side_y[t] = targets[t].side[1];
+        side_z[t] = targets[t].side[2];
         live[live_count++] = t;
     }
     // The list is taken run by run: a run with enough entries is first tried
@@ -345,17 +372,15 @@ void ChainIndex::scan_cells(std::size_t first, std::size_t end, const ScanFrame&
             const double base_value = ((g[0] * r[0] + g[1] * r[1]) + g[2] * r[2]) + g[3];
             const double radius = (std::fabs(g[0]) * frame.half[0] + std::fabs(g[1]) * frame.half[1]) +
                                   std::fabs(g[2]) * frame.half[2];
-            double at[8];
-            for (int o = 0; o < 8; ++o) {
-                at[o] = ((base_value + g[0] * frame.offset[0][o & 1]) + g[1] * frame.offset[1][(o >> 1) & 1]) +
-                        g[2] * frame.offset[2][o >> 2];
-            }
+            const double along_x[2] = {g[0] * frame.offset[0][0], g[0] * frame.offset[0][1]};
+            const double along_y[2] = {g[1] * frame.offset[1][0], g[1] * frame.offset[1][1]};
+            const double along_z[2] = {g[2] * frame.offset[2][0], g[2] * frame.offset[2][1]};
             const double stay = proof.stay - radius;
             const double leave = proof.leave + radius;
             bool any_ended = false;
             for (std::size_t s = 0; s < testing_count; ++s) {
                 const std::size_t t = testing[s];
-                const double centre = at[octant[t]];
+                const double centre = ((base_value + along_x[side_x[t]]) + along_y[side_y[t]]) + along_z[side_z[t]];
                 const bool continues = centre <= stay;
                 list[kept[t]] = i;
                 kept[t] += continues ? 0 : 1;

@@ -28,6 +28,10 @@ public:
 
     // Collects the chain of `root`; valid() is false when the tree is not a chain.
     ChainIndex(INode& root, const IBSP& store, Mode mode);
+    ChainIndex(const ChainIndex&) = delete;
+    ChainIndex& operator=(const ChainIndex&) = delete;
+    // Hands its list blocks on to the next index built (see release_list_blocks).
+    ~ChainIndex();
 
     bool valid() const { return valid_; }
     std::size_t size() const { return nodes_.size(); }
@@ -166,6 +170,7 @@ private:
     // followed by one unused entry (so distinct lists end at distinct
     // addresses); list k has list_size_[k] entries from list_begin_[k].
     std::vector<std::unique_ptr<std::int32_t[]>> blocks_;
+    std::vector<std::size_t> block_sizes_;  // entries of each block
     std::size_t block_size_ = 0;  // entries of the last block
     std::size_t block_used_ = 0;  // entries taken from the last block
     std::vector<const std::int32_t*> list_begin_;
@@ -181,5 +186,9 @@ private:
     std::vector<std::int32_t> direction_start_;  // per group, into direction_nodes_ (one more at the end)
     std::vector<std::int32_t> direction_nodes_;
 };
+
+// Frees the list blocks that indexes left for the next one built in the
+// same boolean operation (called when its node pool is freed).
+void release_list_blocks();
 
 }  // namespace CSG
