@@ -52,6 +52,51 @@ INode* INodeQueue::pop(INodeQueue& queue) {
     return node;
 }
 
+// ---------------------------------------------------------------- node rows
+
+void NodeRows::reserve_rows(std::int32_t n) {
+    if (n <= 1 || n <= capacity_) return;
+    const std::int32_t capacity = std::max({n, 2 * capacity_, 4});
+    auto grown = std::make_unique<std::int32_t[]>(static_cast<std::size_t>(capacity));
+    const std::int32_t* from = data();
+    std::copy(from, from + count_, grown.get());
+    many_ = std::move(grown);
+    capacity_ = capacity;
+}
+
+void NodeRows::append(const std::int32_t* first, const std::int32_t* last) {
+    const auto n = static_cast<std::int32_t>(last - first);
+    if (n == 0) return;
+    if (count_ + n == 1) {
+        single_ = *first;
+        count_ = 1;
+        return;
+    }
+    // The rows move to the heap before count_ passes 1, so data() then finds them there.
+    reserve_rows(count_ + n);
+    if (count_ == 1 && many_.get() != nullptr && capacity_ > 0) many_[0] = single_;
+    std::copy(first, last, many_.get() + count_);
+    count_ += n;
+}
+
+void NodeRows::resize(std::size_t n) {
+    const auto size = static_cast<std::int32_t>(n);
+    if (size <= count_) {
+        if (size <= 1 && count_ > 1) single_ = size == 1 ? many_[0] : 0;
+        count_ = size;
+        return;
+    }
+    if (size == 1) {
+        single_ = 0;
+        count_ = 1;
+        return;
+    }
+    reserve_rows(size);
+    if (count_ == 1) many_[0] = single_;
+    std::fill(many_.get() + count_, many_.get() + size, 0);
+    count_ = size;
+}
+
 // ---------------------------------------------------------------- node pool
 
 namespace {
@@ -263,7 +308,7 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
                 spine->sort(store, n->plane, base_plane_epsilon * CSG::tolerance_scale, coplanar, front_rows, back_rows,
                             spine_length, reachable != -1, reachable != 1);
             if (coplanar.count > 0) {
-                n->polygons.insert(n->polygons.end(), coplanar.items.begin(), coplanar.items.begin() + coplanar.count);
+                n->polygons.append(coplanar.items.data(), coplanar.items.data() + coplanar.count);
             }
             const int reached = reach_side(*n, store, reach);
             // Children as below: front first, then back.
@@ -321,7 +366,7 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
                                 n->plane[3], reachable != -1, reachable != 1);
         }
         if (coplanar.count > 0) {
-            n->polygons.insert(n->polygons.end(), coplanar.items.begin(), coplanar.items.begin() + coplanar.count);
+            n->polygons.append(coplanar.items.data(), coplanar.items.data() + coplanar.count);
         }
         const int reached = reach_side(*n, store, reach);
         if (reached == -1) front.count = 0;
@@ -630,7 +675,7 @@ INode INode::clone(INode& root) {
         const auto k = static_cast<std::int32_t>(s->polygons.size());
         t->polygons.resize(static_cast<std::size_t>(k));
         for (std::int32_t i = 0; i < k; ++i) t->polygons[static_cast<std::size_t>(i)] = n + i;
-        IBSP::append_polygon_copies(store, s->polygons);
+        IBSP::append_polygon_copies(store, std::vector<std::int32_t>(s->polygons.begin(), s->polygons.end()));
         for (INode* INode::*side : {&INode::front, &INode::back}) {
             if (s->*side == nullptr) continue;
             INode* child = CSG::allocate_node();
