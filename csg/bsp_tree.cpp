@@ -506,6 +506,7 @@ std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, 
     }
     std::vector<std::int32_t> output;
     std::vector<std::int32_t> batch;
+    const double epsilon = base_plane_epsilon * CSG::tolerance_scale;
     IntegerList::size_for(clip_front_list, 2);
     IntegerList::size_for(clip_back_list, 2);
     for (std::int32_t i = 0; i <= last; ++i) {
@@ -515,21 +516,46 @@ std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, 
         for (; s >= 0; s = link[static_cast<std::size_t>(s)]) batch.push_back(s);
         std::sort(batch.begin(), batch.end());
         const INode* node = chain.node(i);
+        const double nx = node->plane[0], ny = node->plane[1], nz = node->plane[2], d = node->plane[3];
         for (const std::int32_t b : batch) {
             Slot& slot = slots[static_cast<std::size_t>(b)];
-            clip_front_list.count = 0;
-            clip_back_list.count = 0;
-            IBSP::split_polygon(slot.row, clip_front_list, clip_back_list, clip_front_list, clip_back_list, store,
-                                node->plane[0], node->plane[1], node->plane[2], node->plane[3]);
+            // A row wholly on one side passes to that side whole, as
+            // IBSP::split_polygon sends it (the same side values and
+            // tolerance); the others are split there.
+            const auto r = static_cast<std::size_t>(slot.row);
+            const std::int32_t* idx = store.index_arrays[r];
+            const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
+            bool front = n > 0;
+            bool back = n > 0;
+            for (std::int32_t k = 0; k < n && (front || back); ++k) {
+                const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
+                const double t = ((p[0] * nx + p[1] * ny) + p[2] * nz) - d;
+                front = front && t > epsilon;
+                back = back && t < -epsilon;
+            }
+            std::int32_t front_row = -1;
+            std::int32_t back_row = -1;
+            if (front) {
+                front_row = slot.row;
+            } else if (back) {
+                back_row = slot.row;
+            } else {
+                clip_front_list.count = 0;
+                clip_back_list.count = 0;
+                IBSP::split_polygon(slot.row, clip_front_list, clip_back_list, clip_front_list, clip_back_list, store,
+                                    nx, ny, nz, d);
+                if (clip_front_list.count > 0) front_row = clip_front_list.items[0];
+                if (clip_back_list.count > 0) back_row = clip_back_list.items[0];
+            }
             std::int32_t going_on = -1;
-            if (clip_front_list.count > 0) {
+            if (front_row >= 0) {
                 if (node->front != nullptr) {
-                    going_on = clip_front_list.items[0];
+                    going_on = front_row;
                 } else {
-                    output.push_back(clip_front_list.items[0]);
+                    output.push_back(front_row);
                 }
             }
-            if (clip_back_list.count > 0 && node->back != nullptr) going_on = clip_back_list.items[0];
+            if (back_row >= 0 && node->back != nullptr) going_on = back_row;
             if (going_on < 0) continue;
             if (going_on != slot.row) start(slot, going_on, i);
             wait_at(next_node(slot, i), b);
