@@ -440,6 +440,8 @@ std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, 
         std::uint32_t count;
         std::uint32_t capacity;  // room at `first` for reuse
         bool everything;         // a vertex outside the index: every node
+        std::int32_t corners;    // corners copied to `at` (a row of at most four), else 0
+        double at[12];           // their positions, read at every node the row visits
     };
     std::vector<Cursor> cursors;
     cursors.reserve(3 * rows.size() + 16);
@@ -451,6 +453,11 @@ std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, 
         const auto r = static_cast<std::size_t>(row);
         const std::int32_t* idx = store.index_arrays[r];
         const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
+        slot.corners = n > 0 && n <= 4 ? n : 0;
+        for (std::int32_t k = 0; k < slot.corners; ++k) {
+            const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
+            std::copy(p, p + 3, slot.at + 3 * k);
+        }
         if (n <= 0) {
             slot.everything = true;
             slot.count = 0;
@@ -528,7 +535,8 @@ std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, 
             bool front = n > 0;
             bool back = n > 0;
             for (std::int32_t k = 0; k < n && (front || back); ++k) {
-                const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
+                const double* p = k < slot.corners ? slot.at + 3 * k
+                                                   : store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
                 const double t = ((p[0] * nx + p[1] * ny) + p[2] * nz) - d;
                 front = front && t > epsilon;
                 back = back && t < -epsilon;
