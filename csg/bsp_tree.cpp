@@ -578,7 +578,10 @@ std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, 
 // a tree changes or the node pool is freed.
 std::unique_ptr<CSG::ChainIndex> clip_index;
 
-void forget_clip_index() { clip_index.reset(); }
+void forget_clip_index() {
+    if (clip_index) clip_index->recycle_blocks();
+    clip_index.reset();
+}
 
 }  // namespace
 
@@ -611,6 +614,7 @@ std::vector<std::int32_t> INode::clip_polygons(INode& root, const std::vector<st
                 bool covered = true;
                 for (std::size_t b = 0; b < boxes.size() && covered; b += 6) covered = clip_index->covers(&boxes[b]);
                 if (!covered) {
+                    clip_index->recycle_blocks();
                     fresh = std::make_unique<CSG::ChainIndex>(root, store, CSG::ChainIndex::Mode::Clip);
                     clip_index = std::move(fresh);
                     clip_index->build(std::move(boxes), clip_index_depth);

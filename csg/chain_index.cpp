@@ -35,10 +35,17 @@ std::vector<std::unique_ptr<std::int32_t[]>> spare_blocks;
 
 void release_list_blocks() { std::vector<std::unique_ptr<std::int32_t[]>>().swap(spare_blocks); }
 
-ChainIndex::~ChainIndex() {
+void ChainIndex::recycle_blocks() {
     for (std::size_t b = 0; b < blocks_.size(); ++b) {
         if (block_sizes_[b] == list_block) spare_blocks.push_back(std::move(blocks_[b]));
     }
+    blocks_.clear();
+    block_sizes_.clear();
+    block_size_ = 0;
+    block_used_ = 0;
+    list_begin_.clear();
+    list_size_.clear();
+    cells_.clear();
 }
 
 ChainIndex::ChainIndex(INode& root, const IBSP& store, Mode mode) : mode_(mode), store_(store) {
@@ -140,16 +147,7 @@ void ChainIndex::build(std::vector<double> boxes, int max_depth) {
     build_directions();
     boxes_ = std::move(boxes);
     max_depth_ = max_depth;
-    cells_.clear();
-    for (std::size_t b = 0; b < blocks_.size(); ++b) {
-        if (block_sizes_[b] == list_block) spare_blocks.push_back(std::move(blocks_[b]));
-    }
-    blocks_.clear();
-    block_sizes_.clear();
-    block_size_ = 0;
-    block_used_ = 0;
-    list_begin_.clear();
-    list_size_.clear();
+    recycle_blocks();
     Cell root;
     for (int k = 0; k < 3; ++k) {
         root.lo[k] = INFINITY;

@@ -28,10 +28,11 @@ public:
 
     // Collects the chain of `root`; valid() is false when the tree is not a chain.
     ChainIndex(INode& root, const IBSP& store, Mode mode);
-    ChainIndex(const ChainIndex&) = delete;
-    ChainIndex& operator=(const ChainIndex&) = delete;
-    // Hands its list blocks on to the next index built (see release_list_blocks).
-    ~ChainIndex();
+
+    // Hands its list blocks on to the next index built in the same boolean
+    // operation (see release_list_blocks) when it is about to go: it lists
+    // nothing from then on.
+    void recycle_blocks();
 
     bool valid() const { return valid_; }
     std::size_t size() const { return nodes_.size(); }
