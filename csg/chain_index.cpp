@@ -46,6 +46,7 @@ void ChainIndex::recycle_blocks() {
     list_begin_.clear();
     list_size_.clear();
     cells_.clear();
+    last_leaf_ = nullptr;
 }
 
 ChainIndex::ChainIndex(INode& root, const IBSP& store, Mode mode) : mode_(mode), store_(store) {
@@ -567,7 +568,15 @@ double ChainIndex::classify_value(std::int32_t i, double x, double y, double z) 
 }
 
 std::int32_t ChainIndex::classify(double x, double y, double z) const {
-    const Cell* cell = leaf_cell(x, y, z);
+    // Points come in runs close together: the leaf of the last one is tried
+    // first. Its list holds for every point of its closed box (the proofs
+    // cover the whole box), so the walk gives what the leaf found by descent would.
+    const Cell* cell = last_leaf_;
+    if (cell == nullptr || !(x >= cell->lo[0] && x <= cell->hi[0] && y >= cell->lo[1] && y <= cell->hi[1] &&
+                             z >= cell->lo[2] && z <= cell->hi[2])) {
+        cell = leaf_cell(x, y, z);
+        last_leaf_ = cell;
+    }
     if (cell != nullptr && cell->list == outside_cell) return 1;
     const Cell* leaf = cell != nullptr && cell->list >= 0 ? cell : nullptr;
     const auto last = static_cast<std::int32_t>(nodes_.size()) - 1;

@@ -167,6 +167,8 @@ private:
     std::vector<RunBound> runs_;  // during the build: one per run of nodes
     int max_depth_ = 0;
     std::vector<Cell> cells_;
+    // Classify mode: the leaf of the last point classified, or null.
+    mutable const Cell* last_leaf_ = nullptr;
     // The lists one after the other in blocks that never move, each list
     // followed by one unused entry (so distinct lists end at distinct
     // addresses); list k has list_size_[k] entries from list_begin_[k].
