@@ -52,6 +52,51 @@ INode* INodeQueue::pop(INodeQueue& queue) {
     return node;
 }
 
+// ---------------------------------------------------------------- node rows
+
+void NodeRows::reserve_rows(std::int32_t n) {
+    if (n <= 1 || n <= capacity_) return;
+    const std::int32_t capacity = std::max({n, 2 * capacity_, 4});
+    auto grown = std::make_unique<std::int32_t[]>(static_cast<std::size_t>(capacity));
+    const std::int32_t* from = data();
+    std::copy(from, from + count_, grown.get());
+    many_ = std::move(grown);
+    capacity_ = capacity;
+}
+
+void NodeRows::append(const std::int32_t* first, const std::int32_t* last) {
+    const auto n = static_cast<std::int32_t>(last - first);
+    if (n == 0) return;
+    if (count_ + n == 1) {
+        single_ = *first;
+        count_ = 1;
+        return;
+    }
+    // The rows move to the heap before count_ passes 1, so data() then finds them there.
+    reserve_rows(count_ + n);
+    if (count_ == 1 && many_.get() != nullptr && capacity_ > 0) many_[0] = single_;
+    std::copy(first, last, many_.get() + count_);
+    count_ += n;
+}
+
+void NodeRows::resize(std::size_t n) {
+    const auto size = static_cast<std::int32_t>(n);
+    if (size <= count_) {
+        if (size <= 1 && count_ > 1) single_ = size == 1 ? many_[0] : 0;
+        count_ = size;
+        return;
+    }
+    if (size == 1) {
+        single_ = 0;
+        count_ = 1;
+        return;
+    }
+    reserve_rows(size);
+    if (count_ == 1) many_[0] = single_;
+    std::fill(many_.get() + count_, many_.get() + size, 0);
+    count_ = size;
+}
+
 // ---------------------------------------------------------------- node pool
 
 namespace {
@@ -98,6 +143,7 @@ INode* allocate_node() {
 
 void free_node_pool() {
     forget_clip_index();
+    release_list_blocks();
     node_pool_blocks.clear();
     node_block_size = 0;
     node_block = nullptr;
@@ -270,7 +316,7 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
                 spine->sort(store, n->plane, base_plane_epsilon * CSG::tolerance_scale, coplanar, front_rows, back_rows,
                             spine_length, reachable != -1, reachable != 1);
             if (coplanar.count > 0) {
-                n->polygons.insert(n->polygons.end(), coplanar.items.begin(), coplanar.items.begin() + coplanar.count);
+                n->polygons.append(coplanar.items.data(), coplanar.items.data() + coplanar.count);
             }
             const int reached = reach_side(*n, store, reach);
             // Children as below: front first, then back.
@@ -328,7 +374,7 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
                                 n->plane[3], reachable != -1, reachable != 1);
         }
         if (coplanar.count > 0) {
-            n->polygons.insert(n->polygons.end(), coplanar.items.begin(), coplanar.items.begin() + coplanar.count);
+            n->polygons.append(coplanar.items.data(), coplanar.items.data() + coplanar.count);
         }
         const int reached = reach_side(*n, store, reach);
         if (reached == -1) front.count = 0;
@@ -402,6 +448,8 @@ std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, 
         std::uint32_t count;
         std::uint32_t capacity;  // room at `first` for reuse
         bool everything;         // a vertex outside the index: every node
+        std::int32_t corners;    // corners copied to `at` (a row of at most four), else 0
+        double at[12];           // their positions, read at every node the row visits
     };
     std::vector<Cursor> cursors;
     cursors.reserve(3 * rows.size() + 16);
@@ -413,6 +461,11 @@ std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, 
         const auto r = static_cast<std::size_t>(row);
         const std::int32_t* idx = store.index_arrays[r];
         const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
+        slot.corners = n > 0 && n <= 4 ? n : 0;
+        for (std::int32_t k = 0; k < slot.corners; ++k) {
+            const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
+            std::copy(p, p + 3, slot.at + 3 * k);
+        }
         if (n <= 0) {
             slot.everything = true;
             slot.count = 0;
@@ -468,6 +521,7 @@ std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, 
     }
     std::vector<std::int32_t> output;
     std::vector<std::int32_t> batch;
+    const double epsilon = base_plane_epsilon * CSG::tolerance_scale;
     IntegerList::size_for(clip_front_list, 2);
     IntegerList::size_for(clip_back_list, 2);
     for (std::int32_t i = 0; i <= last; ++i) {
@@ -477,21 +531,47 @@ std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, 
         for (; s >= 0; s = link[static_cast<std::size_t>(s)]) batch.push_back(s);
         std::sort(batch.begin(), batch.end());
         const INode* node = chain.node(i);
+        const double nx = node->plane[0], ny = node->plane[1], nz = node->plane[2], d = node->plane[3];
         for (const std::int32_t b : batch) {
             Slot& slot = slots[static_cast<std::size_t>(b)];
-            clip_front_list.count = 0;
-            clip_back_list.count = 0;
-            IBSP::split_polygon(slot.row, clip_front_list, clip_back_list, clip_front_list, clip_back_list, store,
-                                node->plane[0], node->plane[1], node->plane[2], node->plane[3]);
+            // A row wholly on one side passes to that side whole, as
+            // IBSP::split_polygon sends it (the same side values and
+            // tolerance); the others are split there.
+            const auto r = static_cast<std::size_t>(slot.row);
+            const std::int32_t* idx = store.index_arrays[r];
+            const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
+            bool front = n > 0;
+            bool back = n > 0;
+            for (std::int32_t k = 0; k < n && (front || back); ++k) {
+                const double* p = k < slot.corners ? slot.at + 3 * k
+                                                   : store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
+                const double t = ((p[0] * nx + p[1] * ny) + p[2] * nz) - d;
+                front = front && t > epsilon;
+                back = back && t < -epsilon;
+            }
+            std::int32_t front_row = -1;
+            std::int32_t back_row = -1;
+            if (front) {
+                front_row = slot.row;
+            } else if (back) {
+                back_row = slot.row;
+            } else {
+                clip_front_list.count = 0;
+                clip_back_list.count = 0;
+                IBSP::split_polygon(slot.row, clip_front_list, clip_back_list, clip_front_list, clip_back_list, store,
+                                    nx, ny, nz, d);
+                if (clip_front_list.count > 0) front_row = clip_front_list.items[0];
+                if (clip_back_list.count > 0) back_row = clip_back_list.items[0];
+            }
             std::int32_t going_on = -1;
-            if (clip_front_list.count > 0) {
+            if (front_row >= 0) {
                 if (node->front != nullptr) {
-                    going_on = clip_front_list.items[0];
+                    going_on = front_row;
                 } else {
-                    output.push_back(clip_front_list.items[0]);
+                    output.push_back(front_row);
                 }
             }
-            if (clip_back_list.count > 0 && node->back != nullptr) going_on = clip_back_list.items[0];
+            if (back_row >= 0 && node->back != nullptr) going_on = back_row;
             if (going_on < 0) continue;
             if (going_on != slot.row) start(slot, going_on, i);
             wait_at(next_node(slot, i), b);
@@ -506,7 +586,10 @@ std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, 
 // a tree changes or the node pool is freed.
 std::unique_ptr<CSG::ChainIndex> clip_index;
 
-void forget_clip_index() { clip_index.reset(); }
+void forget_clip_index() {
+    if (clip_index) clip_index->recycle_blocks();
+    clip_index.reset();
+}
 
 }  // namespace
 
@@ -539,6 +622,7 @@ std::vector<std::int32_t> INode::clip_polygons(INode& root, const std::vector<st
                 bool covered = true;
                 for (std::size_t b = 0; b < boxes.size() && covered; b += 6) covered = clip_index->covers(&boxes[b]);
                 if (!covered) {
+                    clip_index->recycle_blocks();
                     fresh = std::make_unique<CSG::ChainIndex>(root, store, CSG::ChainIndex::Mode::Clip);
                     clip_index = std::move(fresh);
                     clip_index->build(std::move(boxes), clip_index_depth);
@@ -637,7 +721,7 @@ INode INode::clone(INode& root) {
         const auto k = static_cast<std::int32_t>(s->polygons.size());
         t->polygons.resize(static_cast<std::size_t>(k));
         for (std::int32_t i = 0; i < k; ++i) t->polygons[static_cast<std::size_t>(i)] = n + i;
-        IBSP::append_polygon_copies(store, s->polygons);
+        IBSP::append_polygon_copies(store, std::vector<std::int32_t>(s->polygons.begin(), s->polygons.end()));
         for (INode* INode::*side : {&INode::front, &INode::back}) {
             if (s->*side == nullptr) continue;
             INode* child = CSG::allocate_node();

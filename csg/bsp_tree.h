@@ -3,18 +3,78 @@
 // breadth-first through queues linked by the nodes' `next` field: no recursion.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 struct IBSP;
 
+// The store rows of a node, as a vector of them would hold them. Nearly every
+// node holds exactly one (every node of a chain does), which is kept in
+// place: a tree of many nodes allocates nothing for its rows.
+class NodeRows {
+public:
+    NodeRows() = default;
+    NodeRows(const NodeRows& other) { append(other.begin(), other.end()); }
+    NodeRows(NodeRows&& other) noexcept
+        : count_(other.count_), single_(other.single_), capacity_(other.capacity_), many_(std::move(other.many_)) {
+        other.count_ = 0;
+        other.capacity_ = 0;
+    }
+    NodeRows& operator=(const NodeRows& other) {
+        if (this != &other) {
+            count_ = 0;
+            append(other.begin(), other.end());
+        }
+        return *this;
+    }
+    NodeRows& operator=(NodeRows&& other) noexcept {
+        count_ = other.count_;
+        single_ = other.single_;
+        capacity_ = other.capacity_;
+        many_ = std::move(other.many_);
+        other.count_ = 0;
+        other.capacity_ = 0;
+        return *this;
+    }
+    ~NodeRows() = default;
+
+    std::size_t size() const { return static_cast<std::size_t>(count_); }
+    bool empty() const { return count_ == 0; }
+    const std::int32_t* data() const { return count_ <= 1 ? &single_ : many_.get(); }
+    std::int32_t* data() { return count_ <= 1 ? &single_ : many_.get(); }
+    const std::int32_t* begin() const { return data(); }
+    const std::int32_t* end() const { return data() + count_; }
+    std::int32_t operator[](std::size_t i) const { return data()[i]; }
+    std::int32_t& operator[](std::size_t i) { return data()[i]; }
+
+    void push_back(std::int32_t row) { append(&row, &row + 1); }
+    // Adds rows [first, last) at the end.
+    void append(const std::int32_t* first, const std::int32_t* last);
+    // n rows, the new ones 0.
+    void resize(std::size_t n);
+
+    friend bool operator==(const NodeRows& a, const NodeRows& b) {
+        return a.count_ == b.count_ && std::equal(a.begin(), a.end(), b.begin());
+    }
+
+private:
+    // Room for n rows: in place for one, on the heap (holding all) for more.
+    void reserve_rows(std::int32_t n);
+
+    std::int32_t count_ = 0;
+    std::int32_t single_ = 0;    // the row while count_ is at most 1
+    std::int32_t capacity_ = 0;  // of many_
+    std::unique_ptr<std::int32_t[]> many_;  // every row once count_ is above 1
+};
+
 struct INode {
     std::uint8_t plane_set = 0;
     double plane[4] = {0.0, 0.0, 0.0, 0.0};  // nx, ny, nz, d; meaningful when plane_set is 1
     INode* front = nullptr;
     INode* back = nullptr;
-    std::vector<std::int32_t> polygons;  // rows lying in this node's plane
+    NodeRows polygons;                   // rows lying in this node's plane
     INode* next = nullptr;               // queue link
     std::int32_t* pending = nullptr;     // rows still to sort (index-block pool)
     std::int32_t pending_count = -1;

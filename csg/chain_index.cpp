@@ -1,6 +1,7 @@
 #include "csg/chain_index.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -25,7 +26,28 @@ constexpr std::size_t run_length = std::size_t{1} << run_shift;
 // Entries of a run a list must hold before its bound is tried on a cell.
 constexpr std::size_t run_worth = 4;
 
+// List blocks of the standard size left by indexes that are gone: the
+// indexes of one boolean operation follow one another, and each takes the
+// blocks of the last instead of fresh memory.
+std::vector<std::unique_ptr<std::int32_t[]>> spare_blocks;
+
 }  // namespace
+
+void release_list_blocks() { std::vector<std::unique_ptr<std::int32_t[]>>().swap(spare_blocks); }
+
+void ChainIndex::recycle_blocks() {
+    for (std::size_t b = 0; b < blocks_.size(); ++b) {
+        if (block_sizes_[b] == list_block) spare_blocks.push_back(std::move(blocks_[b]));
+    }
+    blocks_.clear();
+    block_sizes_.clear();
+    block_size_ = 0;
+    block_used_ = 0;
+    list_begin_.clear();
+    list_size_.clear();
+    cells_.clear();
+    last_leaf_ = nullptr;
+}
 
 ChainIndex::ChainIndex(INode& root, const IBSP& store, Mode mode) : mode_(mode), store_(store) {
     if (root.plane_set == 0) return;
@@ -126,12 +148,7 @@ void ChainIndex::build(std::vector<double> boxes, int max_depth) {
     build_directions();
     boxes_ = std::move(boxes);
     max_depth_ = max_depth;
-    cells_.clear();
-    blocks_.clear();
-    block_size_ = 0;
-    block_used_ = 0;
-    list_begin_.clear();
-    list_size_.clear();
+    recycle_blocks();
     Cell root;
     for (int k = 0; k < 3; ++k) {
         root.lo[k] = INFINITY;
@@ -185,7 +202,20 @@ void ChainIndex::build(std::vector<double> boxes, int max_depth) {
     scratch_.resize(count);
     for (std::size_t i = 0; i < count; ++i) scratch_[i] = static_cast<std::int32_t>(i);
     scratch_used_ = count;
-    split_cell(0, 0, count, members, 0);
+    const CellFrame frame = frame_of(cells_[0]);
+    if (back_chain_ && facing_node_holds_out(frame.c[0], frame.c[1], frame.c[2], frame.h[0], frame.h[1], frame.h[2])) {
+        cells_[0].list = outside_cell;
+    } else {
+        ScanTarget root_scan{0, frame, {0, 0, 0}, 0, 0, false};
+        const ScanFrame whole{{frame.c[0], frame.c[1], frame.c[2]}, {}, {frame.h[0], frame.h[1], frame.h[2]}};
+        scan_cells(0, count, whole, std::span<ScanTarget>(&root_scan, 1));
+        if (root_scan.ended && back_chain_) {
+            cells_[0].list = outside_cell;
+        } else {
+            scratch_used_ = root_scan.kept;
+            refine(0, root_scan.begin, root_scan.kept, members, 0);
+        }
+    }
     // The boxes, the proofs and the scratch lists only serve the refinement.
     boxes_ = std::vector<double>();
     proofs_ = std::vector<Proof>();
@@ -233,8 +263,14 @@ std::int32_t ChainIndex::keep_list(std::size_t first, std::size_t end) {
     const std::size_t size = end - first;
     if (blocks_.empty() || block_used_ + size + 1 > block_size_) {
         block_size_ = std::max(list_block, size + 1);
-        // Every entry handed out is written before it is read.
-        blocks_.push_back(std::make_unique_for_overwrite<std::int32_t[]>(block_size_));
+        block_sizes_.push_back(block_size_);
+        if (block_size_ == list_block && !spare_blocks.empty()) {
+            blocks_.push_back(std::move(spare_blocks.back()));
+            spare_blocks.pop_back();
+        } else {
+            // Every entry handed out is written before it is read.
+            blocks_.push_back(std::make_unique_for_overwrite<std::int32_t[]>(block_size_));
+        }
         block_used_ = 0;
     }
     std::int32_t* out = blocks_.back().get() + block_used_;
@@ -252,87 +288,140 @@ std::span<const std::int32_t> ChainIndex::list_of(std::int32_t list) const {
     return {list_begin_[k], list_size_[k]};
 }
 
-void ChainIndex::split_cell(std::size_t cell, std::size_t first, std::size_t end, std::vector<std::int32_t>& boxes,
-                            int depth) {
-    // This cell's list follows its parent's in the scratch lists.
-    const std::size_t own = scratch_used_;
-    {
-        const Cell& c = cells_[cell];
-        // Bounds of each plane function over the cell from its centre and half
-        // extents; the cell's own size keeps the rounding far below the margin.
-        const double cx = c.lo[0] + (c.hi[0] - c.lo[0]) * 0.5;
-        const double cy = c.lo[1] + (c.hi[1] - c.lo[1]) * 0.5;
-        const double cz = c.lo[2] + (c.hi[2] - c.lo[2]) * 0.5;
-        const double hx = (c.hi[0] - c.lo[0]) * 0.5 * (1 + 1e-12);
-        const double hy = (c.hi[1] - c.lo[1]) * 0.5 * (1 + 1e-12);
-        const double hz = (c.hi[2] - c.lo[2]) * 0.5 * (1 + 1e-12);
-        // Every point of a cell outside a convex chain classifies as outside,
-        // whichever node shows it: the nodes facing the cell usually do.
-        if (back_chain_ && facing_node_holds_out(cx, cy, cz, hx, hy, hz)) {
-            cells_[cell].list = outside_cell;
-            return;
-        }
-        // Every entry is written at the next free place and kept by moving
-        // that place on: no branch on the outcome but the early end.
-        if (own + (end - first) > scratch_.size()) scratch_.resize(std::max(2 * scratch_.size(), own + (end - first)));
-        std::int32_t* const list = scratch_.data();
-        std::size_t kept = own;
+ChainIndex::CellFrame ChainIndex::frame_of(const Cell& c) {
+    CellFrame f;
+    // Bounds of each plane function over the cell from its centre and half
+    // extents; the cell's own size keeps the rounding far below the margin.
+    for (int k = 0; k < 3; ++k) {
+        f.c[k] = c.lo[k] + (c.hi[k] - c.lo[k]) * 0.5;
+        f.h[k] = (c.hi[k] - c.lo[k]) * 0.5 * (1 + 1e-12);
         // Largest of |centre| per axis: the runs' spread meets the centre's coordinates.
-        const double ax = std::fabs(cx), ay = std::fabs(cy), az = std::fabs(cz);
-        // The list is taken run by run: a run with enough entries is first
-        // tried as a whole.
-        std::size_t k = first;
-        while (k < end) {
-            const auto run_number = static_cast<std::size_t>(list[k]) >> run_shift;
-            std::size_t run_end = k + 1;
-            while (run_end < end && (static_cast<std::size_t>(list[run_end]) >> run_shift) == run_number) ++run_end;
-            if (run_end - k >= run_worth) {
-                const RunBound& run = runs_[run_number];
-                if (run.usable) {
-                    const double* m = run.normal;
-                    const double* w = run.spread;
-                    const double bound = ((m[0] * cx + m[1] * cy) + m[2] * cz) + ((w[0] * ax + w[1] * ay) + w[2] * az) +
-                                         (((std::fabs(m[0]) + w[0]) * hx + (std::fabs(m[1]) + w[1]) * hy) +
-                                          (std::fabs(m[2]) + w[2]) * hz) +
-                                         run.offset;
-                    // Scaled by the cell's reach, so the rounding of the terms stays inside the slack.
-                    const double reach = 1.0 + std::max({ax, ay, az}) + std::max({hx, hy, hz});
-                    if (bound + run.slack * reach <= 0.0) {
-                        // Every node of the run goes on unchanged over the cell: none is kept, none ends the scan.
-                        k = run_end;
-                        continue;
-                    }
+        f.a[k] = std::fabs(f.c[k]);
+    }
+    // Scaled by the cell's reach, so the rounding of the run bounds stays inside their slack.
+    f.reach = 1.0 + std::max({f.a[0], f.a[1], f.a[2]}) + std::max({f.h[0], f.h[1], f.h[2]});
+    return f;
+}
+
+void ChainIndex::scan_cells(std::size_t first, std::size_t end, const ScanFrame& frame,
+                            std::span<ScanTarget> targets) {
+    const std::size_t length = end - first;
+    const std::size_t base = scratch_used_;
+    const std::size_t need = base + targets.size() * length;
+    if (need > scratch_.size()) scratch_.resize(std::max(2 * scratch_.size(), need));
+    std::int32_t* const list = scratch_.data();
+    // The cells still taking entries, by position in `targets`.
+    std::array<std::size_t, 8> live{};
+    std::size_t live_count = 0;
+    // Per cell: where its next entry goes, whether it has ended, the offsets of its centre.
+    std::array<std::size_t, 8> kept{};
+    std::array<bool, 8> ended{};
+    std::array<int, 8> side_x{};
+    std::array<int, 8> side_y{};
+    std::array<int, 8> side_z{};
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        targets[t].begin = base + t * length;
+        kept[t] = targets[t].begin;
+        side_x[t] = targets[t].side[0];
+        side_y[t] = targets[t].side[1];
+        side_z[t] = targets[t].side[2];
+        live[live_count++] = t;
+    }
+    // The list is taken run by run: a run with enough entries is first tried
+    // as a whole on each cell. Every entry a cell tests is written at its
+    // next free place and kept by moving that place on.
+    std::size_t k = first;
+    while (k < end && live_count > 0) {
+        const auto run_number = static_cast<std::size_t>(list[k]) >> run_shift;
+        std::size_t run_end = k + 1;
+        while (run_end < end && (static_cast<std::size_t>(list[run_end]) >> run_shift) == run_number) ++run_end;
+        // The cells that test the run's entries one by one.
+        std::array<std::size_t, 8> testing{};
+        std::size_t testing_count = 0;
+        const RunBound& run = runs_[run_number];
+        const bool try_run = run_end - k >= run_worth && run.usable;
+        for (std::size_t s = 0; s < live_count; ++s) {
+            if (try_run) {
+                const CellFrame& f = targets[live[s]].frame;
+                const double* m = run.normal;
+                const double* w = run.spread;
+                const double bound = ((m[0] * f.c[0] + m[1] * f.c[1]) + m[2] * f.c[2]) +
+                                     ((w[0] * f.a[0] + w[1] * f.a[1]) + w[2] * f.a[2]) +
+                                     (((std::fabs(m[0]) + w[0]) * f.h[0] + (std::fabs(m[1]) + w[1]) * f.h[1]) +
+                                      (std::fabs(m[2]) + w[2]) * f.h[2]) +
+                                     run.offset;
+                // Every node of the run goes on unchanged over the cell: none is kept, none ends the scan.
+                if (bound + run.slack * f.reach <= 0.0) continue;
+            }
+            testing[testing_count++] = live[s];
+        }
+        if (testing_count == 0) {
+            k = run_end;
+            continue;
+        }
+        for (; k < run_end && testing_count > 0; ++k) {
+            const std::int32_t i = list[k];
+            const Proof& proof = proofs_[static_cast<std::size_t>(i)];
+            const double* g = proof.g;
+            // The function at each cell's centre is its value at the
+            // reference point plus its change along each axis, and one radius
+            // bounds it over every cell: the sums round differently from a
+            // direct evaluation at the centre, far below the proof's margin.
+            const double* r = frame.reference;
+            const double base_value = ((g[0] * r[0] + g[1] * r[1]) + g[2] * r[2]) + g[3];
+            const double radius = (std::fabs(g[0]) * frame.half[0] + std::fabs(g[1]) * frame.half[1]) +
+                                  std::fabs(g[2]) * frame.half[2];
+            const double along_x[2] = {g[0] * frame.offset[0][0], g[0] * frame.offset[0][1]};
+            const double along_y[2] = {g[1] * frame.offset[1][0], g[1] * frame.offset[1][1]};
+            const double along_z[2] = {g[2] * frame.offset[2][0], g[2] * frame.offset[2][1]};
+            const double stay = proof.stay - radius;
+            const double leave = proof.leave + radius;
+            bool any_ended = false;
+            for (std::size_t s = 0; s < testing_count; ++s) {
+                const std::size_t t = testing[s];
+                const double centre = ((base_value + along_x[side_x[t]]) + along_y[side_y[t]]) + along_z[side_z[t]];
+                const bool continues = centre <= stay;
+                list[kept[t]] = i;
+                kept[t] += continues ? 0 : 1;
+                // Nothing reaches the nodes after one that ends every walk over the cell.
+                if (centre >= leave && !continues) {
+                    ended[t] = true;
+                    any_ended = true;
                 }
             }
-            bool ends = false;
-            for (; k < run_end; ++k) {
-                const std::int32_t i = list[k];
-                const Proof& proof = proofs_[static_cast<std::size_t>(i)];
-                const double* g = proof.g;
-                const double centre = ((g[0] * cx + g[1] * cy) + g[2] * cz) + g[3];
-                const double radius = (std::fabs(g[0]) * hx + std::fabs(g[1]) * hy) + std::fabs(g[2]) * hz;
-                const bool continues = centre + radius <= proof.stay;
-                list[kept] = i;
-                kept += continues ? 0 : 1;
-                if (centre - radius >= proof.leave && !continues) {
-                    ends = true;  // nothing reaches the nodes after this one
-                    break;
+            if (any_ended) {
+                std::size_t still = 0;
+                for (std::size_t s = 0; s < testing_count; ++s) {
+                    if (!ended[testing[s]]) testing[still++] = testing[s];
                 }
-            }
-            if (ends) {
-                if (back_chain_) {
-                    cells_[cell].list = outside_cell;
-                    return;
-                }
-                break;
+                testing_count = still;
             }
         }
-        scratch_used_ = kept;
+        k = run_end;
+        std::size_t still = 0;
+        for (std::size_t s = 0; s < live_count; ++s) {
+            if (!ended[live[s]]) live[still++] = live[s];
+        }
+        live_count = still;
     }
-    const std::size_t own_end = scratch_used_;
-    if (own_end - own <= small_list || depth >= max_depth_) {
-        cells_[cell].list = keep_list(own, own_end);
-        scratch_used_ = own;
+    // The lists one after the other.
+    std::size_t to = base;
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        ScanTarget& target = targets[t];
+        target.kept = kept[t];
+        target.ended = ended[t];
+        const std::size_t size = target.kept - target.begin;
+        if (target.begin != to) std::copy(list + target.begin, list + target.kept, list + to);
+        target.begin = to;
+        target.kept = to + size;
+        to += size;
+    }
+}
+
+void ChainIndex::refine(std::size_t cell, std::size_t first, std::size_t end, std::vector<std::int32_t>& boxes,
+                        int depth) {
+    if (end - first <= small_list || depth >= max_depth_) {
+        cells_[cell].list = keep_list(first, end);
         return;
     }
     double mid[3];
@@ -365,11 +454,48 @@ void ChainIndex::split_cell(std::size_t cell, std::size_t first, std::size_t end
     // A child without boxes keeps no list (list -1): the points walked lie in
     // the boxes, so at most a point rounded just outside its box lands there,
     // and it takes the full walk as a point outside the indexed space does.
+    std::array<ScanTarget, 8> targets{};
+    std::array<int, 8> octant_of{};
+    std::size_t count = 0;
     for (int o = 0; o < 8; ++o) {
+        if (parts[o].empty()) continue;
         const auto child = static_cast<std::size_t>(first_child + o);
-        if (!parts[o].empty()) split_cell(child, own, own_end, parts[o], depth + 1);
+        const CellFrame f = frame_of(cells_[child]);
+        // Every point of a cell outside a convex chain classifies as outside,
+        // whichever node shows it: the nodes facing the cell usually do.
+        if (back_chain_ && facing_node_holds_out(f.c[0], f.c[1], f.c[2], f.h[0], f.h[1], f.h[2])) {
+            cells_[child].list = outside_cell;
+            continue;
+        }
+        targets[count] = ScanTarget{child, f, {o & 1, (o >> 1) & 1, (o >> 2) & 1}, 0, 0, false};
+        octant_of[count] = o;
+        ++count;
     }
-    scratch_used_ = own;
+    // The children's centres from the parent's, their half extents bounded by the largest.
+    ScanFrame frame{};
+    const CellFrame parent = frame_of(cells_[cell]);
+    for (int k = 0; k < 3; ++k) {
+        frame.reference[k] = parent.c[k];
+        for (int upper = 0; upper < 2; ++upper) {
+            const Cell& child = cells_[static_cast<std::size_t>(first_child + (upper << k))];
+            const double centre = child.lo[k] + (child.hi[k] - child.lo[k]) * 0.5;
+            frame.offset[k][upper] = centre - parent.c[k];
+            frame.half[k] = std::max(frame.half[k], (child.hi[k] - child.lo[k]) * 0.5 * (1 + 1e-12));
+        }
+    }
+    scan_cells(first, end, frame, std::span<ScanTarget>(targets.data(), count));
+    const std::size_t lists_end = count > 0 ? targets[count - 1].kept : scratch_used_;
+    for (std::size_t t = 0; t < count; ++t) {
+        const ScanTarget& target = targets[t];
+        if (target.ended && back_chain_) {
+            cells_[target.cell].list = outside_cell;
+            continue;
+        }
+        // The children's lists stay in place below the grandchildren's.
+        scratch_used_ = lists_end;
+        refine(target.cell, target.begin, target.kept, parts[octant_of[t]], depth + 1);
+    }
+    scratch_used_ = end;
 }
 
 bool ChainIndex::covers(const double* box) const {
@@ -442,7 +568,15 @@ double ChainIndex::classify_value(std::int32_t i, double x, double y, double z) 
 }
 
 std::int32_t ChainIndex::classify(double x, double y, double z) const {
-    const Cell* cell = leaf_cell(x, y, z);
+    // Points come in runs close together: the leaf of the last one is tried
+    // first. Its list holds for every point of its closed box (the proofs
+    // cover the whole box), so the walk gives what the leaf found by descent would.
+    const Cell* cell = last_leaf_;
+    if (cell == nullptr || !(x >= cell->lo[0] && x <= cell->hi[0] && y >= cell->lo[1] && y <= cell->hi[1] &&
+                             z >= cell->lo[2] && z <= cell->hi[2])) {
+        cell = leaf_cell(x, y, z);
+        last_leaf_ = cell;
+    }
     if (cell != nullptr && cell->list == outside_cell) return 1;
     const Cell* leaf = cell != nullptr && cell->list >= 0 ? cell : nullptr;
     const auto last = static_cast<std::int32_t>(nodes_.size()) - 1;

@@ -29,6 +29,11 @@ public:
     // Collects the chain of `root`; valid() is false when the tree is not a chain.
     ChainIndex(INode& root, const IBSP& store, Mode mode);
 
+    // Hands its list blocks on to the next index built in the same boolean
+    // operation (see release_list_blocks) when it is about to go: it lists
+    // nothing from then on.
+    void recycle_blocks();
+
     bool valid() const { return valid_; }
     std::size_t size() const { return nodes_.size(); }
     INode* node(std::int32_t i) const { return nodes_[static_cast<std::size_t>(i)]; }
@@ -90,8 +95,42 @@ private:
         bool usable;
     };
 
-    // Refines the cell whose candidates are scratch_[first, end).
-    void split_cell(std::size_t cell, std::size_t first, std::size_t end, std::vector<std::int32_t>& boxes, int depth);
+    // A cell's centre, its half extents (widened beyond their rounding), the
+    // largest |centre| per axis and its reach, as its scans use them.
+    struct CellFrame {
+        double c[3];
+        double h[3];
+        double a[3];
+        double reach;
+    };
+    static CellFrame frame_of(const Cell& cell);
+
+    // One cell decided by a scan of its parent's list: the entries it keeps
+    // go to scratch_[begin, kept); `ended` when a node provably ends every
+    // walk over it.
+    struct ScanTarget {
+        std::size_t cell;
+        CellFrame frame;
+        int side[3];  // which of the two offsets per axis places its centre
+        std::size_t begin;
+        std::size_t kept;
+        bool ended;
+    };
+
+    // Cells scanned together: their centres are `reference` plus one of two
+    // offsets per axis, and `half` bounds their half extents.
+    struct ScanFrame {
+        double reference[3];
+        double offset[3][2];
+        double half[3];
+    };
+
+    // Scans scratch_[first, end) once for all the given cells (at most
+    // eight); their lists follow one another from scratch_used_ on, which is
+    // left unchanged.
+    void scan_cells(std::size_t first, std::size_t end, const ScanFrame& frame, std::span<ScanTarget> targets);
+    // Refines the cell whose own list is scratch_[first, end), scratch_used_ being `end`.
+    void refine(std::size_t cell, std::size_t first, std::size_t end, std::vector<std::int32_t>& boxes, int depth);
     // Stores scratch_[first, end) as a list; returns its number.
     std::int32_t keep_list(std::size_t first, std::size_t end);
     std::span<const std::int32_t> list_of(std::int32_t list) const;
@@ -128,10 +167,13 @@ private:
     std::vector<RunBound> runs_;  // during the build: one per run of nodes
     int max_depth_ = 0;
     std::vector<Cell> cells_;
+    // Classify mode: the leaf of the last point classified, or null.
+    mutable const Cell* last_leaf_ = nullptr;
     // The lists one after the other in blocks that never move, each list
     // followed by one unused entry (so distinct lists end at distinct
     // addresses); list k has list_size_[k] entries from list_begin_[k].
     std::vector<std::unique_ptr<std::int32_t[]>> blocks_;
+    std::vector<std::size_t> block_sizes_;  // entries of each block
     std::size_t block_size_ = 0;  // entries of the last block
     std::size_t block_used_ = 0;  // entries taken from the last block
     std::vector<const std::int32_t*> list_begin_;
@@ -147,5 +189,9 @@ private:
     std::vector<std::int32_t> direction_start_;  // per group, into direction_nodes_ (one more at the end)
     std::vector<std::int32_t> direction_nodes_;
 };
+
+// Frees the list blocks that indexes left for the next one built in the
+// same boolean operation (called when its node pool is freed).
+void release_list_blocks();
 
 }  // namespace CSG

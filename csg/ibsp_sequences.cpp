@@ -96,8 +96,12 @@ public:
         return index_ ? index_->classify(x, y, z) : INode::classify_point(tree_, x, y, z);
     }
 
-    // Drops the index once no more points are classified.
-    void release() { index_.reset(); }
+    // Drops the index once no more points are classified; its list blocks
+    // serve the next index.
+    void release() {
+        if (index_) index_->recycle_blocks();
+        index_.reset();
+    }
 
     // Classification point of a row: its first vertex.
     std::int32_t row(std::int32_t r) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "csg/ibsp.h"
@@ -36,6 +37,74 @@ BoundingBox enclosing(const BoundingBox* boxes, std::size_t n) {
         }
     }
     return BoundingBox{{lo[0], lo[1], lo[2], hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}};
+}
+
+// The split of BoxTreeNode::split for items[0, n) in `box`: the axis that
+// divides the items most evenly by centre, that axis's centre of the box,
+// and how many items lie above it (0 or n: the split is declined).
+struct SplitChoice {
+    int axis;
+    double centre;
+    std::int64_t high;
+};
+
+SplitChoice choose_split(const BoundingBox& box, const BoundingBox* items, std::size_t n) {
+    double centre[3];
+    for (int k = 0; k < 3; ++k) centre[k] = box.v[3 + k] * 0.5 + box.v[k];
+    std::int64_t high_count[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < n; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            if (items[i].v[3 + k] * 0.5 + items[i].v[k] > centre[k]) ++high_count[k];
+        }
+    }
+    const auto total = static_cast<std::int64_t>(n);
+    std::int64_t imbalance[3];
+    for (int k = 0; k < 3; ++k) imbalance[k] = std::llabs(high_count[k] - (total - high_count[k]));
+    int axis;
+    if (imbalance[0] <= imbalance[1] && imbalance[0] <= imbalance[2]) {
+        axis = 0;
+    } else if (imbalance[1] <= imbalance[0] && imbalance[1] <= imbalance[2]) {
+        axis = 1;
+    } else {
+        axis = 2;
+    }
+    return {axis, centre[axis], high_count[axis]};
+}
+
+// BoxTreeNode::build over items[0, n), which it reorders: the node the
+// recursive build makes, with the same splits, boxes and leaves (items in the
+// same order), each split moving its high items through `scratch` (room for
+// n) behind its low ones instead of copying both into lists of their own.
+void build_in_place(BoxTreeNode& node, const BoundingBox& box, BoundingBox* items, std::size_t n,
+                    BoundingBox* scratch) {
+    node.box = box;
+    if (n <= leaf_limit || split_depth >= deepest_split) {
+        node.items.assign(items, items + n);
+        return;
+    }
+    const SplitChoice choice = choose_split(box, items, n);
+    if (choice.high == 0 || choice.high == static_cast<std::int64_t>(n)) {
+        node.items.assign(items, items + n);
+        return;
+    }
+    const int axis = choice.axis;
+    std::size_t low = 0;
+    std::size_t high = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (items[i].v[3 + axis] * 0.5 + items[i].v[axis] > choice.centre) {
+            scratch[high++] = items[i];
+        } else {
+            items[low++] = items[i];
+        }
+    }
+    std::copy(scratch, scratch + high, items + low);
+    ++split_depth;
+    node.children.resize(2);
+    const BoundingBox low_box = enclosing(items, low);
+    const BoundingBox high_box = enclosing(items + low, high);
+    build_in_place(node.children[0], low_box, items, low, scratch);
+    build_in_place(node.children[1], high_box, items + low, high, scratch);
+    --split_depth;
 }
 
 }  // namespace
@@ -101,9 +170,12 @@ void BoxTreeNode::build(BoxTreeNode& node, const BoundingBox& box, const std::ve
 }
 
 void BoxTreeNode::build(BoxTreeNode& node, const BoundingBox& box, std::vector<BoundingBox>&& item_boxes) {
-    // A leaf takes over the list it is given; a split node's list ends with the split.
+    // A leaf takes over the list it is given; a split node's list is used up
+    // by the splits below it, which reorder it in place.
     if (item_boxes.size() > leaf_limit && split_depth < deepest_split) {
-        build(node, box, static_cast<const std::vector<BoundingBox>&>(item_boxes));
+        // Every entry of the scratch is written before it is read.
+        const auto scratch = std::make_unique_for_overwrite<BoundingBox[]>(item_boxes.size());
+        build_in_place(node, box, item_boxes.data(), item_boxes.size(), scratch.get());
         item_boxes = {};
     } else {
         node.box = box;
@@ -113,35 +185,19 @@ void BoxTreeNode::build(BoxTreeNode& node, const BoundingBox& box, std::vector<B
 
 std::vector<BoxTreeNode> BoxTreeNode::split(BoxTreeNode& node, const BoundingBox& box,
                                             const std::vector<BoundingBox>& item_boxes) {
-    double centre[3];
-    for (int k = 0; k < 3; ++k) centre[k] = box.v[3 + k] * 0.5 + box.v[k];
-    std::int64_t high_count[3] = {0, 0, 0};
-    for (const BoundingBox& b : item_boxes) {
-        for (int k = 0; k < 3; ++k) {
-            if (b.v[3 + k] * 0.5 + b.v[k] > centre[k]) ++high_count[k];
-        }
-    }
+    const SplitChoice choice = choose_split(box, item_boxes.data(), item_boxes.size());
     const auto total = static_cast<std::int64_t>(item_boxes.size());
-    std::int64_t imbalance[3];
-    for (int k = 0; k < 3; ++k) imbalance[k] = std::llabs(high_count[k] - (total - high_count[k]));
-    int axis;
-    if (imbalance[0] <= imbalance[1] && imbalance[0] <= imbalance[2]) {
-        axis = 0;
-    } else if (imbalance[1] <= imbalance[0] && imbalance[1] <= imbalance[2]) {
-        axis = 1;
-    } else {
-        axis = 2;
-    }
-    if (high_count[axis] == 0 || high_count[axis] == total) {
+    if (choice.high == 0 || choice.high == total) {
         node.items = item_boxes;
         return {};
     }
+    const int axis = choice.axis;
     std::vector<BoundingBox> low;
     std::vector<BoundingBox> high;
-    low.reserve(static_cast<std::size_t>(total - high_count[axis]));
-    high.reserve(static_cast<std::size_t>(high_count[axis]));
+    low.reserve(static_cast<std::size_t>(total - choice.high));
+    high.reserve(static_cast<std::size_t>(choice.high));
     for (const BoundingBox& b : item_boxes) {
-        (b.v[3 + axis] * 0.5 + b.v[axis] > centre[axis] ? high : low).push_back(b);
+        (b.v[3 + axis] * 0.5 + b.v[axis] > choice.centre ? high : low).push_back(b);
     }
     std::vector<BoxTreeNode> out(2);
     const BoundingBox low_box = enclosing(low.data(), low.size());
@@ -153,6 +209,38 @@ std::vector<BoxTreeNode> BoxTreeNode::split(BoxTreeNode& node, const BoundingBox
 
 namespace {
 
+// The window around a query within which a leaf's items are tried (see
+// overlaps_in_tree); `set` is false where none is taken (at the root, or
+// when a bound is not finite).
+struct Window {
+    double lo[3];
+    double hi[3];
+    bool set;
+};
+
+Window leaf_window(const BoxTreeNode& node, const double* query, bool tight) {
+    Window window{{0, 0, 0}, {0, 0, 0}, tight};
+    for (int k = 0; k < 3 && window.set; ++k) {
+        const double* b = node.box.v;
+        const double reach = std::fabs(b[k]) + std::fabs(b[k] + b[3 + k]) + std::fabs(b[3 + k]) +
+                             std::fabs(query[k]) + std::fabs(query[3 + k]);
+        const double slack = 4.0 * box_epsilon() + 1e-9 * reach;
+        window.lo[k] = query[k] - slack;
+        window.hi[k] = (query[k] + query[3 + k]) + slack;
+        window.set = std::isfinite(window.lo[k]) && std::isfinite(window.hi[k]);
+    }
+    return window;
+}
+
+// Whether the item v, unless it lies beyond the window, overlaps the query.
+bool tried_in(const Window& window, const double* v, const double* query) {
+    const double* lo = window.lo;
+    const double* hi = window.hi;
+    const bool apart = v[0] > hi[0] || v[0] + v[3] < lo[0] || v[1] > hi[1] || v[1] + v[4] < lo[1] || v[2] > hi[2] ||
+                       v[2] + v[5] < lo[2];
+    return !apart && CSG::boxes_overlap(v, query);
+}
+
 // Whether some item below `node` overlaps the query box. A node below the
 // root has the tight box of its items, which bounds their coordinates and
 // extents: an item lying beyond the query on some axis by far more than the
@@ -162,24 +250,10 @@ namespace {
 bool overlaps_in_tree(const BoxTreeNode& node, const double* query, bool tight) {
     if (!CSG::boxes_overlap(node.box.v, query)) return false;
     if (!node.items.empty()) {
-        double lo[3];
-        double hi[3];
-        bool window = tight;
-        for (int k = 0; k < 3 && window; ++k) {
-            const double* b = node.box.v;
-            const double reach = std::fabs(b[k]) + std::fabs(b[k] + b[3 + k]) + std::fabs(b[3 + k]) +
-                                 std::fabs(query[k]) + std::fabs(query[3 + k]);
-            const double slack = 4.0 * box_epsilon() + 1e-9 * reach;
-            lo[k] = query[k] - slack;
-            hi[k] = (query[k] + query[3 + k]) + slack;
-            window = std::isfinite(lo[k]) && std::isfinite(hi[k]);
-        }
-        if (window) {
+        const Window window = leaf_window(node, query, tight);
+        if (window.set) {
             for (const BoundingBox& item : node.items) {
-                const double* v = item.v;
-                const bool apart = v[0] > hi[0] || v[0] + v[3] < lo[0] || v[1] > hi[1] || v[1] + v[4] < lo[1] ||
-                                   v[2] > hi[2] || v[2] + v[5] < lo[2];
-                if (!apart && CSG::boxes_overlap(v, query)) return true;
+                if (tried_in(window, item.v, query)) return true;
             }
         } else {
             for (const BoundingBox& item : node.items) {
@@ -199,6 +273,99 @@ bool overlaps_in_tree(const BoxTreeNode& node, const double* query, bool tight) 
 bool BoxTreeNode::overlaps(const BoxTreeNode& node, const double* query) {
     return overlaps_in_tree(node, query, false);
 }
+
+namespace CSG {
+
+BoxTreeQuery::BoxTreeQuery(const BoxTreeNode& root) : root_(root), nodes_(1) { add(root, 0); }
+
+void BoxTreeQuery::add(const BoxTreeNode& node, std::size_t at) {
+    if (!node.children.empty()) {
+        const std::size_t first = nodes_.size();
+        nodes_[at].first_child = static_cast<std::int32_t>(first);
+        nodes_.resize(first + node.children.size());
+        for (std::size_t c = 0; c < node.children.size(); ++c) add(node.children[c], first + c);
+    }
+    Leaf& leaf = nodes_[at];
+    if (node.items.empty()) return;
+    // The axis on which the items' spread is largest against their extents:
+    // a query's window there holds the fewest of them.
+    double best = -1.0;
+    for (int k = 0; k < 3; ++k) {
+        double lo = inf;
+        double hi = -inf;
+        double extent = 0.0;
+        for (const BoundingBox& item : node.items) {
+            lo = std::min(lo, item.v[k]);
+            hi = std::max(hi, item.v[k]);
+            extent = std::max(extent, item.v[3 + k]);
+        }
+        const double spread = (hi - lo) / (extent + 1e-300);
+        if (spread > best) {
+            best = spread;
+            leaf.axis = k;
+        }
+    }
+    const int axis = leaf.axis;
+    for (std::size_t i = 0; i < node.items.size(); ++i) {
+        const double* v = node.items[i].v;
+        if (std::isfinite(v[axis]) && std::isfinite(v[3 + axis])) {
+            leaf.order.push_back(static_cast<std::int32_t>(i));
+            leaf.largest_extent = std::max(leaf.largest_extent, v[3 + axis]);
+        } else {
+            leaf.others.push_back(static_cast<std::int32_t>(i));
+        }
+    }
+    std::stable_sort(leaf.order.begin(), leaf.order.end(), [&](std::int32_t a, std::int32_t b) {
+        return node.items[static_cast<std::size_t>(a)].v[axis] < node.items[static_cast<std::size_t>(b)].v[axis];
+    });
+    leaf.minima.reserve(leaf.order.size());
+    for (const std::int32_t i : leaf.order) leaf.minima.push_back(node.items[static_cast<std::size_t>(i)].v[axis]);
+}
+
+bool BoxTreeQuery::overlaps(const double* query) const { return overlaps_below(root_, 0, query, false); }
+
+// As overlaps_in_tree, the windowed leaf scan taking only the items whose
+// minimum on the leaf's axis lies in the window widened by their largest
+// extent there: every other item lies beyond the window on that axis, and
+// the plain scan passes it over.
+bool BoxTreeQuery::overlaps_below(const BoxTreeNode& node, std::size_t at, const double* query, bool tight) const {
+    if (!boxes_overlap(node.box.v, query)) return false;
+    if (!node.items.empty()) {
+        const Window window = leaf_window(node, query, tight);
+        if (window.set) {
+            const double* lo = window.lo;
+            const double* hi = window.hi;
+            const auto tried = [&](std::int32_t i) {
+                return tried_in(window, node.items[static_cast<std::size_t>(i)].v, query);
+            };
+            const Leaf& leaf = nodes_[at];
+            // An item whose minimum lies below lo - largest extent, less a
+            // margin for the rounding of both sums, ends below lo.
+            const int k = leaf.axis;
+            const double e = leaf.largest_extent;
+            const double from = (lo[k] - e) - 1e-9 * (std::fabs(lo[k]) + e);
+            const double* begin = leaf.minima.data();
+            const double* end = begin + leaf.minima.size();
+            for (const double* m = std::lower_bound(begin, end, from); m != end && *m <= hi[k]; ++m) {
+                if (tried(leaf.order[static_cast<std::size_t>(m - begin)])) return true;
+            }
+            for (const std::int32_t i : leaf.others) {
+                if (tried(i)) return true;
+            }
+        } else {
+            for (const BoundingBox& item : node.items) {
+                if (boxes_overlap(item.v, query)) return true;
+            }
+        }
+    }
+    const auto first = static_cast<std::size_t>(nodes_[at].first_child);
+    for (std::size_t c = 0; c < node.children.size(); ++c) {
+        if (overlaps_below(node.children[c], first + c, query, true)) return true;
+    }
+    return false;
+}
+
+}  // namespace CSG
 
 // ---------------------------------------------------------------- pair index
 
@@ -351,11 +518,16 @@ bool prefilter_by_bounds(const IBSP& store, const std::vector<std::int32_t>& row
         std::vector<BoundingBox> items_b(rows_b.size());
         for (std::size_t i = 0; i < items_b.size(); ++i) items_b[i] = item(pb, i);
         BoxTreeNode::build(tree_b, box_b, std::move(items_b));
-        for (std::size_t i = 0; i < rows_a.size(); ++i) {
-            if (BoxTreeNode::overlaps(tree_b, pa.data() + 6 * i)) first_a.push_back(static_cast<std::int32_t>(i));
+        // Many queries on each tree: through its leaves' orders (the answers of BoxTreeNode::overlaps).
+        {
+            const BoxTreeQuery query_b(tree_b);
+            for (std::size_t i = 0; i < rows_a.size(); ++i) {
+                if (query_b.overlaps(pa.data() + 6 * i)) first_a.push_back(static_cast<std::int32_t>(i));
+            }
         }
+        const BoxTreeQuery query_a(tree_a);
         for (std::size_t i = 0; i < rows_b.size(); ++i) {
-            if (BoxTreeNode::overlaps(tree_a, pb.data() + 6 * i)) first_b.push_back(static_cast<std::int32_t>(i));
+            if (query_a.overlaps(pb.data() + 6 * i)) first_b.push_back(static_cast<std::int32_t>(i));
         }
     }
 

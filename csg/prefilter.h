@@ -32,7 +32,8 @@ struct BoxTreeNode {
     // Leaves of at most 127 items; 128 or more are split (unless the split is declined).
     static void build_root(BoxTreeNode& node, const BoundingBox& box, const std::vector<BoundingBox>& item_boxes);
     static void build(BoxTreeNode& node, const BoundingBox& box, const std::vector<BoundingBox>& item_boxes);
-    // The same, taking over the list (a leaf keeps it without a copy).
+    // The same tree, using up the list (a leaf keeps it without a copy; the
+    // splits reorder it in place instead of copying it level by level).
     static void build(BoxTreeNode& node, const BoundingBox& box, std::vector<BoundingBox>&& item_boxes);
     // Two children split on the most even axis, or empty when one side would be empty.
     static std::vector<BoxTreeNode> split(BoxTreeNode& node, const BoundingBox& box,
@@ -42,6 +43,32 @@ struct BoxTreeNode {
 };
 
 namespace CSG {
+
+// Repeated overlap queries on one finished tree: the answers of
+// BoxTreeNode::overlaps, with each leaf's items ordered by their minimum on
+// the axis along which they spread most, so that a query only tries the
+// items near it on that axis. The tree must outlive the queries and stay
+// unchanged.
+class BoxTreeQuery {
+public:
+    explicit BoxTreeQuery(const BoxTreeNode& root);
+    bool overlaps(const double* query) const;
+
+private:
+    struct Leaf {
+        std::int32_t first_child = -1;     // children at first_child and first_child + 1
+        int axis = 0;                      // the axis of the order
+        std::vector<std::int32_t> order;   // items with finite minimum and extent on it, ascending minimum
+        std::vector<double> minima;        // their minima, in that order
+        std::vector<std::int32_t> others;  // items with a NaN or infinite minimum or extent on it
+        double largest_extent = 0.0;       // largest extent of `order` on the axis
+    };
+    void add(const BoxTreeNode& node, std::size_t at);
+    bool overlaps_below(const BoxTreeNode& node, std::size_t at, const double* query, bool tight) const;
+
+    const BoxTreeNode& root_;
+    std::vector<Leaf> nodes_;  // side by side with the tree, the root first
+};
 
 // Tolerant overlap of two boxes (apart by at most 1e-11 on every axis).
 bool boxes_overlap(const double* a, const double* b);

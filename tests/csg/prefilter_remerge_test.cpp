@@ -120,6 +120,46 @@ TEST(BoxTree, SpreadsThatPeelOneItemPerLevelStayShallow) {
     EXPECT_FALSE(BoxTreeNode::overlaps(root, between));
 }
 
+bool same_box(const BoundingBox& a, const BoundingBox& b) {
+    return std::equal(a.v, a.v + 6, b.v, [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); });
+}
+
+bool same_tree(const BoxTreeNode& a, const BoxTreeNode& b) {
+    if (!same_box(a.box, b.box) || a.items.size() != b.items.size() || a.children.size() != b.children.size())
+        return false;
+    for (std::size_t i = 0; i < a.items.size(); ++i) {
+        if (!same_box(a.items[i], b.items[i])) return false;
+    }
+    for (std::size_t c = 0; c < a.children.size(); ++c) {
+        if (!same_tree(a.children[c], b.children[c])) return false;
+    }
+    return true;
+}
+
+TEST(BoxTree, BuildingFromAListItUsesUpMakesTheSameTree) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<BoundingBox> scattered;
+    for (int i = 0; i < 3000; ++i) {
+        scattered.push_back(BoundingBox{{unit(random), unit(random), 5 * unit(random), 0.01, 0.02 * unit(random), 0}});
+    }
+    std::vector<BoundingBox> peeled;  // every split sets only the largest item apart
+    for (int i = 0; i < 400; ++i) peeled.push_back(BoundingBox{{std::pow(1.5, i), 0, 0, 0.5, 1, 1}});
+    std::vector<BoundingBox> coincident(300, BoundingBox{{0, 0, 0, 2, 2, 2}});  // every split declined
+    std::vector<BoundingBox> with_nan = scattered;
+    for (std::size_t i = 0; i < with_nan.size(); i += 37) with_nan[i].v[i % 6] = NAN;
+    for (const auto* items : {&scattered, &peeled, &coincident, &with_nan}) {
+        const BoundingBox box{{-1, -1, -1, 3, 3, 7}};
+        BoxTreeNode copied;
+        BoxTreeNode::build(copied, box, *items);
+        std::vector<BoundingBox> list = *items;
+        BoxTreeNode used_up;
+        BoxTreeNode::build(used_up, box, std::move(list));
+        EXPECT_TRUE(same_tree(copied, used_up)) << items->size();
+        EXPECT_TRUE(list.empty());
+    }
+}
+
 TEST(BoxTree, ABoxOfNothingOverlapsNothing) {
     const double inf = std::numeric_limits<double>::infinity();
     const double empty[6] = {inf, inf, inf, -inf, -inf, -inf};
@@ -135,8 +175,12 @@ TEST(BoxTree, AnswersAsTheItemsDoAtEveryPlacementAndNearTheTolerance) {
         double offset;  // added to every minimum
         double size;    // item extent scale
         double huge;    // extent of every 97th item (0: none)
+        double spread_z = 1.0;  // range of the z minima
     };
-    const std::vector<Case> cases = {{0.0, 0.01, 0.0}, {1e6, 0.01, 0.0}, {-3e7, 5.0, 0.0}, {0.0, 0.01, 1e20}};
+    // An infinite `huge` also gives every 101st item a NaN minimum on one axis.
+    const std::vector<Case> cases = {{0.0, 0.01, 0.0},       {1e6, 0.01, 0.0},        {-3e7, 5.0, 0.0},
+                                     {0.0, 0.01, 1e20},      {0.0, 0.01, INFINITY},   {0.0, 0.01, 0.0, 40.0},
+                                     {0.0, 0.01, 1e20, 40.0}, {0.0, 0.01, INFINITY, 40.0}};
     std::mt19937 random(7);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     for (const Case& c : cases) {
@@ -144,10 +188,11 @@ TEST(BoxTree, AnswersAsTheItemsDoAtEveryPlacementAndNearTheTolerance) {
         for (int i = 0; i < 700; ++i) {
             BoundingBox b;
             for (int k = 0; k < 3; ++k) {
-                b.v[k] = c.offset + unit(random);
+                b.v[k] = c.offset + (k == 2 ? c.spread_z : 1.0) * unit(random);
                 b.v[3 + k] = c.size * unit(random);
             }
             if (c.huge > 0.0 && i % 97 == 0) b.v[3] = c.huge;
+            if (std::isinf(c.huge) && i % 101 == 0) b.v[i % 3] = NAN;
             items.push_back(b);
         }
         double lo[3] = {INFINITY, INFINITY, INFINITY};
@@ -173,12 +218,15 @@ TEST(BoxTree, AnswersAsTheItemsDoAtEveryPlacementAndNearTheTolerance) {
         }
         queries.push_back({NAN, c.offset, c.offset, 1.0, 1.0, 1.0});
         queries.push_back({c.offset - 1e300, c.offset, c.offset, 2e300, 1.0, 1.0});
+        // The repeated queries of the prefilter go through the leaves' x orders.
+        const CSG::BoxTreeQuery ordered(root);
         int hits = 0;
         for (const auto& q : queries) {
             const bool scan = std::any_of(items.begin(), items.end(),
                                           [&](const BoundingBox& b) { return CSG::boxes_overlap(b.v, q.data()); });
             hits += scan ? 1 : 0;
             EXPECT_EQ(BoxTreeNode::overlaps(root, q.data()), scan) << c.offset << " " << q[0] << " " << q[1];
+            EXPECT_EQ(ordered.overlaps(q.data()), scan) << c.offset << " " << q[0] << " " << q[1];
         }
         EXPECT_GT(hits, 0);
         EXPECT_LT(hits, static_cast<int>(queries.size()));

@@ -2,8 +2,10 @@
 // the node pool's accounting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "csg/bsp_tree.h"
 #include "csg/csg_texts.h"
@@ -47,6 +49,60 @@ std::size_t count_nodes(INode& root) {
         if (x->back) INodeQueue::push(q, x->back);
     }
     return n;
+}
+
+TEST(NodeRows, HoldWhatAVectorWouldThroughEverySequenceOfChanges) {
+    // Each step: 'p' pushes one row, 'a' appends three, 'r' resizes to the value, 'c' copies, 'm' moves.
+    struct Step {
+        char op;
+        std::int32_t value;
+    };
+    const std::vector<std::vector<Step>> cases = {
+        {{'p', 7}},
+        {{'p', 7}, {'p', 8}},
+        {{'p', 7}, {'a', 20}, {'p', 9}},
+        {{'a', 1}, {'r', 1}, {'p', 5}, {'r', 0}, {'p', 6}},
+        {{'r', 1}, {'r', 5}, {'p', 3}, {'r', 2}, {'c', 0}, {'a', 4}},
+        {{'p', 1}, {'m', 0}, {'p', 2}, {'p', 3}, {'m', 0}, {'r', 1}, {'c', 0}},
+        {{'a', 10}, {'a', 13}, {'a', 16}, {'r', 12}, {'r', 1}, {'a', 2}},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        NodeRows rows;
+        std::vector<std::int32_t> expected;
+        for (const Step& step : cases[c]) {
+            switch (step.op) {
+                case 'p':
+                    rows.push_back(step.value);
+                    expected.push_back(step.value);
+                    break;
+                case 'a': {
+                    const std::int32_t three[] = {step.value, step.value + 1, step.value + 2};
+                    rows.append(three, three + 3);
+                    expected.insert(expected.end(), three, three + 3);
+                    break;
+                }
+                case 'r':
+                    rows.resize(static_cast<std::size_t>(step.value));
+                    expected.resize(static_cast<std::size_t>(step.value));
+                    break;
+                case 'c': {
+                    const NodeRows copy = rows;
+                    rows = copy;
+                    EXPECT_TRUE(copy == rows) << c;
+                    break;
+                }
+                case 'm': {
+                    NodeRows moved = std::move(rows);
+                    rows = std::move(moved);
+                    break;
+                }
+            }
+            ASSERT_EQ(rows.size(), expected.size()) << c << " " << step.op;
+            EXPECT_EQ(rows.empty(), expected.empty());
+            EXPECT_TRUE(std::equal(rows.begin(), rows.end(), expected.begin(), expected.end())) << c << " " << step.op;
+            for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[i], expected[i]);
+        }
+    }
 }
 
 TEST_F(TreeTest, ChainBuildMakesOneNodePerRowLinkedThroughBack) {
