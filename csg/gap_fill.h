@@ -7,6 +7,8 @@
 // its width.
 #pragma once
 
+#include <array>
+
 #include "csg/ibsp.h"
 
 struct MSH;
@@ -16,6 +18,10 @@ namespace CSG {
 // Width of the gaps a result may have filled, before scaling with the
 // operation's tolerance scale.
 inline constexpr double seam_fill_width = 1e-5;
+
+// Radii, as fractions of the fill width, of the welds tried on a filled
+// result whose written mesh would be open.
+inline constexpr std::array<double, 4> tip_weld_fractions = {1e-3, 1e-2, 1e-1, 1.0};
 
 // A check that a result mesh stays closed through the post-processing of the
 // files it is written to (which lies above the engine, and is wired in by
@@ -33,6 +39,11 @@ void set_written_mesh_check(WrittenMeshCheck check);
 // written mesh check, where one is wired, passes the mesh it converts to: a
 // thin result is kept only where its written mesh stays closed. Otherwise leaves the store unchanged and
 // returns false.
-bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance);
+// Where that filled store is refused and `volume_budget` is positive, the
+// filled store welded within each of tip_weld_fractions of `width` in turn
+// is tried the same way, kept only where it is closed at `tolerance` without
+// parts laid onto each other and the weld sweeps, and changes the volume by,
+// no more than `volume_budget`.
+bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance, double volume_budget = 0);
 
 }  // namespace CSG

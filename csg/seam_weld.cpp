@@ -47,7 +47,7 @@ std::int32_t corner_count(const IBSP& store, std::size_t row) {
     return store.index_arrays[row] != nullptr ? std::max(0, store.vertex_counts[row]) : 0;
 }
 
-IBSP weld_vertices(const IBSP& store, double radius) {
+IBSP weld_vertices(const IBSP& store, double radius, std::vector<std::int32_t>* joined) {
     const std::size_t vertex_rows = vertex_rows_of(store);
     const std::size_t rows = polygon_rows_of(store);
     const auto corners_of = [&](std::size_t r) { return corner_count(store, r); };
@@ -100,6 +100,7 @@ IBSP weld_vertices(const IBSP& store, double radius) {
         target[v] = nearest;
     }
 
+    if (joined != nullptr) *joined = target;
     // The rows with their corners moved, repeats dropped; rows left with
     // fewer than three corners go.
     IBSP moved = IBSP::copy(store);
@@ -157,6 +158,8 @@ Measure measure(const IBSP& store) {
 }
 
 }  // namespace
+
+double signed_volume(const IBSP& store) { return measure(store).volume; }
 
 bool layers_collapsed(const IBSP& store) {
     std::unordered_map<std::uint64_t, int> directed;

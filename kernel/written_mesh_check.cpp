@@ -10,6 +10,7 @@
 
 #include "core/util.h"
 #include "kernel/assembly_stages.h"
+#include "post/console_line.h"
 #include "post/merge_vertices.h"
 #include "post/resolve_t_junctions.h"
 
@@ -17,10 +18,14 @@ namespace DRIVER {
 
 bool stays_closed_when_written(const MSH& mesh) {
     const UTIL::ConsoleMute quiet;
+    // A stage that reports an unhandled case would print it when the mesh is
+    // written: such a mesh does not count as closed.
+    const std::int64_t reports = POST::unhandled_case_reports;
     MeshPair pair = optimise_by_mode(mesh);
     if (pair.size() != 2 || pair[1].T != 3 || pair[1].I.empty()) return false;
     POST::resolve_t_junctions(pair[0], pair[1]);
     POST::merge_vertices(pair[0], pair[1], true);
+    if (POST::unhandled_case_reports != reports) return false;
     const MSH& triangles = pair[1];
     // Vertices numbered by exact position; every directed edge between two
     // positions used once, and once the other way.
