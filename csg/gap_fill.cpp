@@ -216,9 +216,11 @@ bool closed_without_layers(const IBSP& store, double tolerance) {
 }
 
 // The compacted store with every open loop filled, when the loops are no
-// wider than `width` and the filled store is closed at `tolerance` without
-// parts laid onto each other; false otherwise.
-bool filled(const IBSP& store, double width, double tolerance, bool split, IBSP& out) {
+// wider than `width` (or, with `split`, split into triangles no higher than
+// `width`) and the filled store is closed at `tolerance` without parts laid
+// onto each other, its patches in the rows from `patches_from` on; false
+// otherwise.
+bool filled(const IBSP& store, double width, double tolerance, bool split, IBSP& out, std::size_t& patches_from) {
     IBSP patched = result_rows(store);
     std::vector<std::array<std::int32_t, 2>> open;
     if (patched.index_arrays.empty() || CSG::surface_boundary(patched, tolerance, &open) || open.empty()) return false;
@@ -237,6 +239,7 @@ bool filled(const IBSP& store, double width, double tolerance, bool split, IBSP&
         patches.emplace_back(static_cast<std::size_t>(loop.front()), std::move(pieces));
     }
     const std::vector<std::size_t> first = first_rows(patched);
+    const std::size_t start = CSG::polygon_rows_of(patched);
     for (const auto& [front, pieces] : patches) {
         for (const Loop& piece : pieces) {
             if (!add_patch(patched, piece, first[front])) return false;
@@ -244,6 +247,7 @@ bool filled(const IBSP& store, double width, double tolerance, bool split, IBSP&
     }
     if (!closed_without_layers(patched, tolerance)) return false;
     out = std::move(patched);
+    patches_from = start;
     return true;
 }
 
@@ -309,13 +313,14 @@ void set_written_mesh_check(WrittenMeshCheck check) { written_mesh_check = check
 
 bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance, double volume_budget) {
     IBSP patched;
+    std::size_t patches_from = 0;
     // Loops closed with one polygon each first, then split into thin
     // triangles: the first that fills, from the welded store or the store as
     // it is, and is kept.
     bool any = false;
     for (const bool split : {false, true}) {
-        if (!filled(weld_vertices(store, radius), width, tolerance, split, patched) &&
-            !filled(store, width, tolerance, split, patched))
+        if (!filled(weld_vertices(store, radius), width, tolerance, split, patched, patches_from) &&
+            !filled(store, width, tolerance, split, patched, patches_from))
             continue;
         if (keep_written(store, IBSP::copy(patched), radius)) return true;
         any = true;
@@ -324,17 +329,44 @@ bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance,
     // Where the filled result is refused, the points around the tip of a
     // sliver may lie so close together, in folds, that the written mesh
     // cannot place them consistently: the filled result is welded within
-    // growing radii up to the fill width, and kept from the first weld that
-    // stays closed, moves the surface by no more than the budget and passes.
+    // growing radii up to the fill width, first only where a weld joins a
+    // corner of a patch (moving least), then wholly, and kept from the first
+    // weld that moves something, stays closed, moves the surface by no more
+    // than the budget and passes.
     if (!(volume_budget > 0)) return false;
+    std::vector<char> on_patch(CSG::vertex_rows_of(patched), 0);
+    for (std::size_t r = patches_from; r < CSG::polygon_rows_of(patched); ++r) {
+        for (std::int32_t i = 0; i < CSG::corner_count(patched, r); ++i) {
+            const std::int32_t v = patched.index_arrays[r][i];
+            if (v >= 0 && static_cast<std::size_t>(v) < on_patch.size()) on_patch[static_cast<std::size_t>(v)] = 1;
+        }
+    }
+    const auto patch_join = [&](std::size_t v, std::int32_t to) {
+        return on_patch[v] != 0 ||
+               (static_cast<std::size_t>(to) < on_patch.size() && on_patch[static_cast<std::size_t>(to)] != 0);
+    };
     const double before = signed_volume(patched);
-    for (const double fraction : tip_weld_fractions) {
-        std::vector<std::int32_t> joined;
-        IBSP welded = weld_vertices(patched, fraction * width, &joined);
-        if (!closed_without_layers(welded, tolerance) || !(weld_sweep(patched, joined) <= volume_budget) ||
-            !(std::fabs(signed_volume(welded) - before) <= volume_budget))
-            continue;
-        if (keep_written(store, std::move(welded), radius)) return true;
+    for (const bool local : {true, false}) {
+        for (const double fraction : tip_weld_fractions) {
+            std::vector<std::int32_t> joined;
+            IBSP welded = weld_vertices(patched, fraction * width, &joined);
+            bool moves = false;
+            for (std::size_t v = 0; v < joined.size() && v < on_patch.size(); ++v) {
+                const std::int32_t to = joined[v];
+                if (to < 0 || to == static_cast<std::int32_t>(v)) continue;
+                if (local && !patch_join(v, to)) {
+                    joined[v] = static_cast<std::int32_t>(v);
+                } else {
+                    moves = true;
+                }
+            }
+            if (!moves) continue;
+            if (local) welded = join_vertices(patched, joined);
+            if (!closed_without_layers(welded, tolerance) || !(weld_sweep(patched, joined) <= volume_budget) ||
+                !(std::fabs(signed_volume(welded) - before) <= volume_budget))
+                continue;
+            if (keep_written(store, std::move(welded), radius)) return true;
+        }
     }
     return false;
 }

@@ -31,6 +31,11 @@ inline constexpr double seam_weld_radius = 1e-9;
 // row it was welded onto (itself where kept, -1 where unused).
 IBSP weld_vertices(const IBSP& store, double radius, std::vector<std::int32_t>* joined = nullptr);
 
+// The store with every vertex row v that `joined` lists (joined[v] >= 0)
+// replaced by the row joined[v], which must list itself or nothing, and
+// compacted as weld_vertices compacts it.
+IBSP join_vertices(const IBSP& store, const std::vector<std::int32_t>& joined);
+
 // Moves every vertex of a result store lying within `radius` of the inside of
 // an edge (more than `radius` from its ends) onto the nearest such edge.
 void snap_to_edges(IBSP& store, double radius);

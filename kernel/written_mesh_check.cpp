@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -26,6 +27,20 @@ bool stays_closed_when_written(const MSH& mesh) {
     POST::resolve_t_junctions(pair[0], pair[1]);
     POST::merge_vertices(pair[0], pair[1], true);
     if (POST::unhandled_case_reports != reports) return false;
+    // The stages keep the volume but for roundings: one that moved the
+    // surface by more (a thousandth of a nanometre over the whole surface of
+    // a unit mesh) made it another solid.
+    double extent = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        double low = 0, high = 0;
+        for (std::size_t v = k; v < mesh.V.size(); v += 3) {
+            low = v == k ? mesh.V[v] : std::min(low, mesh.V[v]);
+            high = v == k ? mesh.V[v] : std::max(high, mesh.V[v]);
+        }
+        extent = std::max(extent, high - low);
+    }
+    const double volume_tolerance = 1e-12 * MSH::surface_area(mesh) * extent;
+    if (!(std::fabs(MSH::volume(pair[1]) - MSH::volume(mesh)) <= volume_tolerance)) return false;
     const MSH& triangles = pair[1];
     // Vertices numbered by exact position; every directed edge between two
     // positions used once, and once the other way.

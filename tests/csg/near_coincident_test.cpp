@@ -344,11 +344,11 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (105 of 639; 18 of 99 in the sanitizer build, which runs fewer cases):
+// (94 of 639; 17 of 99 in the sanitizer build, which runs fewer cases):
 // those whose copy is turned or moved so far that snapping it would change
 // the results by more than a rounding, and whose gaps are too wide to fill,
 // even split into thin triangles, or would be written open.
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 105 : 18;
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 94 : 17;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
