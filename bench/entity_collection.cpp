@@ -51,11 +51,11 @@ void BM_CollectionOverLiveEntities(benchmark::State& state) {
         } else {
             store.maps.push_back(MAP{});
             for (std::size_t i = 0; i < values.size(); ++i) {
-                MAP::append_entry(store.maps.back().entries, "k" + std::to_string(i), values[i]);
+                MAP::append_entry(store.maps.back().entries, std::string("k").append(std::to_string(i)), values[i]);
             }
             holder = CORE::make_entity(&root, ET::MAP, &store.maps.back());
         }
-        root.variables.push_back(Variable{"v" + std::to_string(v), holder});
+        root.variables.push_back(Variable{std::string("v").append(std::to_string(v)), holder});
     }
     const std::int64_t live = static_cast<std::int64_t>(store.entities.size());
     for (auto _ : state) {

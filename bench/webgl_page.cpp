@@ -27,7 +27,7 @@ const Mesh& sphere() {
         Mesh m;
         const int segments = 1000, rings = 501;
         const double pi = 3.141592653589793;
-        m.vertices.insert(m.vertices.end(), {0, 0, 1});
+        m.vertices = {0, 0, 1};
         for (int r = 1; r < rings; ++r) {
             const double t = pi * r / rings;
             for (int s = 0; s < segments; ++s) {

@@ -234,13 +234,21 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
         if (held == spines.end() && use_build_spines && n->pending_count >= spine_length) {
             auto fresh_spine = std::make_unique<CSG::PendingSpine>();
             fresh_spine->start(store, n->pending, n->pending_count);
+            if (use_build_reach) fresh_spine->defer_outside(reach);
             held = spines.emplace(n, std::move(fresh_spine)).first;
         }
         if (held != spines.end()) {
             std::unique_ptr<CSG::PendingSpine> spine = std::move(held->second);
             spines.erase(held);
             const std::int32_t own = n->pending != nullptr ? n->pending_count : 0;
-            const std::int32_t head = spine->first_position();
+            const std::int32_t head = spine->first_position(store);
+            if (head < 0) {
+                // Every row left the list once its deferred cuts were applied.
+                if (own > 0) CSG::release_index_block(n->pending, own);
+                n->pending = nullptr;
+                n->pending_count = 0;
+                continue;
+            }
             bool fresh = false;
             if (n->plane_set == 0) {
                 take_plane(*n, store, spine->row_at(head));

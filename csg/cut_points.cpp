@@ -80,8 +80,11 @@ namespace CSG {
 
 void forget_cut_points() { grid = CutPointGrid{}; }
 
+std::int64_t cut_point_lookups = 0;
+
 std::int32_t find_cut_point(const IBSP& store, std::int32_t p, std::int32_t q, double nx, double ny, double nz,
                             double d, double t, double tolerance) {
+    ++cut_point_lookups;
     bring_up_to_date(store);
     const double* P = store.positions.data() + 3 * static_cast<std::size_t>(p);
     const double* Q = store.positions.data() + 3 * static_cast<std::size_t>(q);

@@ -27,4 +27,9 @@ std::int32_t find_cut_point(const IBSP& store, std::int32_t p, std::int32_t q, d
 // Forgets the index of the store's vertices (called when an operation starts).
 void forget_cut_points();
 
+// Lookups made by find_cut_point since the program started: an operation
+// whose answer may depend on which vertices a store held when it cut can
+// tell whether any such lookup happened.
+extern std::int64_t cut_point_lookups;
+
 }  // namespace CSG

@@ -9,11 +9,13 @@
 #include "core/util.h"
 #include "csg/bsp_tree.h"
 #include "csg/closed_surface.h"
+#include "csg/cut_points.h"
 #include "csg/csg_texts.h"
 #include "csg/engine_settings.h"
 #include "csg/gap_fill.h"
 #include "csg/ibsp.h"
 #include "csg/operand_snap.h"
+#include "csg/pending_spine.h"
 #include "csg/placement.h"
 #include "csg/seam_weld.h"
 #include "csg/work_state.h"
@@ -93,6 +95,9 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                                    static_cast<std::int64_t>(store_b.index_arrays.size()));
     CSG::reserve_node_pool(static_cast<std::int32_t>(std::min<std::int64_t>(hint, INT32_MAX)));
 
+    const std::int64_t deferred_before = CSG::deferred_cuts;
+    CSG::lookups_at_first_deferral = -1;
+    bool cut_again = false;
     MSH holder;
     bool snap_retry = false;
     // The open result, kept for filling when the snapped retry fails too.
@@ -118,13 +123,22 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         // before the result is checked and converted.
         current_store.reset();
         CSG::free_node_pool();
+        // Deferred cuts make the corners of the cuts they apply later, and
+        // never those of rows that leave before: a cut that looked for a
+        // corner already on its edge after the first deferred cut may have
+        // found another one. Such an operation is run again with every cut
+        // made in place.
+        cut_again = csg_abort_flag == 0 && CSG::deferred_cuts != deferred_before &&
+                    CSG::cut_point_lookups != CSG::lookups_at_first_deferral;
         // An open result of closed operands whose seams close when welded
         // within a hundred plane tolerances is kept so; otherwise it is tried again with the second operand
         // snapped onto the first, and then with its sliver gaps filled.
         const double weld_radius = CSG::seam_weld_radius * CSG::tolerance_scale;
         const double closure_tolerance = 1e-11 * CSG::tolerance_scale;
-        if (csg_abort_flag == 0 && !closed_change && unsound_result(result, first, second) &&
-            !CSG::close_by_welding(result, weld_radius, closure_tolerance)) {
+        if (cut_again) {
+            // Run again below.
+        } else if (csg_abort_flag == 0 && !closed_change && unsound_result(result, first, second) &&
+                   !CSG::close_by_welding(result, weld_radius, closure_tolerance)) {
             // Tried again on the snapped operand below, then with its sliver
             // gaps filled; reported as an operation the engine abandoned, with
             // an empty result, where both fail.
@@ -160,6 +174,13 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     }
     IBSP::destroy(store_a);
     IBSP::destroy(store_b);
+    if (cut_again) {
+        const bool deferring = CSG::defer_far_cuts;
+        CSG::defer_far_cuts = false;
+        holder = run_frame(op, a, b, status);
+        CSG::defer_far_cuts = deferring;
+        return holder;
+    }
     if (snap_retry) {
         const auto attempt = [&](const MSH& snapped, MSH& result) {
             CSG::SnapAttempt outcome = CSG::SnapAttempt::Kept;

@@ -6,13 +6,21 @@
 #include <cmath>
 #include <limits>
 
+#include "csg/cut_points.h"
 #include "csg/ibsp.h"
 
 namespace CSG {
 
+bool defer_far_cuts = true;
+std::int64_t deferred_cuts = 0;
+std::int64_t lookups_at_first_deferral = -1;
+
 namespace {
 
 constexpr std::int32_t leaf_size = 8;
+// Spines of fewer rows cut in place: deferring saves little there, and an
+// operation that defers and then looks up a shared cut point runs twice.
+constexpr std::size_t deferring_rows = 4096;
 // Relative margin of the boxes and of the side test. The corners' own side
 // values are rounded to far less (a few units in the last place of the
 // coordinates), and pieces of a row lie within its box up to that rounding:
@@ -56,6 +64,12 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
     boxes_.assign(6 * m, 0.0);
     alive_ = static_cast<std::int32_t>(m);
     head_ = 0;
+    noted_.clear();
+    links_.clear();
+    first_link_.assign(m, -1);
+    last_link_.assign(m, -1);
+    far_.assign(m, 0);
+    deferring_ = false;
     constexpr double inf = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < m; ++i) {
         const auto r = static_cast<std::size_t>(rows_[i]);
@@ -216,9 +230,76 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
     for (std::size_t i = 0; i < m; ++i) to_centre_form(boxes_.data() + 6 * i);
 }
 
-std::int32_t PendingSpine::first_position() {
-    while (dead_[static_cast<std::size_t>(head_)] != 0) ++head_;
-    return head_;
+void PendingSpine::defer_outside(const double* reach) {
+    deferring_ = false;
+    if (reach == nullptr || !defer_far_cuts || rows_.size() < deferring_rows) return;
+    // Boxes in centre form, with their margin; rows without a finite box
+    // (NaN centres) are never far.
+    for (std::size_t i = 0; i < far_.size(); ++i) {
+        const double* box = boxes_.data() + 6 * i;
+        bool far = false;
+        for (int a = 0; a < 3; ++a) far = far || box[a] + box[3 + a] < reach[a] || box[a] - box[3 + a] > reach[3 + a];
+        far_[i] = far ? 1 : 0;
+        deferring_ = deferring_ || far;
+    }
+}
+
+std::int32_t PendingSpine::first_position(IBSP& store) {
+    while (alive_ > 0) {
+        while (dead_[static_cast<std::size_t>(head_)] != 0) ++head_;
+        if (catch_up(store, head_)) return head_;
+    }
+    return -1;
+}
+
+void PendingSpine::defer(std::int32_t position, const double* plane, bool front) {
+    if (!noted_this_sort_) {
+        noted_.push_back({{plane[0], plane[1], plane[2], plane[3]}, front});
+        noted_this_sort_ = true;
+    }
+    const auto link = static_cast<std::int32_t>(links_.size());
+    links_.push_back({static_cast<std::int32_t>(noted_.size()) - 1, -1});
+    const auto p = static_cast<std::size_t>(position);
+    if (last_link_[p] >= 0) {
+        links_[static_cast<std::size_t>(last_link_[p])].next = link;
+    } else {
+        first_link_[p] = link;
+    }
+    last_link_[p] = link;
+    if (lookups_at_first_deferral < 0) lookups_at_first_deferral = cut_point_lookups;
+    ++deferred_cuts;
+}
+
+bool PendingSpine::catch_up(IBSP& store, std::int32_t position) {
+    const auto p = static_cast<std::size_t>(position);
+    std::int32_t link = first_link_[p];
+    if (link < 0) return dead_[p] == 0;
+    first_link_[p] = -1;
+    last_link_[p] = -1;
+    if (dead_[p] != 0) return false;
+    // Each noted plane cuts the row as the sort that noted it would have:
+    // only the piece of the side it kept is made; a row wholly on the other
+    // side or on the plane has nothing left in the list.
+    std::int32_t row = rows_[p];
+    IntegerList::size_for(replay_front_, 2);
+    IntegerList::size_for(replay_back_, 2);
+    IntegerList::size_for(replay_coplanar_, 2);
+    for (; link >= 0; link = links_[static_cast<std::size_t>(link)].next) {
+        const NotedPlane& noted = noted_[static_cast<std::size_t>(links_[static_cast<std::size_t>(link)].plane)];
+        replay_front_.count = 0;
+        replay_back_.count = 0;
+        replay_coplanar_.count = 0;
+        IBSP::split_polygon(row, replay_coplanar_, replay_coplanar_, replay_front_, replay_back_, store, noted.plane[0],
+                            noted.plane[1], noted.plane[2], noted.plane[3], noted.front, !noted.front);
+        const IntegerList& kept = noted.front ? replay_front_ : replay_back_;
+        if (kept.count == 0) {
+            remove(position);
+            return false;
+        }
+        row = kept.items[0];
+    }
+    rows_[p] = row;
+    return true;
 }
 
 void PendingSpine::remove(std::int32_t position) {
@@ -278,6 +359,9 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
                                       std::int32_t least, bool front_wanted, bool back_wanted) {
     front_rows.clear();
     back_rows.clear();
+    noted_this_sort_ = false;
+    // Rows far outside the reach are not cut where only one side is wanted.
+    const bool defer_here = deferring_ && front_wanted != back_wanted;
     // Side of a box: -1 wholly behind the band, +1 wholly in front, 0 meets it
     // (or unknown, with NaN values).
     const auto side = [&](const double* lo, const double* hi) { return box_side(lo, hi, plane, epsilon); };
@@ -341,12 +425,20 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
     IntegerList::size_for(f, 2);
     IntegerList::size_for(b, 2);
     for (std::size_t k = 0; k < band.size(); ++k) {
+        const auto position = static_cast<std::size_t>(band[k]);
+        if (defer_here && far_[position] != 0) {
+            // Counted with the wanted side until its cuts are applied.
+            defer(band[k], plane, front_wanted);
+            (front_wanted ? front_piece : back_piece)[k] = rows_[position];
+            ++(front_wanted ? front_total : back_total);
+            continue;
+        }
+        if (first_link_[position] >= 0 && !catch_up(store, band[k])) continue;
         f.count = 0;
         b.count = 0;
         // The piece of a side nobody wants is never used: only its count is.
-        const bool spanning =
-            IBSP::split_polygon(rows_[static_cast<std::size_t>(band[k])], coplanar, coplanar, f, b, store, plane[0],
-                                plane[1], plane[2], plane[3], front_wanted, back_wanted) != 0;
+        const bool spanning = IBSP::split_polygon(rows_[position], coplanar, coplanar, f, b, store, plane[0], plane[1],
+                                                  plane[2], plane[3], front_wanted, back_wanted) != 0;
         if (f.count > 0) front_piece[k] = f.items[0];
         if (b.count > 0) back_piece[k] = b.items[0];
         if (f.count > 0 || (spanning && !front_wanted)) ++front_total;
@@ -375,7 +467,13 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
         for (const std::int32_t position : positions) {
             while (k < band.size() && band[k] < position) ++k;
             const bool in_band = k < band.size() && band[k] == position;
-            out.push_back(in_band ? piece[k] : rows_[static_cast<std::size_t>(position)]);
+            std::int32_t row = in_band ? piece[k] : rows_[static_cast<std::size_t>(position)];
+            if (first_link_[static_cast<std::size_t>(position)] >= 0) {
+                // Leaves the spine: its deferred cuts are applied now.
+                if (!catch_up(store, position)) continue;
+                row = rows_[static_cast<std::size_t>(position)];
+            }
+            out.push_back(row);
             if (kept != Kept::None && !in_band) remove(position);
         }
     };
@@ -409,6 +507,10 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
                 remove(band[k]);
             }
         }
+        // The list goes on with its first row cut up to date; a list whose
+        // deferred rows all turn out to have left it goes on nowhere.
+        if (alive_ > 0) first_position(store);
+        if (alive_ == 0) kept = Kept::None;
     }
     return kept;
 }

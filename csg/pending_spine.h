@@ -6,6 +6,16 @@
 // hierarchy over its rows; a sort tests and cuts only the rows whose box meets
 // the plane and moves the smaller side out, so the tree is exactly the one of
 // the plain build while each node costs about its smaller side.
+//
+// A build that knows the box its walks stay in (its reach) lets the spine
+// defer cuts: where a sort wants only one side, a row that meets the plane
+// but lies wholly outside the reach is not cut then; the plane is noted
+// against it, and the noted planes are applied, in order and as the sort
+// would have, when the row is needed (it becomes the first row of a node or
+// leaves the spine for a list). A row that a later plane puts wholly on the
+// side nobody wants leaves without ever being cut. The rows a node receives
+// and the tree are the same; only the new corners and pieces of rows that
+// are never needed are not made, and those that are come later.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +32,16 @@ public:
     // Takes the `count` rows (in order) of one node's pending list.
     void start(const IBSP& store, const std::int32_t* rows, std::int32_t count);
 
+    // Lets sorts defer the cuts of rows whose box lies wholly outside `reach`
+    // (lo x, y, z, hi x, y, z); called after start.
+    void defer_outside(const double* reach);
+
+    // Rows in the list; rows with deferred cuts count until they are found
+    // to have left it.
     std::int32_t alive() const { return alive_; }
-    // Position of the first row still in the list (alive() must be above 0).
-    std::int32_t first_position();
+    // Position of the first row still in the list, its deferred cuts applied
+    // (alive() must be above 0; -1 when no row is left after all).
+    std::int32_t first_position(IBSP& store);
     std::int32_t row_at(std::int32_t position) const { return rows_[static_cast<std::size_t>(position)]; }
     // A piece of the row at `position` takes its place (it lies within the row's box).
     void replace(std::int32_t position, std::int32_t row) { rows_[static_cast<std::size_t>(position)] = row; }
@@ -59,6 +76,12 @@ private:
         std::int32_t alive = 0;
     };
 
+    // Applies the deferred cuts of the row at `position`; false (and the
+    // row leaves the list) when nothing of it is left on the sides kept.
+    bool catch_up(IBSP& store, std::int32_t position);
+    // Notes the plane of the running sort against the row at `position`.
+    void defer(std::int32_t position, const double* plane, bool front);
+
     // Alive positions below BVH node `node`, appended to `out`.
     void collect(std::int32_t node, std::vector<std::int32_t>& out);
     // Removes every position below BVH node `node`.
@@ -66,11 +89,11 @@ private:
 
     std::vector<std::int32_t> rows_;
     std::vector<std::uint8_t> dead_;
-    std::vector<double> boxes_;        // per position, with a margin: lo, hi while built, then centre, half
-    std::vector<std::int32_t> order_;  // positions in leaf order
+    std::vector<double> boxes_;          // per position, with a margin: lo, hi while built, then centre, half
+    std::vector<std::int32_t> order_;    // positions in leaf order
     std::vector<std::uint32_t> codes_;   // Morton code of each position's box centre
     std::vector<std::int32_t> scratch_;  // radix sort buffer
-    std::vector<std::int32_t> leaf_;   // leaf node of each position
+    std::vector<std::int32_t> leaf_;     // leaf node of each position
     std::vector<Node> nodes_;
     // Scratch of sort, collect and remove_below, kept from call to call: a
     // node's sort costs its band and the boxes it tests, not fresh storage.
@@ -85,6 +108,37 @@ private:
     std::vector<std::int32_t> positions_;
     std::int32_t alive_ = 0;
     std::int32_t head_ = 0;
+
+    // Deferred cuts: the planes noted by sorts (with the side they kept),
+    // and per position a chain of links into them, oldest first.
+    struct NotedPlane {
+        double plane[4];
+        bool front;
+    };
+    struct Link {
+        std::int32_t plane;
+        std::int32_t next;
+    };
+    std::vector<NotedPlane> noted_;
+    std::vector<Link> links_;
+    std::vector<std::int32_t> first_link_;  // per position, -1 when none
+    std::vector<std::int32_t> last_link_;
+    std::vector<std::uint8_t> far_;  // per position: box wholly outside the reach
+    IntegerList replay_front_;
+    IntegerList replay_back_;
+    IntegerList replay_coplanar_;
+    bool deferring_ = false;
+    bool noted_this_sort_ = false;
 };
+
+// Whether spines defer cuts (on by default); an operation run again without
+// deferred cuts turns it off for that run.
+extern bool defer_far_cuts;
+// Cuts deferred since the program started.
+extern std::int64_t deferred_cuts;
+// The count of shared cut point lookups when the operation deferred its
+// first cut: -1 before (an operation sets it so when it starts). Lookups
+// made before then found what cuts made in place would have left.
+extern std::int64_t lookups_at_first_deferral;
 
 }  // namespace CSG

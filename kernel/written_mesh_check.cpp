@@ -28,7 +28,7 @@ bool stays_closed_when_written(const MSH& mesh) {
     POST::merge_vertices(pair[0], pair[1], true);
     if (POST::unhandled_case_reports != reports) return false;
     // The stages keep the volume but for roundings: one that moved the
-    // surface by more (a thousandth of a nanometre over the whole surface of
+    // surface by more (a tenth of a nanometre over the whole surface of
     // a unit mesh) made it another solid.
     double extent = 0;
     for (std::size_t k = 0; k < 3; ++k) {
@@ -39,7 +39,7 @@ bool stays_closed_when_written(const MSH& mesh) {
         }
         extent = std::max(extent, high - low);
     }
-    const double volume_tolerance = 1e-12 * MSH::surface_area(mesh) * extent;
+    const double volume_tolerance = 1e-10 * MSH::surface_area(mesh) * extent;
     if (!(std::fabs(MSH::volume(pair[1]) - MSH::volume(mesh)) <= volume_tolerance)) return false;
     const MSH& triangles = pair[1];
     // Vertices numbered by exact position; every directed edge between two

@@ -135,8 +135,13 @@ MSH optimised_set(MSH planar_set) {
     // A merge whose rectification failed would hand on polygons that do
     // not cover the set: its unmerged pieces, triangulated, are kept instead.
     // So would a merge that needed repair and whose triangles no longer
-    // cover what the pieces cover (a face dropped as folded).
-    if (planar_set_rectify_failed || (planar_set_retry && accepted(work) && !covers_the_pieces(planar_set, work))) {
+    // cover what the pieces cover (a face dropped as folded), and a merge
+    // that leaves outlines from which no triangle comes (the set would be
+    // dropped whole, leaving its neighbours open). A set without outlines
+    // (every edge used twice) still contributes nothing.
+    const bool outlines_without_triangles = !work.V.empty() && work.triangles.empty();
+    if (planar_set_rectify_failed || outlines_without_triangles ||
+        (planar_set_retry && accepted(work) && !covers_the_pieces(planar_set, work))) {
         MSH pieces = unmerged_pieces(planar_set);
         if (accepted(pieces)) work = std::move(pieces);
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "csg/placement.h"
+#include "post/folded_seams.h"
 #include "post/merge_vertices.h"
 #include "post/on_edge.h"
 #include "post/t_junction_splitters.h"
@@ -573,6 +574,8 @@ void resolve_in_place(MSH& polygons, MSH& triangles) {
     const IndexList triangle_seams = open_only_in_triangles(r.B.I, open_edges);
     if (open_edges.empty() && triangle_seams.empty()) {
         print_line(TJ_TEXT::nothing_to_do);
+        // Closed by index, the triangles may still not pair up by position where a seam folds.
+        repair_folded_seams(triangles.I, triangles.triangle_faces, triangles.V);
         return;
     }
     // The ends of those edges take part like the polygons' open corners; the
@@ -599,6 +602,7 @@ void resolve_in_place(MSH& polygons, MSH& triangles) {
     IndexList faces = r.rebuild_polygon_faces();
 
     triangles.V.insert(triangles.V.end(), r.new_points.begin(), r.new_points.end());
+    repair_folded_seams(r.new_triangles, r.new_sources, triangles.V);
     triangles.N.insert(triangles.N.end(), r.new_normals.begin(), r.new_normals.end());
     triangles.C.insert(triangles.C.end(), r.new_colours.begin(), r.new_colours.end());
     triangles.I = std::move(r.new_triangles);

@@ -23,6 +23,7 @@ using CSGTEST::cylinder;
 using CSGTEST::sausage;
 using CSGTEST::sphere;
 using CSGTEST::torus;
+using CSGTEST::turned;
 
 class BuildReach : public testing::Test {
 protected:
@@ -33,19 +34,6 @@ protected:
         csg_abort_flag = 0;
     }
 };
-
-MSH turned(MSH m, double degrees) {
-    const double a = degrees * 3.14159265358979323846 / 180.0;
-    const double c = std::cos(a);
-    const double s = std::sin(a);
-    for (std::size_t i = 0; i + 2 < m.V.size(); i += 3) {
-        const double y = m.V[i + 1];
-        const double z = m.V[i + 2];
-        m.V[i + 1] = c * y - s * z;
-        m.V[i + 2] = s * y + c * z;
-    }
-    return m;
-}
 
 TEST_F(BuildReach, BooleansGiveTheResultsOfTheFullTrees) {
     struct Pair {

@@ -125,6 +125,20 @@ inline void translate(MSH& m, double dx, double dy, double dz) {
     }
 }
 
+// The mesh turned about the x axis by `degrees`.
+inline MSH turned(MSH m, double degrees) {
+    const double a = degrees * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(a);
+    const double s = std::sin(a);
+    for (std::size_t i = 0; i + 2 < m.V.size(); i += 3) {
+        const double y = m.V[i + 1];
+        const double z = m.V[i + 2];
+        m.V[i + 1] = c * y - s * z;
+        m.V[i + 2] = s * y + c * z;
+    }
+    return m;
+}
+
 using TESTSUPPORT::faces_of;
 
 // Signed volume (positive for an outward closed surface), fans from each face's first corner.

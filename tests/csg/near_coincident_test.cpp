@@ -344,11 +344,11 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (94 of 639; 17 of 99 in the sanitizer build, which runs fewer cases):
+// (52 of 639; 14 of 99 in the sanitizer build, which runs fewer cases):
 // those whose copy is turned or moved so far that snapping it would change
 // the results by more than a rounding, and whose gaps are too wide to fill,
 // even split into thin triangles, or would be written open.
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 94 : 17;
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 52 : 14;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
@@ -401,6 +401,37 @@ TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     EXPECT_LE(refused, refused_ceiling) << refused << " of " << cases.size() << " operations refused";
 }
 
+// Union, difference and intersection of the operands of each head: none
+// refused (and, with `all_written`, every result written), each sound, and
+// the three consistent with each other.
+void expect_none_refused(const std::vector<std::string>& heads, const std::string& prefix, const fs::path& dir,
+                         bool all_written) {
+    std::vector<Boolean> cases;
+    for (std::size_t h = 0; h < heads.size(); ++h) {
+        for (const char op : {'+', '-', '&'}) {
+            const char* suffix = op == '+' ? "u" : (op == '-' ? "d" : "i");
+            cases.push_back({prefix + std::to_string(h) + suffix, heads[h] + "return p0 " + op + " p1;\n", op});
+        }
+    }
+    const std::vector<Outcome> outcomes = run_all(cases, dir);
+    ASSERT_EQ(outcomes.size(), cases.size());
+    EXPECT_FALSE(reports_unhandled_case(outcomes.front().output));
+    for (std::size_t i = 0; i + 2 < cases.size(); i += 3) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_FALSE(outcomes[i + k].refused) << cases[i + k].name << "\n" << cases[i + k].text;
+            if (all_written) {
+                EXPECT_TRUE(outcomes[i + k].result.written) << cases[i + k].name;
+            }
+            expect_sound(cases[i + k], outcomes[i + k], 1e-9);
+        }
+        const Outcome& u = outcomes[i];
+        const Outcome& d = outcomes[i + 1];
+        const Outcome& n = outcomes[i + 2];
+        EXPECT_NEAR(u.result.volume + n.result.volume, u.a.volume + u.b.volume, 1e-9) << cases[i].text;
+        EXPECT_NEAR(d.result.volume + n.result.volume, u.a.volume, 1e-9) << cases[i].text;
+    }
+}
+
 // Turned and moved copies whose seams the two operands place a little more
 // than the plane tolerance apart: welded within the seam radius they close,
 // so all three operations are written (a difference whose layers the weld
@@ -417,27 +448,7 @@ TEST(NearCoincidentBooleans, TurnedCopiesWithSeamsApartAreWelded) {
         // is kept (1.6e-9), not emptied.
         "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.TX(-2.0358441096808313e-09);\n",
     };
-    std::vector<Boolean> cases;
-    for (std::size_t h = 0; h < heads.size(); ++h) {
-        for (const char op : {'+', '-', '&'}) {
-            const char* suffix = op == '+' ? "u" : (op == '-' ? "d" : "i");
-            cases.push_back({"welded" + std::to_string(h) + suffix, heads[h] + "return p0 " + op + " p1;\n", op});
-        }
-    }
-    const std::vector<Outcome> outcomes = run_all(cases, scratch.path());
-    ASSERT_EQ(outcomes.size(), cases.size());
-    EXPECT_FALSE(reports_unhandled_case(outcomes.front().output));
-    for (std::size_t i = 0; i + 2 < cases.size(); i += 3) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            EXPECT_FALSE(outcomes[i + k].refused) << cases[i + k].name << "\n" << cases[i + k].text;
-            expect_sound(cases[i + k], outcomes[i + k], 1e-9);
-        }
-        const Outcome& u = outcomes[i];
-        const Outcome& d = outcomes[i + 1];
-        const Outcome& n = outcomes[i + 2];
-        EXPECT_NEAR(u.result.volume + n.result.volume, u.a.volume + u.b.volume, 1e-9) << cases[i].text;
-        EXPECT_NEAR(d.result.volume + n.result.volume, u.a.volume, 1e-9) << cases[i].text;
-    }
+    expect_none_refused(heads, "welded", scratch.path(), false);
 }
 
 // Cylinders turned about an axis across their caps: both caps and two nearly
@@ -509,6 +520,26 @@ TEST(NearCoincidentBooleans, FilledSliversOnAFacetAreWrittenClosed) {
         expect_sound(cases[i], outcomes[i], 1e-9);
         EXPECT_NEAR(outcomes[i].result.volume, outcomes[i].a.volume, 1e-6) << cases[i].name;
     }
+}
+
+// Spheres turned by 2e-5 to 5e-4 degrees: the triangles of their results once
+// left zero-area triangles folded onto a side, pairs of triangles turned
+// against each other, holes a hair's breadth across and a planar set without
+// triangles along the seam, so that the results were refused. All three operations are written closed,
+// sound and consistent with each other.
+TEST(NearCoincidentBooleans, TurnedSpheresWithFoldedSeamsAreWritten) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::vector<std::string> heads = {
+        "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(-0.00020471445763679081);\n",
+        "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RZ(-0.000247345505527787);\n",
+        "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(-3.1136890861774576e-05);\n",
+        "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RX(0.00053329775980464494);\n",
+        // A planar set whose merged outlines gave no triangle, and a side
+        // 9e-8 long used twice each way.
+        "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(-2.3705890963382286e-05);\n",
+    };
+    expect_none_refused(heads, "folded", scratch.path(), true);
 }
 
 }  // namespace
