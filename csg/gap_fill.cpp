@@ -137,32 +137,171 @@ bool add_patch(IBSP& store, const Loop& loop, std::size_t like) {
     return true;
 }
 
+// Longest loop split into triangles: the split searches all pairs of points.
+constexpr std::size_t split_loop_limit = 256;
+
+// The loop split into triangles, each along the shortest diagonal between two
+// of its points that do not follow each other (a point the loop passes twice
+// first, so that a loop folding through a point comes apart there), when
+// every triangle is no higher than `width` over its longest side: a gap that
+// bends along the seam, or folds, is a hair's breadth across although the
+// line through its ends is far from its middle. False where a triangle is
+// higher or the loop is longer than split_loop_limit.
+bool thin_triangles(const IBSP& store, const Loop& loop, double width, std::vector<Loop>& triangles) {
+    if (loop.size() < 3 || loop.size() > split_loop_limit) return false;
+    const auto at = [&](std::int32_t v) { return store.positions.data() + 3 * static_cast<std::size_t>(v); };
+    const auto distance = [&](std::int32_t v, std::int32_t w) {
+        const double* p = at(v);
+        const double* q = at(w);
+        return std::hypot(q[0] - p[0], q[1] - p[1], q[2] - p[2]);
+    };
+    std::vector<Loop> pending = {loop};
+    while (!pending.empty()) {
+        const Loop piece = std::move(pending.back());
+        pending.pop_back();
+        const std::size_t n = piece.size();
+        if (n < 3) return false;
+        if (n == 3) {
+            const double* a = at(piece[0]);
+            const double* b = at(piece[1]);
+            const double* c = at(piece[2]);
+            const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
+            const double wx = c[0] - a[0], wy = c[1] - a[1], wz = c[2] - a[2];
+            const double twice_area = std::hypot(uy * wz - uz * wy, uz * wx - ux * wz, ux * wy - uy * wx);
+            const double longest =
+                std::max({distance(piece[0], piece[1]), distance(piece[1], piece[2]), distance(piece[2], piece[0])});
+            if (!(longest > 0) || !(twice_area <= width * longest)) return false;
+            triangles.push_back(piece);
+            continue;
+        }
+        std::size_t best_i = 0, best_j = 0;
+        double best = -1;
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t j = i + 2; j < n; ++j) {
+                if (i == 0 && j == n - 1) continue;
+                const double d = piece[i] == piece[j] ? 0.0 : distance(piece[i], piece[j]);
+                if (best < 0 || d < best) {
+                    best = d;
+                    best_i = i;
+                    best_j = j;
+                }
+            }
+        }
+        // A point passed twice splits the loop into the two loops through it;
+        // a diagonal into the two loops sharing it.
+        const bool same = piece[best_i] == piece[best_j];
+        Loop one(piece.begin() + static_cast<std::ptrdiff_t>(best_i),
+                 piece.begin() + static_cast<std::ptrdiff_t>(best_j) + (same ? 0 : 1));
+        Loop other(piece.begin() + static_cast<std::ptrdiff_t>(best_j), piece.end());
+        other.insert(other.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(best_i) + (same ? 0 : 1));
+        for (Loop* part : {&one, &other}) {
+            if (part->size() < 3) return false;
+            pending.push_back(std::move(*part));
+        }
+    }
+    return true;
+}
+
+// Whether the store bounds a closed surface at `tolerance` without parts laid
+// onto each other, and so does the mesh it converts to.
+bool closed_without_layers(const IBSP& store, double tolerance) {
+    if (!CSG::closed_surface(store, tolerance) || CSG::layers_collapsed(store)) return false;
+    MSH mesh;
+    IBSP::convert_to_mesh(mesh, store);
+    IBSP check;
+    IBSP::build_from_mesh(check, mesh);
+    const bool closed = CSG::closed_surface(check, tolerance);
+    IBSP::destroy(check);
+    return closed;
+}
+
 // The compacted store with every open loop filled, when the loops are no
-// wider than `width` and the filled store is closed at `tolerance` without
-// parts laid onto each other; false otherwise.
-bool filled(const IBSP& store, double width, double tolerance, IBSP& out) {
+// wider than `width` (or, with `split`, split into triangles no higher than
+// `width`) and the filled store is closed at `tolerance` without parts laid
+// onto each other, its patches in the rows from `patches_from` on; false
+// otherwise.
+bool filled(const IBSP& store, double width, double tolerance, bool split, IBSP& out, std::size_t& patches_from) {
     IBSP patched = result_rows(store);
     std::vector<std::array<std::int32_t, 2>> open;
     if (patched.index_arrays.empty() || CSG::surface_boundary(patched, tolerance, &open) || open.empty()) return false;
     const std::vector<Loop> loops = boundary_loops(open);
     if (loops.empty()) return false;
+    // Each loop with the polygons that close it.
+    std::vector<std::pair<std::size_t, std::vector<Loop>>> patches;
     for (const Loop& loop : loops) {
-        if (loop.size() < 3 || !(loop_width(patched, loop) <= width)) return false;
+        std::vector<Loop> pieces;
+        if (split) {
+            if (!thin_triangles(patched, loop, width, pieces)) return false;
+        } else {
+            if (loop.size() < 3 || !(loop_width(patched, loop) <= width)) return false;
+            pieces.push_back(loop);
+        }
+        patches.emplace_back(static_cast<std::size_t>(loop.front()), std::move(pieces));
     }
     const std::vector<std::size_t> first = first_rows(patched);
-    for (const Loop& loop : loops) {
-        if (!add_patch(patched, loop, first[static_cast<std::size_t>(loop.front())])) return false;
+    const std::size_t start = CSG::polygon_rows_of(patched);
+    for (const auto& [front, pieces] : patches) {
+        for (const Loop& piece : pieces) {
+            if (!add_patch(patched, piece, first[front])) return false;
+        }
     }
-    if (!CSG::closed_surface(patched, tolerance) || CSG::layers_collapsed(patched)) return false;
-    // The mesh the result becomes must be closed too.
-    MSH mesh;
-    IBSP::convert_to_mesh(mesh, patched);
-    IBSP check;
-    IBSP::build_from_mesh(check, mesh);
-    const bool closed = CSG::closed_surface(check, tolerance);
-    IBSP::destroy(check);
-    if (!closed) return false;
+    if (!closed_without_layers(patched, tolerance)) return false;
     out = std::move(patched);
+    patches_from = start;
+    return true;
+}
+
+// Twice the largest volume swept by the surface of `store` as every vertex
+// moves onto the one it was welded onto (`joined`, as weld_vertices gives
+// it): over the polygons' fan triangles, each one's area times the mean move
+// of its corners along its normal, counted as a sum of magnitudes (the first
+// order of the change of the volume bounded by the surface, doubled to cover
+// the moves' higher orders).
+double weld_sweep(const IBSP& store, const std::vector<std::int32_t>& joined) {
+    const auto at = [&](std::int32_t v) { return store.positions.data() + 3 * static_cast<std::size_t>(v); };
+    const auto move_along = [&](std::int32_t v, const double* u) {
+        const std::int32_t to =
+            v >= 0 && static_cast<std::size_t>(v) < joined.size() ? joined[static_cast<std::size_t>(v)] : -1;
+        if (to < 0 || to == v) return 0.0;
+        const double* p = at(v);
+        const double* q = at(to);
+        return ((q[0] - p[0]) * u[0] + (q[1] - p[1]) * u[1]) + (q[2] - p[2]) * u[2];
+    };
+    double sweep = 0;
+    for (std::size_t r = 0; r < CSG::polygon_rows_of(store); ++r) {
+        const std::int32_t n = CSG::corner_count(store, r);
+        const std::int32_t* idx = store.index_arrays[r];
+        for (std::int32_t i = 1; i + 1 < n; ++i) {
+            const double* a = at(idx[0]);
+            const double* b = at(idx[i]);
+            const double* c = at(idx[i + 1]);
+            const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
+            const double wx = c[0] - a[0], wy = c[1] - a[1], wz = c[2] - a[2];
+            const double nv[3] = {uy * wz - uz * wy, uz * wx - ux * wz, ux * wy - uy * wx};
+            const double twice_area = std::hypot(nv[0], nv[1], nv[2]);
+            if (!(twice_area > 0)) continue;
+            const double unit[3] = {nv[0] / twice_area, nv[1] / twice_area, nv[2] / twice_area};
+            const double mean =
+                (move_along(idx[0], unit) + move_along(idx[i], unit) + move_along(idx[i + 1], unit)) / 3.0;
+            sweep += twice_area * std::fabs(mean);
+        }
+    }
+    return sweep;
+}
+
+// Replaces the store with the closed `candidate` made from it by moving
+// vertices within `radius`, where the soundness decision of a weld keeps it
+// (without emptying a thin result) and the written mesh check, where one is
+// wired, passes the mesh it converts to.
+bool keep_written(IBSP& store, IBSP&& candidate, double radius) {
+    IBSP kept = IBSP::copy(store);
+    if (!CSG::keep_if_sound(kept, std::move(candidate), radius, false)) return false;
+    if (written_mesh_check != nullptr) {
+        MSH mesh;
+        IBSP::convert_to_mesh(mesh, kept);
+        if (!written_mesh_check(mesh)) return false;
+    }
+    store = std::move(kept);
     return true;
 }
 
@@ -172,19 +311,64 @@ namespace CSG {
 
 void set_written_mesh_check(WrittenMeshCheck check) { written_mesh_check = check; }
 
-bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance) {
+bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance, double volume_budget) {
     IBSP patched;
-    if (!filled(weld_vertices(store, radius), width, tolerance, patched) && !filled(store, width, tolerance, patched))
-        return false;
-    IBSP kept = IBSP::copy(store);
-    if (!keep_if_sound(kept, std::move(patched), radius, false)) return false;
-    if (written_mesh_check != nullptr) {
-        MSH mesh;
-        IBSP::convert_to_mesh(mesh, kept);
-        if (!written_mesh_check(mesh)) return false;
+    std::size_t patches_from = 0;
+    // Loops closed with one polygon each first, then split into thin
+    // triangles: the first that fills, from the welded store or the store as
+    // it is, and is kept.
+    bool any = false;
+    for (const bool split : {false, true}) {
+        if (!filled(weld_vertices(store, radius), width, tolerance, split, patched, patches_from) &&
+            !filled(store, width, tolerance, split, patched, patches_from))
+            continue;
+        if (keep_written(store, IBSP::copy(patched), radius)) return true;
+        any = true;
     }
-    store = std::move(kept);
-    return true;
+    if (!any) return false;
+    // Where the filled result is refused, the points around the tip of a
+    // sliver may lie so close together, in folds, that the written mesh
+    // cannot place them consistently: the filled result is welded within
+    // growing radii up to the fill width, first only where a weld joins a
+    // corner of a patch (moving least), then wholly, and kept from the first
+    // weld that moves something, stays closed, moves the surface by no more
+    // than the budget and passes.
+    if (!(volume_budget > 0)) return false;
+    std::vector<char> on_patch(CSG::vertex_rows_of(patched), 0);
+    for (std::size_t r = patches_from; r < CSG::polygon_rows_of(patched); ++r) {
+        for (std::int32_t i = 0; i < CSG::corner_count(patched, r); ++i) {
+            const std::int32_t v = patched.index_arrays[r][i];
+            if (v >= 0 && static_cast<std::size_t>(v) < on_patch.size()) on_patch[static_cast<std::size_t>(v)] = 1;
+        }
+    }
+    const auto patch_join = [&](std::size_t v, std::int32_t to) {
+        return on_patch[v] != 0 ||
+               (static_cast<std::size_t>(to) < on_patch.size() && on_patch[static_cast<std::size_t>(to)] != 0);
+    };
+    const double before = signed_volume(patched);
+    for (const bool local : {true, false}) {
+        for (const double fraction : tip_weld_fractions) {
+            std::vector<std::int32_t> joined;
+            IBSP welded = weld_vertices(patched, fraction * width, &joined);
+            bool moves = false;
+            for (std::size_t v = 0; v < joined.size() && v < on_patch.size(); ++v) {
+                const std::int32_t to = joined[v];
+                if (to < 0 || to == static_cast<std::int32_t>(v)) continue;
+                if (local && !patch_join(v, to)) {
+                    joined[v] = static_cast<std::int32_t>(v);
+                } else {
+                    moves = true;
+                }
+            }
+            if (!moves) continue;
+            if (local) welded = join_vertices(patched, joined);
+            if (!closed_without_layers(welded, tolerance) || !(weld_sweep(patched, joined) <= volume_budget) ||
+                !(std::fabs(signed_volume(welded) - before) <= volume_budget))
+                continue;
+            if (keep_written(store, std::move(welded), radius)) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace CSG

@@ -7,6 +7,8 @@
 // its width.
 #pragma once
 
+#include <array>
+
 #include "csg/ibsp.h"
 
 struct MSH;
@@ -16,6 +18,10 @@ namespace CSG {
 // Width of the gaps a result may have filled, before scaling with the
 // operation's tolerance scale.
 inline constexpr double seam_fill_width = 1e-5;
+
+// Radii, as fractions of the fill width, of the welds tried on a filled
+// result whose written mesh would be open.
+inline constexpr std::array<double, 4> tip_weld_fractions = {1e-3, 1e-2, 1e-1, 1.0};
 
 // A check that a result mesh stays closed through the post-processing of the
 // files it is written to (which lies above the engine, and is wired in by
@@ -31,8 +37,16 @@ void set_written_mesh_check(WrittenMeshCheck check);
 // closed surface at `tolerance` and the same soundness decision as a weld's
 // keeps it without emptying a thin result (see keep_if_sound), and the
 // written mesh check, where one is wired, passes the mesh it converts to: a
-// thin result is kept only where its written mesh stays closed. Otherwise leaves the store unchanged and
-// returns false.
-bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance);
+// thin result is kept only where its written mesh stays closed. Where that
+// does not keep a filled store, the loops are split along their shortest
+// diagonals into triangles no higher than `width` and tried the same way.
+// Where a filled store is still refused and `volume_budget` is positive, it
+// is welded within each of tip_weld_fractions of `width` in turn, first
+// joining only corners of patches, then wholly, and tried the same way; a
+// weld is kept only where it moves a vertex, the result is closed at
+// `tolerance` without parts laid onto each other, and the weld sweeps, and
+// changes the volume by, no more than `volume_budget`. Otherwise leaves the
+// store unchanged and returns false.
+bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance, double volume_budget = 0);
 
 }  // namespace CSG

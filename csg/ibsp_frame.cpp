@@ -192,9 +192,13 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
             // the result of the operands as given: the snap comes first, so
             // that copies which snap whole give the same kind of result under
             // every operation.
+            // A weld that mends the filled result may move its volume by as
+            // little as the snap may move the operand's.
             const double weld_radius = CSG::seam_weld_radius * CSG::tolerance_scale;
+            const double budget = CSG::operand_snap_volume_change *
+                                  std::min(std::fabs(CSG::operand_volume(a)), std::fabs(CSG::operand_volume(b)));
             if (CSG::fill_small_gaps(open_result, weld_radius, CSG::seam_fill_width * CSG::tolerance_scale,
-                                     1e-11 * CSG::tolerance_scale)) {
+                                     1e-11 * CSG::tolerance_scale, budget)) {
                 IBSP::convert_to_mesh(holder, open_result);
             } else {
                 UTIL::print_error(abort_text(op));

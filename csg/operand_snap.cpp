@@ -191,6 +191,8 @@ double swept_volume_bound(const MSH& operand, const MSH& snapped, double radius)
 
 namespace CSG {
 
+double operand_volume(const MSH& mesh) { return measure_snap_mesh(mesh, 0.0).volume; }
+
 bool snap_operand(MSH& snapped, const MSH& operand, const MSH& onto, double radius) {
     if (operand.D < 3 || onto.D < 3 || !(radius > 0) || !std::isfinite(radius)) return false;
     const SnapGrid grid(onto, radius);

@@ -34,6 +34,10 @@ inline constexpr double operand_snap_volume_change = 1e-10;
 // coordinates per vertex.
 bool snap_operand(MSH& snapped, const MSH& operand, const MSH& onto, double radius);
 
+// Signed volume (positive for an outward-facing surface) of the polygons of
+// a mesh as the engine reads them.
+double operand_volume(const MSH& mesh);
+
 enum class SnapOperation { Union, Difference, Intersect };
 
 // How a run of the operation on a snapped operand ended.

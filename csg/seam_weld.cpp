@@ -47,7 +47,7 @@ std::int32_t corner_count(const IBSP& store, std::size_t row) {
     return store.index_arrays[row] != nullptr ? std::max(0, store.vertex_counts[row]) : 0;
 }
 
-IBSP weld_vertices(const IBSP& store, double radius) {
+IBSP weld_vertices(const IBSP& store, double radius, std::vector<std::int32_t>* joined) {
     const std::size_t vertex_rows = vertex_rows_of(store);
     const std::size_t rows = polygon_rows_of(store);
     const auto corners_of = [&](std::size_t r) { return corner_count(store, r); };
@@ -100,17 +100,28 @@ IBSP weld_vertices(const IBSP& store, double radius) {
         target[v] = nearest;
     }
 
+    if (joined != nullptr) *joined = target;
+    return join_vertices(store, target);
+}
+
+IBSP join_vertices(const IBSP& store, const std::vector<std::int32_t>& joined) {
+    const std::size_t vertex_rows = vertex_rows_of(store);
+    const std::size_t rows = polygon_rows_of(store);
+    const auto target = [&](std::int32_t v) {
+        const bool listed = v >= 0 && static_cast<std::size_t>(v) < vertex_rows &&
+                            static_cast<std::size_t>(v) < joined.size() && joined[static_cast<std::size_t>(v)] >= 0;
+        return listed ? joined[static_cast<std::size_t>(v)] : v;
+    };
     // The rows with their corners moved, repeats dropped; rows left with
     // fewer than three corners go.
     IBSP moved = IBSP::copy(store);
     std::vector<std::int32_t> kept;
     std::vector<std::int32_t> corners;
     for (std::size_t r = 0; r < rows; ++r) {
-        const std::int32_t n = corners_of(r);
+        const std::int32_t n = corner_count(store, r);
         corners.clear();
         for (std::int32_t i = 0; i < n; ++i) {
-            const std::int32_t v = store.index_arrays[r][i];
-            const std::int32_t w = valid(v) ? target[static_cast<std::size_t>(v)] : v;
+            const std::int32_t w = target(store.index_arrays[r][i]);
             if (corners.empty() || corners.back() != w) corners.push_back(w);
         }
         while (corners.size() > 1 && corners.back() == corners.front()) corners.pop_back();
@@ -157,6 +168,8 @@ Measure measure(const IBSP& store) {
 }
 
 }  // namespace
+
+double signed_volume(const IBSP& store) { return measure(store).volume; }
 
 bool layers_collapsed(const IBSP& store) {
     std::unordered_map<std::uint64_t, int> directed;

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "csg/ibsp.h"
 
@@ -26,7 +27,14 @@ inline constexpr double seam_weld_radius = 1e-9;
 
 // The store with its vertices welded within `radius` (only the vertices still
 // used, renumbered in order; rows in order, those left without area dropped).
-IBSP weld_vertices(const IBSP& store, double radius);
+// Where `joined` is given it receives, for every vertex row of `store`, the
+// row it was welded onto (itself where kept, -1 where unused).
+IBSP weld_vertices(const IBSP& store, double radius, std::vector<std::int32_t>* joined = nullptr);
+
+// The store with every vertex row v that `joined` lists (joined[v] >= 0)
+// replaced by the row joined[v], which must list itself or nothing, and
+// compacted as weld_vertices compacts it.
+IBSP join_vertices(const IBSP& store, const std::vector<std::int32_t>& joined);
 
 // Moves every vertex of a result store lying within `radius` of the inside of
 // an edge (more than `radius` from its ends) onto the nearest such edge.
@@ -39,6 +47,10 @@ void snap_to_edges(IBSP& store, double radius);
 // the radius whose layers were laid onto each other becomes empty. Otherwise
 // leaves the store unchanged and returns false.
 bool close_by_welding(IBSP& store, double radius, double tolerance);
+
+// Signed volume bounded by the store's polygons (positive for an
+// outward-facing surface).
+double signed_volume(const IBSP& store);
 
 // Whether a weld laid parts of the surface onto each other: a directed edge
 // (in the polygons' orientation) that two polygons use, or two polygons on the

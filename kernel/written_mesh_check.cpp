@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -10,6 +11,7 @@
 
 #include "core/util.h"
 #include "kernel/assembly_stages.h"
+#include "post/console_line.h"
 #include "post/merge_vertices.h"
 #include "post/resolve_t_junctions.h"
 
@@ -17,10 +19,28 @@ namespace DRIVER {
 
 bool stays_closed_when_written(const MSH& mesh) {
     const UTIL::ConsoleMute quiet;
+    // A stage that reports an unhandled case would print it when the mesh is
+    // written: such a mesh does not count as closed.
+    const std::int64_t reports = POST::unhandled_case_reports;
     MeshPair pair = optimise_by_mode(mesh);
     if (pair.size() != 2 || pair[1].T != 3 || pair[1].I.empty()) return false;
     POST::resolve_t_junctions(pair[0], pair[1]);
     POST::merge_vertices(pair[0], pair[1], true);
+    if (POST::unhandled_case_reports != reports) return false;
+    // The stages keep the volume but for roundings: one that moved the
+    // surface by more (a tenth of a nanometre over the whole surface of
+    // a unit mesh) made it another solid.
+    double extent = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        double low = 0, high = 0;
+        for (std::size_t v = k; v < mesh.V.size(); v += 3) {
+            low = v == k ? mesh.V[v] : std::min(low, mesh.V[v]);
+            high = v == k ? mesh.V[v] : std::max(high, mesh.V[v]);
+        }
+        extent = std::max(extent, high - low);
+    }
+    const double volume_tolerance = 1e-10 * MSH::surface_area(mesh) * extent;
+    if (!(std::fabs(MSH::volume(pair[1]) - MSH::volume(mesh)) <= volume_tolerance)) return false;
     const MSH& triangles = pair[1];
     // Vertices numbered by exact position; every directed edge between two
     // positions used once, and once the other way.

@@ -8,8 +8,9 @@ namespace DRIVER {
 
 // The mesh's triangles after the planar-set optimisation of the current mesh
 // mode, T-junction resolution and the manifold vertex merge bound a closed,
-// consistently oriented surface, vertices identified by exact position. The
-// stages print nothing meanwhile.
+// consistently oriented surface, vertices identified by exact position, of
+// the mesh's volume but for roundings, and none of the stages reports an
+// unhandled case. The stages print nothing meanwhile.
 bool stays_closed_when_written(const MSH& mesh);
 
 }  // namespace DRIVER

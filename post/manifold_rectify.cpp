@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/msh_faces.h"
+#include "post/console_line.h"
 #include "post/planar_validation.h"
 #include "post/rectify_texts.h"
 
@@ -257,10 +258,12 @@ MSH rectify_manifold(const MSH& mesh) {
     for (std::size_t k = 0; k < sub.SA.size(); ++k) {
         if (ending_at.count(sub.SA[k]) == 0) {
             no_predecessor.push_back(k);
+            ++unhandled_case_reports;
             print_joined(TEXT::sub_edge_without_predecessor, arrow_pair(sub.SA[k], sub.SB[k]));
         }
         if (starting_at.count(sub.SB[k]) == 0) {
             no_successor.push_back(k);
+            ++unhandled_case_reports;
             print_joined(TEXT::sub_edge_without_successor, arrow_pair(sub.SA[k], sub.SB[k]));
         }
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/msh_faces.h"
+#include "post/console_line.h"
 #include "post/manifold_rectify.h"
 #include "post/planar_validation.h"
 #include "post/rectify_texts.h"
@@ -90,6 +91,7 @@ bool repair_face(const std::int32_t* f, std::int32_t s, const std::unordered_map
         return face.size() > 2;
     }
     if (m - j > 2 && m == u + 1) {
+        ++unhandled_case_reports;
         print_line(TEXT::special_case);
         irregular = true;
         // Cut out the fold after the repeated corner.
@@ -103,6 +105,7 @@ bool repair_face(const std::int32_t* f, std::int32_t s, const std::unordered_map
     if (m - j < 3) {
         return false;
     }
+    ++unhandled_case_reports;
     print_line(TEXT::special_case_dual);
     irregular = true;
     return true;

@@ -344,11 +344,11 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (62 of 639; 15 of 99 in the sanitizer build, which runs fewer cases):
+// (52 of 639; 14 of 99 in the sanitizer build, which runs fewer cases):
 // those whose copy is turned or moved so far that snapping it would change
-// the results by more than a rounding, and whose sliver gaps are too wide to
-// fill or would be written open.
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 62 : 15;
+// the results by more than a rounding, and whose gaps are too wide to fill,
+// even split into thin triangles, or would be written open.
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 52 : 14;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
