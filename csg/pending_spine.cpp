@@ -21,6 +21,11 @@ constexpr std::int32_t leaf_size = 8;
 // Spines of fewer rows cut in place: deferring saves little there, and an
 // operation that defers and then looks up a shared cut point runs twice.
 constexpr std::size_t deferring_rows = 4096;
+// Hierarchy nodes outside the reach with at most this many rows take a
+// sort's plane whole, without a visit to their rows. Larger ones are
+// visited: their notes would pile up on rows that many planes meet, each
+// applied to every row below when it is next needed.
+constexpr std::int32_t deferring_node_rows = 16;
 // Relative margin of the boxes and of the side test. The corners' own side
 // values are rounded to far less (a few units in the last place of the
 // coordinates), and pieces of a row lie within its box up to that rounding:
@@ -69,6 +74,10 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
     first_link_.assign(m, -1);
     last_link_.assign(m, -1);
     far_.assign(m, 0);
+    applied_.assign(m, 0);
+    node_far_.clear();
+    node_notes_.clear();
+    node_noted_ = false;
     deferring_ = false;
     constexpr double inf = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < m; ++i) {
@@ -228,6 +237,8 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
     // The sorts test boxes in centre form.
     for (Node& node : nodes_) to_centre_form(node.box);
     for (std::size_t i = 0; i < m; ++i) to_centre_form(boxes_.data() + 6 * i);
+    node_far_.assign(nodes_.size(), 0);
+    node_notes_.resize(nodes_.size());
 }
 
 void PendingSpine::defer_outside(const double* reach) {
@@ -242,6 +253,13 @@ void PendingSpine::defer_outside(const double* reach) {
         far_[i] = far ? 1 : 0;
         deferring_ = deferring_ || far;
     }
+    // A node's box holds its rows' boxes: a node outside the reach has only far rows below.
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const double* box = nodes_[i].box;
+        bool far = false;
+        for (int a = 0; a < 3; ++a) far = far || box[a] + box[3 + a] < reach[a] || box[a] - box[3 + a] > reach[3 + a];
+        node_far_[i] = far ? 1 : 0;
+    }
 }
 
 std::int32_t PendingSpine::first_position(IBSP& store) {
@@ -252,13 +270,36 @@ std::int32_t PendingSpine::first_position(IBSP& store) {
     return -1;
 }
 
-void PendingSpine::defer(std::int32_t position, const double* plane, bool front) {
+std::int32_t PendingSpine::note(const double* plane, double epsilon, bool front) {
     if (!noted_this_sort_) {
-        noted_.push_back({{plane[0], plane[1], plane[2], plane[3]}, front});
+        noted_.push_back({{plane[0], plane[1], plane[2], plane[3]}, epsilon, front});
         noted_this_sort_ = true;
     }
+    if (lookups_at_first_deferral < 0) lookups_at_first_deferral = cut_point_lookups;
+    return static_cast<std::int32_t>(noted_.size()) - 1;
+}
+
+bool PendingSpine::behind(std::int32_t position) const {
+    const auto p = static_cast<std::size_t>(position);
+    if (first_link_[p] >= 0) return true;
+    if (!node_noted_) return false;
+    for (std::int32_t n = leaf_[p]; n >= 0; n = nodes_[static_cast<std::size_t>(n)].parent) {
+        const std::vector<std::int32_t>& notes = node_notes_[static_cast<std::size_t>(n)];
+        if (!notes.empty() && notes.back() >= applied_[p]) return true;
+    }
+    return false;
+}
+
+void PendingSpine::defer_node(std::int32_t node, const double* plane, double epsilon, bool front) {
+    node_notes_[static_cast<std::size_t>(node)].push_back(note(plane, epsilon, front));
+    node_noted_ = true;
+    ++deferred_cuts;
+}
+
+void PendingSpine::defer(std::int32_t position, const double* plane, double epsilon, bool front) {
+    const std::int32_t noted = note(plane, epsilon, front);
     const auto link = static_cast<std::int32_t>(links_.size());
-    links_.push_back({static_cast<std::int32_t>(noted_.size()) - 1, -1});
+    links_.push_back({noted, -1});
     const auto p = static_cast<std::size_t>(position);
     if (last_link_[p] >= 0) {
         links_[static_cast<std::size_t>(last_link_[p])].next = link;
@@ -266,17 +307,39 @@ void PendingSpine::defer(std::int32_t position, const double* plane, bool front)
         first_link_[p] = link;
     }
     last_link_[p] = link;
-    if (lookups_at_first_deferral < 0) lookups_at_first_deferral = cut_point_lookups;
     ++deferred_cuts;
 }
 
 bool PendingSpine::catch_up(IBSP& store, std::int32_t position) {
     const auto p = static_cast<std::size_t>(position);
-    std::int32_t link = first_link_[p];
-    if (link < 0) return dead_[p] == 0;
+    if (!behind(position)) return dead_[p] == 0;
+    // The row's own planes and those of the nodes above it noted since its
+    // cuts were last applied, in the order they were noted (a sort notes a
+    // row once at most, on the row or on one node above it).
+    replay_.clear();
+    for (std::int32_t link = first_link_[p]; link >= 0; link = links_[static_cast<std::size_t>(link)].next)
+        replay_.push_back(links_[static_cast<std::size_t>(link)].plane);
+    for (std::int32_t n = node_noted_ ? leaf_[p] : -1; n >= 0; n = nodes_[static_cast<std::size_t>(n)].parent) {
+        const std::vector<std::int32_t>& notes = node_notes_[static_cast<std::size_t>(n)];
+        replay_.insert(replay_.end(), std::lower_bound(notes.begin(), notes.end(), applied_[p]), notes.end());
+    }
+    std::sort(replay_.begin(), replay_.end());
     first_link_[p] = -1;
     last_link_[p] = -1;
+    applied_[p] = static_cast<std::int32_t>(noted_.size());
     if (dead_[p] != 0) return false;
+    // A plane with the row's box (which holds its pieces) wholly on the side
+    // it did not keep leaves nothing of the row, whatever the planes before
+    // it cut: the row leaves without being cut. Recent planes are the likely ones.
+    const double* box = boxes_.data() + 6 * p;
+    for (auto it = replay_.rbegin(); it != replay_.rend(); ++it) {
+        const NotedPlane& noted = noted_[static_cast<std::size_t>(*it)];
+        const int side = box_side(box, box + 3, noted.plane, noted.epsilon);
+        if (side != 0 && (side > 0) != noted.front) {
+            remove(position);
+            return false;
+        }
+    }
     // Each noted plane cuts the row as the sort that noted it would have:
     // only the piece of the side it kept is made; a row wholly on the other
     // side or on the plane has nothing left in the list.
@@ -284,8 +347,11 @@ bool PendingSpine::catch_up(IBSP& store, std::int32_t position) {
     IntegerList::size_for(replay_front_, 2);
     IntegerList::size_for(replay_back_, 2);
     IntegerList::size_for(replay_coplanar_, 2);
-    for (; link >= 0; link = links_[static_cast<std::size_t>(link)].next) {
-        const NotedPlane& noted = noted_[static_cast<std::size_t>(links_[static_cast<std::size_t>(link)].plane)];
+    for (const std::int32_t plane : replay_) {
+        const NotedPlane& noted = noted_[static_cast<std::size_t>(plane)];
+        // The row's box (which holds its pieces) wholly on one side of the
+        // plane: the split would keep the row as it is or leave nothing.
+        if (box_side(box, box + 3, noted.plane, noted.epsilon) != 0) continue;
         replay_front_.count = 0;
         replay_back_.count = 0;
         replay_coplanar_.count = 0;
@@ -391,6 +457,16 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
                 (s > 0 ? front_total : back_total) += node.alive;
                 continue;
             }
+            if (defer_here && node_far_[static_cast<std::size_t>(id)] != 0 &&
+                node.alive <= deferring_node_rows) {
+                // Every row below is far: the plane is noted on the node and
+                // its rows count with the wanted side until their cuts are
+                // applied (those wholly on the other side leave then).
+                defer_node(id, plane, epsilon, front_wanted);
+                (front_wanted ? front_nodes : back_nodes).push_back(id);
+                (front_wanted ? front_total : back_total) += node.alive;
+                continue;
+            }
             if (node.count < 0) {
                 stack.push_back(node.first);
                 stack.push_back(node.right);
@@ -428,12 +504,12 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
         const auto position = static_cast<std::size_t>(band[k]);
         if (defer_here && far_[position] != 0) {
             // Counted with the wanted side until its cuts are applied.
-            defer(band[k], plane, front_wanted);
+            defer(band[k], plane, epsilon, front_wanted);
             (front_wanted ? front_piece : back_piece)[k] = rows_[position];
             ++(front_wanted ? front_total : back_total);
             continue;
         }
-        if (first_link_[position] >= 0 && !catch_up(store, band[k])) continue;
+        if (behind(band[k]) && !catch_up(store, band[k])) continue;
         f.count = 0;
         b.count = 0;
         // The piece of a side nobody wants is never used: only its count is.
@@ -468,7 +544,7 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
             while (k < band.size() && band[k] < position) ++k;
             const bool in_band = k < band.size() && band[k] == position;
             std::int32_t row = in_band ? piece[k] : rows_[static_cast<std::size_t>(position)];
-            if (first_link_[static_cast<std::size_t>(position)] >= 0) {
+            if (behind(position)) {
                 // Leaves the spine: its deferred cuts are applied now.
                 if (!catch_up(store, position)) continue;
                 row = rows_[static_cast<std::size_t>(position)];

@@ -79,8 +79,16 @@ private:
     // Applies the deferred cuts of the row at `position`; false (and the
     // row leaves the list) when nothing of it is left on the sides kept.
     bool catch_up(IBSP& store, std::int32_t position);
+    // Whether the row at `position` has deferred cuts not yet applied (its
+    // own or those of a hierarchy node above it).
+    bool behind(std::int32_t position) const;
+    // Notes the plane of the running sort (once per sort); its number.
+    std::int32_t note(const double* plane, double epsilon, bool front);
     // Notes the plane of the running sort against the row at `position`.
-    void defer(std::int32_t position, const double* plane, bool front);
+    void defer(std::int32_t position, const double* plane, double epsilon, bool front);
+    // Notes it against every row below hierarchy node `node`, whose box lies
+    // wholly outside the reach: the rows are not visited now.
+    void defer_node(std::int32_t node, const double* plane, double epsilon, bool front);
 
     // Alive positions below BVH node `node`, appended to `out`.
     void collect(std::int32_t node, std::vector<std::int32_t>& out);
@@ -113,6 +121,7 @@ private:
     // and per position a chain of links into them, oldest first.
     struct NotedPlane {
         double plane[4];
+        double epsilon;
         bool front;
     };
     struct Link {
@@ -124,6 +133,14 @@ private:
     std::vector<std::int32_t> first_link_;  // per position, -1 when none
     std::vector<std::int32_t> last_link_;
     std::vector<std::uint8_t> far_;  // per position: box wholly outside the reach
+    std::vector<std::uint8_t> node_far_;  // per hierarchy node: box wholly outside the reach
+    // Per hierarchy node, the noted planes deferred against all its rows
+    // (ascending); per position, the number of noted planes when its cuts
+    // were last applied: node planes from that number on are still to apply.
+    std::vector<std::vector<std::int32_t>> node_notes_;
+    std::vector<std::int32_t> applied_;
+    std::vector<std::int32_t> replay_;  // scratch of catch_up: plane numbers in order
+    bool node_noted_ = false;           // some node holds a noted plane
     IntegerList replay_front_;
     IntegerList replay_back_;
     IntegerList replay_coplanar_;
