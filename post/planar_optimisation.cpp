@@ -127,6 +127,21 @@ MSH optimised_set(MSH planar_set) {
     const std::int32_t faces = planar_set.I.empty() ? 0 : planar_set.I[0];
     planar_set_retry = false;
     planar_set_rectify_failed = false;
+    // A single face is not merged: its first attempt only reads it, so the
+    // set takes its triangles itself when they come out, without the copy
+    // the general path works on. Otherwise the general path runs from the
+    // start and gives what it always gives.
+    if (faces < 2 && !planar_set.V.empty()) {
+        std::vector<std::int32_t> triangles =
+            POST::resolve_planar_t_junctions(planar_set.V, POST::triangulate_planar_sets(planar_set));
+        if (!triangles.empty() && !planar_set_rectify_failed) {
+            planar_set.triangles = std::move(triangles);
+            MSH::fill_triangle_sources(planar_set, 0);
+            return planar_set;
+        }
+        planar_set_retry = false;
+        planar_set_rectify_failed = false;
+    }
     MSH work = attempt_planar_set(planar_set, faces);
     if (!accepted(work)) {
         planar_set_retry = true;
