@@ -25,7 +25,7 @@ MSH attempt_planar_set(const MSH& planar_set, std::int32_t faces) {
     MSH work = MSH::copy(planar_set);
     if (faces >= 2) work = OPTIMISE_PLANAR_SET(work);
     if (!work.V.empty()) work.triangles = POST::triangulate_planar_sets(work);
-    work.triangles = POST::resolve_planar_t_junctions(work.V, work.triangles);
+    work.triangles = POST::resolve_planar_t_junctions(work.V, std::move(work.triangles));
     if (!work.V.empty() && work.triangles.empty()) work = POST::retriangulate_groups(work);
     return work;
 }
@@ -53,7 +53,7 @@ MSH unmerged_pieces(const MSH& planar_set) {
         triangles.insert(triangles.end(), part.begin(), part.end());
         at += s;
     }
-    work.triangles = POST::resolve_planar_t_junctions(work.V, triangles);
+    work.triangles = POST::resolve_planar_t_junctions(work.V, std::move(triangles));
     return work;
 }
 

@@ -74,8 +74,13 @@ MSH build_tag_part(const MSH& mesh, std::int32_t first, std::int32_t count, cons
         const std::int32_t m = size_of(first);
         std::vector<double> positions;
         std::vector<double> colours;
-        std::vector<std::int32_t> faces = {1, m};
-        positions.reserve(3 * static_cast<std::size_t>(m));
+        const auto corners = static_cast<std::size_t>(std::max(m, 0));
+        std::vector<std::int32_t> faces;
+        faces.reserve(2 + corners);
+        faces.push_back(1);
+        faces.push_back(m);
+        positions.reserve(3 * corners);
+        if (coloured) colours.reserve(4 * corners);
         for (std::int32_t k = 0; k < m; ++k) {
             const auto v = static_cast<std::size_t>(corner(first, k));
             positions.insert(positions.end(), mesh.V.begin() + 3 * v, mesh.V.begin() + 3 * v + 3);
