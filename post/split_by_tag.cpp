@@ -201,8 +201,8 @@ void reset_split_scratch() {
     IntegerList::reset(s.F);
     IntegerList::reset(s.K);
     IntegerList::reset(s.runs);
-    s.part_vertex = {};
-    s.placed = {};
+    std::vector<std::int32_t>().swap(s.part_vertex);
+    std::vector<std::int32_t>().swap(s.placed);
 }
 
 }  // namespace POST

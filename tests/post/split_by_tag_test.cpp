@@ -120,6 +120,8 @@ TEST(SplitByTag, ScratchListsAreEmptiedAfterEveryPartAndKeepTheirCapacity) {
     }
     EXPECT_EQ(split_scratch.positions.capacity, 20);
     EXPECT_EQ(split_scratch.colours.items.size(), 20u);
+    EXPECT_EQ(split_scratch.part_vertex.capacity(), 0u);
+    EXPECT_EQ(split_scratch.placed.capacity(), 0u);
 }
 
 TEST(SplitByTag, MeshesThatAreNotCutComeBackWhole) {
