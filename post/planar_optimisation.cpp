@@ -25,7 +25,7 @@ MSH attempt_planar_set(const MSH& planar_set, std::int32_t faces) {
     MSH work = MSH::copy(planar_set);
     if (faces >= 2) work = OPTIMISE_PLANAR_SET(work);
     if (!work.V.empty()) work.triangles = POST::triangulate_planar_sets(work);
-    work.triangles = POST::resolve_planar_t_junctions(work.V, work.triangles);
+    work.triangles = POST::resolve_planar_t_junctions(work.V, std::move(work.triangles));
     if (!work.V.empty() && work.triangles.empty()) work = POST::retriangulate_groups(work);
     return work;
 }
@@ -53,7 +53,7 @@ MSH unmerged_pieces(const MSH& planar_set) {
         triangles.insert(triangles.end(), part.begin(), part.end());
         at += s;
     }
-    work.triangles = POST::resolve_planar_t_junctions(work.V, triangles);
+    work.triangles = POST::resolve_planar_t_junctions(work.V, std::move(triangles));
     return work;
 }
 
@@ -127,6 +127,21 @@ MSH optimised_set(MSH planar_set) {
     const std::int32_t faces = planar_set.I.empty() ? 0 : planar_set.I[0];
     planar_set_retry = false;
     planar_set_rectify_failed = false;
+    // A single face is not merged: its first attempt only reads it, so the
+    // set takes its triangles itself when they come out, without the copy
+    // the general path works on. Otherwise the general path runs from the
+    // start and gives what it always gives.
+    if (faces < 2 && !planar_set.V.empty()) {
+        std::vector<std::int32_t> triangles =
+            POST::resolve_planar_t_junctions(planar_set.V, POST::triangulate_planar_sets(planar_set));
+        if (!triangles.empty() && !planar_set_rectify_failed) {
+            planar_set.triangles = std::move(triangles);
+            MSH::fill_triangle_sources(planar_set, 0);
+            return planar_set;
+        }
+        planar_set_retry = false;
+        planar_set_rectify_failed = false;
+    }
     MSH work = attempt_planar_set(planar_set, faces);
     if (!accepted(work)) {
         planar_set_retry = true;

@@ -139,20 +139,24 @@ std::vector<std::int32_t> triangulate_planar_sets(const MSH& mesh) {
 }
 
 std::vector<std::int32_t> resolve_planar_t_junctions(const std::vector<double>& coordinates,
-                                                     const std::vector<std::int32_t>& triangles) {
+                                                     std::vector<std::int32_t> triangles) {
     const std::size_t count = triangles.size() / 3;
+    const auto collinear = [&](std::size_t t) {
+        return is_degenerate(vertex_point(coordinates, triangles[3 * t]), vertex_point(coordinates, triangles[3 * t + 1]),
+                             vertex_point(coordinates, triangles[3 * t + 2]));
+    };
+    // Most lists have no collinear triangle and are handed back as they came.
+    std::size_t first_collinear = 0;
+    while (first_collinear < count && !collinear(first_collinear)) ++first_collinear;
+    if (first_collinear == count) return triangles;
+
     std::vector<char> bad(count, 0);
-    bool any_collinear = false;
     for (std::size_t t = 0; t < count; ++t) {
         const std::int32_t a = triangles[3 * t];
         const std::int32_t b = triangles[3 * t + 1];
         const std::int32_t c = triangles[3 * t + 2];
-        const bool collinear =
-            is_degenerate(vertex_point(coordinates, a), vertex_point(coordinates, b), vertex_point(coordinates, c));
-        any_collinear = any_collinear || collinear;
-        bad[t] = static_cast<char>(collinear || a == b || b == c || a == c);
+        bad[t] = static_cast<char>((t >= first_collinear && collinear(t)) || a == b || b == c || a == c);
     }
-    if (!any_collinear) return triangles;
 
     // The corners of the removed triangles, in increasing index order, are
     // the vertices at which their neighbours are split.

@@ -73,6 +73,6 @@ std::vector<std::int32_t> triangulate_planar_sets(const MSH& mesh);
 // vertices of the removed ones split at those vertices. Unchanged when no
 // triangle has collinear corners.
 std::vector<std::int32_t> resolve_planar_t_junctions(const std::vector<double>& coordinates,
-                                                     const std::vector<std::int32_t>& triangles);
+                                                     std::vector<std::int32_t> triangles);
 
 }  // namespace POST

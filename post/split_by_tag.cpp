@@ -74,8 +74,13 @@ MSH build_tag_part(const MSH& mesh, std::int32_t first, std::int32_t count, cons
         const std::int32_t m = size_of(first);
         std::vector<double> positions;
         std::vector<double> colours;
-        std::vector<std::int32_t> faces = {1, m};
-        positions.reserve(3 * static_cast<std::size_t>(m));
+        const auto corners = static_cast<std::size_t>(std::max(m, 0));
+        std::vector<std::int32_t> faces;
+        faces.reserve(2 + corners);
+        faces.push_back(1);
+        faces.push_back(m);
+        positions.reserve(3 * corners);
+        if (coloured) colours.reserve(4 * corners);
         for (std::int32_t k = 0; k < m; ++k) {
             const auto v = static_cast<std::size_t>(corner(first, k));
             positions.insert(positions.end(), mesh.V.begin() + 3 * v, mesh.V.begin() + 3 * v + 3);
@@ -94,20 +99,23 @@ MSH build_tag_part(const MSH& mesh, std::int32_t first, std::int32_t count, cons
     SplitScratch& s = split_scratch;
     IntegerList::push(s.faces, count);
     for (std::int32_t f = first; f < first + count; ++f) IntegerList::push(s.faces, size_of(f));
-    std::int32_t placed = 0;
+    // The vertex table spans the mesh's vertices once and is kept between
+    // parts; only the entries this part set are cleared again.
+    const auto vertices = static_cast<std::size_t>(MSH::vertex_count(mesh));
+    if (s.part_vertex.size() < vertices) s.part_vertex.resize(vertices, -1);
     for (std::int32_t f = first; f < first + count; ++f) {
         for (std::int32_t k = 0; k < size_of(f); ++k) {
             const std::int32_t v = corner(f, k);
-            if (s.seen.insert(v).second) {
-                s.renumber[v] = placed;
-                const auto at = static_cast<std::size_t>(v);
+            const auto at = static_cast<std::size_t>(v);
+            if (at >= s.part_vertex.size()) s.part_vertex.resize(at + 1, -1);
+            std::int32_t& number = s.part_vertex[at];
+            if (number < 0) {
+                number = static_cast<std::int32_t>(s.placed.size());
+                s.placed.push_back(v);
                 append_values(s.positions, mesh.V.data() + 3 * at, 3);
                 if (coloured) append_values(s.colours, mesh.C.data() + 4 * at, 4);
-                IntegerList::push(s.faces, placed);
-                ++placed;
-            } else {
-                IntegerList::push(s.faces, s.renumber[v]);
             }
+            IntegerList::push(s.faces, number);
         }
     }
     for (std::int32_t f = first; f < first + count; ++f) {
@@ -129,8 +137,8 @@ MSH build_tag_part(const MSH& mesh, std::int32_t first, std::int32_t count, cons
     s.G.count = 0;
     s.F.count = 0;
     s.K.count = 0;
-    s.seen.clear();
-    s.renumber.clear();
+    for (const std::int32_t v : s.placed) s.part_vertex[static_cast<std::size_t>(v)] = -1;
+    s.placed.clear();
     return part;
 }
 
@@ -193,8 +201,8 @@ void reset_split_scratch() {
     IntegerList::reset(s.F);
     IntegerList::reset(s.K);
     IntegerList::reset(s.runs);
-    s.seen = {};
-    s.renumber = {};
+    std::vector<std::int32_t>().swap(s.part_vertex);
+    std::vector<std::int32_t>().swap(s.placed);
 }
 
 }  // namespace POST

@@ -5,8 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "core/msh.h"
@@ -20,12 +18,12 @@ struct SplitScratch {
     IntegerList G;
     IntegerList F;
     IntegerList K;
-    std::unordered_set<std::int32_t> seen;                    // source vertices placed in the part
-    std::unordered_map<std::int32_t, std::int32_t> renumber;  // source vertex -> part vertex
+    std::vector<std::int32_t> part_vertex;  // per source vertex: its number in the part, -1 when not in it
+    std::vector<std::int32_t> placed;       // source vertices placed in the part, in order
     IntegerList runs;                                         // tag value of every run of the current split
 };
 
-// Created at start-up: every list with capacity 20 and count 0, set and map empty.
+// Created at start-up: every list with capacity 20 and count 0, the vertex tables empty.
 extern SplitScratch split_scratch;
 
 namespace POST {
@@ -52,7 +50,7 @@ TagRuns tag_runs(const MSH& mesh, const std::vector<std::int32_t>& tags);
 // repeated vertices; several faces store each vertex once, in order of first use.
 MSH build_tag_part(const MSH& mesh, std::int32_t first, std::int32_t count, const std::vector<std::int32_t>& offsets);
 
-// Back to the start-up state: every list capacity 20 and count 0, set and map emptied.
+// Back to the start-up state: every list capacity 20 and count 0, vertex tables released.
 void reset_split_scratch();
 
 }  // namespace POST

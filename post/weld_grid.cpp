@@ -98,8 +98,8 @@ bool place_in_cell(std::int32_t cell, Table& fill, const Table& count, const Tab
 // do, without scanning whole cells: the 9 x 9 x 9 cells hold about a
 // hundredth of a surface's points each, so scanning them makes welding
 // quadratic. The slots are hashed by fine cubes 16 tolerances wide; a lookup
-// visits the cube of the point and the neighbours within a quarter cube (the
-// matches lie within one tolerance), and among the matches takes the earliest
+// visits the cube of the point and the neighbours within an eighth of a cube
+// (the matches lie within one tolerance), and among the matches takes the earliest
 // slot placed in the point's primary cell, or else, where the cell scans go
 // on to the staggered cell, the earliest placed in that one: what the scans
 // of the two runs (slots in storing order) find first. It serves grids built
@@ -295,9 +295,11 @@ bool fine_find(double x, double y, double z, std::int32_t& id) {
     if (!fine_cube(x, y, z, cube, fraction)) return false;
     std::int32_t low[3];
     std::int32_t high[3];
+    // A match lies within one tolerance, a sixteenth of a cube: a neighbour
+    // more than an eighth of a cube away along an axis holds none.
     for (std::size_t a = 0; a < 3; ++a) {
-        low[a] = fraction[a] < 0.25 ? -1 : 0;
-        high[a] = fraction[a] > 0.75 ? 1 : 0;
+        low[a] = fraction[a] < 0.125 ? -1 : 0;
+        high[a] = fraction[a] > 0.875 ? 1 : 0;
     }
     const std::int32_t cell = POST::weld_grid_primary_cell(x, y, z);
     const std::int32_t stagger = staggered_cell(x, y, z);

@@ -157,8 +157,8 @@ TEST(OptimiseStep, WorkBuffersAreBackAtTheirStartUpSizes) {
         EXPECT_EQ(list->count, 0);
     }
     EXPECT_TRUE(planar_edge_map.empty());
-    EXPECT_TRUE(split_scratch.seen.empty());
-    EXPECT_TRUE(split_scratch.renumber.empty());
+    EXPECT_EQ(split_scratch.part_vertex.capacity(), 0u);
+    EXPECT_EQ(split_scratch.placed.capacity(), 0u);
     EXPECT_EQ(distinct_count_capacity, distinct_count_initial_capacity);
     EXPECT_EQ(distinct_count_table.size(), static_cast<std::size_t>(distinct_count_initial_capacity));
     EXPECT_EQ(weld_grid_count, 0);

@@ -108,6 +108,9 @@ TEST(ResolvePlanarTJunctions, CollinearTrianglesGoAndTheirNeighboursAreSplitAtTh
          "three-edge splitter",
          {0, 1, 2, 0, 2, 3, 2, 5, 3, 4, 4, 0, 0, 2, 4},
          {0, 1, 3, 1, 2, 3, 2, 5, 3, 0, 1, 4, 1, 2, 4}},
+        {"repeated-corner triangle ahead of the first collinear one dropped too",
+         {4, 4, 0, 0, 1, 2, 0, 2, 3},
+         {0, 1, 3, 1, 2, 3}},
         {"every triangle bad", {0, 1, 2, 2, 1, 0}, {}},
     };
     for (const CleanUpCase& c : cases) {

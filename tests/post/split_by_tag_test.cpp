@@ -1,6 +1,7 @@
 // Splitting a polygon mesh into parts by runs of equal face tags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "post/split_by_tag.h"
@@ -106,8 +107,9 @@ TEST(SplitByTag, ScratchListsAreEmptiedAfterEveryPartAndKeepTheirCapacity) {
     EXPECT_EQ(split_scratch.positions.count, 0);
     EXPECT_GT(split_scratch.positions.capacity, 20);
     EXPECT_EQ(split_scratch.faces.count, 0);
-    EXPECT_TRUE(split_scratch.seen.empty());
-    EXPECT_TRUE(split_scratch.renumber.empty());
+    EXPECT_TRUE(split_scratch.placed.empty());
+    EXPECT_TRUE(std::all_of(split_scratch.part_vertex.begin(), split_scratch.part_vertex.end(),
+                            [](std::int32_t v) { return v == -1; }));
     EXPECT_EQ(split_scratch.runs.count, 2);
 
     POST::reset_split_scratch();
@@ -118,6 +120,8 @@ TEST(SplitByTag, ScratchListsAreEmptiedAfterEveryPartAndKeepTheirCapacity) {
     }
     EXPECT_EQ(split_scratch.positions.capacity, 20);
     EXPECT_EQ(split_scratch.colours.items.size(), 20u);
+    EXPECT_EQ(split_scratch.part_vertex.capacity(), 0u);
+    EXPECT_EQ(split_scratch.placed.capacity(), 0u);
 }
 
 TEST(SplitByTag, MeshesThatAreNotCutComeBackWhole) {
