@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -289,6 +290,47 @@ double weld_sweep(const IBSP& store, const std::vector<std::int32_t>& joined) {
     return sweep;
 }
 
+// The filled store with every row of the planar sets next to the patches
+// (the sets, by operand and source face, of the rows that share a corner
+// with a patch, and the patches) numbered as a source face of its own, or,
+// with `whole`, every row: the mesh post-processing then triangulates those
+// rows one by one instead of merging each set into whole polygons. Where
+// coplanar pieces of a set overlap in a needle that a patch folds back over,
+// their merge drops or doubles sides around the needle's tip, while the
+// pieces themselves pair up with the patch side for side. Nothing moves.
+IBSP sets_apart(const IBSP& patched, std::size_t patches_from, bool whole) {
+    IBSP apart = IBSP::copy(patched);
+    const std::size_t rows = std::min(CSG::polygon_rows_of(apart), apart.F.size());
+    std::vector<char> at_patch(CSG::vertex_rows_of(apart), 0);
+    for (std::size_t r = patches_from; r < rows; ++r) {
+        for (std::int32_t i = 0; i < CSG::corner_count(apart, r); ++i) {
+            const std::int32_t v = apart.index_arrays[r][i];
+            if (v >= 0 && static_cast<std::size_t>(v) < at_patch.size()) at_patch[static_cast<std::size_t>(v)] = 1;
+        }
+    }
+    const auto key = [&](std::size_t r) {
+        const std::int32_t o = r < apart.O.size() ? apart.O[r] : 0;
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(o)) << 32) |
+               static_cast<std::uint32_t>(apart.F[r]);
+    };
+    std::unordered_set<std::uint64_t> near_patch;
+    for (std::size_t r = 0; r < rows; ++r) {
+        bool touches = r >= patches_from;
+        for (std::int32_t i = 0; i < CSG::corner_count(apart, r) && !touches; ++i) {
+            const std::int32_t v = apart.index_arrays[r][i];
+            touches =
+                v >= 0 && static_cast<std::size_t>(v) < at_patch.size() && at_patch[static_cast<std::size_t>(v)] != 0;
+        }
+        if (touches) near_patch.insert(key(r));
+    }
+    std::int32_t next = 0;
+    for (const std::int32_t f : apart.F) next = std::max(next, f);
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (whole || near_patch.count(key(r)) != 0) apart.F[r] = ++next;
+    }
+    return apart;
+}
+
 // Replaces the store with the closed `candidate` made from it by moving
 // vertices within `radius`, where the soundness decision of a weld keeps it
 // (without emptying a thin result) and the written mesh check, where one is
@@ -333,7 +375,6 @@ bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance,
     // corner of a patch (moving least), then wholly, and kept from the first
     // weld that moves something, stays closed, moves the surface by no more
     // than the budget and passes.
-    if (!(volume_budget > 0)) return false;
     std::vector<char> on_patch(CSG::vertex_rows_of(patched), 0);
     for (std::size_t r = patches_from; r < CSG::polygon_rows_of(patched); ++r) {
         for (std::int32_t i = 0; i < CSG::corner_count(patched, r); ++i) {
@@ -347,6 +388,7 @@ bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance,
     };
     const double before = signed_volume(patched);
     for (const bool local : {true, false}) {
+        if (!(volume_budget > 0)) break;
         for (const double fraction : tip_weld_fractions) {
             std::vector<std::int32_t> joined;
             IBSP welded = weld_vertices(patched, fraction * width, &joined);
@@ -367,6 +409,11 @@ bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance,
                 continue;
             if (keep_written(store, std::move(welded), radius)) return true;
         }
+    }
+    // Failing that, the filled result as it is, with the planar sets around
+    // the patches (then all of them) left unmerged in the written mesh.
+    for (const bool whole : {false, true}) {
+        if (keep_written(store, sets_apart(patched, patches_from, whole), radius)) return true;
     }
     return false;
 }

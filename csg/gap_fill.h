@@ -45,8 +45,12 @@ void set_written_mesh_check(WrittenMeshCheck check);
 // joining only corners of patches, then wholly, and tried the same way; a
 // weld is kept only where it moves a vertex, the result is closed at
 // `tolerance` without parts laid onto each other, and the weld sweeps, and
-// changes the volume by, no more than `volume_budget`. Otherwise leaves the
-// store unchanged and returns false.
+// changes the volume by, no more than `volume_budget`. Where no weld is
+// kept, the filled store is tried once more with the rows of the planar sets
+// around the patches, then with every row, numbered as source faces of their
+// own, so that the written mesh triangulates them one by one instead of
+// merging a set whose coplanar pieces overlap in a needle that a patch folds
+// over. Otherwise leaves the store unchanged and returns false.
 bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance, double volume_budget = 0);
 
 }  // namespace CSG

@@ -344,11 +344,11 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (52 of 639; 14 of 99 in the sanitizer build, which runs fewer cases):
+// (39 of 639; 8 of 99 in the sanitizer build, which runs fewer cases):
 // those whose copy is turned or moved so far that snapping it would change
 // the results by more than a rounding, and whose gaps are too wide to fill,
 // even split into thin triangles, or would be written open.
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 52 : 14;
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 39 : 8;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
@@ -466,6 +466,12 @@ TEST(NearCoincidentBooleans, TurnedCylindersWithSliverGapsAreFilled) {
     const std::vector<std::pair<std::string, std::string>> heads = {
         {example.substr(0, example.rfind("return ")), "udi"},
         {"p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RX(0.0000001);\n", "udi"},
+        // Turned about an axis across their caps, so that the caps cross:
+        // the caps' pieces overlap in a needle to the tip of the cap that the
+        // patch folds back over, and the sets around it are written unmerged.
+        {"p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RZ(-9.1439420724984992e-06);\n", "udi"},
+        {"p0 = CYLINDER(0.5, 1, 12); p1 = CYLINDER(0.5, 1, 12); p1.RZ(0.00011164299119311352);\n", "udi"},
+        {"p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RZ(0.00022566326362203506);\n", "udi"},
     };
     std::vector<Boolean> cases;
     for (std::size_t h = 0; h < heads.size(); ++h) {
