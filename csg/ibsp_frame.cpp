@@ -200,7 +200,11 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
             if (CSG::fill_small_gaps(open_result, weld_radius, CSG::seam_fill_width * CSG::tolerance_scale,
                                      1e-11 * CSG::tolerance_scale, budget)) {
                 IBSP::convert_to_mesh(holder, open_result);
-            } else {
+            } else if (!CSG::retry_with_paired_operand(holder, snap_operation(op), a, b, CSG::tolerance_scale,
+                                                       attempt)) {
+                // A copy whose faces pair up with the first operand's within
+                // the budget of the identities is computed with each pair in
+                // one plane; anything else is refused.
                 UTIL::print_error(abort_text(op));
             }
         }

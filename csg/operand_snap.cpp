@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "csg/closed_surface.h"
@@ -109,6 +111,32 @@ SnapMeasure measure_snap_mesh(const MSH& mesh, double tolerance) {
     return m;
 }
 
+// The mean over a triangle of the magnitude of a function linear over it
+// with the corner values a, b and c. Where one corner's value has the sign
+// the other two lack, the part of the triangle on its side is the corner's
+// triangle cut off where the function is zero on its two sides.
+double mean_magnitude(double a, double b, double c) {
+    const double mean = ((a + b) + c) / 3.0;
+    const auto apart = [](double lone, double p, double q) { return (lone > 0 && p <= 0 && q <= 0); };
+    for (const double sign : {1.0, -1.0}) {
+        const double x = sign * a, y = sign * b, z = sign * c;
+        double lone = 0, p = 0, q = 0;
+        if (apart(x, y, z)) {
+            lone = x, p = y, q = z;
+        } else if (apart(y, z, x)) {
+            lone = y, p = z, q = x;
+        } else if (apart(z, x, y)) {
+            lone = z, p = x, q = y;
+        } else {
+            continue;
+        }
+        // Mean of the positive part: lone^3 / (3 (lone - p) (lone - q)).
+        const double positive = lone * (lone / (lone - p)) * (lone / (lone - q)) / 3.0;
+        return 2.0 * positive - sign * mean;
+    }
+    return std::fabs(mean);
+}
+
 // Bit pattern of a position, for finding a vertex's move by its position.
 struct PositionKey {
     std::uint64_t x, y, z;
@@ -137,8 +165,11 @@ PositionKey position_key(const double* p) {
 // differs from the result on the operand by at most about this much, so it
 // is what decides whether the snap changes a result by more than a rounding.
 // A corner whose move is not known counts as moved by `radius` along the
-// normal, in the direction that makes the bound larger.
-double swept_volume_bound(const MSH& operand, const MSH& snapped, double radius) {
+// normal, in the direction that makes the bound larger. With `magnitudes`,
+// the mean over the triangle of the magnitude of its move is taken instead
+// (to first order, the volume between the triangle and its moved copy),
+// which also counts a triangle tilting about a line through it.
+double swept_volume_bound(const MSH& operand, const MSH& snapped, double radius, bool magnitudes = false) {
     const auto stride = static_cast<std::size_t>(operand.D);
     const std::size_t count = std::min(operand.V.size(), snapped.V.size()) / stride;
     std::unordered_map<PositionKey, std::array<double, 3>, PositionKeyHash> moves;
@@ -179,8 +210,9 @@ double swept_volume_bound(const MSH& operand, const MSH& snapped, double radius)
             if (!(twice_area > 0)) continue;
             const double unit[3] = {nv[0] / twice_area, nv[1] / twice_area, nv[2] / twice_area};
             double unknown = 0;
-            const double known = along(a, unit, unknown) + along(b, unit, unknown) + along(c, unit, unknown);
-            bound += 0.5 * twice_area * (std::fabs(known) + unknown) / 3.0;
+            const double ma = along(a, unit, unknown), mb = along(b, unit, unknown), mc = along(c, unit, unknown);
+            const double known = magnitudes ? 3.0 * mean_magnitude(ma, mb, mc) : std::fabs(ma + mb + mc);
+            bound += 0.5 * twice_area * (known + unknown) / 3.0;
         }
     }
     IBSP::destroy(store);
@@ -223,40 +255,48 @@ bool snap_operand(MSH& snapped, const MSH& operand, const MSH& onto, double radi
     return true;
 }
 
-bool retry_with_snapped_operand(MSH& result, SnapOperation op, const MSH& first, const MSH& second, double scale,
-                                const std::function<SnapAttempt(const MSH& snapped, MSH& result)>& attempt) {
+}  // namespace CSG
+
+namespace {
+
+// The loop shared by the snap and the pairing retries: each radius in turn,
+// a snapped operand that is closed, keeps the operand's volume and passes
+// `admissible`, and the first result of `attempt` on it that is sound.
+bool retry_with(MSH& result, CSG::SnapOperation op, const MSH& first, const MSH& second, double scale,
+                const std::function<bool(const MSH& snapped, double radius, double volume)>& admissible,
+                const std::function<CSG::SnapAttempt(const MSH& snapped, MSH& result)>& attempt) {
     const double tolerance = 1e-11 * scale;
     const double va = measure_snap_mesh(first, tolerance).volume;
     const double vb = measure_snap_mesh(second, tolerance).volume;
     // Rounding of the volumes compared.
     const double slack = 1e-12 * (std::fabs(va) + std::fabs(vb));
     MSH previous;
-    for (const double radius : operand_snap_radii) {
+    for (const double radius : CSG::operand_snap_radii) {
         MSH snapped;
-        if (!snap_operand(snapped, second, first, radius * scale)) continue;
+        if (!CSG::snap_operand(snapped, second, first, radius * scale)) continue;
         // A larger radius that moves no further vertex gives the same result.
         if (!previous.V.empty() && snapped.V == previous.V) continue;
         const SnapMeasure b = measure_snap_mesh(snapped, tolerance);
-        if (!b.closed || !(std::fabs(b.volume - vb) <= operand_snap_volume_change * std::fabs(vb)) ||
-            !(swept_volume_bound(second, snapped, radius * scale) <= operand_snap_volume_change * std::fabs(vb))) {
+        if (!b.closed || !(std::fabs(b.volume - vb) <= CSG::operand_snap_volume_change * std::fabs(vb)) ||
+            !admissible(snapped, radius * scale, vb)) {
             previous = std::move(snapped);
             continue;
         }
         MSH candidate;
-        const SnapAttempt outcome = attempt(snapped, candidate);
-        if (outcome == SnapAttempt::Abandoned) return false;
+        const CSG::SnapAttempt outcome = attempt(snapped, candidate);
+        if (outcome == CSG::SnapAttempt::Abandoned) return false;
         previous = std::move(snapped);
-        if (outcome != SnapAttempt::Kept) continue;
+        if (outcome != CSG::SnapAttempt::Kept) continue;
         const double v = measure_snap_mesh(candidate, tolerance).volume;
         bool sound = v >= -slack;
         switch (op) {
-            case SnapOperation::Union:
+            case CSG::SnapOperation::Union:
                 sound = sound && v >= std::max(va, b.volume) - slack;
                 break;
-            case SnapOperation::Difference:
+            case CSG::SnapOperation::Difference:
                 sound = sound && v <= va + slack;
                 break;
-            case SnapOperation::Intersect:
+            case CSG::SnapOperation::Intersect:
                 sound = sound && v <= std::min(va, b.volume) + slack;
                 break;
         }
@@ -267,4 +307,77 @@ bool retry_with_snapped_operand(MSH& result, SnapOperation op, const MSH& first,
     return false;
 }
 
-}  // namespace CSG
+// The polygons of a mesh as the engine reads them, each as the sorted bit
+// patterns of its corners' positions.
+std::vector<std::vector<PositionKey>> polygon_corner_sets(const MSH& mesh) {
+    IBSP store;
+    IBSP::build_from_mesh(store, mesh);
+    std::vector<std::vector<PositionKey>> sets;
+    sets.reserve(store.index_arrays.size());
+    for (std::size_t r = 0; r < store.index_arrays.size(); ++r) {
+        const std::int32_t* idx = store.index_arrays[r];
+        const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
+        std::vector<PositionKey> corners;
+        corners.reserve(static_cast<std::size_t>(std::max(n, 0)));
+        for (std::int32_t i = 0; i < n; ++i)
+            corners.push_back(position_key(store.positions.data() + 3 * static_cast<std::size_t>(idx[i])));
+        std::sort(corners.begin(), corners.end(), [](const PositionKey& p, const PositionKey& q) {
+            return std::tie(p.x, p.y, p.z) < std::tie(q.x, q.y, q.z);
+        });
+        sets.push_back(std::move(corners));
+    }
+    IBSP::destroy(store);
+    return sets;
+}
+
+struct CornerSetHash {
+    std::size_t operator()(const std::vector<PositionKey>& corners) const {
+        std::size_t h = 0x9E3779B97F4A7C15ull;
+        for (const PositionKey& k : corners) h = (h ^ PositionKeyHash{}(k)) * 0x100000001B3ull;
+        return h;
+    }
+};
+
+}  // namespace
+
+bool CSG::faces_pair_up(const MSH& snapped, const MSH& operand, const MSH& onto) {
+    if (snapped.D < 3 || operand.D < 3) return false;
+    std::unordered_set<PositionKey, PositionKeyHash> original;
+    const auto stride = static_cast<std::size_t>(operand.D);
+    for (std::size_t v = 0; v + stride <= operand.V.size(); v += stride) original.insert(position_key(&operand.V[v]));
+    std::unordered_map<std::vector<PositionKey>, std::int64_t, CornerSetHash> faces_of_onto;
+    for (std::vector<PositionKey>& corners : polygon_corner_sets(onto)) ++faces_of_onto[std::move(corners)];
+    bool any = false;
+    for (const std::vector<PositionKey>& corners : polygon_corner_sets(snapped)) {
+        const bool moved =
+            std::any_of(corners.begin(), corners.end(), [&](const PositionKey& k) { return original.count(k) == 0; });
+        if (!moved) continue;
+        const auto found = faces_of_onto.find(corners);
+        if (found == faces_of_onto.end() || found->second <= 0) return false;
+        --found->second;
+        any = true;
+    }
+    return any;
+}
+
+double CSG::moved_volume_bound(const MSH& operand, const MSH& snapped, double radius) {
+    return swept_volume_bound(operand, snapped, radius, true);
+}
+
+bool CSG::retry_with_snapped_operand(MSH& result, SnapOperation op, const MSH& first, const MSH& second, double scale,
+                                     const std::function<SnapAttempt(const MSH& snapped, MSH& result)>& attempt) {
+    const auto rounding = [&](const MSH& snapped, double radius, double volume) {
+        return swept_volume_bound(second, snapped, radius) <= operand_snap_volume_change * std::fabs(volume);
+    };
+    return retry_with(result, op, first, second, scale, rounding, attempt);
+}
+
+bool CSG::retry_with_paired_operand(MSH& result, SnapOperation op, const MSH& first, const MSH& second, double scale,
+                                    const std::function<SnapAttempt(const MSH& snapped, MSH& result)>& attempt) {
+    const double budget =
+        operand_pair_volume_change * std::min(std::fabs(operand_volume(first)), std::fabs(operand_volume(second)));
+    const auto paired = [&](const MSH& snapped, double radius, double /*volume*/) {
+        return moved_volume_bound(second, snapped, radius) <= budget && faces_pair_up(snapped, second, first);
+    };
+    return retry_with(result, op, first, second, scale, paired, attempt);
+}

@@ -38,6 +38,28 @@ bool snap_operand(MSH& snapped, const MSH& operand, const MSH& onto, double radi
 // a mesh as the engine reads them.
 double operand_volume(const MSH& mesh);
 
+// Largest volume between an operand and its paired copy (see
+// retry_with_paired_operand), relative to the smaller operand's volume. The
+// copy keeps the operand's volume, so about half of it lies on either side,
+// and a result on the paired copy differs from the exact one by at most
+// about 1e-9 of the operands' volume: union, difference and intersection keep
+// the inclusion-exclusion identities within that whichever of them are paired.
+inline constexpr double operand_pair_volume_change = 2e-9;
+
+// Whether every face of `snapped` (a copy of `operand` made by snap_operand)
+// either has no corner moved or lies exactly on the corners of a face of
+// `onto`, no two of them on the same face: the faces of the two operands
+// that the snap joins pair up one to one. Faces are compared as the engine
+// reads them.
+bool faces_pair_up(const MSH& snapped, const MSH& operand, const MSH& onto);
+
+// A bound of the volume between an operand and its snapped copy (the volume
+// of their symmetric difference, to first order): over the operand's
+// polygons as the engine reads them, each fan triangle's area times the mean
+// over it of the magnitude of its move along its normal. A corner whose move
+// is not known counts as moved by `radius`.
+double moved_volume_bound(const MSH& operand, const MSH& snapped, double radius);
+
 enum class SnapOperation { Union, Difference, Intersect };
 
 // How a run of the operation on a snapped operand ended.
@@ -57,5 +79,17 @@ enum class SnapAttempt {
 // result in `result`.
 bool retry_with_snapped_operand(MSH& result, SnapOperation op, const MSH& first, const MSH& second, double scale,
                                 const std::function<SnapAttempt(const MSH& snapped, MSH& result)>& attempt);
+
+// The last resort for a copy turned or moved too far for the snap above to
+// be a rounding, whose nearly coincident faces leave seams that neither the
+// snap nor the filling of gaps closes: as retry_with_snapped_operand, but a
+// snapped operand is taken only where its moved faces pair up one to one
+// with faces of `first` (faces_pair_up), so that each pair lies exactly in
+// one plane and the engine's coplanar rule keeps exactly one face of it, and
+// where the volume between the operand and its snapped copy
+// (moved_volume_bound) is at most operand_pair_volume_change of the smaller
+// operand's volume.
+bool retry_with_paired_operand(MSH& result, SnapOperation op, const MSH& first, const MSH& second, double scale,
+                               const std::function<SnapAttempt(const MSH& snapped, MSH& result)>& attempt);
 
 }  // namespace CSG

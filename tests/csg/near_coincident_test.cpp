@@ -344,11 +344,12 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (39 of 639; 8 of 99 in the sanitizer build, which runs fewer cases):
-// those whose copy is turned or moved so far that snapping it would change
-// the results by more than a rounding, and whose gaps are too wide to fill,
-// even split into thin triangles, or would be written open.
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 39 : 8;
+// (19 of 639; 1 of 99 in the sanitizer build, which runs fewer cases; 9 of
+// 639 with the seeds 777 and 4242): turned spheres whose copy is turned so far that snapping it would
+// change the results by more than a rounding and pairing its facets with the
+// original's by more than the identities allow, and whose gaps are too wide
+// to fill, even split into thin triangles, or would be written open.
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 19 : 1;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
@@ -546,6 +547,31 @@ TEST(NearCoincidentBooleans, TurnedSpheresWithFoldedSeamsAreWritten) {
         "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(-2.3705890963382286e-05);\n",
     };
     expect_none_refused(heads, "folded", scratch.path(), true);
+}
+
+// Spheres turned by 2e-7 to 1e-6 degrees: facets near the axis of the turn
+// fall within the plane tolerance of their copies and are decided coplanar
+// while their neighbours are cut, and the seams of nearly parallel facets
+// are placed from different edges nanometres apart, so the result is open
+// far beyond what a weld or a fill closes. Where the copy's facets pair up
+// with the original's within the identities' budget, each pair is computed
+// in one plane: nothing is refused, union and intersection are written and
+// all three are sound and consistent.
+TEST(NearCoincidentBooleans, TurnedSpheresWhoseFacetsPairUpAreWritten) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::vector<std::string> heads = {
+        "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RZ(1.9446952403384687e-07);\n",
+        "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RZ(0.000001);\n",
+        // Turned about the poles' axis: the polar facets are decided coplanar.
+        "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RY(5.9136326899349079e-07);\n",
+    };
+    expect_none_refused(heads, "paired", scratch.path(), false);
+    for (std::size_t h = 0; h < heads.size(); ++h) {
+        for (const char* op : {"u", "i"}) {
+            EXPECT_TRUE(measure(scratch.path(), "paired" + std::to_string(h) + op).written) << h << op;
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -222,6 +223,69 @@ TEST(OperandSnapThroughKeth, ShippedTurnedCopyExampleIsClosed) {
     const double volume = CSGTEST::volume(mesh);
     EXPECT_GE(volume, CSGTEST::volume(part) - 1e-12);
     EXPECT_NEAR(volume, CSGTEST::volume(part), 1e-7);
+}
+
+}  // namespace
+
+namespace {
+
+// A unit box with each corner moved by the listed offsets (corner, dx, dy, dz).
+MSH moved_box(const std::vector<std::array<double, 4>>& moves) {
+    MSH m = CSGTEST::box(0, 0, 0, 1, 1, 1);
+    for (const auto& [corner, dx, dy, dz] : moves) {
+        const auto at = 3 * static_cast<std::size_t>(corner);
+        m.V[at] += dx;
+        m.V[at + 1] += dy;
+        m.V[at + 2] += dz;
+    }
+    return m;
+}
+
+TEST(OperandPairing, PairsOnlyFacesThatTheSnapMovesWholeOntoFacesOfTheOther) {
+    const MSH onto = CSGTEST::box(0, 0, 0, 1, 1, 1);
+    const double e = 3e-9;
+    struct Case {
+        std::string name;
+        std::vector<std::array<double, 4>> moves;
+        bool pairs;
+    };
+    const std::vector<Case> cases = {
+        {"moved whole", {{0, e, 0, 0}, {1, e, 0, 0}, {2, e, 0, 0}, {3, e, 0, 0},
+                         {4, e, 0, 0}, {5, e, 0, 0}, {6, e, 0, 0}, {7, e, 0, 0}}, true},
+        {"one corner", {{6, e, -e, e}}, true},
+        // The top face gets one corner back and keeps one far off: it lies on
+        // no face of the other box.
+        {"torn face", {{6, e, 0, 0}, {7, 0, 0, 0.5}}, false},
+    };
+    for (const Case& c : cases) {
+        const MSH operand = moved_box(c.moves);
+        MSH snapped;
+        ASSERT_TRUE(CSG::snap_operand(snapped, operand, onto, 1e-8)) << c.name;
+        EXPECT_EQ(CSG::faces_pair_up(snapped, operand, onto), c.pairs) << c.name;
+    }
+    // Nothing moved: nothing pairs.
+    EXPECT_FALSE(CSG::faces_pair_up(onto, onto, onto));
+}
+
+TEST(OperandPairing, MovedVolumeCountsFacesTiltedBothWays) {
+    const double e = 1e-9;
+    struct Case {
+        std::string name;
+        std::vector<std::array<double, 4>> moves;  // of the top corners 4..7
+        double volume;                             // between the box and its copy
+    };
+    const std::vector<Case> cases = {
+        {"raised", {{4, 0, 0, e}, {5, 0, 0, e}, {6, 0, 0, e}, {7, 0, 0, e}}, e},
+        // Tilted about its middle line: as much above as below, none of it
+        // cancelled.
+        {"tilted", {{4, 0, 0, -e}, {5, 0, 0, -e}, {6, 0, 0, e}, {7, 0, 0, e}}, e / 2},
+        {"tilted about a diagonal", {{5, 0, 0, -e}, {7, 0, 0, e}}, e / 3},
+    };
+    for (const Case& c : cases) {
+        const MSH operand = moved_box(c.moves);
+        const MSH box = CSGTEST::box(0, 0, 0, 1, 1, 1);
+        EXPECT_NEAR(CSG::moved_volume_bound(operand, box, 1e-8), c.volume, 1e-6 * c.volume) << c.name;
+    }
 }
 
 }  // namespace
