@@ -117,22 +117,15 @@ SnapMeasure measure_snap_mesh(const MSH& mesh, double tolerance) {
 // triangle cut off where the function is zero on its two sides.
 double mean_magnitude(double a, double b, double c) {
     const double mean = ((a + b) + c) / 3.0;
-    const auto apart = [](double lone, double p, double q) { return (lone > 0 && p <= 0 && q <= 0); };
     for (const double sign : {1.0, -1.0}) {
-        const double x = sign * a, y = sign * b, z = sign * c;
-        double lone = 0, p = 0, q = 0;
-        if (apart(x, y, z)) {
-            lone = x, p = y, q = z;
-        } else if (apart(y, z, x)) {
-            lone = y, p = z, q = x;
-        } else if (apart(z, x, y)) {
-            lone = z, p = x, q = y;
-        } else {
-            continue;
+        const std::array<double, 3> v = {sign * a, sign * b, sign * c};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const double lone = v[k], p = v[(k + 1) % 3], q = v[(k + 2) % 3];
+            if (!(lone > 0 && p <= 0 && q <= 0)) continue;
+            // Mean of the positive part: lone^3 / (3 (lone - p) (lone - q)).
+            const double positive = lone * (lone / (lone - p)) * (lone / (lone - q)) / 3.0;
+            return 2.0 * positive - sign * mean;
         }
-        // Mean of the positive part: lone^3 / (3 (lone - p) (lone - q)).
-        const double positive = lone * (lone / (lone - p)) * (lone / (lone - q)) / 3.0;
-        return 2.0 * positive - sign * mean;
     }
     return std::fabs(mean);
 }
