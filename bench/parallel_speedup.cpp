@@ -262,17 +262,22 @@ void BM_ChildContention(benchmark::State& state) {
     state.counters["child_sys_ms"] = median(sys_ms);
 }
 
+// In the scratch directory after one kethp -quadcore run, which leaves the
+// element result files and the hand-off file in its workspace.
+bool after_kethp_run(benchmark::State& state) {
+    if (!enter_scratch(state)) return false;
+    const std::string error = build("kethp", kethp_words);
+    if (error.empty()) return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
 // kethp's merge of the eight element results into the hand-off file (the
 // step between the last kernel's end and the export kernel's start): the
 // result files of one kethp run are read before each iteration (not timed)
 // and written as one hand-off file over the previous one, as kethp does.
 void BM_MergeHandoff(benchmark::State& state) {
-    if (!enter_scratch(state)) return;
-    const std::string error = build("kethp", kethp_words);
-    if (!error.empty()) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!after_kethp_run(state)) return;
     const PAR::HandoffTexts texts{"OBJ T", "eight", ""};
     for (auto _ : state) {
         state.PauseTiming();
@@ -298,12 +303,7 @@ void BM_MergeHandoff(benchmark::State& state) {
 // triangle OBJ: coordinates and triangles kept, the other sections passed
 // over and checked), the step before it writes the mesh files.
 void BM_ReadHandoffForExport(benchmark::State& state) {
-    if (!enter_scratch(state)) return;
-    const std::string error = build("kethp", kethp_words);
-    if (!error.empty()) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!after_kethp_run(state)) return;
     for (auto _ : state) {
         INTEROP::ExportHandoff handoff;
         if (!INTEROP::read_handoff_for_export("tmp/interop/keth_parallel_export", handoff)) {
