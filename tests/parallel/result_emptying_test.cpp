@@ -36,6 +36,7 @@ TEST(ResultFileEmptying, EmptiesTheFilesOfSlotsWithWorkOnly) {
         {"gaps in the work", {0, 1, 0, 1}, {1, 3}},
         {"one slot", {1}, {0}},
         {"no work at all", {0, 0}, {}},
+        {"no slots", {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
