@@ -344,11 +344,11 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (39 of 639; 8 of 99 in the sanitizer build, which runs fewer cases):
+// (37 of 639; 8 of 99 in the sanitizer build, which runs fewer cases):
 // those whose copy is turned or moved so far that snapping it would change
 // the results by more than a rounding, and whose gaps are too wide to fill,
 // even split into thin triangles, or would be written open.
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 39 : 8;
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 37 : 8;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
@@ -472,6 +472,11 @@ TEST(NearCoincidentBooleans, TurnedCylindersWithSliverGapsAreFilled) {
         {"p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RZ(-9.1439420724984992e-06);\n", "udi"},
         {"p0 = CYLINDER(0.5, 1, 12); p1 = CYLINDER(0.5, 1, 12); p1.RZ(0.00011164299119311352);\n", "udi"},
         {"p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RZ(0.00022566326362203506);\n", "udi"},
+        // Turned so little that the corners of the two rims lie within 1e-9
+        // of each other, some within 1e-16: the caps' needle tips hold points
+        // that nearly coincide, and T-junction resolution must place each such
+        // cluster the same way wherever its members come from.
+        {"p0 = CYLINDER(0.5, 1, 12); p1 = CYLINDER(0.5, 1, 12); p1.RZ(-6.8498935159279264e-08);\n", "udi"},
     };
     std::vector<Boolean> cases;
     for (std::size_t h = 0; h < heads.size(); ++h) {
