@@ -549,6 +549,13 @@ TEST(NearCoincidentBooleans, TurnedSpheresWithFoldedSeamsAreWritten) {
         // A planar set whose merged outlines gave no triangle, and a side
         // 9e-8 long used twice each way.
         "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(-2.3705890963382286e-05);\n",
+        // Away from the origin: sliver holes running along sides about 1e-9
+        // long, which closing the holes leaves used twice each way.
+        "p0 = SPHERE(1, 16, 8); p0.TX(1); p1 = SPHERE(1, 16, 8); p1.RZ(0.00001); p1.TX(1);\n",
+        "p0 = SPHERE(1, 16, 8); p0.TX(100); p1 = SPHERE(1, 16, 8); p1.RZ(0.00001); p1.TX(100);\n",
+        // Not turned but moved: a difference 3e-10 thick at the poles, whose
+        // filled slivers leave such a hole too.
+        "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.TZ(-3.0714401235045058e-10);\n",
     };
     expect_none_refused(heads, "folded", scratch.path(), true);
 }
