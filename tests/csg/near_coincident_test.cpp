@@ -344,12 +344,13 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (19 of 639; 1 of 99 in the sanitizer build, which runs fewer cases; 9 of
-// 639 with the seeds 777 and 4242): turned spheres whose copy is turned so far that snapping it would
-// change the results by more than a rounding and pairing its facets with the
-// original's by more than the identities allow, and whose gaps are too wide
-// to fill, even split into thin triangles, or would be written open.
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 19 : 1;
+// (17 of 639; 1 of 99 in the sanitizer build, which runs fewer cases; 8 and
+// 7 of 639 with the seeds 777 and 4242): turned spheres whose copy is turned
+// so far that snapping it would change the results by more than a rounding
+// and pairing its facets with the original's by more than the identities
+// allow, and whose gaps are too wide to fill, even split into thin
+// triangles, or would be written open.
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 17 : 1;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
@@ -473,6 +474,11 @@ TEST(NearCoincidentBooleans, TurnedCylindersWithSliverGapsAreFilled) {
         {"p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RZ(-9.1439420724984992e-06);\n", "udi"},
         {"p0 = CYLINDER(0.5, 1, 12); p1 = CYLINDER(0.5, 1, 12); p1.RZ(0.00011164299119311352);\n", "udi"},
         {"p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RZ(0.00022566326362203506);\n", "udi"},
+        // Turned so little that the corners of the two rims lie within 1e-9
+        // of each other, some within 1e-16: the caps' needle tips hold points
+        // that nearly coincide, and T-junction resolution must place each such
+        // cluster the same way wherever its members come from.
+        {"p0 = CYLINDER(0.5, 1, 12); p1 = CYLINDER(0.5, 1, 12); p1.RZ(-6.8498935159279264e-08);\n", "udi"},
     };
     std::vector<Boolean> cases;
     for (std::size_t h = 0; h < heads.size(); ++h) {
@@ -545,6 +551,13 @@ TEST(NearCoincidentBooleans, TurnedSpheresWithFoldedSeamsAreWritten) {
         // A planar set whose merged outlines gave no triangle, and a side
         // 9e-8 long used twice each way.
         "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(-2.3705890963382286e-05);\n",
+        // Away from the origin: sliver holes running along sides about 1e-9
+        // long, which closing the holes leaves used twice each way.
+        "p0 = SPHERE(1, 16, 8); p0.TX(1); p1 = SPHERE(1, 16, 8); p1.RZ(0.00001); p1.TX(1);\n",
+        "p0 = SPHERE(1, 16, 8); p0.TX(100); p1 = SPHERE(1, 16, 8); p1.RZ(0.00001); p1.TX(100);\n",
+        // Not turned but moved: a difference 3e-10 thick at the poles, whose
+        // filled slivers leave such a hole too.
+        "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.TZ(-3.0714401235045058e-10);\n",
     };
     expect_none_refused(heads, "folded", scratch.path(), true);
 }
