@@ -638,8 +638,33 @@ std::vector<std::int32_t> INode::clip_polygons(INode& root, const std::vector<st
     INodeQueue::push(clip_queue, &root);
     root.pending = pending_copy(rows.data(), static_cast<std::int32_t>(rows.size()));
     root.pending_count = static_cast<std::int32_t>(rows.size());
+    // Every list of the walk holds rows or pieces of rows of `rows`, which
+    // lie within their box: a node whose plane has the whole box on one side
+    // sends its list on whole, as splitting each row would (a long run of
+    // nodes that the clipped rows all pass costs a test per node, not one per
+    // row and node).
+    double box[6];
+    CSG::rows_box(store, rows.data(), static_cast<std::int32_t>(rows.size()), box);
+    const double epsilon = base_plane_epsilon * CSG::tolerance_scale;
     while (INode* n = INodeQueue::pop(clip_queue)) {
         const std::int32_t m = n->pending_count;
+        const int whole = n->plane_set != 0 ? CSG::box_side(box, box + 3, n->plane, epsilon) : 0;
+        if (whole != 0) {
+            INode* child = whole > 0 ? n->front : n->back;
+            if (child != nullptr) {
+                child->pending = n->pending;
+                child->pending_count = m;
+                INodeQueue::push(clip_queue, child);
+            } else {
+                if (whole > 0) {
+                    for (std::int32_t i = 0; i < m; ++i) IntegerList::push(clip_output_list, n->pending[i]);
+                }
+                CSG::release_index_block(n->pending, m);
+            }
+            n->pending = nullptr;
+            n->pending_count = -1;
+            continue;
+        }
         if (n->plane_set != 0) {
             IntegerList::size_for(clip_front_list, 2 * m);
             IntegerList::size_for(clip_back_list, 2 * m);
@@ -647,14 +672,17 @@ std::vector<std::int32_t> INode::clip_polygons(INode& root, const std::vector<st
                 IBSP::split_polygon(n->pending[i], clip_front_list, clip_back_list, clip_front_list, clip_back_list,
                                     store, n->plane[0], n->plane[1], n->plane[2], n->plane[3]);
             }
+            // A child that receives nothing has nothing to give its subtree.
             if (n->front != nullptr) {
-                n->front->pending = pending_copy(clip_front_list.items.data(), clip_front_list.count);
-                n->front->pending_count = clip_front_list.count;
-                INodeQueue::push(clip_queue, n->front);
+                if (clip_front_list.count > 0) {
+                    n->front->pending = pending_copy(clip_front_list.items.data(), clip_front_list.count);
+                    n->front->pending_count = clip_front_list.count;
+                    INodeQueue::push(clip_queue, n->front);
+                }
             } else {
                 IntegerList::append_list(clip_output_list, clip_front_list);
             }
-            if (n->back != nullptr) {
+            if (n->back != nullptr && clip_back_list.count > 0) {
                 n->back->pending = pending_copy(clip_back_list.items.data(), clip_back_list.count);
                 n->back->pending_count = clip_back_list.count;
                 INodeQueue::push(clip_queue, n->back);

@@ -32,12 +32,18 @@ constexpr std::int32_t deferring_node_rows = 16;
 // a row left out by the test is behind the plane by more than any rounding.
 constexpr double relative_margin = 1e-9;
 
-// Side of a box, given by its centre and half extents, against the plane's
-// band: -1 when even its largest value of n . p - d, plus the margin of the
-// test, lies below -epsilon; +1 when its smallest value, less the margin,
-// lies above epsilon; 0 otherwise (and with NaN values, which boxes of rows
-// without finite corners have). The extremes are n . c -+ sum |n_k| h_k; the
-// rounding of the centre form is far below the boxes' own margin.
+// Turns a box given as lo x, y, z, hi x, y, z into centre x, y, z, half x, y, z.
+void to_centre_form(double* box) {
+    for (int a = 0; a < 3; ++a) {
+        const double lo = box[a];
+        const double hi = box[3 + a];
+        box[a] = 0.5 * lo + 0.5 * hi;
+        box[3 + a] = 0.5 * hi - 0.5 * lo;
+    }
+}
+
+}  // namespace
+
 int box_side(const double* centre, const double* half, const double* plane, double epsilon) {
     const double at_centre = (plane[0] * centre[0] + plane[1] * centre[1]) + plane[2] * centre[2];
     const double spread =
@@ -50,17 +56,40 @@ int box_side(const double* centre, const double* half, const double* plane, doub
     return 0;
 }
 
-// Turns a box given as lo x, y, z, hi x, y, z into centre x, y, z, half x, y, z.
-void to_centre_form(double* box) {
-    for (int a = 0; a < 3; ++a) {
-        const double lo = box[a];
-        const double hi = box[3 + a];
-        box[a] = 0.5 * lo + 0.5 * hi;
-        box[3 + a] = 0.5 * hi - 0.5 * lo;
+void rows_box(const IBSP& store, const std::int32_t* rows, std::int32_t count, double* box) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    box[0] = box[1] = box[2] = inf;
+    box[3] = box[4] = box[5] = -inf;
+    bool finite = true;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const auto r = static_cast<std::size_t>(rows[i]);
+        const std::int32_t* idx = store.index_arrays[r];
+        const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
+        finite = finite && n > 0;
+        for (std::int32_t k = 0; k < n; ++k) {
+            const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
+            for (int a = 0; a < 3; ++a) {
+                finite = finite && std::isfinite(p[a]);
+                box[a] = std::min(box[a], p[a]);
+                box[3 + a] = std::max(box[3 + a], p[a]);
+            }
+        }
     }
+    if (!finite || count <= 0) {
+        // Nothing is known of such rows: the box meets every plane.
+        for (int a = 0; a < 3; ++a) {
+            box[a] = std::numeric_limits<double>::quiet_NaN();
+            box[3 + a] = std::numeric_limits<double>::quiet_NaN();
+        }
+        return;
+    }
+    for (int a = 0; a < 3; ++a) {
+        const double grow = relative_margin * (1.0 + std::max(std::fabs(box[a]), std::fabs(box[3 + a])));
+        box[a] -= grow;
+        box[3 + a] += grow;
+    }
+    to_centre_form(box);
 }
-
-}  // namespace
 
 void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32_t count) {
     const auto m = static_cast<std::size_t>(std::max(count, 0));
@@ -110,7 +139,7 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
     }
 
     // Positions in the order of the Morton codes of their box centres
-    // (10 bits per axis over the centres' bounds; rows without a finite box
+    // (10 bits per axis, in cubic cells over the centres' bounds; rows without a finite box
     // come first). Any order gives the same sorts; a compact one keeps the
     // boxes of the hierarchy small. Sorted by radix, so the hierarchy costs
     // linear time per start.
@@ -129,12 +158,17 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
             hi[a] = std::max(hi[a], c);
         }
     }
-    double scale[3];
+    // One cell size for all axes, that of the widest: the upper levels of
+    // the hierarchy then halve the long axis of an elongated list (a chain of
+    // operands) first, and a plane running along it meets far fewer boxes
+    // than it meets slabs that each span the whole length.
+    double widest = 0.0;
     for (int a = 0; a < 3; ++a) {
         const double extent = hi[a] - lo[a];
-        scale[a] = extent > 0.0 && std::isfinite(extent) ? 1023.0 / extent : 0.0;
+        if (std::isfinite(extent)) widest = std::max(widest, extent);
         if (!std::isfinite(lo[a])) lo[a] = 0.0;
     }
+    const double scale = widest > 0.0 ? 1023.0 / widest : 0.0;
     // Spreads the 10 low bits of v to every third bit.
     const auto spread = [](std::uint32_t v) {
         v &= 0x3FFU;
@@ -150,7 +184,7 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
         std::uint32_t code = 0;
         for (int a = 0; a < 3; ++a) {
             const double c = 0.5 * (box[a] + box[3 + a]);
-            const double q = std::isfinite(c) ? (c - lo[a]) * scale[a] : 0.0;
+            const double q = std::isfinite(c) ? (c - lo[a]) * scale : 0.0;
             const auto cell = static_cast<std::uint32_t>(q > 0.0 ? std::min(q, 1023.0) : 0.0);
             code |= spread(cell) << a;
         }

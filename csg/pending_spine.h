@@ -148,6 +148,20 @@ private:
     bool noted_this_sort_ = false;
 };
 
+// Side of a box, given by its centre and half extents, against a plane's
+// tolerance band: -1 when even its largest value of n . p - d, plus a
+// relative margin far above the rounding of polygon splitting's side values,
+// lies below -epsilon; +1 when its smallest value, less the margin, lies
+// above epsilon; 0 otherwise (and with NaN values). Every corner of a polygon
+// within the box then has the side IBSP::split_polygon finds for it.
+int box_side(const double* centre, const double* half, const double* plane, double epsilon);
+
+// The box of the corners of `count` rows (centre x, y, z, half extent x, y,
+// z), grown by the relative margin under which pieces cut from the rows stay
+// within it; NaN (meeting every plane) when a row has no corners or a
+// corner is not finite.
+void rows_box(const IBSP& store, const std::int32_t* rows, std::int32_t count, double* box);
+
 // Whether spines defer cuts (on by default); an operation run again without
 // deferred cuts turns it off for that run.
 extern bool defer_far_cuts;
