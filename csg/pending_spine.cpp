@@ -318,14 +318,15 @@ bool PendingSpine::behind(std::int32_t position) const {
     if (first_link_[p] >= 0) return true;
     if (!node_noted_) return false;
     for (std::int32_t n = leaf_[p]; n >= 0; n = nodes_[static_cast<std::size_t>(n)].parent) {
-        const std::vector<std::int32_t>& notes = node_notes_[static_cast<std::size_t>(n)];
-        if (!notes.empty() && notes.back() >= applied_[p]) return true;
+        if (nodes_[static_cast<std::size_t>(n)].last_note >= applied_[p]) return true;
     }
     return false;
 }
 
 void PendingSpine::defer_node(std::int32_t node, const double* plane, double epsilon, bool front) {
-    node_notes_[static_cast<std::size_t>(node)].push_back(note(plane, epsilon, front));
+    const std::int32_t noted = note(plane, epsilon, front);
+    node_notes_[static_cast<std::size_t>(node)].push_back(noted);
+    nodes_[static_cast<std::size_t>(node)].last_note = noted;
     node_noted_ = true;
     ++deferred_cuts;
 }
@@ -346,17 +347,19 @@ void PendingSpine::defer(std::int32_t position, const double* plane, double epsi
 
 bool PendingSpine::catch_up(IBSP& store, std::int32_t position) {
     const auto p = static_cast<std::size_t>(position);
-    if (!behind(position)) return dead_[p] == 0;
     // The row's own planes and those of the nodes above it noted since its
     // cuts were last applied, in the order they were noted (a sort notes a
-    // row once at most, on the row or on one node above it).
+    // row once at most, on the row or on one node above it). None: the row
+    // is up to date.
     replay_.clear();
     for (std::int32_t link = first_link_[p]; link >= 0; link = links_[static_cast<std::size_t>(link)].next)
         replay_.push_back(links_[static_cast<std::size_t>(link)].plane);
     for (std::int32_t n = node_noted_ ? leaf_[p] : -1; n >= 0; n = nodes_[static_cast<std::size_t>(n)].parent) {
+        if (nodes_[static_cast<std::size_t>(n)].last_note < applied_[p]) continue;
         const std::vector<std::int32_t>& notes = node_notes_[static_cast<std::size_t>(n)];
         replay_.insert(replay_.end(), std::lower_bound(notes.begin(), notes.end(), applied_[p]), notes.end());
     }
+    if (replay_.empty()) return dead_[p] == 0;
     std::sort(replay_.begin(), replay_.end());
     first_link_[p] = -1;
     last_link_[p] = -1;

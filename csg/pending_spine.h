@@ -74,6 +74,7 @@ private:
         std::int32_t right = -1;
         std::int32_t parent = -1;
         std::int32_t alive = 0;
+        std::int32_t last_note = -1;  // the latest plane noted on the node, -1 when none
     };
 
     // Applies the deferred cuts of the row at `position`; false (and the
