@@ -21,6 +21,7 @@ INodeQueue clip_queue;
 bool use_chain_index = true;
 bool use_build_spines = true;
 bool use_build_reach = true;
+bool use_clip_box = true;
 
 std::vector<std::unique_ptr<INode[]>> node_pool_blocks;
 std::int32_t node_block_size = 0;
@@ -318,7 +319,8 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
             if (coplanar.count > 0) {
                 n->polygons.append(coplanar.items.data(), coplanar.items.data() + coplanar.count);
             }
-            const int reached = reach_side(*n, store, reach);
+            // With the first row known, the node's reach is the one found above.
+            const int reached = first_known ? reachable : reach_side(*n, store, reach);
             // Children as below: front first, then back.
             for (const bool front_side : {true, false}) {
                 const bool keeps =
@@ -361,6 +363,9 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
         // reach: a spanning row's piece for the other side is not made.
         const bool first_known = !n->polygons.empty() || fresh;
         const int reachable = first_known ? reach_side(*n, store, reach, fresh ? n->pending[0] : -1) : 0;
+        // The node's first row after the sort is the one used here (unless a
+        // node without a plane held rows already).
+        const bool first_stays = !fresh || n->polygons.empty();
         for (std::int32_t i = 0; i < m; ++i) {
             const std::int32_t row = n->pending[i];
             if (i == 0 && fresh) {
@@ -376,7 +381,7 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
         if (coplanar.count > 0) {
             n->polygons.append(coplanar.items.data(), coplanar.items.data() + coplanar.count);
         }
-        const int reached = reach_side(*n, store, reach);
+        const int reached = first_known && first_stays ? reachable : reach_side(*n, store, reach);
         if (reached == -1) front.count = 0;
         if (reached == 1) back.count = 0;
         if (front.count > 0) {
@@ -648,7 +653,7 @@ std::vector<std::int32_t> INode::clip_polygons(INode& root, const std::vector<st
     const double epsilon = base_plane_epsilon * CSG::tolerance_scale;
     while (INode* n = INodeQueue::pop(clip_queue)) {
         const std::int32_t m = n->pending_count;
-        const int whole = n->plane_set != 0 ? CSG::box_side(box, box + 3, n->plane, epsilon) : 0;
+        const int whole = n->plane_set != 0 && use_clip_box ? CSG::box_side(box, box + 3, n->plane, epsilon) : 0;
         if (whole != 0) {
             INode* child = whole > 0 ? n->front : n->back;
             if (child != nullptr) {

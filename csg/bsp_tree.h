@@ -136,6 +136,11 @@ extern bool use_build_spines;
 // results of the two).
 extern bool use_build_reach;
 
+// The clipping walk passes a node's list on whole where the box of the
+// clipped rows lies wholly on one side of its plane; clearing this flag
+// splits every row at every node (tests compare the results of the two).
+extern bool use_clip_box;
+
 // Queue of the clipping walk; empty whenever a clip returns.
 extern INodeQueue clip_queue;
 
