@@ -321,6 +321,7 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
             }
             // With the first row known, the node's reach is the one found above.
             const int reached = first_known ? reachable : reach_side(*n, store, reach);
+            n->one_way = reached != 0 ? 1 : 0;
             // Children as below: front first, then back.
             for (const bool front_side : {true, false}) {
                 const bool keeps =
@@ -382,6 +383,7 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
             n->polygons.append(coplanar.items.data(), coplanar.items.data() + coplanar.count);
         }
         const int reached = first_known && first_stays ? reachable : reach_side(*n, store, reach);
+        n->one_way = reached != 0 ? 1 : 0;
         if (reached == -1) front.count = 0;
         if (reached == 1) back.count = 0;
         if (front.count > 0) {
@@ -598,8 +600,11 @@ void forget_clip_index() {
 
 }  // namespace
 
-std::vector<std::int32_t> INode::clip_polygons(INode& root, const std::vector<std::int32_t>& rows) {
+std::vector<std::int32_t> INode::clip_polygons(INode& tree, const std::vector<std::int32_t>& rows) {
     IBSP& store = *current_store;
+    // Clipped rows lie within the reach of the tree's build: its leading
+    // one-way nodes pass them all on.
+    INode& root = reached_root(tree);
     if (use_chain_index && !rows.empty() && root.plane_set != 0 && (root.front == nullptr || root.back == nullptr)) {
         if (clip_index && (clip_index->root() != &root || clip_index->store() != &store)) forget_clip_index();
         std::unique_ptr<CSG::ChainIndex> fresh;
@@ -769,6 +774,14 @@ INode INode::clone(INode& root) {
         }
     }
     return out;
+}
+
+INode& INode::reached_root(INode& root) {
+    INode* n = &root;
+    // A one-way node has at most the child on the side its reach lies on.
+    while (n->one_way != 0 && (n->front == nullptr) != (n->back == nullptr))
+        n = n->front != nullptr ? n->front : n->back;
+    return *n;
 }
 
 std::int32_t INode::classify_point(const INode& root, double x, double y, double z) {
