@@ -42,6 +42,37 @@ void to_centre_form(double* box) {
     }
 }
 
+// The bounds of a row's corners (lo x, y, z, hi x, y, z), grown by the
+// relative margin; unbounded when the row has no corner or one that is not
+// finite: nothing is known of such a row, a candidate for every plane.
+void row_bounds(const IBSP& store, std::int32_t row, double* box) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const auto r = static_cast<std::size_t>(row);
+    const std::int32_t* idx = store.index_arrays[r];
+    const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
+    box[0] = box[1] = box[2] = inf;
+    box[3] = box[4] = box[5] = -inf;
+    bool finite = true;
+    for (std::int32_t k = 0; k < n; ++k) {
+        const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
+        for (int a = 0; a < 3; ++a) {
+            finite = finite && std::isfinite(p[a]);
+            box[a] = std::min(box[a], p[a]);
+            box[3 + a] = std::max(box[3 + a], p[a]);
+        }
+    }
+    if (!finite || n <= 0) {
+        box[0] = box[1] = box[2] = -inf;
+        box[3] = box[4] = box[5] = inf;
+        return;
+    }
+    for (int a = 0; a < 3; ++a) {
+        const double grow = relative_margin * (1.0 + std::max(std::fabs(box[a]), std::fabs(box[3 + a])));
+        box[a] -= grow;
+        box[3 + a] += grow;
+    }
+}
+
 }  // namespace
 
 int box_side(const double* centre, const double* half, const double* plane, double epsilon) {
@@ -60,34 +91,15 @@ void rows_box(const IBSP& store, const std::int32_t* rows, std::int32_t count, d
     constexpr double inf = std::numeric_limits<double>::infinity();
     box[0] = box[1] = box[2] = inf;
     box[3] = box[4] = box[5] = -inf;
-    bool finite = true;
     for (std::int32_t i = 0; i < count; ++i) {
-        const auto r = static_cast<std::size_t>(rows[i]);
-        const std::int32_t* idx = store.index_arrays[r];
-        const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
-        finite = finite && n > 0;
-        for (std::int32_t k = 0; k < n; ++k) {
-            const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
-            for (int a = 0; a < 3; ++a) {
-                finite = finite && std::isfinite(p[a]);
-                box[a] = std::min(box[a], p[a]);
-                box[3 + a] = std::max(box[3 + a], p[a]);
-            }
-        }
-    }
-    if (!finite || count <= 0) {
-        // Nothing is known of such rows: the box meets every plane.
+        double row[6];
+        row_bounds(store, rows[i], row);
         for (int a = 0; a < 3; ++a) {
-            box[a] = std::numeric_limits<double>::quiet_NaN();
-            box[3 + a] = std::numeric_limits<double>::quiet_NaN();
+            box[a] = std::min(box[a], row[a]);
+            box[3 + a] = std::max(box[3 + a], row[3 + a]);
         }
-        return;
     }
-    for (int a = 0; a < 3; ++a) {
-        const double grow = relative_margin * (1.0 + std::max(std::fabs(box[a]), std::fabs(box[3 + a])));
-        box[a] -= grow;
-        box[3 + a] += grow;
-    }
+    // Unbounded or empty: the centre is NaN, and the box meets every plane.
     to_centre_form(box);
 }
 
@@ -109,34 +121,7 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
     node_noted_ = false;
     deferring_ = false;
     constexpr double inf = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < m; ++i) {
-        const auto r = static_cast<std::size_t>(rows_[i]);
-        const std::int32_t* idx = store.index_arrays[r];
-        const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
-        double* box = boxes_.data() + 6 * i;
-        box[0] = box[1] = box[2] = inf;
-        box[3] = box[4] = box[5] = -inf;
-        bool finite = true;
-        for (std::int32_t k = 0; k < n; ++k) {
-            const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
-            for (int a = 0; a < 3; ++a) {
-                finite = finite && std::isfinite(p[a]);
-                box[a] = std::min(box[a], p[a]);
-                box[3 + a] = std::max(box[3 + a], p[a]);
-            }
-        }
-        if (!finite || n <= 0) {
-            // Nothing is known of such a row: it is a candidate for every plane.
-            box[0] = box[1] = box[2] = -inf;
-            box[3] = box[4] = box[5] = inf;
-            continue;
-        }
-        for (int a = 0; a < 3; ++a) {
-            const double grow = relative_margin * (1.0 + std::max(std::fabs(box[a]), std::fabs(box[3 + a])));
-            box[a] -= grow;
-            box[3 + a] += grow;
-        }
-    }
+    for (std::size_t i = 0; i < m; ++i) row_bounds(store, rows_[i], boxes_.data() + 6 * i);
 
     // Positions in the order of the Morton codes of their box centres
     // (10 bits per axis, in cubic cells over the centres' bounds; rows without a finite box

@@ -84,8 +84,8 @@ TEST_F(BuildReach, BooleansGiveTheResultsOfTheFullTrees) {
     }
 }
 
-// Nodes of the split tree of all the mesh's rows, with and without a reach box.
-std::size_t tree_nodes(const MSH& mesh, const double* reach) {
+// The mesh's store, published with a node pool for its trees; all its rows.
+std::vector<std::int32_t> publish(const MSH& mesh) {
     CSG::free_node_pool();
     auto s = std::make_unique<IBSP>();
     IBSP::build_from_mesh(*s, mesh);
@@ -93,6 +93,12 @@ std::size_t tree_nodes(const MSH& mesh, const double* reach) {
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::int32_t>(i);
     current_store = std::move(s);
     CSG::reserve_node_pool(4 * static_cast<std::int32_t>(rows.size()));
+    return rows;
+}
+
+// Nodes of the split tree of all the mesh's rows, with and without a reach box.
+std::size_t tree_nodes(const MSH& mesh, const double* reach) {
+    const std::vector<std::int32_t> rows = publish(mesh);
     INode root;
     INode::build_split(root, *current_store, rows, reach);
     EXPECT_EQ(csg_abort_flag, 0);
@@ -132,13 +138,7 @@ TEST_F(BuildReach, WalksFromTheReachStartBelowTheOneWayRun) {
         {"everywhere", {-2.0, -2.0, -2.0, 22.0, 2.0, 2.0}, false},
     };
     for (const Reach& r : reaches) {
-        CSG::free_node_pool();
-        auto s = std::make_unique<IBSP>();
-        IBSP::build_from_mesh(*s, long_solid);
-        std::vector<std::int32_t> rows(static_cast<std::size_t>(s->polygon_count));
-        for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::int32_t>(i);
-        current_store = std::move(s);
-        CSG::reserve_node_pool(4 * static_cast<std::int32_t>(rows.size()));
+        const std::vector<std::int32_t> rows = publish(long_solid);
         INode full;
         INode::build_split(full, *current_store, rows);
         INode reached;

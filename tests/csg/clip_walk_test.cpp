@@ -129,22 +129,7 @@ TEST_F(ClipWalk, PiecesAreThoseOfSplittingEveryRowAtEveryNode) {
 }
 
 TEST_F(ClipWalk, BooleansGiveTheResultsOfSplittingEveryRow) {
-    const auto operations = CSGTEST::boolean_operations();
-    for (const Case& c : cases()) {
-        const MSH a = c.tree();
-        const MSH b = c.clipped();
-        for (const auto& [op_name, op] : operations) {
-            const std::string name = c.name + " " + op_name;
-            MSH split;
-            MSH boxed;
-            use_clip_box = false;
-            op(split, a, b, 0);
-            use_clip_box = true;
-            op(boxed, a, b, 0);
-            EXPECT_FALSE(split.I.empty() && op_name != "intersection") << name;
-            CSGTEST::expect_same_mesh(boxed, split, name);
-        }
-    }
+    for (const Case& c : cases()) CSGTEST::expect_same_either_way(use_clip_box, c.tree(), c.clipped(), c.name);
 }
 
 }  // namespace
