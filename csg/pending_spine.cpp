@@ -163,7 +163,10 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
         v = (v | (v << 2)) & 0x09249249U;
         return v;
     };
-    codes_.resize(m);
+    // Each key holds a position's code above the position itself, so the
+    // passes read the codes in order instead of through the positions.
+    keys_.resize(m);
+    std::array<std::array<std::int32_t, 1025>, 3> counts{};
     for (std::size_t i = 0; i < m; ++i) {
         const double* box = boxes_.data() + 6 * i;
         std::uint32_t code = 0;
@@ -173,23 +176,22 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
             const auto cell = static_cast<std::uint32_t>(q > 0.0 ? std::min(q, 1023.0) : 0.0);
             code |= spread(cell) << a;
         }
-        codes_[i] = code;
-        order_[i] = static_cast<std::int32_t>(i);
+        keys_[i] = (std::uint64_t{code} << 32) | i;
+        for (std::size_t digit = 0; digit < 3; ++digit) ++counts[digit][((code >> (10 * digit)) & 1023U) + 1];
     }
     // Least significant digit first, 10 bits a pass; stable, so equal codes keep list order.
     scratch_.resize(m);
-    for (int shift = 0; shift < 30; shift += 10) {
-        std::array<std::int32_t, 1025> counts{};
-        for (std::size_t i = 0; i < m; ++i)
-            ++counts[((codes_[static_cast<std::size_t>(order_[i])] >> shift) & 1023U) + 1];
-        for (std::size_t d = 0; d < 1024; ++d) counts[d + 1] += counts[d];
+    for (std::size_t digit = 0; digit < 3; ++digit) {
+        std::array<std::int32_t, 1025>& starts = counts[digit];
+        for (std::size_t d = 0; d < 1024; ++d) starts[d + 1] += starts[d];
+        const unsigned shift = 32U + 10U * static_cast<unsigned>(digit);
         for (std::size_t i = 0; i < m; ++i) {
-            const std::int32_t position = order_[i];
-            scratch_[static_cast<std::size_t>(
-                counts[(codes_[static_cast<std::size_t>(position)] >> shift) & 1023U]++)] = position;
+            const std::uint64_t key = keys_[i];
+            scratch_[static_cast<std::size_t>(starts[(key >> shift) & 1023U]++)] = key;
         }
-        order_.swap(scratch_);
+        keys_.swap(scratch_);
     }
+    for (std::size_t i = 0; i < m; ++i) order_[i] = static_cast<std::int32_t>(keys_[i] & 0xFFFFFFFFU);
 
     // Ranges halved top-down (parents before their children), boxes merged bottom-up.
     struct Pending {

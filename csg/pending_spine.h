@@ -100,8 +100,8 @@ private:
     std::vector<std::uint8_t> dead_;
     std::vector<double> boxes_;          // per position, with a margin: lo, hi while built, then centre, half
     std::vector<std::int32_t> order_;    // positions in leaf order
-    std::vector<std::uint32_t> codes_;   // Morton code of each position's box centre
-    std::vector<std::int32_t> scratch_;  // radix sort buffer
+    std::vector<std::uint64_t> keys_;     // Morton code of each position's box centre, then the position
+    std::vector<std::uint64_t> scratch_;  // radix sort buffer
     std::vector<std::int32_t> leaf_;     // leaf node of each position
     std::vector<Node> nodes_;
     // Scratch of sort, collect and remove_below, kept from call to call: a
