@@ -334,6 +334,32 @@ void PendingSpine::defer(std::int32_t position, const double* plane, double epsi
 
 bool PendingSpine::catch_up(IBSP& store, std::int32_t position) {
     const auto p = static_cast<std::size_t>(position);
+    // A plane with the row's box (which holds its pieces) wholly on the side
+    // it did not keep leaves nothing of the row, whatever the planes before
+    // it cut: the row leaves without being cut. The latest plane of each
+    // node above the row, and its own latest, are the likely ones, tested
+    // before the whole list is gathered.
+    if (dead_[p] == 0) {
+        const double* box = boxes_.data() + 6 * p;
+        const auto removes = [&](std::int32_t plane) {
+            const NotedPlane& noted = noted_[static_cast<std::size_t>(plane)];
+            const int side = box_side(box, box + 3, noted.plane, noted.epsilon);
+            return side != 0 && (side > 0) != noted.front;
+        };
+        bool gone = last_link_[p] >= 0 && removes(links_[static_cast<std::size_t>(last_link_[p])].plane);
+        for (std::int32_t n = node_noted_ ? leaf_[p] : -1; n >= 0 && !gone;
+             n = nodes_[static_cast<std::size_t>(n)].parent) {
+            const std::int32_t last = nodes_[static_cast<std::size_t>(n)].last_note;
+            gone = last >= applied_[p] && removes(last);
+        }
+        if (gone) {
+            first_link_[p] = -1;
+            last_link_[p] = -1;
+            applied_[p] = static_cast<std::int32_t>(noted_.size());
+            remove(position);
+            return false;
+        }
+    }
     // The row's own planes and those of the nodes above it noted since its
     // cuts were last applied, in the order they were noted (a sort notes a
     // row once at most, on the row or on one node above it). None: the row
@@ -352,9 +378,7 @@ bool PendingSpine::catch_up(IBSP& store, std::int32_t position) {
     last_link_[p] = -1;
     applied_[p] = static_cast<std::int32_t>(noted_.size());
     if (dead_[p] != 0) return false;
-    // A plane with the row's box (which holds its pieces) wholly on the side
-    // it did not keep leaves nothing of the row, whatever the planes before
-    // it cut: the row leaves without being cut. Recent planes are the likely ones.
+    // Any other plane that leaves nothing of the row (newest first).
     const double* box = boxes_.data() + 6 * p;
     for (auto it = replay_.rbegin(); it != replay_.rend(); ++it) {
         const NotedPlane& noted = noted_[static_cast<std::size_t>(*it)];
