@@ -254,8 +254,12 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
         if (failed(rules.early_rhs)) return;
     }
 
-    Classifier in_b(whole_b, work, 0, vA, box_b);
-    Classifier in_a(whole_a, work, vA, work.seed_vertex_count, box_a);
+    // The points classified below are corners of the other operand's rows,
+    // within the reach each tree was built for, except where both operands
+    // are convex (step 7 classifies every vertex): walks start where they may part.
+    const bool rows_only = !(convex_a && convex_b);
+    Classifier in_b(rows_only ? INode::reached_root(whole_b) : whole_b, work, 0, vA, box_b);
+    Classifier in_a(rows_only ? INode::reached_root(whole_a) : whole_a, work, vA, work.seed_vertex_count, box_a);
 
     // 7. Convex operands with strictly nested boxes: decided by their vertices.
     if (convex_a && convex_b) {
