@@ -317,12 +317,13 @@ Entity* evaluate_operand_sequence(DTS* frame, const std::string& text, const std
     Entity* partial = nullptr;
     // Consecutive mesh booleans run as one chain, which keeps the running
     // result in the engine's form from step to step; it is written as the
-    // last step's mesh before anything else reads it.
-    CORE::MeshChain chain;
+    // last step's mesh before anything else reads it. The chain's record is
+    // made only for a sequence that has such a step.
+    std::optional<CORE::MeshChain> chain;
     const auto finish_chain = [&] {
-        if (!chain.active) return;
+        if (!chain || !chain->active) return;
         timed(ProfileCategory::CSG, [&] {
-            CORE::finish_mesh_chain(chain);
+            CORE::finish_mesh_chain(*chain);
             return running;
         });
     };
@@ -333,8 +334,9 @@ Entity* evaluate_operand_sequence(DTS* frame, const std::string& text, const std
         if (!chained) finish_chain();
         if (running != nullptr && value != nullptr) {
             auto apply = [&] {
-                return chained ? CORE::apply_mesh_chain_step(frame, chain, running, op[0], value)
-                               : CORE::apply_binary_operator(frame, running, op[0], value);
+                if (!chained) return CORE::apply_binary_operator(frame, running, op[0], value);
+                if (!chain) chain.emplace();
+                return CORE::apply_mesh_chain_step(frame, *chain, running, op[0], value);
             };
             const bool meshes = running->type == ET::MSH && value->type == ET::MSH;
             Entity* previous = running;
