@@ -223,6 +223,13 @@ std::vector<std::int32_t> distinct_edges(const std::vector<std::int32_t>& edges)
 // Edges whose undirected edge occurs exactly once; edges with a negative end are dropped.
 std::vector<std::int32_t> boundary_edges(const std::vector<std::int32_t>& edges);
 
+// distinct_edges and boundary_edges of one list, which is grouped by edge once for both.
+struct DistinctAndBoundaryEdges {
+    std::vector<std::int32_t> distinct;
+    std::vector<std::int32_t> boundary;
+};
+DistinctAndBoundaryEdges distinct_and_boundary_edges(const std::vector<std::int32_t>& edges);
+
 // Per-vertex unit normals (normals resized to |V|) from face normals at the first three
 // corners; only for D = 3; faces with an index outside the vertices are skipped.
 void compute_vertex_normals(const std::vector<double>& V, const std::vector<std::int32_t>& I, std::int32_t T,

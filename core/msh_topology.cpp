@@ -282,17 +282,24 @@ namespace {
 
 enum class EdgeFilter { distinct, boundary };
 
+// The edge keys and the edge positions grouped by undirected edge.
+struct EdgeGroups {
+    std::vector<std::uint64_t> keys;
+    std::vector<std::uint32_t> order;
+};
+
 // Edges are compared by the key (smaller end x 2^32 + larger end). The edge
 // positions are ordered by (key, position) so that every undirected edge's
 // occurrences stand together, first occurrence first; edges with a negative
 // end take no part. For the index ranges of real meshes the order is built
 // by counting edges per smaller end and sorting each (short) bucket by the
 // larger end; indices far beyond the edge count fall back to one sort, so no
-// table is ever sized by a stray index. Passing edges are marked in a bit set
-// and copied out in list order into a result sized once.
-std::vector<std::int32_t> filter_edges(const std::vector<std::int32_t>& edges, EdgeFilter filter) {
+// table is ever sized by a stray index.
+EdgeGroups group_edges(const std::vector<std::int32_t>& edges) {
     const std::size_t count = edges.size() / 2;
-    std::vector<std::uint64_t> keys(count);
+    EdgeGroups groups;
+    std::vector<std::uint64_t>& keys = groups.keys;
+    keys.assign(count, 0);
     std::size_t valid = 0;
     std::int64_t largest = -1;
     for (std::size_t e = 0; e < count; ++e) {
@@ -311,7 +318,8 @@ std::vector<std::int32_t> filter_edges(const std::vector<std::int32_t>& edges, E
     auto by_key_then_position = [&](std::uint32_t x, std::uint32_t y) {
         return keys[x] != keys[y] ? keys[x] < keys[y] : x < y;
     };
-    std::vector<std::uint32_t> order(valid);
+    std::vector<std::uint32_t>& order = groups.order;
+    order.assign(valid, 0);
     const auto table = static_cast<std::uint64_t>(largest + 1);
     if (table <= 4 * static_cast<std::uint64_t>(count) + 1024) {
         std::vector<std::uint32_t> start(static_cast<std::size_t>(table) + 1, 0);
@@ -342,6 +350,16 @@ std::vector<std::int32_t> filter_edges(const std::vector<std::int32_t>& edges, E
         }
         std::sort(order.begin(), order.end(), by_key_then_position);
     }
+    return groups;
+}
+
+// The edges that pass the filter, in list order: passing edges are marked in
+// a bit set and copied out into a result sized once.
+std::vector<std::int32_t> filter_edges(const std::vector<std::int32_t>& edges, const EdgeGroups& groups,
+                                       EdgeFilter filter) {
+    const std::size_t count = edges.size() / 2;
+    const std::vector<std::uint64_t>& keys = groups.keys;
+    const std::vector<std::uint32_t>& order = groups.order;
     MSH_FACES::BitSet passing(count);
     std::size_t passed = 0;
     for (std::size_t g = 0; g < order.size();) {
@@ -372,11 +390,16 @@ std::vector<std::int32_t> filter_edges(const std::vector<std::int32_t>& edges, E
 namespace GEOM {
 
 std::vector<std::int32_t> distinct_edges(const std::vector<std::int32_t>& edges) {
-    return filter_edges(edges, EdgeFilter::distinct);
+    return filter_edges(edges, group_edges(edges), EdgeFilter::distinct);
 }
 
 std::vector<std::int32_t> boundary_edges(const std::vector<std::int32_t>& edges) {
-    return filter_edges(edges, EdgeFilter::boundary);
+    return filter_edges(edges, group_edges(edges), EdgeFilter::boundary);
+}
+
+DistinctAndBoundaryEdges distinct_and_boundary_edges(const std::vector<std::int32_t>& edges) {
+    const EdgeGroups groups = group_edges(edges);
+    return {filter_edges(edges, groups, EdgeFilter::distinct), filter_edges(edges, groups, EdgeFilter::boundary)};
 }
 
 // ---- normals ----

@@ -175,10 +175,12 @@ void write_entry(std::FILE* file, const MSH& P, const MSH& T, std::int32_t mode,
     if (colours == 0) palette.clear();
 
     const std::vector<std::int8_t> signs = normal_signs(P, T);
-    const std::vector<std::int32_t> all_polygon_edges = GEOM::polygon_edges(faces);
-    const std::vector<std::int32_t> polygon_edges = GEOM::distinct_edges(all_polygon_edges);
+    // The polygons' distinct and boundary edges come from one grouping of their edge list.
+    const GEOM::DistinctAndBoundaryEdges polygon_edge_sets =
+        GEOM::distinct_and_boundary_edges(GEOM::polygon_edges(faces));
+    const std::vector<std::int32_t>& polygon_edges = polygon_edge_sets.distinct;
     const std::vector<std::int32_t> triangle_edges = GEOM::distinct_edges(GEOM::triangle_edges(T.I));
-    const std::vector<std::int32_t> boundary_edges = GEOM::boundary_edges(all_polygon_edges);
+    const std::vector<std::int32_t>& boundary_edges = polygon_edge_sets.boundary;
 
     Chunks triangle_chunks;
     Chunks polygon_edge_chunks;

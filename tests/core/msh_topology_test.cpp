@@ -185,6 +185,10 @@ TEST(MshTopology, DistinctAndBoundaryEdges) {
     for (const EdgeFilterCase& c : cases) {
         EXPECT_EQ(GEOM::distinct_edges(c.edges), c.distinct);
         EXPECT_EQ(GEOM::boundary_edges(c.edges), c.boundary);
+        // Both from one grouping of the list: the same two results.
+        const GEOM::DistinctAndBoundaryEdges both = GEOM::distinct_and_boundary_edges(c.edges);
+        EXPECT_EQ(both.distinct, c.distinct);
+        EXPECT_EQ(both.boundary, c.boundary);
     }
 }
 
@@ -335,6 +339,9 @@ TEST(MshTopology, EdgeFiltersAgreeWithDirectComparisonOnRandomLists) {
         const auto [distinct, boundary] = reference_filters(edges);
         EXPECT_EQ(GEOM::distinct_edges(edges), distinct) << "round " << round;
         EXPECT_EQ(GEOM::boundary_edges(edges), boundary) << "round " << round;
+        const GEOM::DistinctAndBoundaryEdges both = GEOM::distinct_and_boundary_edges(edges);
+        EXPECT_EQ(both.distinct, distinct) << "round " << round;
+        EXPECT_EQ(both.boundary, boundary) << "round " << round;
     }
 }
 
