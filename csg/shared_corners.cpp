@@ -44,7 +44,15 @@ struct SharedCornerState {
     std::map<std::vector<std::int32_t>, std::int32_t> corners;
     // Vertices cut on an edge, by the edge's end rows (lower row first).
     std::unordered_map<std::uint64_t, std::vector<std::int32_t>> edge_cuts;
+    // A point of the line where two nearly parallel planes meet, by the pair of plane ids.
+    std::unordered_map<std::uint64_t, std::array<double, 3>> hinges;
 };
+
+// Sine of the angle between two planes below which the line where they meet
+// is computed once and shared; and the least slope against that line of a
+// third plane that places a corner on it.
+constexpr double hinge_sine = 1e-4;
+constexpr double crossing_slope = 1e-2;
 
 SharedCornerState corner_state;
 
@@ -144,6 +152,97 @@ bool meet_three_planes(const std::array<double, 4>& a, const std::array<double, 
     return std::isfinite(out[0]) && std::isfinite(out[1]) && std::isfinite(out[2]);
 }
 
+const std::array<double, 4>& plane_of(std::int32_t id) { return corner_state.plane_values[static_cast<std::size_t>(id)]; }
+
+double dot3(const std::array<double, 3>& a, const double* b) { return (a[0] * b[0] + a[1] * b[1]) + a[2] * b[2]; }
+
+// Where the planes `first` and `second` meet: the planes of the edge
+// closest to perpendicular to each other, with the cutting plane.
+bool on_three_planes(const std::vector<std::int32_t>& edge_planes, std::int32_t cutting, std::array<double, 3>& out) {
+    if (edge_planes.size() < 2) return false;
+    std::size_t best_i = 0;
+    std::size_t best_j = 1;
+    double best = -1;
+    for (std::size_t i = 0; i < edge_planes.size(); ++i) {
+        for (std::size_t j = i + 1; j < edge_planes.size(); ++j) {
+            const std::array<double, 3> c = normal_cross(plane_of(edge_planes[i]), plane_of(edge_planes[j]));
+            const double size = (c[0] * c[0] + c[1] * c[1]) + c[2] * c[2];
+            if (size > best) {
+                best = size;
+                best_i = i;
+                best_j = j;
+            }
+        }
+    }
+    return meet_three_planes(plane_of(edge_planes[best_i]), plane_of(edge_planes[best_j]), plane_of(cutting), out);
+}
+
+// The line where two nearly parallel planes meet is poorly determined across
+// itself: rounding moves it by about 1e-16 over the sine of their angle. Each
+// corner computed on its own from such a pair lands somewhere in that band,
+// and the pieces that should meet along the line leave slivers between them.
+// The line of each pair is therefore computed once, through the point of the
+// line nearest the first corner asked for, and every corner on both planes is
+// placed on it where a third plane of the corner crosses it.
+std::array<double, 3> hinge_line_point(std::int32_t first, std::int32_t second, const std::array<double, 3>& near,
+                                       const std::array<double, 3>& c, double size) {
+    const auto key = row_plane_key(first, second);
+    const auto found = corner_state.hinges.find(key);
+    if (found != corner_state.hinges.end()) return found->second;
+    const std::array<double, 4>& a = plane_of(first);
+    const std::array<double, 4>& b = plane_of(second);
+    // The point nearest `near` on both planes: near + (ra (b x c) + rb (c x a)) / |c|^2.
+    const double ra = a[3] - dot3(near, a.data());
+    const double rb = b[3] - dot3(near, b.data());
+    const std::array<double, 4> c4 = {c[0], c[1], c[2], 0.0};
+    const std::array<double, 3> bc = normal_cross(b, c4);
+    const std::array<double, 3> ca = normal_cross(c4, a);
+    std::array<double, 3> point{};
+    for (std::size_t k = 0; k < 3; ++k) point[k] = near[k] + (ra * bc[k] + rb * ca[k]) / size;
+    corner_state.hinges.emplace(key, point);
+    return point;
+}
+
+bool on_hinge(const std::vector<std::int32_t>& planes, const std::array<double, 3>& near, std::array<double, 3>& out) {
+    // The most nearly parallel pair of the corner's planes.
+    double best = -1;
+    std::size_t bi = 0;
+    std::size_t bj = 0;
+    std::array<double, 3> bc{};
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+        for (std::size_t j = i + 1; j < planes.size(); ++j) {
+            const std::array<double, 3> c = normal_cross(plane_of(planes[i]), plane_of(planes[j]));
+            const double size = (c[0] * c[0] + c[1] * c[1]) + c[2] * c[2];
+            if (size > 0 && size < hinge_sine * hinge_sine && (best < 0 || size < best)) {
+                best = size;
+                bi = i;
+                bj = j;
+                bc = c;
+            }
+        }
+    }
+    if (best < 0) return false;
+    const double length = std::sqrt(best);
+    const std::array<double, 3> u = {bc[0] / length, bc[1] / length, bc[2] / length};
+    // The third plane that crosses the line most steeply.
+    double steepest = 0;
+    std::size_t g = planes.size();
+    for (std::size_t k = 0; k < planes.size(); ++k) {
+        if (k == bi || k == bj) continue;
+        const double slope = std::fabs(dot3(u, plane_of(planes[k]).data()));
+        if (slope > steepest) {
+            steepest = slope;
+            g = k;
+        }
+    }
+    if (g == planes.size() || steepest < crossing_slope) return false;
+    const std::array<double, 3> origin = hinge_line_point(planes[bi], planes[bj], near, bc, best);
+    const std::array<double, 4>& third = plane_of(planes[g]);
+    const double along = (third[3] - dot3(origin, third.data())) / dot3(u, third.data());
+    for (std::size_t k = 0; k < 3; ++k) out[k] = origin[k] + u[k] * along;
+    return std::isfinite(out[0]) && std::isfinite(out[1]) && std::isfinite(out[2]);
+}
+
 }  // namespace
 
 namespace CSG {
@@ -218,43 +317,21 @@ std::int32_t shared_cut(IBSP& store, const double* polygon_plane, std::int32_t p
         }
     }
 
-    // A new corner: where three planes meet, at their intersection (the pair
-    // of the edge's planes closest to perpendicular with the cutting plane),
-    // if that lies on the edge; otherwise at the crossing along the edge.
+    // A new corner: on the shared line of two nearly parallel planes where
+    // it lies on one, else where three planes meet, if that lies on the
+    // edge; otherwise at the crossing along the edge.
     const double* P = at(p);
     const double* Q = at(q);
-    double x = P[0] + (Q[0] - P[0]) * t;
-    double y = P[1] + (Q[1] - P[1]) * t;
-    double z = P[2] + (Q[2] - P[2]) * t;
+    std::array<double, 3> corner = {P[0] + (Q[0] - P[0]) * t, P[1] + (Q[1] - P[1]) * t, P[2] + (Q[2] - P[2]) * t};
     double s = t;
-    if (edge_planes.size() >= 2) {
-        std::size_t best_i = 0;
-        std::size_t best_j = 1;
-        double best = -1;
-        for (std::size_t i = 0; i < edge_planes.size(); ++i) {
-            for (std::size_t j = i + 1; j < edge_planes.size(); ++j) {
-                const std::array<double, 3> c = normal_cross(corner_state.plane_values[static_cast<std::size_t>(edge_planes[i])],
-                                                      corner_state.plane_values[static_cast<std::size_t>(edge_planes[j])]);
-                const double size = (c[0] * c[0] + c[1] * c[1]) + c[2] * c[2];
-                if (size > best) {
-                    best = size;
-                    best_i = i;
-                    best_j = j;
-                }
-            }
-        }
-        std::array<double, 3> corner{};
-        if (meet_three_planes(corner_state.plane_values[static_cast<std::size_t>(edge_planes[best_i])],
-                         corner_state.plane_values[static_cast<std::size_t>(edge_planes[best_j])],
-                         corner_state.plane_values[static_cast<std::size_t>(cutting)], corner) &&
-            lies_on_edge(corner.data(), P, Q, tolerance) &&
-            std::fabs(((corner[0] * nx + corner[1] * ny) + corner[2] * nz) - d) <= tolerance) {
-            x = corner[0];
-            y = corner[1];
-            z = corner[2];
-            s = project_on_edge(corner.data(), P, Q).t;
-        }
+    std::array<double, 3> placed{};
+    if ((on_hinge(planes, corner, placed) || on_three_planes(edge_planes, cutting, placed)) &&
+        lies_on_edge(placed.data(), P, Q, tolerance) &&
+        std::fabs(((placed[0] * nx + placed[1] * ny) + placed[2] * nz) - d) <= tolerance) {
+        corner = placed;
+        s = project_on_edge(corner.data(), P, Q).t;
     }
+    const double x = corner[0], y = corner[1], z = corner[2];
     const double* cp = store.colours.data() + 4 * static_cast<std::size_t>(p);
     const double* cq = store.colours.data() + 4 * static_cast<std::size_t>(q);
     const double cr = cp[0] + s * (cq[0] - cp[0]);
