@@ -228,6 +228,10 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                     result = run_frame(op, a, b, &outcome);
                     CSG::shared_corners_mode = false;
                     CSG::defer_far_cuts = deferring;
+                    // Such a result is kept only where its written mesh stays
+                    // closed as well, like a filled one.
+                    if (outcome == CSG::SnapAttempt::Kept && !CSG::stays_closed_when_written(result))
+                        return CSG::SnapAttempt::Unsound;
                     return outcome;
                 };
                 if (!CSG::retry_as_given(holder, snap_operation(op), a, b, CSG::tolerance_scale, shared)) {

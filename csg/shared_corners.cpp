@@ -222,8 +222,19 @@ bool on_hinge(const std::vector<std::int32_t>& planes, const std::array<double, 
         }
     }
     if (best < 0) return false;
-    const double length = std::sqrt(best);
-    const std::array<double, 3> u = {bc[0] / length, bc[1] / length, bc[2] / length};
+    // The direction across both normals; the cross product of nearly parallel
+    // normals leans towards them by its rounding over its small length, so
+    // its parts along the normals are taken out again, keeping the line in
+    // both planes far along it.
+    std::array<double, 3> u = bc;
+    for (const std::int32_t id : {planes[bi], planes[bj]}) {
+        const std::array<double, 4>& n = plane_of(id);
+        const double along = dot3(u, n.data()) / ((n[0] * n[0] + n[1] * n[1]) + n[2] * n[2]);
+        for (std::size_t k = 0; k < 3; ++k) u[k] -= along * n[k];
+    }
+    const double length = std::sqrt((u[0] * u[0] + u[1] * u[1]) + u[2] * u[2]);
+    if (!(length > 0)) return false;
+    for (double& component : u) component /= length;
     // The third plane that crosses the line most steeply.
     double steepest = 0;
     std::size_t g = planes.size();
