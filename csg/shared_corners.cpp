@@ -14,7 +14,6 @@
 namespace CSG {
 
 bool shared_corners_mode = false;
-std::int64_t shared_corner_reuses = 0;
 
 }  // namespace CSG
 
@@ -56,7 +55,7 @@ constexpr double crossing_slope = 1e-2;
 
 SharedCornerState corner_state;
 
-std::uint64_t row_plane_key(std::int32_t a, std::int32_t b) {
+std::uint64_t id_pair_key(std::int32_t a, std::int32_t b) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
 }
 
@@ -156,8 +155,8 @@ const std::array<double, 4>& plane_of(std::int32_t id) { return corner_state.pla
 
 double dot3(const std::array<double, 3>& a, const double* b) { return (a[0] * b[0] + a[1] * b[1]) + a[2] * b[2]; }
 
-// Where the planes `first` and `second` meet: the planes of the edge
-// closest to perpendicular to each other, with the cutting plane.
+// Where the cutting plane meets the two planes of the edge that are closest
+// to perpendicular to each other.
 bool on_three_planes(const std::vector<std::int32_t>& edge_planes, std::int32_t cutting, std::array<double, 3>& out) {
     if (edge_planes.size() < 2) return false;
     std::size_t best_i = 0;
@@ -186,7 +185,7 @@ bool on_three_planes(const std::vector<std::int32_t>& edge_planes, std::int32_t 
 // placed on it where a third plane of the corner crosses it.
 std::array<double, 3> hinge_line_point(std::int32_t first, std::int32_t second, const std::array<double, 3>& near,
                                        const std::array<double, 3>& c, double size) {
-    const auto key = row_plane_key(first, second);
+    const auto key = id_pair_key(first, second);
     const auto found = corner_state.hinges.find(key);
     if (found != corner_state.hinges.end()) return found->second;
     const std::array<double, 4>& a = plane_of(first);
@@ -265,7 +264,7 @@ std::int32_t shared_side(const IBSP& store, std::int32_t v, double nx, double ny
     track_store(store);
     const std::int32_t id = plane_identity(nx, ny, nz, d);
     if (has_plane_id(corner_state.vertex_planes[static_cast<std::size_t>(v)], id)) return 0;
-    return corner_state.sides.emplace(row_plane_key(v, id), computed).first->second;
+    return corner_state.sides.emplace(id_pair_key(v, id), computed).first->second;
 }
 
 std::int32_t shared_cut(IBSP& store, const double* polygon_plane, std::int32_t p, std::int32_t q, double nx, double ny,
@@ -286,11 +285,10 @@ std::int32_t shared_cut(IBSP& store, const double* polygon_plane, std::int32_t p
 
     // Positions are read afresh after add_vertex, which may move them.
     const auto at = [&](std::int32_t v) { return store.positions.data() + 3 * static_cast<std::size_t>(v); };
-    const std::uint64_t edge = p < q ? row_plane_key(p, q) : row_plane_key(q, p);
+    const std::uint64_t edge = p < q ? id_pair_key(p, q) : id_pair_key(q, p);
     const auto adopt = [&](std::int32_t w) {
         std::vector<std::int32_t>& set = corner_state.vertex_planes[static_cast<std::size_t>(w)];
         for (const std::int32_t id : planes) add_plane_id(set, id);
-        ++shared_corner_reuses;
         return w;
     };
     // A vertex cut on this edge before, on the plane by construction or within the tolerance.
@@ -342,14 +340,14 @@ std::int32_t shared_cut(IBSP& store, const double* polygon_plane, std::int32_t p
         corner = placed;
         s = project_on_edge(corner.data(), P, Q).t;
     }
-    const double x = corner[0], y = corner[1], z = corner[2];
-    const double* cp = store.colours.data() + 4 * static_cast<std::size_t>(p);
-    const double* cq = store.colours.data() + 4 * static_cast<std::size_t>(q);
-    const double cr = cp[0] + s * (cq[0] - cp[0]);
-    const double cg = cp[1] + s * (cq[1] - cp[1]);
-    const double cb = cp[2] + s * (cq[2] - cp[2]);
-    const double ca = cp[3] + s * (cq[3] - cp[3]);
-    const std::int32_t v = IBSP::add_vertex(store, x, y, z, cr, cg, cb, ca);
+    // The colour at the corner's parameter along the edge.
+    std::array<double, 4> colour{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        const double from = store.colours[4 * static_cast<std::size_t>(p) + k];
+        colour[k] = from + s * (store.colours[4 * static_cast<std::size_t>(q) + k] - from);
+    }
+    const std::int32_t v =
+        IBSP::add_vertex(store, corner[0], corner[1], corner[2], colour[0], colour[1], colour[2], colour[3]);
     track_store(store);
     corner_state.vertex_planes[static_cast<std::size_t>(v)] = planes;
     if (planes.size() >= 3) corner_state.corners.emplace(planes, v);

@@ -29,9 +29,6 @@ namespace CSG {
 // Whether the mode is on; off except during the one attempt that uses it.
 extern bool shared_corners_mode;
 
-// Polygon cuts that reused a shared corner since the program started.
-extern std::int64_t shared_corner_reuses;
-
 // The side class (0 on, 1 front, 2 back) of vertex `v` of `store` against
 // the plane, given `computed`, its class from the plane function: the first
 // decision for the pair, or on where the vertex lies on the plane by
