@@ -334,9 +334,12 @@ std::int32_t shared_cut(IBSP& store, const double* polygon_plane, std::int32_t p
     std::array<double, 3> corner = {P[0] + (Q[0] - P[0]) * t, P[1] + (Q[1] - P[1]) * t, P[2] + (Q[2] - P[2]) * t};
     double s = t;
     std::array<double, 3> placed{};
-    if ((on_hinge(planes, corner, placed) || on_three_planes(edge_planes, cutting, placed)) &&
-        lies_on_edge(placed.data(), P, Q, tolerance) &&
-        std::fabs(((placed[0] * nx + placed[1] * ny) + placed[2] * nz) - d) <= tolerance) {
+    const auto fits = [&](const std::array<double, 3>& w) {
+        return lies_on_edge(w.data(), P, Q, tolerance) &&
+               std::fabs(((w[0] * nx + w[1] * ny) + w[2] * nz) - d) <= tolerance;
+    };
+    if ((on_hinge(planes, corner, placed) && fits(placed)) ||
+        (on_three_planes(edge_planes, cutting, placed) && fits(placed))) {
         corner = placed;
         s = project_on_edge(corner.data(), P, Q).t;
     }

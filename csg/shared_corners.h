@@ -17,7 +17,14 @@
 //    rows and the cutting plane: a corner met again by another path is reused,
 //    as is a vertex already cut on the same edge within the plane tolerance;
 //  - a new corner of three planes is placed at their intersection, so that
-//    its position does not depend on the path.
+//    its position does not depend on the path;
+//  - a corner on two nearly parallel planes is placed where its third plane
+//    crosses their line, which is computed once for the pair: the line itself
+//    is poorly determined across, and corners computed each on its own would
+//    not lie on one line.
+// A result of the mode that is still open is filled where its gaps are
+// slivers (csg/gap_fill.h), and kept only where it passes the same checks as
+// every other retry's.
 #pragma once
 
 #include <cstdint>
