@@ -445,6 +445,7 @@ TEST(NearCoincidentBooleans, TurnedSpheresAreWrittenWithSharedCorners) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
     ASSERT_FALSE(scratch.path().empty());
     const std::vector<std::string> heads = {
+        "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RZ(0.000001);\n",
         "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(7.8617906320482798e-06);\n",
         "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RZ(-2.9894180661047342e-06);\n",
         "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RX(-1.0000371193119845e-05);\n",
