@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/msh.h"
+#include "csg/boolean_chain.h"
 #include "csg/bsp_tree.h"
 #include "csg/ibsp.h"
 #include "kernel/assembly_stages.h"
@@ -101,7 +102,8 @@ void sphere_difference_optimise_step(benchmark::State& state) {
     report(state, segments, face_count(difference), polygons);
 }
 
-// s1 + s2 + ... + sn evaluated left to right, as the interpreter does.
+// s1 + s2 + ... + sn evaluated left to right through the chain of booleans,
+// as the interpreter does.
 void chained_unions(benchmark::State& state) {
     const auto n = static_cast<int>(state.range(0));
     std::vector<MSH> spheres;
@@ -109,12 +111,12 @@ void chained_unions(benchmark::State& state) {
     std::int64_t polygons = 0;
     std::int64_t vertices = 0;
     for (auto _ : state) {
-        MSH running = MSH::copy(spheres[0]);
+        CSG::BooleanChain chain;
+        CSG::start_chain(chain, spheres[0]);
         for (int i = 1; i < n; ++i) {
-            MSH next;
-            IBSP::UNION(next, running, spheres[static_cast<std::size_t>(i)], 0);
-            running = std::move(next);
+            CSG::chain_step(chain, CSG::ChainOperation::Union, spheres[static_cast<std::size_t>(i)]);
         }
+        const MSH running = CSG::chain_result(chain);
         polygons = face_count(running);
         vertices = static_cast<std::int64_t>(running.V.size() / 3);
         benchmark::DoNotOptimize(running.V.data());

@@ -30,9 +30,12 @@
 #include <vector>
 
 #include "child_cpu.h"
+#include "interop/handoff_export.h"
 #include "parallel/child_process.h"
 #include "parallel/driver_globals.h"
 #include "parallel/element_files.h"
+#include "parallel/handoff_writer.h"
+#include "parallel/result_reader.h"
 #include "parallel/script_loop.h"
 
 namespace {
@@ -259,9 +262,63 @@ void BM_ChildContention(benchmark::State& state) {
     state.counters["child_sys_ms"] = median(sys_ms);
 }
 
+// In the scratch directory after one kethp -quadcore run, which leaves the
+// element result files and the hand-off file in its workspace.
+bool after_kethp_run(benchmark::State& state) {
+    if (!enter_scratch(state)) return false;
+    const std::string error = build("kethp", kethp_words);
+    if (error.empty()) return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
+// kethp's merge of the eight element results into the hand-off file (the
+// step between the last kernel's end and the export kernel's start): the
+// result files of one kethp run are read before each iteration (not timed)
+// and written as one hand-off file over the previous one, as kethp does.
+void BM_MergeHandoff(benchmark::State& state) {
+    if (!after_kethp_run(state)) return;
+    const PAR::HandoffTexts texts{"OBJ T", "eight", ""};
+    for (auto _ : state) {
+        state.PauseTiming();
+        PAR::ResultList results;
+        for (int i = 0; i < 8; ++i) {
+            PAR::ResultList read = PAR::read_result_file("tmp/interop/keth_assemble_out_batch_" + std::to_string(i));
+            if (read.empty()) break;
+            results.push_back(std::move(read.front()));
+        }
+        if (results.size() != 8) {
+            state.SkipWithError("the result files of the kethp run are missing");
+            break;
+        }
+        state.ResumeTiming();
+        if (!PAR::write_handoff_file("merge_handoff", results, texts)) {
+            state.SkipWithError("hand-off file not written");
+            break;
+        }
+    }
+}
+
+// The export kernel's reading of the hand-off file of one kethp run (for a
+// triangle OBJ: coordinates and triangles kept, the other sections passed
+// over and checked), the step before it writes the mesh files.
+void BM_ReadHandoffForExport(benchmark::State& state) {
+    if (!after_kethp_run(state)) return;
+    for (auto _ : state) {
+        INTEROP::ExportHandoff handoff;
+        if (!INTEROP::read_handoff_for_export("tmp/interop/keth_parallel_export", handoff)) {
+            state.SkipWithError("hand-off file not read");
+            break;
+        }
+        benchmark::DoNotOptimize(handoff.coordinates.data());
+    }
+}
+
 BENCHMARK(BM_KethAlone)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_KethpQuadcore)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ChildContention)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK(BM_MergeHandoff)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(BM_ReadHandoffForExport)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(BM_PairedSpeedup)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
 
 }  // namespace

@@ -21,6 +21,7 @@ INodeQueue clip_queue;
 bool use_chain_index = true;
 bool use_build_spines = true;
 bool use_build_reach = true;
+bool use_clip_box = true;
 
 std::vector<std::unique_ptr<INode[]>> node_pool_blocks;
 std::int32_t node_block_size = 0;
@@ -318,7 +319,9 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
             if (coplanar.count > 0) {
                 n->polygons.append(coplanar.items.data(), coplanar.items.data() + coplanar.count);
             }
-            const int reached = reach_side(*n, store, reach);
+            // With the first row known, the node's reach is the one found above.
+            const int reached = first_known ? reachable : reach_side(*n, store, reach);
+            n->one_way = reached != 0 ? 1 : 0;
             // Children as below: front first, then back.
             for (const bool front_side : {true, false}) {
                 const bool keeps =
@@ -361,6 +364,9 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
         // reach: a spanning row's piece for the other side is not made.
         const bool first_known = !n->polygons.empty() || fresh;
         const int reachable = first_known ? reach_side(*n, store, reach, fresh ? n->pending[0] : -1) : 0;
+        // The node's first row after the sort is the one used here (unless a
+        // node without a plane held rows already).
+        const bool first_stays = !fresh || n->polygons.empty();
         for (std::int32_t i = 0; i < m; ++i) {
             const std::int32_t row = n->pending[i];
             if (i == 0 && fresh) {
@@ -376,7 +382,8 @@ void INode::build_split(INode& node, IBSP& store, const std::vector<std::int32_t
         if (coplanar.count > 0) {
             n->polygons.append(coplanar.items.data(), coplanar.items.data() + coplanar.count);
         }
-        const int reached = reach_side(*n, store, reach);
+        const int reached = first_known && first_stays ? reachable : reach_side(*n, store, reach);
+        n->one_way = reached != 0 ? 1 : 0;
         if (reached == -1) front.count = 0;
         if (reached == 1) back.count = 0;
         if (front.count > 0) {
@@ -593,8 +600,11 @@ void forget_clip_index() {
 
 }  // namespace
 
-std::vector<std::int32_t> INode::clip_polygons(INode& root, const std::vector<std::int32_t>& rows) {
+std::vector<std::int32_t> INode::clip_polygons(INode& tree, const std::vector<std::int32_t>& rows) {
     IBSP& store = *current_store;
+    // Clipped rows lie within the reach of the tree's build: its leading
+    // one-way nodes pass them all on.
+    INode& root = reached_root(tree);
     if (use_chain_index && !rows.empty() && root.plane_set != 0 && (root.front == nullptr || root.back == nullptr)) {
         if (clip_index && (clip_index->root() != &root || clip_index->store() != &store)) forget_clip_index();
         std::unique_ptr<CSG::ChainIndex> fresh;
@@ -638,8 +648,33 @@ std::vector<std::int32_t> INode::clip_polygons(INode& root, const std::vector<st
     INodeQueue::push(clip_queue, &root);
     root.pending = pending_copy(rows.data(), static_cast<std::int32_t>(rows.size()));
     root.pending_count = static_cast<std::int32_t>(rows.size());
+    // Every list of the walk holds rows or pieces of rows of `rows`, which
+    // lie within their box: a node whose plane has the whole box on one side
+    // sends its list on whole, as splitting each row would (a long run of
+    // nodes that the clipped rows all pass costs a test per node, not one per
+    // row and node).
+    double box[6];
+    CSG::rows_box(store, rows.data(), static_cast<std::int32_t>(rows.size()), box);
+    const double epsilon = base_plane_epsilon * CSG::tolerance_scale;
     while (INode* n = INodeQueue::pop(clip_queue)) {
         const std::int32_t m = n->pending_count;
+        const int whole = n->plane_set != 0 && use_clip_box ? CSG::box_side(box, box + 3, n->plane, epsilon) : 0;
+        if (whole != 0) {
+            INode* child = whole > 0 ? n->front : n->back;
+            if (child != nullptr) {
+                child->pending = n->pending;
+                child->pending_count = m;
+                INodeQueue::push(clip_queue, child);
+            } else {
+                if (whole > 0) {
+                    for (std::int32_t i = 0; i < m; ++i) IntegerList::push(clip_output_list, n->pending[i]);
+                }
+                CSG::release_index_block(n->pending, m);
+            }
+            n->pending = nullptr;
+            n->pending_count = -1;
+            continue;
+        }
         if (n->plane_set != 0) {
             IntegerList::size_for(clip_front_list, 2 * m);
             IntegerList::size_for(clip_back_list, 2 * m);
@@ -647,14 +682,17 @@ std::vector<std::int32_t> INode::clip_polygons(INode& root, const std::vector<st
                 IBSP::split_polygon(n->pending[i], clip_front_list, clip_back_list, clip_front_list, clip_back_list,
                                     store, n->plane[0], n->plane[1], n->plane[2], n->plane[3]);
             }
+            // A child that receives nothing has nothing to give its subtree.
             if (n->front != nullptr) {
-                n->front->pending = pending_copy(clip_front_list.items.data(), clip_front_list.count);
-                n->front->pending_count = clip_front_list.count;
-                INodeQueue::push(clip_queue, n->front);
+                if (clip_front_list.count > 0) {
+                    n->front->pending = pending_copy(clip_front_list.items.data(), clip_front_list.count);
+                    n->front->pending_count = clip_front_list.count;
+                    INodeQueue::push(clip_queue, n->front);
+                }
             } else {
                 IntegerList::append_list(clip_output_list, clip_front_list);
             }
-            if (n->back != nullptr) {
+            if (n->back != nullptr && clip_back_list.count > 0) {
                 n->back->pending = pending_copy(clip_back_list.items.data(), clip_back_list.count);
                 n->back->pending_count = clip_back_list.count;
                 INodeQueue::push(clip_queue, n->back);
@@ -736,6 +774,14 @@ INode INode::clone(INode& root) {
         }
     }
     return out;
+}
+
+INode& INode::reached_root(INode& root) {
+    INode* n = &root;
+    // A one-way node has at most the child on the side its reach lies on.
+    while (n->one_way != 0 && (n->front == nullptr) != (n->back == nullptr))
+        n = n->front != nullptr ? n->front : n->back;
+    return *n;
 }
 
 std::int32_t INode::classify_point(const INode& root, double x, double y, double z) {

@@ -71,6 +71,9 @@ private:
 
 struct INode {
     std::uint8_t plane_set = 0;
+    // Set by a split build given a reach when every polygon and point within
+    // the reach passes this node to one side, whose child alone is built.
+    std::uint8_t one_way = 0;
     double plane[4] = {0.0, 0.0, 0.0, 0.0};  // nx, ny, nz, d; meaningful when plane_set is 1
     INode* front = nullptr;
     INode* back = nullptr;
@@ -96,8 +99,9 @@ struct INode {
     // of the full build, with the same planes, rows and pieces.
     static void build_split(INode& node, IBSP& store, const std::vector<std::int32_t>& rows,
                             const double* reach = nullptr);
-    // The rows (or their pieces) of `rows` that end in front of the tree (current_store).
-    static std::vector<std::int32_t> clip_polygons(INode& root, const std::vector<std::int32_t>& rows);
+    // The rows (or their pieces) of `rows` that end in front of the tree
+    // (current_store); the rows lie within the reach of the tree's build.
+    static std::vector<std::int32_t> clip_polygons(INode& tree, const std::vector<std::int32_t>& rows);
     // Turns the tree inside out; flips the listed rows of current_store.
     static void invert(INode& root);
     // Turns the tree inside out for clipping only: planes and sides, not its
@@ -109,6 +113,12 @@ struct INode {
     static INode clone(INode& root);
     // +1 in front, -1 behind, 0 on the plane of the last node reached.
     static std::int32_t classify_point(const INode& root, double x, double y, double z);
+    // The first node, from `root` down, at which walks from the reach of the
+    // tree's build may part: the one-way nodes above it (a run that the
+    // reach lies wholly on one side of) send every such walk on unchanged.
+    // Clipping and point classification from the reach by the node returned
+    // give the results of the whole tree.
+    static INode& reached_root(INode& root);
 };
 
 struct INodeQueue {
@@ -135,6 +145,11 @@ extern bool use_build_spines;
 // no walk can reach; clearing this flag builds every node (tests compare the
 // results of the two).
 extern bool use_build_reach;
+
+// The clipping walk passes a node's list on whole where the box of the
+// clipped rows lies wholly on one side of its plane; clearing this flag
+// splits every row at every node (tests compare the results of the two).
+extern bool use_clip_box;
 
 // Queue of the clipping walk; empty whenever a clip returns.
 extern INodeQueue clip_queue;

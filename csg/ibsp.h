@@ -112,6 +112,21 @@ struct IBSP {
     static void build_from_mesh(IBSP& store, const MSH& mesh);
     // The store's polygons as a count-prefixed mesh of dimension 3 without unused vertices.
     static void convert_to_mesh(MSH& mesh, const IBSP& store);
+    // Reading a boolean's result store back as an operand, with the rows and
+    // planes that build_from_mesh would give the mesh convert_to_mesh writes,
+    // in two stages. First the used vertices in order (with the default colour
+    // where the result has too few colours) and each row's corners in the
+    // order the mesh has them (reversed for a row turned over), attributes and
+    // plane as they are; false where the mesh would not be read (a corner
+    // naming no vertex).
+    static bool gather_result_rows(IBSP& rows, const IBSP& result);
+    // Then, with the tolerances of the operation that reads it, the rows
+    // cleaned and given planes (using up `rows`). A row marked in `settled`
+    // (one entry per row, or empty for none) is known to come out of cleaning
+    // whole with all its corners and to have the plane its corners give: it is
+    // taken as it is. `settled_out` marks such rows of the store.
+    static void settle_result_rows(IBSP& store, IBSP& rows, const std::vector<std::uint8_t>& settled,
+                                   std::vector<std::uint8_t>& settled_out);
 
     // ---- optimised sequences (ibsp_sequences.cpp) ----
     // The operands' columns are given up once the working store holds their
@@ -119,9 +134,13 @@ struct IBSP {
 
     // With `closed_change`, the union also tells whether its result is closed
     // where it differs from the operands (CSG::closed_where_changed).
-    static void optimised_union(IBSP& result, IBSP& A, IBSP& B, bool swapped, bool* closed_change = nullptr);
-    static void optimised_difference(IBSP& result, IBSP& A, IBSP& B);
-    static void optimised_intersect(IBSP& result, IBSP& A, IBSP& B, bool swapped);
+    // With `sources`, each result row's row in the working store (A's rows,
+    // then B's) where it is a source row kept whole, else -1.
+    static void optimised_union(IBSP& result, IBSP& A, IBSP& B, bool swapped, bool* closed_change = nullptr,
+                                std::vector<std::int32_t>* sources = nullptr);
+    static void optimised_difference(IBSP& result, IBSP& A, IBSP& B, std::vector<std::int32_t>* sources = nullptr);
+    static void optimised_intersect(IBSP& result, IBSP& A, IBSP& B, bool swapped,
+                                    std::vector<std::int32_t>* sources = nullptr);
 
     // ---- entry operations (ibsp_frame.cpp) ----
 

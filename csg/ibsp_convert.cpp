@@ -73,6 +73,143 @@ std::vector<FaceRange> face_ranges(const MSH& mesh) {
     return faces;
 }
 
+// How a face leaves cleaning.
+enum FaceFate : std::uint8_t { Whole, Dropped, Split };
+
+// Cleans the face of m corners c: appends the corners it keeps to `retained`
+// (a corner within corner_epsilon of the last one kept, or the last corner
+// within it of the first, is dropped) and tells whether the face stays whole,
+// is dropped (fewer than three corners or no area) or must be split into fan
+// triangles (its corners do not lie in one plane).
+FaceFate clean_face(const std::vector<double>& V, const std::int32_t* c, std::int32_t m,
+                    std::vector<std::int32_t>& retained) {
+    constexpr std::int32_t stride = 3;
+    const std::size_t begin = retained.size();
+    if (m > 0) {
+        const Vec first = at(V, c[0], stride);
+        retained.push_back(c[0]);
+        for (std::int32_t j = 1; j < m; ++j) {
+            const Vec p = at(V, c[j], stride);
+            if (!(dist(p, at(V, retained.back(), stride)) > corner_epsilon)) continue;
+            if (j == m - 1 && !(dist(p, first) > corner_epsilon)) continue;
+            retained.push_back(c[j]);
+        }
+    }
+    const std::size_t k = retained.size() - begin;
+    const std::int32_t* q = retained.data() + begin;
+    if (k < 3) return Dropped;
+    const Vec q0 = at(V, q[0], stride);
+    double area = 0.0;
+    for (std::size_t i = 1; i + 1 < k; ++i) {
+        const Vec a = at(V, q[i], stride);
+        const Vec b = at(V, q[i + 1], stride);
+        const long double ux = a.x - q0.x, uy = a.y - q0.y, uz = a.z - q0.z;
+        const long double vx = b.x - q0.x, vy = b.y - q0.y, vz = b.z - q0.z;
+        const long double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+        const long double term = std::fabs(0.5L * std::sqrt(cx * cx + cy * cy + cz * cz));
+        area = static_cast<double>(static_cast<long double>(area) + term);
+    }
+    if (area == 0.0) return Dropped;
+    if (k >= 4) {
+        const Vec n0 = unit_unless_zero(cross(q0, at(V, q[1], stride), at(V, q[2], stride)));
+        for (std::size_t i = 2; i + 1 < k; ++i) {
+            const Vec ni = unit_unless_zero(cross(q0, at(V, q[i], stride), at(V, q[i + 1], stride)));
+            const double d = dist(ni, n0);
+            // Far away the corners carry the rounding of the offset: the
+            // bound grows with it, so a flat face is not cut into triangles.
+            if (d >= normal_epsilon * CSG::tolerance_scale) return Split;
+        }
+    }
+    return Whole;
+}
+
+// The unit normal and offset of the face of m corners c from its first
+// corner triple (0, 1, j) or (a, a + 1, any other) whose cross product is long
+// enough, orientation 1; false when no triple is.
+bool plane_of_face(const std::vector<double>& V, const std::int32_t* c, std::int32_t m, double* pl) {
+    const auto try_triple = [&](std::int32_t a, std::int32_t b, std::int32_t cc) {
+        const Vec pa = at(V, c[a], 3);
+        const Vec n = cross(pa, at(V, c[b], 3), at(V, c[cc], 3));
+        const double l2 = length2(n);
+        if (!(l2 > degenerate_cross)) return false;
+        const double l = std::sqrt(l2);
+        const Vec u{n.x / l, n.y / l, n.z / l};
+        pl[0] = u.x;
+        pl[1] = u.y;
+        pl[2] = u.z;
+        pl[3] = (u.x * pa.x + u.y * pa.y) + u.z * pa.z;
+        pl[4] = 1.0;
+        return true;
+    };
+    bool found = m >= 3 && try_triple(0, 1, 2);
+    if (!found && m >= 4) {
+        for (std::int32_t j = 3; j < m && !found; ++j) found = try_triple(0, 1, j);
+        for (std::int32_t a = 1; a < m && !found; ++a) {
+            const std::int32_t b = a + 1 == m ? 0 : a + 1;
+            for (std::int32_t cc = a + 2; cc <= a + m - 1 && !found; ++cc) found = try_triple(a, b, cc % m);
+        }
+    }
+    return found;
+}
+
+// The planes of the listed rows for which no corner triple gave one: from
+// their first triple, or the plane of the first planed row of the same source
+// face (operand and face number) where every planed row of that face agrees
+// with it and so does the row's first triple.
+void plane_planeless_faces(IBSP& store, const std::vector<double>& V, const std::vector<std::int32_t>& O,
+                           const std::vector<std::int32_t>& F, const std::vector<std::uint8_t>& planed,
+                           const std::vector<std::size_t>& planeless) {
+    if (planeless.empty()) return;
+    const std::size_t np = planed.size();
+    const auto first_triple = [&](std::size_t k) {
+        const std::int32_t* c = store.index_arrays[k];
+        const Vec p0 = at(V, c[0], 3);
+        const Vec u = unit_unless_zero(cross(p0, at(V, c[1], 3), at(V, c[2], 3)));
+        double* pl = store.planes.data() + 5 * k;
+        pl[0] = u.x;
+        pl[1] = u.y;
+        pl[2] = u.z;
+        pl[3] = (u.x * p0.x + u.y * p0.y) + u.z * p0.z;
+        pl[4] = 1.0;
+    };
+    const auto normal_distance = [&](std::size_t a, std::size_t b) {
+        const double* p = store.planes.data() + 5 * a;
+        const double* q = store.planes.data() + 5 * b;
+        return dist({p[0], p[1], p[2]}, {q[0], q[1], q[2]});
+    };
+    const bool keyed = O.size() == np && F.size() == np;
+    if (!keyed) {
+        for (const std::size_t k : planeless) first_triple(k);
+        return;
+    }
+    struct KeyState {
+        std::int64_t representative = -1;
+        bool consistent = true;
+    };
+    std::unordered_map<std::uint64_t, KeyState> keys;
+    const auto key_of = [&](std::size_t k) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(O[k])) << 32) | static_cast<std::uint32_t>(F[k]);
+    };
+    for (std::size_t k = 0; k < np; ++k) {
+        if (!planed[k]) continue;
+        KeyState& s = keys[key_of(k)];
+        if (s.representative < 0) {
+            s.representative = static_cast<std::int64_t>(k);
+        } else if (!(normal_distance(k, static_cast<std::size_t>(s.representative)) < normal_epsilon)) {
+            s.consistent = false;
+        }
+    }
+    for (const std::size_t k : planeless) {
+        first_triple(k);
+        const auto it = keys.find(key_of(k));
+        if (it == keys.end() || it->second.representative < 0 || !it->second.consistent) continue;
+        const auto r = static_cast<std::size_t>(it->second.representative);
+        if (normal_distance(k, r) < normal_epsilon) {
+            std::memcpy(store.planes.data() + 5 * k, store.planes.data() + 5 * r, 5 * sizeof(double));
+        }
+    }
+}
+
 }  // namespace
 
 namespace CSG {
@@ -106,11 +243,9 @@ MSH clean_polygons(MSH mesh) {
     if (mesh.V.empty() || mesh.I.empty()) return mesh;
     const std::vector<FaceRange> faces = face_ranges(mesh);
     const std::size_t n = faces.size();
-    constexpr std::int32_t stride = 3;
 
     // Per face: retained corners (flattened) and how the face leaves cleaning.
-    enum : std::uint8_t { Whole, Dropped, Split };
-    std::vector<std::uint8_t> fate(n, Whole);
+    std::vector<FaceFate> fate(n, Whole);
     std::vector<std::int32_t> retained;
     std::vector<std::size_t> retained_start(n + 1, 0);
     retained.reserve(mesh.I.size());
@@ -118,56 +253,11 @@ MSH clean_polygons(MSH mesh) {
     bool any_split = false;
     for (std::size_t f = 0; f < n; ++f) {
         retained_start[f] = retained.size();
-        const std::int32_t* c = mesh.I.data() + faces[f].start;
-        const std::int32_t m = faces[f].count;
-        if (m > 0) {
-            const Vec first = at(mesh.V, c[0], stride);
-            retained.push_back(c[0]);
-            for (std::int32_t j = 1; j < m; ++j) {
-                const Vec p = at(mesh.V, c[j], stride);
-                if (!(dist(p, at(mesh.V, retained.back(), stride)) > corner_epsilon)) continue;
-                if (j == m - 1 && !(dist(p, first) > corner_epsilon)) continue;
-                retained.push_back(c[j]);
-            }
-        }
-        const std::size_t k = retained.size() - retained_start[f];
-        const std::int32_t* q = retained.data() + retained_start[f];
-        if (k < 3) {
-            fate[f] = Dropped;
-            continue;
-        }
-        const Vec q0 = at(mesh.V, q[0], stride);
-        double area = 0.0;
-        for (std::size_t i = 1; i + 1 < k; ++i) {
-            const Vec a = at(mesh.V, q[i], stride);
-            const Vec b = at(mesh.V, q[i + 1], stride);
-            const long double ux = a.x - q0.x, uy = a.y - q0.y, uz = a.z - q0.z;
-            const long double vx = b.x - q0.x, vy = b.y - q0.y, vz = b.z - q0.z;
-            const long double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
-            const long double term = std::fabs(0.5L * std::sqrt(cx * cx + cy * cy + cz * cz));
-            area = static_cast<double>(static_cast<long double>(area) + term);
-        }
-        if (area == 0.0) {
-            fate[f] = Dropped;
-            continue;
-        }
-        if (k >= 4) {
-            const Vec n0 = unit_unless_zero(cross(q0, at(mesh.V, q[1], stride), at(mesh.V, q[2], stride)));
-            for (std::size_t i = 2; i + 1 < k; ++i) {
-                const Vec ni = unit_unless_zero(cross(q0, at(mesh.V, q[i], stride), at(mesh.V, q[i + 1], stride)));
-                const double d = dist(ni, n0);
-                // Far away the corners carry the rounding of the offset: the
-                // bound grows with it, so a flat face is not cut into triangles.
-                if (d >= normal_epsilon * CSG::tolerance_scale) {
-                    fate[f] = Split;
-                    break;
-                }
-            }
-        }
+        fate[f] = clean_face(mesh.V, mesh.I.data() + faces[f].start, faces[f].count, retained);
         if (fate[f] == Split) {
             any_split = true;
-            output_faces += static_cast<std::int64_t>(k) - 2;
-        } else {
+            output_faces += static_cast<std::int64_t>(retained.size() - retained_start[f]) - 2;
+        } else if (fate[f] == Whole) {
             output_faces += 1;
         }
     }
@@ -329,7 +419,6 @@ void IBSP::build_from_mesh(IBSP& store, const MSH& source_mesh) {
 
     // Planes.
     store.planes.assign(5 * np, 0.0);
-    const std::vector<double>& V = mesh.V;
     if (keep_polygon_planes != 0 && mesh.N.size() == 5 * np) {
         for (std::size_t k = 0; k < np; ++k) {
             std::memcpy(store.planes.data() + 5 * k, mesh.N.data() + 5 * k, 4 * sizeof(double));
@@ -339,87 +428,13 @@ void IBSP::build_from_mesh(IBSP& store, const MSH& source_mesh) {
         std::vector<std::uint8_t> planed(np, 0);
         std::vector<std::size_t> planeless;
         for (std::size_t k = 0; k < np; ++k) {
-            const std::int32_t* c = store.index_arrays[k];
-            const std::int32_t m = store.vertex_counts[k];
-            const auto try_triple = [&](std::int32_t a, std::int32_t b, std::int32_t cc) {
-                const Vec pa = at(V, c[a], 3);
-                const Vec n = cross(pa, at(V, c[b], 3), at(V, c[cc], 3));
-                const double l2 = length2(n);
-                if (!(l2 > degenerate_cross)) return false;
-                const double l = std::sqrt(l2);
-                const Vec u{n.x / l, n.y / l, n.z / l};
-                double* pl = store.planes.data() + 5 * k;
-                pl[0] = u.x;
-                pl[1] = u.y;
-                pl[2] = u.z;
-                pl[3] = (u.x * pa.x + u.y * pa.y) + u.z * pa.z;
-                pl[4] = 1.0;
-                return true;
-            };
-            bool found = m >= 3 && try_triple(0, 1, 2);
-            if (!found && m >= 4) {
-                for (std::int32_t j = 3; j < m && !found; ++j) found = try_triple(0, 1, j);
-                for (std::int32_t a = 1; a < m && !found; ++a) {
-                    const std::int32_t b = a + 1 == m ? 0 : a + 1;
-                    for (std::int32_t cc = a + 2; cc <= a + m - 1 && !found; ++cc) found = try_triple(a, b, cc % m);
-                }
-            }
-            if (found) {
+            if (plane_of_face(mesh.V, store.index_arrays[k], store.vertex_counts[k], store.planes.data() + 5 * k)) {
                 planed[k] = 1;
             } else {
                 planeless.push_back(k);
             }
         }
-        if (!planeless.empty()) {
-            const auto first_triple = [&](std::size_t k) {
-                const std::int32_t* c = store.index_arrays[k];
-                const Vec p0 = at(V, c[0], 3);
-                const Vec u = unit_unless_zero(cross(p0, at(V, c[1], 3), at(V, c[2], 3)));
-                double* pl = store.planes.data() + 5 * k;
-                pl[0] = u.x;
-                pl[1] = u.y;
-                pl[2] = u.z;
-                pl[3] = (u.x * p0.x + u.y * p0.y) + u.z * p0.z;
-                pl[4] = 1.0;
-            };
-            const auto normal_distance = [&](std::size_t a, std::size_t b) {
-                const double* p = store.planes.data() + 5 * a;
-                const double* q = store.planes.data() + 5 * b;
-                return dist({p[0], p[1], p[2]}, {q[0], q[1], q[2]});
-            };
-            const bool keyed = mesh.O.size() == np && mesh.F.size() == np;
-            if (keyed) {
-                struct KeyState {
-                    std::int64_t representative = -1;
-                    bool consistent = true;
-                };
-                std::unordered_map<std::uint64_t, KeyState> keys;
-                const auto key_of = [&](std::size_t k) {
-                    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(mesh.O[k])) << 32) |
-                           static_cast<std::uint32_t>(mesh.F[k]);
-                };
-                for (std::size_t k = 0; k < np; ++k) {
-                    if (!planed[k]) continue;
-                    KeyState& s = keys[key_of(k)];
-                    if (s.representative < 0) {
-                        s.representative = static_cast<std::int64_t>(k);
-                    } else if (!(normal_distance(k, static_cast<std::size_t>(s.representative)) < normal_epsilon)) {
-                        s.consistent = false;
-                    }
-                }
-                for (const std::size_t k : planeless) {
-                    first_triple(k);
-                    const auto it = keys.find(key_of(k));
-                    if (it == keys.end() || it->second.representative < 0 || !it->second.consistent) continue;
-                    const auto r = static_cast<std::size_t>(it->second.representative);
-                    if (normal_distance(k, r) < normal_epsilon) {
-                        std::memcpy(store.planes.data() + 5 * k, store.planes.data() + 5 * r, 5 * sizeof(double));
-                    }
-                }
-            } else {
-                for (const std::size_t k : planeless) first_triple(k);
-            }
-        }
+        plane_planeless_faces(store, mesh.V, mesh.O, mesh.F, planed, planeless);
     }
 
     // Per-face lists (a list without one entry per face counts as empty).
@@ -485,4 +500,180 @@ void IBSP::convert_to_mesh(MSH& mesh, const IBSP& store) {
     out.convex = 0;
     out.host = nullptr;
     mesh = CSG::drop_unused_vertices(std::move(out));
+}
+
+bool IBSP::gather_result_rows(IBSP& rows, const IBSP& result) {
+    rows = IBSP{};
+    const std::size_t vertices =
+        result.vertex_capacity >= 0 ? static_cast<std::size_t>(result.vertex_count) : result.positions.size() / 3;
+    const std::size_t n =
+        result.polygon_capacity >= 0 ? static_cast<std::size_t>(result.polygon_count) : result.index_arrays.size();
+    const auto corners_of = [&](std::size_t k) {
+        return result.index_arrays[k] != nullptr ? std::max(0, result.vertex_counts[k]) : 0;
+    };
+    // The vertices that some row uses keep their order; a corner naming no
+    // vertex would make the written mesh unreadable.
+    std::vector<std::int32_t> number(vertices, -1);
+    std::size_t corners = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::int32_t m = corners_of(k);
+        corners += static_cast<std::size_t>(m);
+        for (std::int32_t i = 0; i < m; ++i) {
+            const std::int32_t v = result.index_arrays[k][i];
+            if (v < 0 || static_cast<std::size_t>(v) >= vertices) return false;
+            number[static_cast<std::size_t>(v)] = 0;
+        }
+    }
+    // A colour table shorter than the vertex table is not written: the
+    // vertices then take the default colour when read back.
+    const bool colours = result.colours.size() >= 4 * vertices;
+    std::int32_t next = 0;
+    for (std::size_t v = 0; v < vertices; ++v) {
+        if (number[v] >= 0) number[v] = next++;
+    }
+    if (static_cast<std::size_t>(next) == vertices && colours) {
+        rows.positions.assign(result.positions.begin(),
+                              result.positions.begin() + static_cast<std::ptrdiff_t>(3 * vertices));
+        rows.colours.assign(result.colours.begin(), result.colours.begin() + static_cast<std::ptrdiff_t>(4 * vertices));
+    } else {
+        rows.positions.reserve(3 * static_cast<std::size_t>(next));
+        rows.colours.reserve(4 * static_cast<std::size_t>(next));
+        for (std::size_t v = 0; v < vertices; ++v) {
+            if (number[v] < 0) continue;
+            const double* p = result.positions.data() + 3 * v;
+            const double* colour = colours ? result.colours.data() + 4 * v : default_vertex_colour;
+            for (int i = 0; i < 3; ++i) rows.positions.push_back(p[i]);
+            for (int i = 0; i < 4; ++i) rows.colours.push_back(colour[i]);
+        }
+    }
+    rows.planes.assign(result.planes.begin(), result.planes.begin() + static_cast<std::ptrdiff_t>(5 * n));
+    rows.O.assign(result.O.begin(), result.O.begin() + static_cast<std::ptrdiff_t>(n));
+    rows.F.assign(result.F.begin(), result.F.begin() + static_cast<std::ptrdiff_t>(n));
+    rows.G.assign(result.G.begin(), result.G.begin() + static_cast<std::ptrdiff_t>(n));
+    rows.K.assign(result.K.begin(), result.K.begin() + static_cast<std::ptrdiff_t>(n));
+    rows.index_arrays.resize(n);
+    rows.vertex_counts.resize(n);
+    std::int32_t* arrays = allocate_indices(rows, static_cast<std::int32_t>(std::min<std::size_t>(corners, INT32_MAX)));
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::int32_t m = corners_of(k);
+        const std::int32_t* idx = result.index_arrays[k];
+        // A row turned over is written with its corners in reverse order.
+        const bool forward = result.planes[5 * k + 4] > 0;
+        for (std::int32_t i = 0; i < m; ++i) {
+            arrays[i] = number[static_cast<std::size_t>(forward ? idx[i] : idx[m - 1 - i])];
+        }
+        rows.index_arrays[k] = arrays;
+        rows.vertex_counts[k] = m;
+        arrays += m;
+    }
+    return true;
+}
+
+void IBSP::settle_result_rows(IBSP& store, IBSP& rows, const std::vector<std::uint8_t>& settled,
+                              std::vector<std::uint8_t>& settled_out) {
+    const std::size_t n = rows.index_arrays.size();
+    const bool known = settled.size() == n;
+    // Cleaning, as for a mesh: a face is rebuilt from the corners it keeps
+    // only when some face of the whole is dropped or split.
+    // A settled row keeps all its corners (none is listed in `retained`).
+    std::vector<FaceFate> fate(n, Whole);
+    std::vector<std::int32_t> retained;
+    std::vector<std::size_t> retained_start(n + 1, 0);
+    std::vector<std::uint8_t> kept_all(n, 1);
+    std::size_t output_faces = 0;
+    bool rebuild = false;
+    for (std::size_t k = 0; k < n; ++k) {
+        retained_start[k] = retained.size();
+        if (known && settled[k] != 0) {
+            ++output_faces;
+            continue;
+        }
+        const std::int32_t m = rows.vertex_counts[k];
+        fate[k] = clean_face(rows.positions, rows.index_arrays[k], m, retained);
+        const std::size_t size = retained.size() - retained_start[k];
+        kept_all[k] = fate[k] == Whole && size == static_cast<std::size_t>(m) ? 1 : 0;
+        if (fate[k] != Whole) rebuild = true;
+        output_faces += fate[k] == Split ? size - 2 : (fate[k] == Whole ? 1 : 0);
+    }
+    retained_start[n] = retained.size();
+
+    store = IBSP{};
+    store.storage = std::move(rows.storage);
+    std::vector<std::size_t> source;  // row of `rows` of each output row
+    source.reserve(output_faces);
+    store.index_arrays.reserve(output_faces);
+    store.vertex_counts.reserve(output_faces);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (fate[k] == Dropped) continue;
+        std::int32_t* q = retained.data() + retained_start[k];
+        const auto size = static_cast<std::int32_t>(retained_start[k + 1] - retained_start[k]);
+        if (fate[k] == Split) {
+            for (std::int32_t i = 1; i + 1 < size; ++i) {
+                std::int32_t* triangle = allocate_indices(store, 3);
+                triangle[0] = q[0];
+                triangle[1] = q[i];
+                triangle[2] = q[i + 1];
+                store.index_arrays.push_back(triangle);
+                store.vertex_counts.push_back(3);
+                source.push_back(k);
+            }
+            continue;
+        }
+        std::int32_t* corners = rows.index_arrays[k];
+        std::int32_t count = rows.vertex_counts[k];
+        if (rebuild && kept_all[k] == 0) {
+            // The kept corners are a subsequence of the row's own: written over them.
+            std::memcpy(corners, q, sizeof(std::int32_t) * static_cast<std::size_t>(size));
+            count = size;
+        }
+        store.index_arrays.push_back(corners);
+        store.vertex_counts.push_back(count);
+        source.push_back(k);
+    }
+    const std::size_t np = source.size();
+    // Without dropped or split rows the columns are taken as they are.
+    const auto remap = [&](std::vector<std::int32_t>& list) {
+        if (!rebuild) return std::move(list);
+        std::vector<std::int32_t> out(np);
+        for (std::size_t i = 0; i < np; ++i) out[i] = list[source[i]];
+        return out;
+    };
+    store.O = remap(rows.O);
+    store.F = remap(rows.F);
+    store.G = remap(rows.G);
+    store.K = remap(rows.K);
+
+    // Planes: a settled row keeps the one it has, which is the one its corners give.
+    store.planes.assign(5 * np, 0.0);
+    settled_out.assign(np, 0);
+    std::vector<std::uint8_t> planed(np, 0);
+    std::vector<std::size_t> planeless;
+    for (std::size_t i = 0; i < np; ++i) {
+        const std::size_t k = source[i];
+        double* pl = store.planes.data() + 5 * i;
+        if (keep_polygon_planes != 0 || (known && settled[k] != 0)) {
+            std::memcpy(pl, rows.planes.data() + 5 * k, 4 * sizeof(double));
+            pl[4] = 1.0;
+            planed[i] = 1;
+        } else if (plane_of_face(rows.positions, store.index_arrays[i], store.vertex_counts[i], pl)) {
+            planed[i] = 1;
+        } else {
+            planeless.push_back(i);
+        }
+        settled_out[i] = planed[i] != 0 && kept_all[k] != 0 && fate[k] == Whole ? 1 : 0;
+    }
+    if (keep_polygon_planes == 0) plane_planeless_faces(store, rows.positions, store.O, store.F, planed, planeless);
+
+    const auto vertices = static_cast<std::int32_t>(rows.positions.size() / 3);
+    store.positions = std::move(rows.positions);
+    store.colours = std::move(rows.colours);
+    store.index_data = nullptr;
+    store.convex = 0;
+    store.seed_vertex_count = vertices;
+    store.vertex_count = vertices;
+    store.seed_polygon_count = static_cast<std::int32_t>(np);
+    store.polygon_count = store.seed_polygon_count;
+    store.vertex_capacity = -1;
+    store.polygon_capacity = -1;
+    IBSP::destroy(rows);
 }

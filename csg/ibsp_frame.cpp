@@ -7,6 +7,7 @@
 
 #include "core/msh.h"
 #include "core/util.h"
+#include "csg/boolean_chain.h"
 #include "csg/bsp_tree.h"
 #include "csg/closed_surface.h"
 #include "csg/cut_points.h"
@@ -54,8 +55,49 @@ bool unsound_result(const IBSP& result, const MSH& a, const MSH& b) {
     return true;
 }
 
-bool finite_positions(const MSH& m) {
-    return std::all_of(m.V.begin(), m.V.end(), [](double v) { return std::isfinite(v); });
+bool finite_values(const std::vector<double>& values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+bool finite_positions(const MSH& m) { return finite_values(m.V); }
+
+// The left-hand operand of a chain step, held as the previous step's result
+// store instead of as a mesh.
+struct HeldLeft {
+    const IBSP& result;                        // the previous result, which the step leaves as it is
+    IBSP rows;                                 // its rows gathered, used up when the operand is built
+    const std::vector<std::uint8_t>* settled;  // per row of `rows` (see IBSP::settle_result_rows), or null
+    MSH mesh;                                  // the mesh of `result`, written for the paths that need one
+    bool written = false;
+
+    const MSH& as_mesh() {
+        if (!written) IBSP::convert_to_mesh(mesh, result);
+        written = true;
+        return mesh;
+    }
+};
+
+// A chain step's result store, taken instead of its mesh where the step ends
+// in the ordinary way.
+struct KeptResult {
+    IBSP store;
+    std::vector<std::uint8_t> settled;  // per row of `store`: a row read back as it is
+    double scale = 1.0;                 // the tolerance factor the settled rows were established under
+    bool taken = false;
+};
+
+// The rows of a step's result that its left-hand operand's settled rows give
+// unchanged: source rows of that operand (rows first .. first + count - 1 of
+// the working store) kept whole and facing the way they did.
+std::vector<std::uint8_t> settled_result_rows(const IBSP& result, const std::vector<std::int32_t>& sources,
+                                              const std::vector<std::uint8_t>& left_settled, std::size_t first) {
+    std::vector<std::uint8_t> settled(sources.size(), 0);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const std::int64_t s = static_cast<std::int64_t>(sources[i]) - static_cast<std::int64_t>(first);
+        if (s < 0 || s >= static_cast<std::int64_t>(left_settled.size())) continue;
+        settled[i] = left_settled[static_cast<std::size_t>(s)] != 0 && result.planes[5 * i + 4] == 1.0 ? 1 : 0;
+    }
+    return settled;
 }
 
 CSG::SnapOperation snap_operation(Operation op) {
@@ -81,24 +123,41 @@ double gap_fill_budget(const MSH& a, const MSH& b) {
 // unsound is run again on the second operand snapped onto the first
 // (csg/operand_snap.h), and refused only where that gives no sound result.
 // Such a run passes `status`, which receives how it ended; it prints nothing.
-MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status = nullptr) {
+// A chain step passes its left-hand operand as `held` (then `a` is not read)
+// and takes its result store through `keep` where it ends in the ordinary way.
+MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status = nullptr, HeldLeft* held = nullptr,
+              KeptResult* keep = nullptr) {
+    const auto left = [&]() -> const MSH& { return held != nullptr ? held->as_mesh() : a; };
     // An operand with an infinite or NaN position cannot be split by planes:
     // the operation fails as one abandoned by the engine, with an empty result.
-    if (!finite_positions(a) || !finite_positions(b)) {
+    if (!(held != nullptr ? finite_values(held->rows.positions) : finite_positions(a)) || !finite_positions(b)) {
         UTIL::print_error(abort_text(op));
         return MSH{};
     }
     // Operand order: union and intersection may put the shorter operand first.
+    const std::size_t left_values = held != nullptr ? held->rows.positions.size() : a.V.size();
     bool swapped = false;
-    if (op != Operation::Difference && kernel_settings.accelerate_operand_swap != 0 && b.V.size() < a.V.size())
+    if (op != Operation::Difference && kernel_settings.accelerate_operand_swap != 0 && b.V.size() < left_values)
         swapped = true;
-    const MSH& first = swapped ? b : a;
-    const MSH& second = swapped ? a : b;
 
     IBSP store_a;
     IBSP store_b;
-    IBSP::build_from_mesh(store_a, first);
-    IBSP::build_from_mesh(store_b, second);
+    std::vector<std::uint8_t> left_settled;
+    const auto build = [&](IBSP& store, bool left_side) {
+        if (!left_side) {
+            IBSP::build_from_mesh(store, b);
+        } else if (held != nullptr) {
+            const std::vector<std::uint8_t> none;
+            IBSP::settle_result_rows(store, held->rows, held->settled != nullptr ? *held->settled : none, left_settled);
+        } else {
+            IBSP::build_from_mesh(store, a);
+        }
+    };
+    build(store_a, !swapped);
+    build(store_b, swapped);
+    const std::size_t left_first = swapped ? store_a.index_arrays.size() : 0;
+    std::vector<std::int32_t> sources;
+    std::vector<std::int32_t>* kept_sources = keep != nullptr ? &sources : nullptr;
     const std::int64_t hint = 2 * (static_cast<std::int64_t>(store_a.index_arrays.size()) +
                                    static_cast<std::int64_t>(store_b.index_arrays.size()));
     CSG::reserve_node_pool(static_cast<std::int32_t>(std::min<std::int64_t>(hint, INT32_MAX)));
@@ -117,13 +176,13 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         bool closed_change = false;
         switch (op) {
             case Operation::Union:
-                IBSP::optimised_union(result, store_a, store_b, swapped, &closed_change);
+                IBSP::optimised_union(result, store_a, store_b, swapped, &closed_change, kept_sources);
                 break;
             case Operation::Difference:
-                IBSP::optimised_difference(result, store_a, store_b);
+                IBSP::optimised_difference(result, store_a, store_b, kept_sources);
                 break;
             case Operation::Intersect:
-                IBSP::optimised_intersect(result, store_a, store_b, swapped);
+                IBSP::optimised_intersect(result, store_a, store_b, swapped, kept_sources);
                 break;
         }
         // The result has its own vertices and shares only index arrays, which
@@ -143,10 +202,11 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         // snapped onto the first, and then with its sliver gaps filled.
         const double weld_radius = CSG::seam_weld_radius * CSG::tolerance_scale;
         const double closure_tolerance = 1e-11 * CSG::tolerance_scale;
+        const bool unsound = !cut_again && csg_abort_flag == 0 && !closed_change &&
+                             unsound_result(result, swapped ? b : left(), swapped ? left() : b);
         if (cut_again) {
             // Run again below.
-        } else if (csg_abort_flag == 0 && !closed_change && unsound_result(result, first, second) &&
-                   !CSG::close_by_welding(result, weld_radius, closure_tolerance)) {
+        } else if (unsound && !CSG::close_by_welding(result, weld_radius, closure_tolerance)) {
             // Tried again on the snapped operand below, then with its sliver
             // gaps filled; reported as an operation the engine abandoned, with
             // an empty result, where both fail.
@@ -155,7 +215,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
             // open results are in the chain below.
             if (status != nullptr && CSG::shared_corners_mode &&
                 CSG::fill_small_gaps(result, weld_radius, CSG::seam_fill_width * CSG::tolerance_scale,
-                                     closure_tolerance, gap_fill_budget(a, b))) {
+                                     closure_tolerance, gap_fill_budget(left(), b))) {
                 IBSP::convert_to_mesh(holder, result);
             } else if (status != nullptr) {
                 *status = CSG::SnapAttempt::Unsound;
@@ -163,6 +223,13 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                 open_result = std::move(result);
                 snap_retry = true;
             }
+        } else if (keep != nullptr && csg_abort_flag == 0) {
+            // A welded result has moved corners: none of its rows is settled.
+            if (!unsound) keep->settled = settled_result_rows(result, sources, left_settled, left_first);
+            keep->settled.resize(result.index_arrays.size(), 0);
+            keep->scale = CSG::tolerance_scale;
+            keep->store = std::move(result);
+            keep->taken = true;
         } else {
             IBSP::convert_to_mesh(holder, result);
         }
@@ -192,17 +259,17 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     if (cut_again) {
         const bool deferring = CSG::defer_far_cuts;
         CSG::defer_far_cuts = false;
-        holder = run_frame(op, a, b, status);
+        holder = run_frame(op, left(), b, status);
         CSG::defer_far_cuts = deferring;
         return holder;
     }
     if (snap_retry) {
         const auto attempt = [&](const MSH& snapped, MSH& result) {
             CSG::SnapAttempt outcome = CSG::SnapAttempt::Kept;
-            result = run_frame(op, a, snapped, &outcome);
+            result = run_frame(op, left(), snapped, &outcome);
             return outcome;
         };
-        if (!CSG::retry_with_snapped_operand(holder, snap_operation(op), a, b, CSG::tolerance_scale, attempt)) {
+        if (!CSG::retry_with_snapped_operand(holder, snap_operation(op), left(), b, CSG::tolerance_scale, attempt)) {
             // The snap changes the operand, the filling only closes slivers of
             // the result of the operands as given: the snap comes first, so
             // that copies which snap whole give the same kind of result under
@@ -211,9 +278,9 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
             // little as the snap may move the operand's.
             const double weld_radius = CSG::seam_weld_radius * CSG::tolerance_scale;
             if (CSG::fill_small_gaps(open_result, weld_radius, CSG::seam_fill_width * CSG::tolerance_scale,
-                                     1e-11 * CSG::tolerance_scale, gap_fill_budget(a, b))) {
+                                     1e-11 * CSG::tolerance_scale, gap_fill_budget(left(), b))) {
                 IBSP::convert_to_mesh(holder, open_result);
-            } else if (!CSG::retry_with_paired_operand(holder, snap_operation(op), a, b, CSG::tolerance_scale,
+            } else if (!CSG::retry_with_paired_operand(holder, snap_operation(op), left(), b, CSG::tolerance_scale,
                                                        attempt)) {
                 // A copy whose faces pair up with the first operand's within
                 // the budget of the identities is computed with each pair in
@@ -225,7 +292,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                     CSG::defer_far_cuts = false;
                     CSG::shared_corners_mode = true;
                     CSG::SnapAttempt outcome = CSG::SnapAttempt::Kept;
-                    result = run_frame(op, a, b, &outcome);
+                    result = run_frame(op, left(), b, &outcome);
                     CSG::shared_corners_mode = false;
                     CSG::defer_far_cuts = deferring;
                     // Such a result is kept only where its written mesh stays
@@ -234,7 +301,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                         return CSG::SnapAttempt::Unsound;
                     return outcome;
                 };
-                if (!CSG::retry_as_given(holder, snap_operation(op), a, b, CSG::tolerance_scale, shared)) {
+                if (!CSG::retry_as_given(holder, snap_operation(op), left(), b, CSG::tolerance_scale, shared)) {
                     UTIL::print_error(abort_text(op));
                 }
             }
@@ -246,11 +313,12 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
 
 // The operation with tolerances for the operands' magnitude, in coordinates
 // relative to their common centre when they lie far from the origin (see
-// csg/placement.h), its result moved back.
-MSH run_placed(Operation op, const MSH& a, const MSH& b) {
+// csg/placement.h), its result moved back. A result store is kept only for
+// operands near the origin.
+MSH run_placed(Operation op, const MSH& a, const MSH& b, KeptResult* keep = nullptr) {
     const CSG::PlacementShift shift = CSG::placement_shift({&a, &b});
     const CSG::ScaledTolerances scaled(shift);
-    if (!shift.active) return run_frame(op, a, b);
+    if (!shift.active) return run_frame(op, a, b, nullptr, nullptr, keep);
     MSH near_a = MSH::copy(a);
     MSH near_b = MSH::copy(b);
     CSG::apply_shift(near_a, shift, -1.0);
@@ -260,40 +328,157 @@ MSH run_placed(Operation op, const MSH& a, const MSH& b) {
     return result;
 }
 
-}  // namespace
+// The same on a held left-hand operand; false, with nothing done, where the
+// operands lie far from the origin (the step then works on meshes). Settled
+// rows established under a larger tolerance factor than this step's are not
+// taken as settled.
+bool run_placed_held(Operation op, HeldLeft& held, const MSH& b, double settled_scale, MSH& out, KeptResult& keep) {
+    MSH left_positions;
+    left_positions.D = 3;
+    left_positions.V = std::move(held.rows.positions);
+    const CSG::PlacementShift shift = CSG::placement_shift({&left_positions, &b});
+    held.rows.positions = std::move(left_positions.V);
+    if (shift.active) return false;
+    const CSG::ScaledTolerances scaled(shift);
+    if (CSG::tolerance_scale < settled_scale) held.settled = nullptr;
+    out = run_frame(op, MSH{}, b, nullptr, &held, &keep);
+    return true;
+}
 
-MSH& IBSP::UNION(MSH& result, const MSH& a, const MSH& b, std::int32_t /*flag*/) {
+// The entry operations' results for empty operands, else the operation.
+MSH run_entry(Operation op, const MSH& a, const MSH& b, KeptResult* keep) {
     const bool ea = empty_operand(a);
     const bool eb = empty_operand(b);
-    if (ea && eb) {
-        result = MSH{};
-    } else if (ea) {
-        result = MSH::copy(b);
-    } else if (eb) {
-        result = MSH::copy(a);
-    } else {
-        result = run_placed(Operation::Union, a, b);
+    switch (op) {
+        case Operation::Union:
+            if (ea && eb) return MSH{};
+            if (ea) return MSH::copy(b);
+            if (eb) return MSH::copy(a);
+            break;
+        case Operation::Difference:
+            if (ea) return MSH{};
+            if (eb) return MSH::copy(a);
+            break;
+        case Operation::Intersect:
+            if (ea || eb) return MSH{};
+            break;
     }
+    return run_placed(op, a, b, keep);
+}
+
+Operation operation_of(CSG::ChainOperation op) {
+    switch (op) {
+        case CSG::ChainOperation::Union:
+            return Operation::Union;
+        case CSG::ChainOperation::Difference:
+            return Operation::Difference;
+        case CSG::ChainOperation::Intersect:
+            break;
+    }
+    return Operation::Intersect;
+}
+
+void release_held(CSG::BooleanChain& chain) {
+    chain.held = IBSP{};
+    chain.settled = std::vector<std::uint8_t>();
+    chain.holding = false;
+}
+
+// The step's result becomes the running result: its store where it kept one, else its mesh.
+void adopt(CSG::BooleanChain& chain, MSH&& mesh, KeptResult&& keep) {
+    // A store without corners would be written as a mesh without vertices
+    // (an empty operand): such a result is kept as its mesh.
+    const auto has_corners = [](const IBSP& store) {
+        const std::size_t rows =
+            store.polygon_capacity >= 0 ? static_cast<std::size_t>(store.polygon_count) : store.index_arrays.size();
+        for (std::size_t k = 0; k < rows; ++k) {
+            if (store.index_arrays[k] != nullptr && store.vertex_counts[k] > 0) return true;
+        }
+        return false;
+    };
+    if (keep.taken && !has_corners(keep.store)) {
+        IBSP::convert_to_mesh(mesh, keep.store);
+        keep.taken = false;
+    }
+    if (keep.taken) {
+        chain.held = std::move(keep.store);
+        chain.settled = std::move(keep.settled);
+        chain.settled_scale = keep.scale;
+        chain.planes_flag = keep_polygon_planes;
+        chain.holding = true;
+        MSH::destroy(chain.mesh);
+    } else {
+        release_held(chain);
+        chain.mesh = std::move(mesh);
+    }
+}
+
+}  // namespace
+
+namespace CSG {
+
+void start_chain(BooleanChain& chain, const MSH& first) {
+    release_held(chain);
+    chain.mesh = MSH::copy(first);
+}
+
+void chain_step(BooleanChain& chain, ChainOperation op, const MSH& operand) {
+    const Operation operation = operation_of(op);
+    if (chain.holding) {
+        // A held result has polygons on used vertices: it is never an empty operand.
+        if (empty_operand(operand)) {
+            // The union with or difference from nothing is the running result as it is.
+            if (operation == Operation::Intersect) {
+                release_held(chain);
+                chain.mesh = MSH{};
+            }
+            return;
+        }
+        HeldLeft held{chain.held, IBSP{}, &chain.settled, MSH{}, false};
+        if (chain.planes_flag == keep_polygon_planes && IBSP::gather_result_rows(held.rows, chain.held) &&
+            !held.rows.positions.empty()) {
+            MSH out;
+            KeptResult keep;
+            if (run_placed_held(operation, held, operand, chain.settled_scale, out, keep)) {
+                adopt(chain, std::move(out), std::move(keep));
+                return;
+            }
+        }
+        // The step works on the running result written as a mesh.
+        IBSP::convert_to_mesh(chain.mesh, chain.held);
+        release_held(chain);
+    }
+    KeptResult keep;
+    MSH out = run_entry(operation, chain.mesh, operand, &keep);
+    adopt(chain, std::move(out), std::move(keep));
+}
+
+MSH chain_result(BooleanChain& chain) {
+    MSH out;
+    if (chain.holding) {
+        IBSP::convert_to_mesh(out, chain.held);
+    } else {
+        out = std::move(chain.mesh);
+    }
+    release_held(chain);
+    chain.mesh = MSH{};
+    return out;
+}
+
+}  // namespace CSG
+
+MSH& IBSP::UNION(MSH& result, const MSH& a, const MSH& b, std::int32_t /*flag*/) {
+    result = run_entry(Operation::Union, a, b, nullptr);
     return result;
 }
 
 MSH& IBSP::DIFFERENCE(MSH& result, const MSH& a, const MSH& b, std::int32_t /*flag*/) {
-    if (empty_operand(a)) {
-        result = MSH{};
-    } else if (empty_operand(b)) {
-        result = MSH::copy(a);
-    } else {
-        result = run_placed(Operation::Difference, a, b);
-    }
+    result = run_entry(Operation::Difference, a, b, nullptr);
     return result;
 }
 
 MSH& IBSP::INTERSECT(MSH& result, const MSH& a, const MSH& b, std::int32_t /*flag*/) {
-    if (empty_operand(a) || empty_operand(b)) {
-        result = MSH{};
-    } else {
-        result = run_placed(Operation::Intersect, a, b);
-    }
+    result = run_entry(Operation::Intersect, a, b, nullptr);
     return result;
 }
 

@@ -142,8 +142,10 @@ bool strictly_inside(const BoundingBox& inner, const BoundingBox& outer) {
     return true;
 }
 
-void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bool* closed_change = nullptr) {
+void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bool* closed_change = nullptr,
+                  std::vector<std::int32_t>* sources_out = nullptr) {
     if (closed_change != nullptr) *closed_change = false;
+    if (sources_out != nullptr) sources_out->clear();
     const Rules rules = rules_of(op);
     const auto nA = static_cast<std::int32_t>(A.index_arrays.size());
     const auto nB = static_cast<std::int32_t>(B.index_arrays.size());
@@ -193,15 +195,22 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
     BoundingBox box_b{};
     const bool overlap = CSG::prefilter_by_bounds(work, list_a, pass_a, cand_a, box_a, list_b, pass_b, cand_b, box_b);
 
-    // 5. Disjoint operands.
+    // 5. Disjoint operands: every row of the result is a source row.
+    const auto every_row_whole = [&](const IBSP& kept) {
+        if (sources_out == nullptr) return;
+        sources_out->resize(kept.index_arrays.size());
+        for (std::size_t r = 0; r < sources_out->size(); ++r) (*sources_out)[r] = static_cast<std::int32_t>(r);
+    };
     if (!overlap && !(cand_a.count > 0 && cand_b.count > 0)) {
         switch (op) {
             case Operation::Union:
                 restore_tags(work, saved_k);
                 result = IBSP::copy(work);
+                every_row_whole(work);
                 break;
             case Operation::Difference:
                 result = IBSP::copy(A);
+                every_row_whole(A);
                 break;
             case Operation::Intersect:
                 empty_result(result, work);
@@ -254,8 +263,12 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
         if (failed(rules.early_rhs)) return;
     }
 
-    Classifier in_b(whole_b, work, 0, vA, box_b);
-    Classifier in_a(whole_a, work, vA, work.seed_vertex_count, box_a);
+    // The points classified below are corners of the other operand's rows,
+    // within the reach each tree was built for, except where both operands
+    // are convex (step 7 classifies every vertex): walks start where they may part.
+    const bool rows_only = !(convex_a && convex_b);
+    Classifier in_b(rows_only ? INode::reached_root(whole_b) : whole_b, work, 0, vA, box_b);
+    Classifier in_a(rows_only ? INode::reached_root(whole_a) : whole_a, work, vA, work.seed_vertex_count, box_a);
 
     // 7. Convex operands with strictly nested boxes: decided by their vertices.
     if (convex_a && convex_b) {
@@ -285,6 +298,7 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
                 }
                 restore_tags(work, saved_k);
                 result = IBSP::subset(work, chosen);
+                if (sources_out != nullptr) *sources_out = chosen;
                 return;
             }
         }
@@ -450,18 +464,23 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
     // 15. Result with the identifier tags of the source polygons.
     result = IBSP::used_subset(work, sorted);
     restore_tags(result, saved_k);
+    if (sources_out != nullptr) {
+        sources_out->resize(sorted.size());
+        for (std::size_t i = 0; i < sorted.size(); ++i) (*sources_out)[i] = sorted[i] < seeds ? sorted[i] : -1;
+    }
 }
 
 }  // namespace
 
-void IBSP::optimised_union(IBSP& result, IBSP& A, IBSP& B, bool swapped, bool* closed_change) {
-    run_sequence(Operation::Union, result, A, B, swapped, closed_change);
+void IBSP::optimised_union(IBSP& result, IBSP& A, IBSP& B, bool swapped, bool* closed_change,
+                           std::vector<std::int32_t>* sources) {
+    run_sequence(Operation::Union, result, A, B, swapped, closed_change, sources);
 }
 
-void IBSP::optimised_difference(IBSP& result, IBSP& A, IBSP& B) {
-    run_sequence(Operation::Difference, result, A, B, false);
+void IBSP::optimised_difference(IBSP& result, IBSP& A, IBSP& B, std::vector<std::int32_t>* sources) {
+    run_sequence(Operation::Difference, result, A, B, false, nullptr, sources);
 }
 
-void IBSP::optimised_intersect(IBSP& result, IBSP& A, IBSP& B, bool swapped) {
-    run_sequence(Operation::Intersect, result, A, B, swapped);
+void IBSP::optimised_intersect(IBSP& result, IBSP& A, IBSP& B, bool swapped, std::vector<std::int32_t>* sources) {
+    run_sequence(Operation::Intersect, result, A, B, swapped, nullptr, sources);
 }

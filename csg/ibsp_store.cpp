@@ -11,7 +11,8 @@ std::int32_t* IndexArena::allocate(std::size_t n) {
     constexpr std::size_t minimum_chunk = std::size_t{1} << 16;
     if (chunks.empty() || chunk_used + n > chunk_size) {
         const std::size_t size = std::max(minimum_chunk, n);
-        chunks.push_back(std::make_unique<std::int32_t[]>(size));
+        // Not zero-filled: every array handed out is written by its taker.
+        chunks.push_back(std::make_unique_for_overwrite<std::int32_t[]>(size));
         chunk_size = size;
         chunk_used = 0;
     }
@@ -99,10 +100,12 @@ void IBSP::grow_polygons(IBSP& store) {
 std::int32_t IBSP::add_vertex(IBSP& store, double x, double y, double z, double r, double g, double b, double a) {
     if (store.vertex_capacity < 0 || store.vertex_count + 1 >= store.vertex_capacity) grow_vertices(store);
     const auto v = static_cast<std::size_t>(store.vertex_count);
-    store.positions.resize(3 * v);
-    store.colours.resize(4 * v);
-    store.positions.insert(store.positions.end(), {x, y, z});
-    store.colours.insert(store.colours.end(), {r, g, b, a});
+    // The columns hold exactly the used rows, but for a store whose counter
+    // was set apart from them: only then are they cut or padded first.
+    if (store.positions.size() != 3 * v) store.positions.resize(3 * v);
+    if (store.colours.size() != 4 * v) store.colours.resize(4 * v);
+    for (const double value : {x, y, z}) store.positions.push_back(value);
+    for (const double value : {r, g, b, a}) store.colours.push_back(value);
     return store.vertex_count++;
 }
 
@@ -111,7 +114,11 @@ namespace {
 // Appends row `to` (the next row of every polygon column, within the room
 // made by the growth) with the attributes of row `from`, its array and count.
 void append_row(IBSP& store, std::size_t to, std::size_t from, std::int32_t* indices, std::int32_t count) {
-    size_polygon_columns(store, to, false);
+    // The columns normally hold exactly `to` rows already.
+    const bool sized = store.planes.size() == 5 * to && store.index_arrays.size() == to &&
+                       store.vertex_counts.size() == to && store.O.size() == to && store.F.size() == to &&
+                       store.G.size() == to && store.K.size() == to;
+    if (!sized) size_polygon_columns(store, to, false);
     for (std::size_t k = 0; k < 5; ++k) store.planes.push_back(store.planes[5 * from + k]);
     store.index_arrays.push_back(indices);
     store.vertex_counts.push_back(count);
@@ -146,6 +153,9 @@ void IBSP::append_polygon_copies(IBSP& store, const std::vector<std::int32_t>& r
         std::int32_t* copy = allocate_indices(store, n);
         if (n > 0 && store.index_arrays[src] != nullptr) {
             std::memcpy(copy, store.index_arrays[src], sizeof(std::int32_t) * static_cast<std::size_t>(n));
+        } else if (n > 0) {
+            // A row without an array is copied as n corners at vertex 0.
+            std::fill(copy, copy + n, 0);
         }
         append_row(store, base + i, src, copy, n);
     }
@@ -214,12 +224,17 @@ IBSP IBSP::used_subset(const IBSP& source, const std::vector<std::int32_t>& rows
     }
     std::int32_t next = 0;
     for (std::size_t v = 0; v < vertices; ++v) {
+        if (number[v] >= 0) number[v] = next++;
+    }
+    // Room made once, each value appended in place.
+    out.positions.reserve(3 * static_cast<std::size_t>(next));
+    out.colours.reserve(4 * static_cast<std::size_t>(next));
+    for (std::size_t v = 0; v < vertices; ++v) {
         if (number[v] < 0) continue;
-        number[v] = next++;
-        out.positions.insert(out.positions.end(), source.positions.begin() + static_cast<std::ptrdiff_t>(3 * v),
-                             source.positions.begin() + static_cast<std::ptrdiff_t>(3 * v + 3));
-        out.colours.insert(out.colours.end(), source.colours.begin() + static_cast<std::ptrdiff_t>(4 * v),
-                           source.colours.begin() + static_cast<std::ptrdiff_t>(4 * v + 4));
+        const double* p = source.positions.data() + 3 * v;
+        const double* c = source.colours.data() + 4 * v;
+        for (int i = 0; i < 3; ++i) out.positions.push_back(p[i]);
+        for (int i = 0; i < 4; ++i) out.colours.push_back(c[i]);
     }
     copy_rows(out, source, rows);
     std::int32_t* arrays = allocate_indices(out, static_cast<std::int32_t>(std::min<std::size_t>(corners, INT32_MAX)));

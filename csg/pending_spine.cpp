@@ -32,12 +32,49 @@ constexpr std::int32_t deferring_node_rows = 16;
 // a row left out by the test is behind the plane by more than any rounding.
 constexpr double relative_margin = 1e-9;
 
-// Side of a box, given by its centre and half extents, against the plane's
-// band: -1 when even its largest value of n . p - d, plus the margin of the
-// test, lies below -epsilon; +1 when its smallest value, less the margin,
-// lies above epsilon; 0 otherwise (and with NaN values, which boxes of rows
-// without finite corners have). The extremes are n . c -+ sum |n_k| h_k; the
-// rounding of the centre form is far below the boxes' own margin.
+// Turns a box given as lo x, y, z, hi x, y, z into centre x, y, z, half x, y, z.
+void to_centre_form(double* box) {
+    for (int a = 0; a < 3; ++a) {
+        const double lo = box[a];
+        const double hi = box[3 + a];
+        box[a] = 0.5 * lo + 0.5 * hi;
+        box[3 + a] = 0.5 * hi - 0.5 * lo;
+    }
+}
+
+// The bounds of a row's corners (lo x, y, z, hi x, y, z), grown by the
+// relative margin; unbounded when the row has no corner or one that is not
+// finite: nothing is known of such a row, a candidate for every plane.
+void row_bounds(const IBSP& store, std::int32_t row, double* box) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const auto r = static_cast<std::size_t>(row);
+    const std::int32_t* idx = store.index_arrays[r];
+    const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
+    box[0] = box[1] = box[2] = inf;
+    box[3] = box[4] = box[5] = -inf;
+    bool finite = true;
+    for (std::int32_t k = 0; k < n; ++k) {
+        const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
+        for (int a = 0; a < 3; ++a) {
+            finite = finite && std::isfinite(p[a]);
+            box[a] = std::min(box[a], p[a]);
+            box[3 + a] = std::max(box[3 + a], p[a]);
+        }
+    }
+    if (!finite || n <= 0) {
+        box[0] = box[1] = box[2] = -inf;
+        box[3] = box[4] = box[5] = inf;
+        return;
+    }
+    for (int a = 0; a < 3; ++a) {
+        const double grow = relative_margin * (1.0 + std::max(std::fabs(box[a]), std::fabs(box[3 + a])));
+        box[a] -= grow;
+        box[3 + a] += grow;
+    }
+}
+
+}  // namespace
+
 int box_side(const double* centre, const double* half, const double* plane, double epsilon) {
     const double at_centre = (plane[0] * centre[0] + plane[1] * centre[1]) + plane[2] * centre[2];
     const double spread =
@@ -50,17 +87,21 @@ int box_side(const double* centre, const double* half, const double* plane, doub
     return 0;
 }
 
-// Turns a box given as lo x, y, z, hi x, y, z into centre x, y, z, half x, y, z.
-void to_centre_form(double* box) {
-    for (int a = 0; a < 3; ++a) {
-        const double lo = box[a];
-        const double hi = box[3 + a];
-        box[a] = 0.5 * lo + 0.5 * hi;
-        box[3 + a] = 0.5 * hi - 0.5 * lo;
+void rows_box(const IBSP& store, const std::int32_t* rows, std::int32_t count, double* box) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    box[0] = box[1] = box[2] = inf;
+    box[3] = box[4] = box[5] = -inf;
+    for (std::int32_t i = 0; i < count; ++i) {
+        double row[6];
+        row_bounds(store, rows[i], row);
+        for (int a = 0; a < 3; ++a) {
+            box[a] = std::min(box[a], row[a]);
+            box[3 + a] = std::max(box[3 + a], row[3 + a]);
+        }
     }
+    // Unbounded or empty: the centre is NaN, and the box meets every plane.
+    to_centre_form(box);
 }
-
-}  // namespace
 
 void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32_t count) {
     const auto m = static_cast<std::size_t>(std::max(count, 0));
@@ -80,37 +121,10 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
     node_noted_ = false;
     deferring_ = false;
     constexpr double inf = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < m; ++i) {
-        const auto r = static_cast<std::size_t>(rows_[i]);
-        const std::int32_t* idx = store.index_arrays[r];
-        const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
-        double* box = boxes_.data() + 6 * i;
-        box[0] = box[1] = box[2] = inf;
-        box[3] = box[4] = box[5] = -inf;
-        bool finite = true;
-        for (std::int32_t k = 0; k < n; ++k) {
-            const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
-            for (int a = 0; a < 3; ++a) {
-                finite = finite && std::isfinite(p[a]);
-                box[a] = std::min(box[a], p[a]);
-                box[3 + a] = std::max(box[3 + a], p[a]);
-            }
-        }
-        if (!finite || n <= 0) {
-            // Nothing is known of such a row: it is a candidate for every plane.
-            box[0] = box[1] = box[2] = -inf;
-            box[3] = box[4] = box[5] = inf;
-            continue;
-        }
-        for (int a = 0; a < 3; ++a) {
-            const double grow = relative_margin * (1.0 + std::max(std::fabs(box[a]), std::fabs(box[3 + a])));
-            box[a] -= grow;
-            box[3 + a] += grow;
-        }
-    }
+    for (std::size_t i = 0; i < m; ++i) row_bounds(store, rows_[i], boxes_.data() + 6 * i);
 
     // Positions in the order of the Morton codes of their box centres
-    // (10 bits per axis over the centres' bounds; rows without a finite box
+    // (10 bits per axis, in cubic cells over the centres' bounds; rows without a finite box
     // come first). Any order gives the same sorts; a compact one keeps the
     // boxes of the hierarchy small. Sorted by radix, so the hierarchy costs
     // linear time per start.
@@ -129,12 +143,17 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
             hi[a] = std::max(hi[a], c);
         }
     }
-    double scale[3];
+    // One cell size for all axes, that of the widest: the upper levels of
+    // the hierarchy then halve the long axis of an elongated list (a chain of
+    // operands) first, and a plane running along it meets far fewer boxes
+    // than it meets slabs that each span the whole length.
+    double widest = 0.0;
     for (int a = 0; a < 3; ++a) {
         const double extent = hi[a] - lo[a];
-        scale[a] = extent > 0.0 && std::isfinite(extent) ? 1023.0 / extent : 0.0;
+        if (std::isfinite(extent)) widest = std::max(widest, extent);
         if (!std::isfinite(lo[a])) lo[a] = 0.0;
     }
+    const double scale = widest > 0.0 ? 1023.0 / widest : 0.0;
     // Spreads the 10 low bits of v to every third bit.
     const auto spread = [](std::uint32_t v) {
         v &= 0x3FFU;
@@ -144,33 +163,35 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
         v = (v | (v << 2)) & 0x09249249U;
         return v;
     };
-    codes_.resize(m);
+    // Each key holds a position's code above the position itself, so the
+    // passes read the codes in order instead of through the positions.
+    keys_.resize(m);
+    std::array<std::array<std::int32_t, 1025>, 3> counts{};
     for (std::size_t i = 0; i < m; ++i) {
         const double* box = boxes_.data() + 6 * i;
         std::uint32_t code = 0;
         for (int a = 0; a < 3; ++a) {
             const double c = 0.5 * (box[a] + box[3 + a]);
-            const double q = std::isfinite(c) ? (c - lo[a]) * scale[a] : 0.0;
+            const double q = std::isfinite(c) ? (c - lo[a]) * scale : 0.0;
             const auto cell = static_cast<std::uint32_t>(q > 0.0 ? std::min(q, 1023.0) : 0.0);
             code |= spread(cell) << a;
         }
-        codes_[i] = code;
-        order_[i] = static_cast<std::int32_t>(i);
+        keys_[i] = (std::uint64_t{code} << 32) | i;
+        for (std::size_t digit = 0; digit < 3; ++digit) ++counts[digit][((code >> (10 * digit)) & 1023U) + 1];
     }
     // Least significant digit first, 10 bits a pass; stable, so equal codes keep list order.
     scratch_.resize(m);
-    for (int shift = 0; shift < 30; shift += 10) {
-        std::array<std::int32_t, 1025> counts{};
-        for (std::size_t i = 0; i < m; ++i)
-            ++counts[((codes_[static_cast<std::size_t>(order_[i])] >> shift) & 1023U) + 1];
-        for (std::size_t d = 0; d < 1024; ++d) counts[d + 1] += counts[d];
+    for (std::size_t digit = 0; digit < 3; ++digit) {
+        std::array<std::int32_t, 1025>& starts = counts[digit];
+        for (std::size_t d = 0; d < 1024; ++d) starts[d + 1] += starts[d];
+        const unsigned shift = 32U + 10U * static_cast<unsigned>(digit);
         for (std::size_t i = 0; i < m; ++i) {
-            const std::int32_t position = order_[i];
-            scratch_[static_cast<std::size_t>(
-                counts[(codes_[static_cast<std::size_t>(position)] >> shift) & 1023U]++)] = position;
+            const std::uint64_t key = keys_[i];
+            scratch_[static_cast<std::size_t>(starts[(key >> shift) & 1023U]++)] = key;
         }
-        order_.swap(scratch_);
+        keys_.swap(scratch_);
     }
+    for (std::size_t i = 0; i < m; ++i) order_[i] = static_cast<std::int32_t>(keys_[i] & 0xFFFFFFFFU);
 
     // Ranges halved top-down (parents before their children), boxes merged bottom-up.
     struct Pending {
@@ -284,14 +305,15 @@ bool PendingSpine::behind(std::int32_t position) const {
     if (first_link_[p] >= 0) return true;
     if (!node_noted_) return false;
     for (std::int32_t n = leaf_[p]; n >= 0; n = nodes_[static_cast<std::size_t>(n)].parent) {
-        const std::vector<std::int32_t>& notes = node_notes_[static_cast<std::size_t>(n)];
-        if (!notes.empty() && notes.back() >= applied_[p]) return true;
+        if (nodes_[static_cast<std::size_t>(n)].last_note >= applied_[p]) return true;
     }
     return false;
 }
 
 void PendingSpine::defer_node(std::int32_t node, const double* plane, double epsilon, bool front) {
-    node_notes_[static_cast<std::size_t>(node)].push_back(note(plane, epsilon, front));
+    const std::int32_t noted = note(plane, epsilon, front);
+    node_notes_[static_cast<std::size_t>(node)].push_back(noted);
+    nodes_[static_cast<std::size_t>(node)].last_note = noted;
     node_noted_ = true;
     ++deferred_cuts;
 }
@@ -312,25 +334,51 @@ void PendingSpine::defer(std::int32_t position, const double* plane, double epsi
 
 bool PendingSpine::catch_up(IBSP& store, std::int32_t position) {
     const auto p = static_cast<std::size_t>(position);
-    if (!behind(position)) return dead_[p] == 0;
+    // A plane with the row's box (which holds its pieces) wholly on the side
+    // it did not keep leaves nothing of the row, whatever the planes before
+    // it cut: the row leaves without being cut. The latest plane of each
+    // node above the row, and its own latest, are the likely ones, tested
+    // before the whole list is gathered.
+    if (dead_[p] == 0) {
+        const double* box = boxes_.data() + 6 * p;
+        const auto removes = [&](std::int32_t plane) {
+            const NotedPlane& noted = noted_[static_cast<std::size_t>(plane)];
+            const int side = box_side(box, box + 3, noted.plane, noted.epsilon);
+            return side != 0 && (side > 0) != noted.front;
+        };
+        bool gone = last_link_[p] >= 0 && removes(links_[static_cast<std::size_t>(last_link_[p])].plane);
+        for (std::int32_t n = node_noted_ ? leaf_[p] : -1; n >= 0 && !gone;
+             n = nodes_[static_cast<std::size_t>(n)].parent) {
+            const std::int32_t last = nodes_[static_cast<std::size_t>(n)].last_note;
+            gone = last >= applied_[p] && removes(last);
+        }
+        if (gone) {
+            first_link_[p] = -1;
+            last_link_[p] = -1;
+            applied_[p] = static_cast<std::int32_t>(noted_.size());
+            remove(position);
+            return false;
+        }
+    }
     // The row's own planes and those of the nodes above it noted since its
     // cuts were last applied, in the order they were noted (a sort notes a
-    // row once at most, on the row or on one node above it).
+    // row once at most, on the row or on one node above it). None: the row
+    // is up to date.
     replay_.clear();
     for (std::int32_t link = first_link_[p]; link >= 0; link = links_[static_cast<std::size_t>(link)].next)
         replay_.push_back(links_[static_cast<std::size_t>(link)].plane);
     for (std::int32_t n = node_noted_ ? leaf_[p] : -1; n >= 0; n = nodes_[static_cast<std::size_t>(n)].parent) {
+        if (nodes_[static_cast<std::size_t>(n)].last_note < applied_[p]) continue;
         const std::vector<std::int32_t>& notes = node_notes_[static_cast<std::size_t>(n)];
         replay_.insert(replay_.end(), std::lower_bound(notes.begin(), notes.end(), applied_[p]), notes.end());
     }
+    if (replay_.empty()) return dead_[p] == 0;
     std::sort(replay_.begin(), replay_.end());
     first_link_[p] = -1;
     last_link_[p] = -1;
     applied_[p] = static_cast<std::int32_t>(noted_.size());
     if (dead_[p] != 0) return false;
-    // A plane with the row's box (which holds its pieces) wholly on the side
-    // it did not keep leaves nothing of the row, whatever the planes before
-    // it cut: the row leaves without being cut. Recent planes are the likely ones.
+    // Any other plane that leaves nothing of the row (newest first).
     const double* box = boxes_.data() + 6 * p;
     for (auto it = replay_.rbegin(); it != replay_.rend(); ++it) {
         const NotedPlane& noted = noted_[static_cast<std::size_t>(*it)];

@@ -74,6 +74,7 @@ private:
         std::int32_t right = -1;
         std::int32_t parent = -1;
         std::int32_t alive = 0;
+        std::int32_t last_note = -1;  // the latest plane noted on the node, -1 when none
     };
 
     // Applies the deferred cuts of the row at `position`; false (and the
@@ -99,8 +100,8 @@ private:
     std::vector<std::uint8_t> dead_;
     std::vector<double> boxes_;          // per position, with a margin: lo, hi while built, then centre, half
     std::vector<std::int32_t> order_;    // positions in leaf order
-    std::vector<std::uint32_t> codes_;   // Morton code of each position's box centre
-    std::vector<std::int32_t> scratch_;  // radix sort buffer
+    std::vector<std::uint64_t> keys_;     // Morton code of each position's box centre, then the position
+    std::vector<std::uint64_t> scratch_;  // radix sort buffer
     std::vector<std::int32_t> leaf_;     // leaf node of each position
     std::vector<Node> nodes_;
     // Scratch of sort, collect and remove_below, kept from call to call: a
@@ -147,6 +148,20 @@ private:
     bool deferring_ = false;
     bool noted_this_sort_ = false;
 };
+
+// Side of a box, given by its centre and half extents, against a plane's
+// tolerance band: -1 when even its largest value of n . p - d, plus a
+// relative margin far above the rounding of polygon splitting's side values,
+// lies below -epsilon; +1 when its smallest value, less the margin, lies
+// above epsilon; 0 otherwise (and with NaN values). Every corner of a polygon
+// within the box then has the side IBSP::split_polygon finds for it.
+int box_side(const double* centre, const double* half, const double* plane, double epsilon);
+
+// The box of the corners of `count` rows (centre x, y, z, half extent x, y,
+// z), grown by the relative margin under which pieces cut from the rows stay
+// within it; NaN (meeting every plane) when a row has no corners or a
+// corner is not finite.
+void rows_box(const IBSP& store, const std::int32_t* rows, std::int32_t count, double* box);
 
 // Whether spines defer cuts (on by default); an operation run again without
 // deferred cuts turns it off for that run.

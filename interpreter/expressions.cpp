@@ -315,11 +315,29 @@ Entity* evaluate_operand_sequence(DTS* frame, const std::string& text, const std
     // statement's collection). A long chain then holds one partial result at
     // a time instead of all of them.
     Entity* partial = nullptr;
+    // Consecutive mesh booleans run as one chain, which keeps the running
+    // result in the engine's form from step to step; it is written as the
+    // last step's mesh before anything else reads it. The chain's record is
+    // made only for a sequence that has such a step.
+    std::optional<CORE::MeshChain> chain;
+    const auto finish_chain = [&] {
+        if (!chain || !chain->active) return;
+        timed(ProfileCategory::CSG, [&] {
+            CORE::finish_mesh_chain(*chain);
+            return running;
+        });
+    };
     for (std::size_t k = 1; k < values.size(); ++k) {
         const std::string& op = tokens[2 * k - 1];
         Entity* value = values[k];
+        const bool chained = CORE::is_mesh_chain_step(frame, running, op[0], value);
+        if (!chained) finish_chain();
         if (running != nullptr && value != nullptr) {
-            auto apply = [&] { return CORE::apply_binary_operator(frame, running, op[0], value); };
+            auto apply = [&] {
+                if (!chained) return CORE::apply_binary_operator(frame, running, op[0], value);
+                if (!chain) chain.emplace();
+                return CORE::apply_mesh_chain_step(frame, *chain, running, op[0], value);
+            };
             const bool meshes = running->type == ET::MSH && value->type == ET::MSH;
             Entity* previous = running;
             running = meshes ? timed(ProfileCategory::CSG, apply) : apply();
@@ -335,6 +353,7 @@ Entity* evaluate_operand_sequence(DTS* frame, const std::string& text, const std
             running = nullptr;
         }
     }
+    finish_chain();
     return running;
 }
 

@@ -317,6 +317,48 @@ MSH* apply_csg_operator(DTS* frame, const MSH& a, char op, const MSH& b) {
     return store_mesh(frame, std::move(result));
 }
 
+bool is_mesh_chain_step(DTS* frame, const Entity* left, char op, const Entity* right) {
+    if (left == nullptr || right == nullptr || left->type != ET::MSH || right->type != ET::MSH) return false;
+    if (left->value == nullptr || right->value == nullptr || store_of(frame) == nullptr) return false;
+    if (kernel_settings.mesh_mode == MESH_MODE_UNION) return false;
+    switch (op) {
+        case '+':
+        case '|':
+            // Outside the UNION mode the union seam gives the engine's union.
+            return ENTRY::calls.union_or_merge != nullptr;
+        case '!':
+        case '-':
+        case '&':
+        case '^':
+            return true;
+        default:
+            return false;
+    }
+}
+
+Entity* apply_mesh_chain_step(DTS* frame, MeshChain& chain, Entity* left, char op, Entity* right) {
+    if (chain.active && left != chain.entity) finish_mesh_chain(chain);
+    if (!chain.active) {
+        CSG::start_chain(chain.chain, *static_cast<const MSH*>(left->value));
+        chain.active = true;
+    }
+    CSG::ChainOperation step = CSG::ChainOperation::Intersect;
+    if (op == '+' || op == '|') {
+        step = CSG::ChainOperation::Union;
+    } else if (op == '!' || op == '-') {
+        step = CSG::ChainOperation::Difference;
+    }
+    CSG::chain_step(chain.chain, step, *static_cast<const MSH*>(right->value));
+    chain.entity = make_entity(frame, ET::MSH, store_mesh(frame, MSH{}));
+    return chain.entity;
+}
+
+void finish_mesh_chain(MeshChain& chain) {
+    if (!chain.active) return;
+    chain.active = false;
+    *static_cast<MSH*>(chain.entity->value) = CSG::chain_result(chain.chain);
+}
+
 std::vector<MSH> collect_mesh_array(DTS*, const std::vector<Entity*>& elements) {
     std::vector<MSH> meshes;
     meshes.reserve(elements.size());

@@ -12,8 +12,28 @@
 #include "core/entity.h"
 #include "core/msh.h"
 #include "core/shp.h"
+#include "csg/boolean_chain.h"
 
 namespace CORE {
+
+// The running result of consecutive mesh booleans in one operand sequence,
+// ((a op b) op c) op ...: each step makes its result entity as
+// apply_binary_operator does, but the result stays in the engine's chain
+// until the chain is finished, which writes it into the last step's entity.
+struct MeshChain {
+    CSG::BooleanChain chain;
+    Entity* entity = nullptr;  // the last step's entity, whose mesh the chain holds
+    bool active = false;
+};
+
+// Whether `left op right` is a solid boolean that a mesh chain can take: two
+// meshes, an operator of union, difference or intersection, and a mesh mode
+// other than UNION (whose operators merge or copy instead).
+bool is_mesh_chain_step(DTS* frame, const Entity* left, char op, const Entity* right);
+// The step's new result entity (its mesh is written when the chain is finished).
+Entity* apply_mesh_chain_step(DTS* frame, MeshChain& chain, Entity* left, char op, Entity* right);
+// Writes the chain's result into the last step's entity; nothing when no chain runs.
+void finish_mesh_chain(MeshChain& chain);
 
 // The result of `left op right` as a new entity, or null after one error line.
 // Both operands are present; neither is changed.

@@ -9,6 +9,7 @@
 #include "parallel/driver_globals.h"
 #include "parallel/driver_texts.h"
 #include "parallel/element_files.h"
+#include "parallel/result_emptying.h"
 #include "parallel/text_utilities.h"
 #include "parallel/workers.h"
 
@@ -155,10 +156,10 @@ BatchOutcome run_batches(const std::vector<ParallelElement>& elements, const Inv
         const auto b = static_cast<std::size_t>(slot);
         UTIL::write_text_file(group_assembly_file(elements, groups[b], mode), table.input_paths[b]);
     };
-    // The output is emptied so that no result of an earlier run survives.
-    table.start_slot = [&table](std::int32_t slot) {
-        UTIL::write_text_file("", table.output_paths[static_cast<std::size_t>(slot)]);
-    };
+    // The output is emptied so that no result of an earlier run survives,
+    // by a helper thread ahead of the slot's start where it can.
+    ResultFileEmptying emptying(table.output_paths, table.has_work);
+    table.start_slot = [&emptying](std::int32_t slot) { emptying.ensure_empty(slot); };
     // Each result file is read by its worker as soon as its kernel has ended.
     std::vector<ResultList> results(groups.size());
     table.finish_slot = [&table, &results](std::int32_t slot) {

@@ -14,6 +14,7 @@
 #include "parallel/handoff_writer.h"
 #include "parallel/invocation_groups.h"
 #include "parallel/parsed_script.h"
+#include "parallel/result_emptying.h"
 #include "parallel/result_reader.h"
 #include "parallel/text_utilities.h"
 #include "parallel/workers.h"
@@ -108,10 +109,10 @@ BatchOutcome run_elements(const std::vector<ParallelElement>& assembly, int mode
         if (!table.has_work[i]) return;
         UTIL::write_text_file(element_assembly_file(assembly[i].source, mode), table.input_paths[i]);
     };
-    // The output is emptied so that no result of an earlier run survives.
-    table.start_slot = [&table](std::int32_t slot) {
-        UTIL::write_text_file("", table.output_paths[static_cast<std::size_t>(slot)]);
-    };
+    // The output is emptied so that no result of an earlier run survives,
+    // by a helper thread ahead of the slot's start where it can.
+    ResultFileEmptying emptying(table.output_paths, table.has_work);
+    table.start_slot = [&emptying](std::int32_t slot) { emptying.ensure_empty(slot); };
     // Each result file is read by its worker as soon as its kernel has ended.
     std::vector<ResultList> read(n);
     std::vector<std::int64_t> read_ms(n, 0);

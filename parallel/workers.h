@@ -53,9 +53,11 @@ struct WorkerTable {
     // every file beforehand.
     std::function<void(std::int32_t)> prepare_slot;
     // Runs on the worker for the slot it claimed just before the slot's
-    // kernel starts; the paths empty the slot's result file there. Emptying a
-    // file of megabytes that an earlier run left takes milliseconds, which on
-    // the main thread would delay every later start. Empty: nothing to do.
+    // kernel starts; the paths make sure there that the slot's result file is
+    // empty (a helper thread empties the files ahead, ResultFileEmptying).
+    // Emptying a file of megabytes that an earlier run left takes
+    // milliseconds, which on the main thread would delay every later start.
+    // Empty: nothing to do.
     std::function<void(std::int32_t)> start_slot;
     // Runs on the worker for the slot it claimed once the slot's kernel has
     // ended and the slot is marked done, so the next kernel may start

@@ -323,6 +323,10 @@ void repair_folded_seams(std::vector<std::int32_t>& corners, std::vector<std::in
         Surface repaired = s;
         const bool contracted = contract_short_sides(repaired, at, FOLDED_SIDE_LENGTH * CSG::tolerance_scale);
         const bool closed = close_thin_holes(repaired, at, THIN_HOLE_WIDTH * CSG::tolerance_scale);
+        // A hole that ran along a short side leaves that side used twice each
+        // way once it is closed: contracted then too.
+        if (closed && !pairs_up(side_uses(repaired, at)))
+            contract_short_sides(repaired, at, FOLDED_SIDE_LENGTH * CSG::tolerance_scale);
         if ((contracted || closed) && pairs_up(side_uses(repaired, at))) s = std::move(repaired);
     }
     corners.clear();

@@ -24,10 +24,11 @@ inline constexpr double THIN_HOLE_WIDTH = 1e-7;
 // once in one direction. Then, where sides still do not pair up, contracts
 // the short sides used more than once each way and closes the thin holes
 // (each with a fan of triangles running against the hole, taking the source
-// of a triangle beside it); that second repair is kept only when afterwards
-// every side is used exactly once each way. New corners reuse existing
-// vertices. Nothing changes when an index lies outside `points` or the lists
-// disagree in length.
+// of a triangle beside it), then contracts the short sides that closing the
+// holes left used more than once each way; that second repair is kept only
+// when afterwards every side is used exactly once each way. New corners
+// reuse existing vertices. Nothing changes when an index lies outside
+// `points` or the lists disagree in length.
 void repair_folded_seams(std::vector<std::int32_t>& corners, std::vector<std::int32_t>& sources,
                          const std::vector<double>& points);
 

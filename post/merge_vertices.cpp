@@ -1,6 +1,7 @@
 #include "post/merge_vertices.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -84,7 +85,26 @@ void compact_vertices(MSH& polygons, MSH& triangles, std::size_t nv) {
     renumber(triangles.I, 0, rank);
 }
 
-void merge_in_place(MSH& polygons, MSH& triangles, bool compact) {
+// The open vertices in the order they are stored in the weld grid, where
+// each stands for the first stored within the weld tolerance: by number, or
+// by position (equal positions by number), so that vertices at nearly equal
+// positions stand for the least of them, however they are numbered.
+std::vector<std::size_t> storing_order(const std::vector<double>& points, const std::vector<bool>& open,
+                                       MergeTarget target) {
+    std::vector<std::size_t> order;
+    for (std::size_t v = 0; v < open.size(); ++v) {
+        if (open[v]) order.push_back(v);
+    }
+    if (target == MergeTarget::least_position) {
+        const auto point = [&](std::size_t v) {
+            return std::array<double, 3>{points[3 * v], points[3 * v + 1], points[3 * v + 2]};
+        };
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return point(a) < point(b); });
+    }
+    return order;
+}
+
+void merge_in_place(MSH& polygons, MSH& triangles, bool compact, MergeTarget target) {
     const std::size_t nv = shared_vertex_count(polygons);
 
     // Ends of the edges used once by the triangle mesh, direction ignored.
@@ -97,12 +117,11 @@ void merge_in_place(MSH& polygons, MSH& triangles, bool compact) {
     }
     if (!any_open) return;
 
-    // Every open vertex stands for the lowest-numbered open vertex at its position.
+    // Every open vertex stands for the first open vertex stored at its position.
     std::vector<std::int32_t> merge_map(nv);
     for (std::size_t v = 0; v < nv; ++v) merge_map[v] = static_cast<std::int32_t>(v);
     build_weld_grid(polygons.V, true);
-    for (std::size_t v = 0; v < nv; ++v) {
-        if (!open[v]) continue;
+    for (const std::size_t v : storing_order(polygons.V, open, target)) {
         const double x = polygons.V[3 * v];
         const double y = polygons.V[3 * v + 1];
         const double z = polygons.V[3 * v + 2];
@@ -122,8 +141,9 @@ void merge_in_place(MSH& polygons, MSH& triangles, bool compact) {
 
 }  // namespace
 
-void merge_vertices(MSH& polygons, MSH& triangles, bool compact) {
-    CSG::run_placed_pair(polygons, triangles, [compact](MSH& p, MSH& t) { merge_in_place(p, t, compact); });
+void merge_vertices(MSH& polygons, MSH& triangles, bool compact, MergeTarget target) {
+    CSG::run_placed_pair(polygons, triangles,
+                         [compact, target](MSH& p, MSH& t) { merge_in_place(p, t, compact, target); });
 }
 
 }  // namespace POST

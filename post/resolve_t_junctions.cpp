@@ -568,7 +568,14 @@ void resolve_in_place(MSH& polygons, MSH& triangles) {
     r.nv = shared_vertex_count(polygons);
     r.has_normals = !polygons.N.empty() && !triangles.N.empty();
     r.has_colours = !polygons.C.empty() && !triangles.C.empty();
-    merge_vertices(r.A, r.B, false);
+    // Open vertices at nearly equal positions (a few units in the last place
+    // apart, where the rims of nearly coincident operands meet) are one point
+    // to the resolution: it tests that point against the edges, inserts it
+    // and places new vertices there. Taking the point by position, not by
+    // number, makes that one decision for the cluster the same however its
+    // members were numbered (by the planar sets they came from, say); near
+    // the tip of a needle, points 1e-16 apart can lie on different edges.
+    merge_vertices(r.A, r.B, false, MergeTarget::least_position);
 
     const IndexList open_edges = GEOM::boundary_edges(GEOM::polygon_edges(r.A.I));
     const IndexList triangle_seams = open_only_in_triangles(r.B.I, open_edges);

@@ -84,8 +84,8 @@ TEST_F(BuildReach, BooleansGiveTheResultsOfTheFullTrees) {
     }
 }
 
-// Nodes of the split tree of all the mesh's rows, with and without a reach box.
-std::size_t tree_nodes(const MSH& mesh, const double* reach) {
+// The mesh's store, published with a node pool for its trees; all its rows.
+std::vector<std::int32_t> publish(const MSH& mesh) {
     CSG::free_node_pool();
     auto s = std::make_unique<IBSP>();
     IBSP::build_from_mesh(*s, mesh);
@@ -93,6 +93,12 @@ std::size_t tree_nodes(const MSH& mesh, const double* reach) {
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::int32_t>(i);
     current_store = std::move(s);
     CSG::reserve_node_pool(4 * static_cast<std::int32_t>(rows.size()));
+    return rows;
+}
+
+// Nodes of the split tree of all the mesh's rows, with and without a reach box.
+std::size_t tree_nodes(const MSH& mesh, const double* reach) {
+    const std::vector<std::int32_t> rows = publish(mesh);
     INode root;
     INode::build_split(root, *current_store, rows, reach);
     EXPECT_EQ(csg_abort_flag, 0);
@@ -114,6 +120,51 @@ TEST_F(BuildReach, ABoxAtOneEndLeavesMostOfTheTreeOut) {
     EXPECT_LT(5 * tree_nodes(long_solid, end.data()), 4 * full);
     // A box around everything reaches every node.
     EXPECT_EQ(tree_nodes(long_solid, everywhere.data()), full);
+}
+
+// Points within the reach classify by the tree's first parting node as by
+// the whole tree (whose points are those of the full tree), and in a long
+// solid reached at one end that node lies below a run of one-way nodes.
+TEST_F(BuildReach, WalksFromTheReachStartBelowTheOneWayRun) {
+    const MSH long_solid = sausage(40);
+    struct Reach {
+        std::string name;
+        std::array<double, 6> box;
+        bool skips;  // whether the walks start below the root
+    };
+    const std::vector<Reach> reaches = {
+        {"end", {18.6, -1.1, -1.0, 20.6, 0.9, 1.0}, true},
+        {"middle", {12.0, -0.8, -0.6, 13.5, 0.8, 0.9}, true},
+        {"everywhere", {-2.0, -2.0, -2.0, 22.0, 2.0, 2.0}, false},
+    };
+    for (const Reach& r : reaches) {
+        const std::vector<std::int32_t> rows = publish(long_solid);
+        INode full;
+        INode::build_split(full, *current_store, rows);
+        INode reached;
+        INode::build_split(reached, *current_store, rows, r.box.data());
+        ASSERT_EQ(csg_abort_flag, 0) << r.name;
+        const INode& start = INode::reached_root(reached);
+        EXPECT_EQ(&start != &reached, r.skips) << r.name;
+        EXPECT_EQ(&INode::reached_root(full), &full) << r.name;
+        // A grid over the box, its faces and corners included.
+        std::size_t inside = 0;
+        for (int i = 0; i <= 8; ++i) {
+            for (int j = 0; j <= 6; ++j) {
+                for (int k = 0; k <= 6; ++k) {
+                    const double x = r.box[0] + (r.box[3] - r.box[0]) * i / 8.0;
+                    const double y = r.box[1] + (r.box[4] - r.box[1]) * j / 6.0;
+                    const double z = r.box[2] + (r.box[5] - r.box[2]) * k / 6.0;
+                    const std::int32_t want = INode::classify_point(full, x, y, z);
+                    ASSERT_EQ(INode::classify_point(start, x, y, z), want) << r.name << " " << x << " " << y << " " << z;
+                    ASSERT_EQ(INode::classify_point(reached, x, y, z), want) << r.name << " " << x << " " << y << " " << z;
+                    if (want < 0) ++inside;
+                }
+            }
+        }
+        EXPECT_GT(inside, 50u) << r.name;
+        current_store.reset();
+    }
 }
 
 }  // namespace

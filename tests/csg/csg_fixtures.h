@@ -211,4 +211,20 @@ inline void expect_same_mesh(const MSH& got, const MSH& want, const std::string&
     EXPECT_EQ(got.K, want.K) << name;
 }
 
+// Runs each boolean on a and b with `flag` cleared, then set (and left
+// set), and expects the same mesh both ways; a non-empty one except from an
+// intersection.
+inline void expect_same_either_way(bool& flag, const MSH& a, const MSH& b, const std::string& name) {
+    for (const auto& [op_name, op] : boolean_operations()) {
+        MSH cleared;
+        MSH set;
+        flag = false;
+        op(cleared, a, b, 0);
+        flag = true;
+        op(set, a, b, 0);
+        EXPECT_FALSE(cleared.I.empty() && op_name != "intersection") << name << " " << op_name;
+        expect_same_mesh(set, cleared, name + " " + op_name);
+    }
+}
+
 }  // namespace CSGTEST

@@ -344,14 +344,14 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (9 of 639; none of 99 in the sanitizer build, which runs fewer cases; 1
+// (8 of 639; none of 99 in the sanitizer build, which runs fewer cases; 1
 // and 4 of 639 with the seeds 777 and 4242): turned spheres whose copy is
 // turned so far that snapping it would change the results by more than a
 // rounding and pairing its facets with the original's by more than the
 // identities allow, whose gaps are too wide to fill, even split into thin
 // triangles, or would be written open, and which leave slivers that would be
 // written open even with every corner placed once and shared.
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 9 : 0;
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 8 : 0;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
@@ -453,6 +453,27 @@ TEST(NearCoincidentBooleans, TurnedSpheresAreWrittenWithSharedCorners) {
     expect_none_refused(heads, "shared", scratch.path(), true);
 }
 
+// A step of a boolean chain whose left-hand operand is the running result
+// (the sphere united with a far cube) retries the turned copy as the single
+// operation does: written, closed, and larger than the single union by the
+// cube's volume.
+TEST(NearCoincidentBooleans, ChainStepOnTurnedCopyIsWrittenAsTheSingleOperation) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string head = "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RZ(0.000001); p3 = CUBE(0.1); "
+                             "p3.TX(3);\n";
+    const std::vector<Boolean> cases = {{"chain_single_u", head + "return p0 + p1;\n", '+'},
+                                        {"chain_step_u", head + "return p0 + p3 + p1;\n", '+'}};
+    const std::vector<Outcome> outcomes = run_all(cases, scratch.path());
+    ASSERT_EQ(outcomes.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_FALSE(outcomes[i].refused) << cases[i].name;
+        ASSERT_TRUE(outcomes[i].result.written) << cases[i].name;
+        expect_sound(cases[i], outcomes[i], 1e-9);
+    }
+    EXPECT_NEAR(outcomes[1].result.volume, outcomes[0].result.volume + 0.001, 1e-9);
+}
+
 // Turned and moved copies whose seams the two operands place a little more
 // than the plane tolerance apart: welded within the seam radius they close,
 // so all three operations are written (a difference whose layers the weld
@@ -493,6 +514,11 @@ TEST(NearCoincidentBooleans, TurnedCylindersWithSliverGapsAreFilled) {
         {"p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RZ(-9.1439420724984992e-06);\n", "udi"},
         {"p0 = CYLINDER(0.5, 1, 12); p1 = CYLINDER(0.5, 1, 12); p1.RZ(0.00011164299119311352);\n", "udi"},
         {"p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RZ(0.00022566326362203506);\n", "udi"},
+        // Turned so little that the corners of the two rims lie within 1e-9
+        // of each other, some within 1e-16: the caps' needle tips hold points
+        // that nearly coincide, and T-junction resolution must place each such
+        // cluster the same way wherever its members come from.
+        {"p0 = CYLINDER(0.5, 1, 12); p1 = CYLINDER(0.5, 1, 12); p1.RZ(-6.8498935159279264e-08);\n", "udi"},
     };
     std::vector<Boolean> cases;
     for (std::size_t h = 0; h < heads.size(); ++h) {
@@ -565,6 +591,13 @@ TEST(NearCoincidentBooleans, TurnedSpheresWithFoldedSeamsAreWritten) {
         // A planar set whose merged outlines gave no triangle, and a side
         // 9e-8 long used twice each way.
         "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(-2.3705890963382286e-05);\n",
+        // Away from the origin: sliver holes running along sides about 1e-9
+        // long, which closing the holes leaves used twice each way.
+        "p0 = SPHERE(1, 16, 8); p0.TX(1); p1 = SPHERE(1, 16, 8); p1.RZ(0.00001); p1.TX(1);\n",
+        "p0 = SPHERE(1, 16, 8); p0.TX(100); p1 = SPHERE(1, 16, 8); p1.RZ(0.00001); p1.TX(100);\n",
+        // Not turned but moved: a difference 3e-10 thick at the poles, whose
+        // filled slivers leave such a hole too.
+        "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.TZ(-3.0714401235045058e-10);\n",
     };
     expect_none_refused(heads, "folded", scratch.path(), true);
 }

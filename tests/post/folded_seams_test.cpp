@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -97,6 +98,17 @@ Soup octahedron_pinched_at_the_top() {
     return s;
 }
 
+// The pinched octahedron without the joining triangle 4, 1, 6: a sliver
+// hole 1 -> 4 -> 6 along the short side, which the other joining triangles
+// use twice one way and once the other; closing the hole leaves that side
+// used twice each way.
+Soup octahedron_pinched_with_a_hole_along_the_pinch() {
+    Soup s = octahedron_pinched_at_the_top();
+    const auto joining = std::find(s.triangles.begin(), s.triangles.end(), Triangle{4, 1, 6});
+    if (joining != s.triangles.end()) s.triangles.erase(joining);
+    return s;
+}
+
 TEST(FoldedSeams, RepairsFoldsPinchesAndSliverHoles) {
     struct Case {
         std::string name;
@@ -114,6 +126,7 @@ TEST(FoldedSeams, RepairsFoldsPinchesAndSliverHoles) {
         {"two triangles turned against each other", fin, true},
         {"sides 1e-9 long used twice each way", octahedron_pinched_at_the_top(), true},
         {"sliver hole 1e-9 wide", octahedron_with_sliver_hole(1e-9), true},
+        {"sliver hole along a side 1e-9 long", octahedron_pinched_with_a_hole_along_the_pinch(), true},
         {"hole 1e-3 wide stays open", octahedron_with_sliver_hole(1e-3), false},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,8 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -212,6 +214,57 @@ TEST(ResolveTJunctions, CornerOnAnEdgeOfItsOwnPolygonSplitsTheTriangleBeside) {
     // The split triangle keeps its source; the polygons, closed already, stay as they were.
     EXPECT_EQ(pair.triangles.triangle_faces, (List{0, 0, 1, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(pair.polygons.I, before.polygons.I);
+}
+
+// The triangles of a resolved pair as the points of their corners, each
+// turned to start at its least point, in order: what the resolution made,
+// whatever the vertices' numbers.
+std::vector<std::array<std::array<double, 3>, 3>> triangles_by_position(const Pair& pair) {
+    using Point = std::array<double, 3>;
+    const auto point = [&](std::int32_t v) {
+        const auto at = 3 * static_cast<std::size_t>(v);
+        return Point{pair.triangles.V[at], pair.triangles.V[at + 1], pair.triangles.V[at + 2]};
+    };
+    std::vector<std::array<Point, 3>> result;
+    for (std::size_t t = 0; t + 2 < pair.triangles.I.size(); t += 3) {
+        std::array<Point, 3> c{point(pair.triangles.I[t]), point(pair.triangles.I[t + 1]),
+                               point(pair.triangles.I[t + 2])};
+        std::rotate(c.begin(), std::min_element(c.begin(), c.end()), c.end());
+        result.push_back(c);
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+// A needle T (0,0) -> N2 (1,-1e-10) -> N1 (1,1e-10) between a face above,
+// whose side T -> N1 has a corner at M1 (0.01, 4e-13), and a face below,
+// whose side N2 -> T has a corner at M2 (0.01, -4e-13). M1 and M2 are 8e-13
+// apart: one point to the resolution, and within the plane tolerance of
+// both long sides of the needle. Which side the point is inserted into is
+// decided once for the pair of them, by position, so numbering M1 before M2
+// or after it gives the same triangles.
+TEST(ResolveTJunctions, NearlyEqualCornersAreOnePointWhateverTheirNumbers) {
+    // 0 T, 1 N1, 2 N2, 3 and 4 the two corners near (0.01, 0), 5 (1,1), 6 (0,1), 7 (0,-1), 8 (1,-1).
+    const auto needle = [](bool upper_first) {
+        const double upper[3] = {0.01, 4e-13, 0};
+        const double lower[3] = {0.01, -4e-13, 0};
+        Values points{0, 0, 0, 1, 1e-10, 0, 1, -1e-10, 0};
+        points.insert(points.end(), upper_first ? upper : lower, (upper_first ? upper : lower) + 3);
+        points.insert(points.end(), upper_first ? lower : upper, (upper_first ? lower : upper) + 3);
+        points.insert(points.end(), {1, 1, 0, 0, 1, 0, 0, -1, 0, 1, -1, 0});
+        const std::int32_t m1 = upper_first ? 3 : 4, m2 = upper_first ? 4 : 3;
+        return make_pair(points, {{0, 2, 1}, {0, m1, 1, 5, 6}, {0, 7, 8, 2, m2}},
+                         {0, 2, 1, 6, 0, m1, 6, m1, 1, 6, 1, 5, 8, 2, m2, 8, m2, 0, 8, 0, 7}, {0, 1, 1, 1, 2, 2, 2});
+    };
+    Pair upper_first = needle(true);
+    Pair lower_first = needle(false);
+    const auto before = triangles_by_position(upper_first);
+    ASSERT_EQ(before, triangles_by_position(lower_first));
+    resolve(upper_first);
+    resolve(lower_first);
+    // The needle is split at the point: the two orders give one result.
+    EXPECT_GT(upper_first.triangles.I.size(), 21u);
+    EXPECT_EQ(triangles_by_position(upper_first), triangles_by_position(lower_first));
 }
 
 TEST(ResolveTJunctions, FixedSizePolygonFacesAreLeftAsTheyAre) {

@@ -1,0 +1,301 @@
+// Chains of booleans: every chain gives, to the last bit of every array, the
+// mesh that the entry operations give step by step on the previous step's
+// mesh, whichever way its steps end (ordinary steps held as result stores,
+// operands far away or empty, disjoint and nested operands, results read back
+// under a smaller tolerance factor, planes carried by the member operations).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "core/kernel_settings.h"
+#include "csg/boolean_chain.h"
+#include "csg/engine_settings.h"
+#include "csg/ibsp.h"
+#include "csg/work_state.h"
+#include "tests/csg/csg_fixtures.h"
+
+namespace {
+
+using CSGTEST::box;
+using CSGTEST::sphere;
+using Op = CSG::ChainOperation;
+
+struct Step {
+    Op op;
+    MSH operand;
+};
+
+struct ChainCase {
+    std::string name;
+    MSH first;
+    std::vector<Step> steps;
+};
+
+MSH coloured(MSH m, double r, double g, double b) {
+    MSH::set_colour(m, r, g, b, 1.0);
+    return m;
+}
+
+MSH step_by_step(const ChainCase& c) {
+    MSH running = MSH::copy(c.first);
+    for (const Step& s : c.steps) {
+        MSH next;
+        switch (s.op) {
+            case Op::Union:
+                IBSP::UNION(next, running, s.operand, 0);
+                break;
+            case Op::Difference:
+                IBSP::DIFFERENCE(next, running, s.operand, 0);
+                break;
+            case Op::Intersect:
+                IBSP::INTERSECT(next, running, s.operand, 0);
+                break;
+        }
+        running = std::move(next);
+    }
+    return running;
+}
+
+MSH chained(const ChainCase& c) {
+    CSG::BooleanChain chain;
+    CSG::start_chain(chain, c.first);
+    for (const Step& s : c.steps) CSG::chain_step(chain, s.op, s.operand);
+    return CSG::chain_result(chain);
+}
+
+std::vector<ChainCase> chain_cases() {
+    std::vector<ChainCase> cases;
+    {
+        // Overlapping spheres: most rows of the running result pass many steps unchanged.
+        ChainCase c{"sausage", sphere(0, 0, 0, 1, 16, 8), {}};
+        for (int i = 1; i < 24; ++i) c.steps.push_back({Op::Union, sphere(0.5 * i, 0, 0, 1, 16, 8)});
+        cases.push_back(std::move(c));
+    }
+    {
+        // Holes drilled one by one: rows turned over by the differences.
+        ChainCase c{"drilled_box", box(0, 0, 0, 4, 1, 1), {}};
+        for (int i = 0; i < 8; ++i) c.steps.push_back({Op::Difference, sphere(0.5 * i, 0.5, 1, 0.3, 12, 6)});
+        cases.push_back(std::move(c));
+    }
+    {
+        // Intersections and unions in turn, with coloured operands.
+        cases.push_back({"mixed_coloured",
+                         coloured(sphere(0, 0, 0, 1, 16, 8), 1, 0, 0),
+                         {{Op::Union, coloured(box(-0.5, -0.5, -0.5, 1.5, 0.5, 0.5), 0, 1, 0)},
+                          {Op::Intersect, box(-0.8, -0.8, -0.8, 1.2, 0.8, 0.8)},
+                          {Op::Union, coloured(sphere(1.2, 0, 0, 0.5, 12, 6), 0, 0, 1)},
+                          {Op::Difference, sphere(0, 0, 0.8, 0.4, 12, 6)},
+                          {Op::Intersect, sphere(0.3, 0, 0, 1.2, 16, 8)},
+                          {Op::Union, sphere(0.9, 0.3, 0, 0.5, 12, 6)}}});
+    }
+    {
+        // Disjoint operands (results copied whole), a nested one, and empty operands.
+        cases.push_back({"disjoint_nested_empty",
+                         box(0, 0, 0, 1, 1, 1),
+                         {{Op::Union, box(3, 0, 0, 4, 1, 1)},
+                          {Op::Union, box(0.25, 0.25, 0.25, 0.75, 0.75, 0.75)},
+                          {Op::Union, MSH{}},
+                          {Op::Difference, MSH{}},
+                          {Op::Difference, box(6, 0, 0, 7, 1, 1)},
+                          {Op::Union, sphere(0.5, 0.5, 1, 0.4, 12, 6)},
+                          {Op::Intersect, box(10, 0, 0, 11, 1, 1)},
+                          {Op::Union, box(0, 0, 0, 1, 1, 1)},
+                          {Op::Intersect, MSH{}},
+                          {Op::Union, sphere(0, 0, 0, 1, 12, 6)}}});
+    }
+    {
+        // Far from the origin the steps work on meshes moved near it; a step
+        // near the origin afterwards holds its result again.
+        cases.push_back({"far_then_near",
+                         sphere(1e6, 0, 0, 1, 12, 6),
+                         {{Op::Union, sphere(1e6 + 0.5, 0, 0, 1, 12, 6)},
+                          {Op::Union, sphere(1e6 + 1, 0, 0, 1, 12, 6)},
+                          {Op::Intersect, sphere(1e6 + 0.5, 0, 0, 1.2, 12, 6)},
+                          {Op::Difference, sphere(1e6, 0, 0, 10, 12, 6)},
+                          {Op::Union, sphere(0, 0, 0, 1, 12, 6)},
+                          {Op::Union, sphere(0.5, 0, 0, 1, 12, 6)}}});
+    }
+    {
+        // Large coordinates scale the tolerances up; the intersection brings
+        // the result back near the origin, where the next step reads it under
+        // a smaller factor than the one its rows were last cleaned under.
+        cases.push_back({"shrinking_tolerances",
+                         box(0, 0, 0, 300, 1, 1),
+                         {{Op::Union, sphere(150, 0.5, 0.5, 0.8, 12, 6)},
+                          {Op::Union, sphere(151, 0.5, 0.5, 0.8, 12, 6)},
+                          {Op::Intersect, box(149, -1, -1, 152, 2, 2)},
+                          {Op::Union, sphere(150.5, 0.5, 1, 0.5, 12, 6)},
+                          {Op::Union, sphere(151.5, 0.5, 1, 0.5, 12, 6)}}});
+    }
+    return cases;
+}
+
+class BooleanChain : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override { kernel_settings.accelerate_operand_swap = static_cast<std::uint8_t>(GetParam()); }
+    void TearDown() override {
+        kernel_settings.accelerate_operand_swap = 0;
+        keep_polygon_planes = 0;
+        EXPECT_EQ(current_store, nullptr);
+        EXPECT_EQ(csg_abort_flag, 0);
+    }
+
+    static void expect_identical(const MSH& got, const MSH& want, const std::string& name) {
+        CSGTEST::expect_same_mesh(got, want, name);
+        EXPECT_EQ(got.N, want.N) << name;
+        EXPECT_EQ(got.T, want.T) << name;
+        EXPECT_EQ(got.D, want.D) << name;
+        EXPECT_EQ(got.convex, want.convex) << name;
+    }
+};
+
+TEST_P(BooleanChain, GivesTheMeshesOfTheStepsOneByOne) {
+    for (const ChainCase& c : chain_cases()) {
+        const MSH want = step_by_step(c);
+        ASSERT_FALSE(want.V.empty()) << c.name;
+        expect_identical(chained(c), want, c.name);
+    }
+}
+
+// The member operations carry each polygon's plane from step to step.
+TEST_P(BooleanChain, CarriesPolygonPlanesAsTheMeshesDo) {
+    keep_polygon_planes = 1;
+    for (const ChainCase& c : chain_cases()) expect_identical(chained(c), step_by_step(c), c.name);
+}
+
+// A chain whose result is a solid: the union of overlapping spheres keeps
+// every vertex of the ends and stays closed, and the chain can run again
+// after its result has been taken.
+TEST_P(BooleanChain, ResultIsClosedAndTheChainCanBeReused) {
+    CSG::BooleanChain chain;
+    for (int round = 0; round < 2; ++round) {
+        CSG::start_chain(chain, sphere(0, 0, 0, 1, 16, 8));
+        for (int i = 1; i < 6; ++i) CSG::chain_step(chain, Op::Union, sphere(0.5 * i, 0, 0, 1, 16, 8));
+        const MSH result = CSG::chain_result(chain);
+        EXPECT_EQ(CSGTEST::closed_and_oriented(result), "") << round;
+        EXPECT_NEAR(CSGTEST::volume(result), CSGTEST::volume(CSGTEST::sausage(6)), 1e-12);
+        EXPECT_FALSE(chain.holding);
+        EXPECT_TRUE(CSG::chain_result(chain).V.empty());
+    }
+}
+
+// A result store read back directly: the store that build_from_mesh makes of
+// the mesh convert_to_mesh writes, for rows that cleaning keeps, rebuilds
+// without a repeated corner, splits, drops, turns over or plans by their
+// source face, with and without colours and carried planes.
+class ReadBack : public testing::TestWithParam<std::tuple<bool, int>> {
+protected:
+    void TearDown() override { keep_polygon_planes = 0; }
+
+    static IBSP result_store(bool colours) {
+        IBSP r;
+        r.positions = {
+            0, 0, 0, 1, 0, 0,   1, 1, 0, 0,    1, 0, 1, 0,    0,   // 0..3 a square, 4 repeats 1
+            5, 5, 5, 1, 1, 0.5, 2, 0, 0, 1e-3, 0, 0, 0, 1e-3, 0};  // 5 unused, 6 lifts a corner, 9 and 10 tiny
+        const std::size_t vertices = r.positions.size() / 3;
+        for (std::size_t v = 0; v < vertices; ++v) {
+            const double c = static_cast<double>(v) / 10.0;
+            r.colours.insert(r.colours.end(), {c, 1 - c, 0.5, 1});
+        }
+        if (!colours) r.colours.resize(4 * (vertices - 1));
+        const std::vector<std::vector<std::int32_t>> rows = {{0, 1, 2, 3}, {0, 1, 4, 2}, {0, 1, 6, 3}, {0, 1, 7},
+                                                             {0, 8, 9},    {3, 2, 1, 0}, {0, 1, 2}};
+        const std::vector<double> orientation = {1, 1, 1, 1, 1, -1, 1};
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            std::int32_t* a = IBSP::allocate_indices(r, static_cast<std::int32_t>(rows[k].size()));
+            std::copy(rows[k].begin(), rows[k].end(), a);
+            // The last row has lost its array.
+            r.index_arrays.push_back(k + 1 == rows.size() ? nullptr : a);
+            r.vertex_counts.push_back(static_cast<std::int32_t>(rows[k].size()));
+            const double o = orientation[k];
+            r.planes.insert(r.planes.end(), {0, 0, o * 0.25, 0.125, o});
+            r.O.push_back(k == 5 ? 1 : 0);
+            r.F.push_back(k == 4 ? 0 : static_cast<std::int32_t>(k));
+            r.G.push_back(7);
+            r.K.push_back(static_cast<std::int32_t>(10 + k));
+        }
+        return r;
+    }
+
+    static std::vector<std::vector<std::int32_t>> corners(const IBSP& s) {
+        std::vector<std::vector<std::int32_t>> out;
+        for (std::size_t k = 0; k < s.index_arrays.size(); ++k)
+            out.emplace_back(s.index_arrays[k], s.index_arrays[k] + s.vertex_counts[k]);
+        return out;
+    }
+
+    static void expect_same_store(const IBSP& got, const IBSP& want) {
+        const auto vertex_columns = [](const IBSP& s) { return std::tie(s.positions, s.colours, s.seed_vertex_count); };
+        const auto row_columns = [](const IBSP& s) {
+            return std::tie(s.planes, s.vertex_counts, s.O, s.F, s.G, s.K, s.seed_polygon_count, s.convex);
+        };
+        EXPECT_EQ(vertex_columns(got), vertex_columns(want));
+        EXPECT_EQ(row_columns(got), row_columns(want));
+        EXPECT_EQ(corners(got), corners(want));
+    }
+};
+
+TEST_P(ReadBack, GivesTheStoreOfTheWrittenMesh) {
+    const auto [colours, planes] = GetParam();
+    keep_polygon_planes = static_cast<std::uint8_t>(planes);
+    const IBSP result = result_store(colours);
+    MSH mesh;
+    IBSP::convert_to_mesh(mesh, result);
+    IBSP want;
+    IBSP::build_from_mesh(want, mesh);
+
+    IBSP rows;
+    ASSERT_TRUE(IBSP::gather_result_rows(rows, result));
+    IBSP got;
+    std::vector<std::uint8_t> settled;
+    IBSP::settle_result_rows(got, rows, {}, settled);
+    expect_same_store(got, want);
+    // Settled: the square and the turned square, which come out whole with
+    // every corner and the plane of their first corners; not the quad that
+    // loses a repeated corner, the triangles of the lifted quad or the tiny
+    // triangle planed by its source face (unless planes are carried).
+    const std::vector<std::uint8_t> expected =
+        planes != 0 ? std::vector<std::uint8_t>{1, 0, 0, 0, 1, 1} : std::vector<std::uint8_t>{1, 0, 0, 0, 0, 1};
+    EXPECT_EQ(settled, expected);
+
+    // Read back once more with the settled rows taken as they are: the same store.
+    IBSP again_rows;
+    ASSERT_TRUE(IBSP::gather_result_rows(again_rows, got));
+    IBSP again;
+    std::vector<std::uint8_t> settled_again;
+    IBSP::settle_result_rows(again, again_rows, settled, settled_again);
+    MSH written;
+    IBSP::convert_to_mesh(written, got);
+    IBSP again_want;
+    IBSP::build_from_mesh(again_want, written);
+    expect_same_store(again, again_want);
+}
+
+TEST(ReadBackRefusal, ACornerNamingNoVertexIsNotRead) {
+    IBSP r;
+    r.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    r.colours.assign(12, 1.0);
+    std::int32_t* a = IBSP::allocate_indices(r, 3);
+    a[0] = 0;
+    a[1] = 1;
+    a[2] = 3;
+    r.index_arrays = {a};
+    r.vertex_counts = {3};
+    r.planes = {0, 0, 1, 0, 1};
+    r.O = r.F = r.G = r.K = {0};
+    IBSP rows;
+    EXPECT_FALSE(IBSP::gather_result_rows(rows, r));
+}
+
+INSTANTIATE_TEST_SUITE_P(ColoursAndPlanes, ReadBack, testing::Combine(testing::Bool(), testing::Values(0, 1)));
+
+INSTANTIATE_TEST_SUITE_P(OperandOrder, BooleanChain, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("as_written") : std::string("shorter_first");
+                         });
+
+}  // namespace
