@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "csg/ibsp.h"
+#include "csg/shared_corners.h"
 
 namespace {
 
@@ -78,7 +79,10 @@ void bring_up_to_date(const IBSP& store) {
 
 namespace CSG {
 
-void forget_cut_points() { grid = CutPointGrid{}; }
+void forget_cut_points() {
+    grid = CutPointGrid{};
+    forget_shared_corners();
+}
 
 std::int64_t cut_point_lookups = 0;
 

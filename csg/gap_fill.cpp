@@ -353,6 +353,8 @@ namespace CSG {
 
 void set_written_mesh_check(WrittenMeshCheck check) { written_mesh_check = check; }
 
+bool stays_closed_when_written(const MSH& mesh) { return written_mesh_check == nullptr || written_mesh_check(mesh); }
+
 bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance, double volume_budget) {
     IBSP patched;
     std::size_t patches_from = 0;

@@ -28,6 +28,8 @@ inline constexpr std::array<double, 4> tip_weld_fractions = {1e-3, 1e-2, 1e-1, 1
 // the driver at start-up); none by default.
 using WrittenMeshCheck = bool (*)(const MSH& mesh);
 void set_written_mesh_check(WrittenMeshCheck check);
+// Whether the mesh passes the wired check; true where none is wired.
+bool stays_closed_when_written(const MSH& mesh);
 
 // When the open edges of the store (at `tolerance`, after a weld within
 // `radius` where that helps) chain into loops each no wider than `width`

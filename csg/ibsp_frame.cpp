@@ -19,6 +19,7 @@
 #include "csg/pending_spine.h"
 #include "csg/placement.h"
 #include "csg/seam_weld.h"
+#include "csg/shared_corners.h"
 #include "csg/work_state.h"
 
 namespace {
@@ -109,6 +110,13 @@ CSG::SnapOperation snap_operation(Operation op) {
             break;
     }
     return CSG::SnapOperation::Intersect;
+}
+
+// Largest volume a weld that mends a filled result may move: as little as
+// the snap may move an operand's.
+double gap_fill_budget(const MSH& a, const MSH& b) {
+    return CSG::operand_snap_volume_change *
+           std::min(std::fabs(CSG::operand_volume(a)), std::fabs(CSG::operand_volume(b)));
 }
 
 // The operation on the two meshes. An operation that would be refused as
@@ -202,7 +210,14 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
             // Tried again on the snapped operand below, then with its sliver
             // gaps filled; reported as an operation the engine abandoned, with
             // an empty result, where both fail.
-            if (status != nullptr) {
+            // With its corners shared, a result that is still open is
+            // filled where its gaps are slivers, as the snapped retries'
+            // open results are in the chain below.
+            if (status != nullptr && CSG::shared_corners_mode &&
+                CSG::fill_small_gaps(result, weld_radius, CSG::seam_fill_width * CSG::tolerance_scale,
+                                     closure_tolerance, gap_fill_budget(left(), b))) {
+                IBSP::convert_to_mesh(holder, result);
+            } else if (status != nullptr) {
                 *status = CSG::SnapAttempt::Unsound;
             } else {
                 open_result = std::move(result);
@@ -262,17 +277,33 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
             // A weld that mends the filled result may move its volume by as
             // little as the snap may move the operand's.
             const double weld_radius = CSG::seam_weld_radius * CSG::tolerance_scale;
-            const double budget = CSG::operand_snap_volume_change *
-                                  std::min(std::fabs(CSG::operand_volume(left())), std::fabs(CSG::operand_volume(b)));
             if (CSG::fill_small_gaps(open_result, weld_radius, CSG::seam_fill_width * CSG::tolerance_scale,
-                                     1e-11 * CSG::tolerance_scale, budget)) {
+                                     1e-11 * CSG::tolerance_scale, gap_fill_budget(left(), b))) {
                 IBSP::convert_to_mesh(holder, open_result);
-            } else if (!CSG::retry_with_paired_operand(holder, snap_operation(op), a, b, CSG::tolerance_scale,
+            } else if (!CSG::retry_with_paired_operand(holder, snap_operation(op), left(), b, CSG::tolerance_scale,
                                                        attempt)) {
                 // A copy whose faces pair up with the first operand's within
                 // the budget of the identities is computed with each pair in
-                // one plane; anything else is refused.
-                UTIL::print_error(abort_text(op));
+                // one plane; anything else is tried once more with every
+                // corner placed once and shared (csg/shared_corners.h), and
+                // refused where that gives no sound result.
+                const auto shared = [&](MSH& result) {
+                    const bool deferring = CSG::defer_far_cuts;
+                    CSG::defer_far_cuts = false;
+                    CSG::shared_corners_mode = true;
+                    CSG::SnapAttempt outcome = CSG::SnapAttempt::Kept;
+                    result = run_frame(op, left(), b, &outcome);
+                    CSG::shared_corners_mode = false;
+                    CSG::defer_far_cuts = deferring;
+                    // Such a result is kept only where its written mesh stays
+                    // closed as well, like a filled one.
+                    if (outcome == CSG::SnapAttempt::Kept && !CSG::stays_closed_when_written(result))
+                        return CSG::SnapAttempt::Unsound;
+                    return outcome;
+                };
+                if (!CSG::retry_as_given(holder, snap_operation(op), left(), b, CSG::tolerance_scale, shared)) {
+                    UTIL::print_error(abort_text(op));
+                }
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "csg/cut_points.h"
 #include "csg/ibsp.h"
 #include "csg/placement.h"
+#include "csg/shared_corners.h"
 #include "csg/work_state.h"
 
 namespace {
@@ -42,7 +43,8 @@ std::int32_t IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, 
         const double* pos = store.positions.data();
         for (std::int32_t i = 0; i < n; ++i) {
             const double* p = pos + 3 * static_cast<std::size_t>(idx[i]);
-            polygon_class |= classify(((p[0] * nx + p[1] * ny) + p[2] * nz) - d);
+            const std::int32_t c = classify(((p[0] * nx + p[1] * ny) + p[2] * nz) - d);
+            polygon_class |= CSG::shared_corners_mode ? CSG::shared_side(store, idx[i], nx, ny, nz, d, c) : c;
         }
     }
     switch (polygon_class) {
@@ -70,7 +72,8 @@ std::int32_t IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, 
         const double* pos = store.positions.data();
         for (std::int32_t i = 0; i < n; ++i) {
             const double* p = pos + 3 * static_cast<std::size_t>(idx[i]);
-            classes[i] = classify(((p[0] * nx + p[1] * ny) + p[2] * nz) - d);
+            const std::int32_t c = classify(((p[0] * nx + p[1] * ny) + p[2] * nz) - d);
+            classes[i] = CSG::shared_corners_mode ? CSG::shared_side(store, idx[i], nx, ny, nz, d, c) : c;
         }
     }
     front_piece.clear();
@@ -91,6 +94,13 @@ std::int32_t IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, 
             const double dx = q[0] - px, dy = q[1] - py, dz = q[2] - pz;
             const double slope = (dx * nx + dy * ny) + dz * nz;
             const double t = (d - ((px * nx + py * ny) + pz * nz)) / slope;
+            if (CSG::shared_corners_mode) {
+                const std::int32_t shared = CSG::shared_cut(store, store.planes.data() + 5 * r, vi, vj, nx, ny, nz, d,
+                                                            t, base_plane_epsilon * CSG::tolerance_scale);
+                front_piece.push_back(shared);
+                back_piece.push_back(shared);
+                continue;
+            }
             // A shallow crossing reuses a vertex already on the edge and the plane.
             if (std::fabs(slope) < CSG::shallow_crossing_sine * std::sqrt((dx * dx + dy * dy) + dz * dz)) {
                 const std::int32_t shared =

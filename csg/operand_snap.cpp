@@ -252,6 +252,26 @@ bool snap_operand(MSH& snapped, const MSH& operand, const MSH& onto, double radi
 
 namespace {
 
+// Whether a result of volume v of `op` on operands of volumes va and vb is of
+// no negative volume, a union at least as large as either operand, an
+// intersection at most as large and a difference at most as large as the
+// first, within `slack`.
+bool within_operand_bounds(CSG::SnapOperation op, double va, double vb, double v, double slack) {
+    bool sound = v >= -slack;
+    switch (op) {
+        case CSG::SnapOperation::Union:
+            sound = sound && v >= std::max(va, vb) - slack;
+            break;
+        case CSG::SnapOperation::Difference:
+            sound = sound && v <= va + slack;
+            break;
+        case CSG::SnapOperation::Intersect:
+            sound = sound && v <= std::min(va, vb) + slack;
+            break;
+    }
+    return sound;
+}
+
 // The loop shared by the snap and the pairing retries: each radius in turn,
 // a snapped operand that is closed, keeps the operand's volume and passes
 // `admissible`, and the first result of `attempt` on it that is sound.
@@ -280,20 +300,7 @@ bool retry_with(MSH& result, CSG::SnapOperation op, const MSH& first, const MSH&
         if (outcome == CSG::SnapAttempt::Abandoned) return false;
         previous = std::move(snapped);
         if (outcome != CSG::SnapAttempt::Kept) continue;
-        const double v = measure_snap_mesh(candidate, tolerance).volume;
-        bool sound = v >= -slack;
-        switch (op) {
-            case CSG::SnapOperation::Union:
-                sound = sound && v >= std::max(va, b.volume) - slack;
-                break;
-            case CSG::SnapOperation::Difference:
-                sound = sound && v <= va + slack;
-                break;
-            case CSG::SnapOperation::Intersect:
-                sound = sound && v <= std::min(va, b.volume) + slack;
-                break;
-        }
-        if (!sound) continue;
+        if (!within_operand_bounds(op, va, b.volume, measure_snap_mesh(candidate, tolerance).volume, slack)) continue;
         result = std::move(candidate);
         return true;
     }
@@ -373,4 +380,17 @@ bool CSG::retry_with_paired_operand(MSH& result, SnapOperation op, const MSH& fi
         return moved_volume_bound(second, snapped, radius) <= budget && faces_pair_up(snapped, second, first);
     };
     return retry_with(result, op, first, second, scale, paired, attempt);
+}
+
+bool CSG::retry_as_given(MSH& result, SnapOperation op, const MSH& first, const MSH& second, double scale,
+                         const std::function<SnapAttempt(MSH& result)>& attempt) {
+    const double tolerance = 1e-11 * scale;
+    const double va = measure_snap_mesh(first, tolerance).volume;
+    const double vb = measure_snap_mesh(second, tolerance).volume;
+    MSH candidate;
+    if (attempt(candidate) != SnapAttempt::Kept) return false;
+    const double slack = 1e-12 * (std::fabs(va) + std::fabs(vb));
+    if (!within_operand_bounds(op, va, vb, measure_snap_mesh(candidate, tolerance).volume, slack)) return false;
+    result = std::move(candidate);
+    return true;
 }

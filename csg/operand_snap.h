@@ -92,4 +92,13 @@ bool retry_with_snapped_operand(MSH& result, SnapOperation op, const MSH& first,
 bool retry_with_paired_operand(MSH& result, SnapOperation op, const MSH& first, const MSH& second, double scale,
                                const std::function<SnapAttempt(const MSH& snapped, MSH& result)>& attempt);
 
+// Runs `attempt` (the operation `op` of `first` and `second` in another mode
+// of the engine, writing its result) once and keeps its result, in `result`,
+// where the attempt kept it and it passes the checks of the retries above:
+// no negative volume, a union at least as large as either operand, an
+// intersection at most as large and a difference at most as large as the
+// first. Returns whether it did.
+bool retry_as_given(MSH& result, SnapOperation op, const MSH& first, const MSH& second, double scale,
+                    const std::function<SnapAttempt(MSH& result)>& attempt);
+
 }  // namespace CSG

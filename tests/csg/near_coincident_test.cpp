@@ -344,13 +344,14 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (17 of 639; 1 of 99 in the sanitizer build, which runs fewer cases; 8 and
-// 7 of 639 with the seeds 777 and 4242): turned spheres whose copy is turned
-// so far that snapping it would change the results by more than a rounding
-// and pairing its facets with the original's by more than the identities
-// allow, and whose gaps are too wide to fill, even split into thin
-// triangles, or would be written open.
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 17 : 1;
+// (8 of 639; none of 99 in the sanitizer build, which runs fewer cases; 1
+// and 4 of 639 with the seeds 777 and 4242): turned spheres whose copy is
+// turned so far that snapping it would change the results by more than a
+// rounding and pairing its facets with the original's by more than the
+// identities allow, whose gaps are too wide to fill, even split into thin
+// triangles, or would be written open, and which leave slivers that would be
+// written open even with every corner placed once and shared.
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 8 : 0;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
@@ -432,6 +433,45 @@ void expect_none_refused(const std::vector<std::string>& heads, const std::strin
         EXPECT_NEAR(u.result.volume + n.result.volume, u.a.volume + u.b.volume, 1e-9) << cases[i].text;
         EXPECT_NEAR(d.result.volume + n.result.volume, u.a.volume, 1e-9) << cases[i].text;
     }
+}
+
+// Turned spheres whose nearly coincident facets leave slivers that neither
+// the weld, the snap, the filling of gaps nor the pairing of facets settles:
+// computed again with every corner placed once and shared (the corners on
+// two nearly parallel facets on one line), they close, or leave slivers that
+// fill. All three operations are written, sound and consistent with each
+// other.
+TEST(NearCoincidentBooleans, TurnedSpheresAreWrittenWithSharedCorners) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::vector<std::string> heads = {
+        "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RZ(0.000001);\n",
+        "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(7.8617906320482798e-06);\n",
+        "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RZ(-2.9894180661047342e-06);\n",
+        "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RX(-1.0000371193119845e-05);\n",
+    };
+    expect_none_refused(heads, "shared", scratch.path(), true);
+}
+
+// A step of a boolean chain whose left-hand operand is the running result
+// (the sphere united with a far cube) retries the turned copy as the single
+// operation does: written, closed, and larger than the single union by the
+// cube's volume.
+TEST(NearCoincidentBooleans, ChainStepOnTurnedCopyIsWrittenAsTheSingleOperation) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string head = "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RZ(0.000001); p3 = CUBE(0.1); "
+                             "p3.TX(3);\n";
+    const std::vector<Boolean> cases = {{"chain_single_u", head + "return p0 + p1;\n", '+'},
+                                        {"chain_step_u", head + "return p0 + p3 + p1;\n", '+'}};
+    const std::vector<Outcome> outcomes = run_all(cases, scratch.path());
+    ASSERT_EQ(outcomes.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_FALSE(outcomes[i].refused) << cases[i].name;
+        ASSERT_TRUE(outcomes[i].result.written) << cases[i].name;
+        expect_sound(cases[i], outcomes[i], 1e-9);
+    }
+    EXPECT_NEAR(outcomes[1].result.volume, outcomes[0].result.volume + 0.001, 1e-9);
 }
 
 // Turned and moved copies whose seams the two operands place a little more
