@@ -599,38 +599,45 @@ void IBSP::settle_result_rows(IBSP& store, IBSP& rows, const std::vector<std::ui
 
     store = IBSP{};
     store.storage = std::move(rows.storage);
-    std::vector<std::size_t> source;  // row of `rows` of each output row
-    source.reserve(output_faces);
-    store.index_arrays.reserve(output_faces);
-    store.vertex_counts.reserve(output_faces);
-    for (std::size_t k = 0; k < n; ++k) {
-        if (fate[k] == Dropped) continue;
-        std::int32_t* q = retained.data() + retained_start[k];
-        const auto size = static_cast<std::int32_t>(retained_start[k + 1] - retained_start[k]);
-        if (fate[k] == Split) {
-            for (std::int32_t i = 1; i + 1 < size; ++i) {
-                std::int32_t* triangle = allocate_indices(store, 3);
-                triangle[0] = q[0];
-                triangle[1] = q[i];
-                triangle[2] = q[i + 1];
-                store.index_arrays.push_back(triangle);
-                store.vertex_counts.push_back(3);
-                source.push_back(k);
+    // Row of `rows` of each output row; without dropped or split rows every
+    // row is kept as it is, in its place, and the index columns are taken over.
+    std::vector<std::size_t> source;
+    if (!rebuild) {
+        store.index_arrays = std::move(rows.index_arrays);
+        store.vertex_counts = std::move(rows.vertex_counts);
+    } else {
+        source.reserve(output_faces);
+        store.index_arrays.reserve(output_faces);
+        store.vertex_counts.reserve(output_faces);
+        for (std::size_t k = 0; k < n; ++k) {
+            if (fate[k] == Dropped) continue;
+            std::int32_t* q = retained.data() + retained_start[k];
+            const auto size = static_cast<std::int32_t>(retained_start[k + 1] - retained_start[k]);
+            if (fate[k] == Split) {
+                for (std::int32_t i = 1; i + 1 < size; ++i) {
+                    std::int32_t* triangle = allocate_indices(store, 3);
+                    triangle[0] = q[0];
+                    triangle[1] = q[i];
+                    triangle[2] = q[i + 1];
+                    store.index_arrays.push_back(triangle);
+                    store.vertex_counts.push_back(3);
+                    source.push_back(k);
+                }
+                continue;
             }
-            continue;
+            std::int32_t* corners = rows.index_arrays[k];
+            std::int32_t count = rows.vertex_counts[k];
+            if (kept_all[k] == 0) {
+                // The kept corners are a subsequence of the row's own: written over them.
+                std::memcpy(corners, q, sizeof(std::int32_t) * static_cast<std::size_t>(size));
+                count = size;
+            }
+            store.index_arrays.push_back(corners);
+            store.vertex_counts.push_back(count);
+            source.push_back(k);
         }
-        std::int32_t* corners = rows.index_arrays[k];
-        std::int32_t count = rows.vertex_counts[k];
-        if (rebuild && kept_all[k] == 0) {
-            // The kept corners are a subsequence of the row's own: written over them.
-            std::memcpy(corners, q, sizeof(std::int32_t) * static_cast<std::size_t>(size));
-            count = size;
-        }
-        store.index_arrays.push_back(corners);
-        store.vertex_counts.push_back(count);
-        source.push_back(k);
     }
-    const std::size_t np = source.size();
+    const std::size_t np = rebuild ? source.size() : n;
     // Without dropped or split rows the columns are taken as they are.
     const auto remap = [&](std::vector<std::int32_t>& list) {
         if (!rebuild) return std::move(list);
@@ -649,7 +656,7 @@ void IBSP::settle_result_rows(IBSP& store, IBSP& rows, const std::vector<std::ui
     std::vector<std::uint8_t> planed(np, 0);
     std::vector<std::size_t> planeless;
     for (std::size_t i = 0; i < np; ++i) {
-        const std::size_t k = source[i];
+        const std::size_t k = rebuild ? source[i] : i;
         double* pl = store.planes.data() + 5 * i;
         if (keep_polygon_planes != 0 || (known && settled[k] != 0)) {
             std::memcpy(pl, rows.planes.data() + 5 * k, 4 * sizeof(double));

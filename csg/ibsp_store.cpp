@@ -226,15 +226,22 @@ IBSP IBSP::used_subset(const IBSP& source, const std::vector<std::int32_t>& rows
     for (std::size_t v = 0; v < vertices; ++v) {
         if (number[v] >= 0) number[v] = next++;
     }
-    // Room made once, each value appended in place.
+    // Room made once; each run of used vertices is copied in one piece (a
+    // running result uses nearly all of its working store's vertices).
     out.positions.reserve(3 * static_cast<std::size_t>(next));
     out.colours.reserve(4 * static_cast<std::size_t>(next));
-    for (std::size_t v = 0; v < vertices; ++v) {
-        if (number[v] < 0) continue;
-        const double* p = source.positions.data() + 3 * v;
-        const double* c = source.colours.data() + 4 * v;
-        for (int i = 0; i < 3; ++i) out.positions.push_back(p[i]);
-        for (int i = 0; i < 4; ++i) out.colours.push_back(c[i]);
+    for (std::size_t v = 0; v < vertices;) {
+        if (number[v] < 0) {
+            ++v;
+            continue;
+        }
+        const std::size_t first = v;
+        while (v < vertices && number[v] >= 0) ++v;
+        const auto at = [](const std::vector<double>& values, std::size_t k) {
+            return values.begin() + static_cast<std::ptrdiff_t>(k);
+        };
+        out.positions.insert(out.positions.end(), at(source.positions, 3 * first), at(source.positions, 3 * v));
+        out.colours.insert(out.colours.end(), at(source.colours, 4 * first), at(source.colours, 4 * v));
     }
     copy_rows(out, source, rows);
     std::int32_t* arrays = allocate_indices(out, static_cast<std::int32_t>(std::min<std::size_t>(corners, INT32_MAX)));

@@ -48,8 +48,9 @@ std::int32_t* acquire_index_block(std::int32_t n) {
             }
         }
         if (!reused) {
+            // Not cleared: every list is written before it is read.
             index_pool_blocks.push_back(
-                std::make_unique<std::int32_t[]>(static_cast<std::size_t>(index_pool_capacity)));
+                std::make_unique_for_overwrite<std::int32_t[]>(static_cast<std::size_t>(index_pool_capacity)));
             index_pool_sizes.push_back(index_pool_capacity);
             index_pool_live.push_back(0);
             index_pool_current = static_cast<std::int32_t>(index_pool_blocks.size() - 1);
