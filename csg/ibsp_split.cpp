@@ -44,7 +44,9 @@ std::int32_t IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, 
         for (std::int32_t i = 0; i < n; ++i) {
             const double* p = pos + 3 * static_cast<std::size_t>(idx[i]);
             const std::int32_t c = classify(((p[0] * nx + p[1] * ny) + p[2] * nz) - d);
-            polygon_class |= CSG::shared_corners_mode ? CSG::shared_side(store, idx[i], nx, ny, nz, d, c) : c;
+            polygon_class |= CSG::shared_corners_mode ? CSG::shared_side(store, idx[i], nx, ny, nz, d, c,
+                                                                         base_plane_epsilon * CSG::tolerance_scale)
+                                                      : c;
         }
     }
     switch (polygon_class) {
@@ -73,7 +75,9 @@ std::int32_t IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, 
         for (std::int32_t i = 0; i < n; ++i) {
             const double* p = pos + 3 * static_cast<std::size_t>(idx[i]);
             const std::int32_t c = classify(((p[0] * nx + p[1] * ny) + p[2] * nz) - d);
-            classes[i] = CSG::shared_corners_mode ? CSG::shared_side(store, idx[i], nx, ny, nz, d, c) : c;
+            classes[i] = CSG::shared_corners_mode ? CSG::shared_side(store, idx[i], nx, ny, nz, d, c,
+                                                                     base_plane_epsilon * CSG::tolerance_scale)
+                                                  : c;
         }
     }
     front_piece.clear();

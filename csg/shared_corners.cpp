@@ -53,6 +53,10 @@ struct SharedCornerState {
 constexpr double hinge_sine = 1e-4;
 constexpr double crossing_slope = 1e-2;
 
+// The part of the plane tolerance within which a vertex that is not on a
+// plane by construction still counts as on it.
+constexpr double measured_on_fraction = 0.1;
+
 SharedCornerState corner_state;
 
 std::uint64_t id_pair_key(std::int32_t a, std::int32_t b) {
@@ -260,10 +264,19 @@ namespace CSG {
 void forget_shared_corners() { corner_state = SharedCornerState{}; }
 
 std::int32_t shared_side(const IBSP& store, std::int32_t v, double nx, double ny, double nz, double d,
-                         std::int32_t computed) {
+                         std::int32_t computed, double tolerance) {
     track_store(store);
     const std::int32_t id = plane_identity(nx, ny, nz, d);
     if (has_plane_id(corner_state.vertex_planes[static_cast<std::size_t>(v)], id)) return 0;
+    // On the plane only by measurement: decided again with a tighter
+    // tolerance, so that a facet nearly coincident with the plane is cut
+    // where its corners' sides change, as its neighbours just beyond the
+    // tolerance are, instead of being kept whole beside their cut pieces.
+    if (computed == 0) {
+        const double value = side_value(store, v, nx, ny, nz, d);
+        const double tight = measured_on_fraction * tolerance;
+        computed = value < -tight ? 2 : (value > tight ? 1 : 0);
+    }
     return corner_state.sides.emplace(id_pair_key(v, id), computed).first->second;
 }
 

@@ -11,7 +11,10 @@
 //    of the faces that use it, and for a cut vertex the planes of its edge and
 //    the cutting plane);
 //  - a vertex's side of a plane is decided once per (vertex, plane) and
-//    reused; a vertex that lies on the plane by construction is on it;
+//    reused; a vertex that lies on the plane by construction is on it; one
+//    that lies on it only by measurement is decided with a tighter
+//    tolerance, so that a facet nearly coincident with a facet of the other
+//    operand is cut where its neighbours are, not kept whole beside them;
 //  - a cut is identified by the set of planes its corner lies on (the planes
 //    shared by the edge's ends and the cutting plane), and by the edge's end
 //    rows and the cutting plane: a corner met again by another path is reused,
@@ -37,11 +40,12 @@ namespace CSG {
 extern bool shared_corners_mode;
 
 // The side class (0 on, 1 front, 2 back) of vertex `v` of `store` against
-// the plane, given `computed`, its class from the plane function: the first
-// decision for the pair, or on where the vertex lies on the plane by
-// construction.
+// the plane, given `computed`, its class from the plane function with
+// `tolerance`: the first decision for the pair, or on where the vertex lies
+// on the plane by construction. A vertex on the plane only by measurement is
+// decided with a tenth of the tolerance.
 std::int32_t shared_side(const IBSP& store, std::int32_t v, double nx, double ny, double nz, double d,
-                         std::int32_t computed);
+                         std::int32_t computed, double tolerance);
 
 // The corner where the edge from row `p` to row `q` of a polygon of `store`
 // lying in `polygon_plane` (nx, ny, nz, d) crosses the cutting plane; `t` is

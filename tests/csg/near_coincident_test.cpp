@@ -344,14 +344,16 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (8 of 639; none of 99 in the sanitizer build, which runs fewer cases; 1
-// and 4 of 639 with the seeds 777 and 4242): turned spheres whose copy is
-// turned so far that snapping it would change the results by more than a
-// rounding and pairing its facets with the original's by more than the
-// identities allow, whose gaps are too wide to fill, even split into thin
-// triangles, or would be written open, and which leave slivers that would be
-// written open even with every corner placed once and shared.
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 8 : 0;
+// (4 of 639; none of 99 in the sanitizer build, which runs fewer cases; 1
+// and 3 of 639 with the seeds 777 and 4242): differences of turned spheres
+// whose copy is turned so far that snapping it would change the results by
+// more than a rounding and pairing its facets with the original's by more
+// than the identities allow, whose gaps are too wide to fill, even split
+// into thin triangles, or would be written open, and which leave slivers
+// that would be written open even with every corner placed once and shared
+// and the facets nearly coincident with the copy's cut where their
+// neighbours are.
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 4 : 0;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
@@ -438,9 +440,10 @@ void expect_none_refused(const std::vector<std::string>& heads, const std::strin
 // Turned spheres whose nearly coincident facets leave slivers that neither
 // the weld, the snap, the filling of gaps nor the pairing of facets settles:
 // computed again with every corner placed once and shared (the corners on
-// two nearly parallel facets on one line), they close, or leave slivers that
-// fill. All three operations are written, sound and consistent with each
-// other.
+// two nearly parallel facets on one line, and a facet within the plane
+// tolerance of the copy's cut where its neighbours are), they close, or
+// leave slivers that fill. All three operations are written, sound and
+// consistent with each other.
 TEST(NearCoincidentBooleans, TurnedSpheresAreWrittenWithSharedCorners) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
     ASSERT_FALSE(scratch.path().empty());
@@ -449,6 +452,10 @@ TEST(NearCoincidentBooleans, TurnedSpheresAreWrittenWithSharedCorners) {
         "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(7.8617906320482798e-06);\n",
         "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RZ(-2.9894180661047342e-06);\n",
         "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RX(-1.0000371193119845e-05);\n",
+        // Facets near the turning axis lie within the plane tolerance of the
+        // copy's while their neighbours are cut: kept whole, they left a ring
+        // open around the axis.
+        "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RX(2.7110526725453724e-06);\n",
     };
     expect_none_refused(heads, "shared", scratch.path(), true);
 }

@@ -169,3 +169,36 @@ TEST(SharedCorners, CornersOnTwoNearlyParallelPlanesLieOnOneLine) {
 }
 
 }  // namespace
+
+TEST(SharedCorners, TriangleOnAPlaneOnlyByMeasurementIsCutWhereItsCornersChangeSide) {
+    // A triangle tilted across the plane z = 0, its corners `h` above and
+    // below it: within the plane tolerance, and so coplanar outside the mode.
+    // In the mode a corner not on the plane by construction is decided with a
+    // tenth of the tolerance: the triangle is cut where its neighbours would
+    // be, unless its corners are within that tighter tolerance too.
+    struct Case {
+        double h;
+        bool shared;
+        std::int32_t result;
+    };
+    const Case cases[] = {
+        {5e-12, false, 0}, {5e-12, true, 3}, {5e-14, true, 0}, {5e-14, false, 0}, {5e-10, false, 3},
+    };
+    for (const Case& c : cases) {
+        CSG::forget_cut_points();
+        CSG::shared_corners_mode = c.shared;
+        IBSP s;
+        IBSP::build_from_mesh(s, CSGTEST::make_mesh({0, 0, c.h, 1, 0, -c.h, 0, 1, c.h}, {0, 1, 2}, 3, 0));
+        Lists l;
+        EXPECT_EQ(IBSP::split_polygon(0, l.cf, l.cb, l.f, l.b, s, 0, 0, 1, 0), c.result) << c.h << " " << c.shared;
+        if (c.result == 3) {
+            EXPECT_EQ(l.f.count, 1) << c.h;
+            EXPECT_EQ(l.b.count, 1) << c.h;
+        } else {
+            EXPECT_EQ(l.cf.count + l.cb.count, 1) << c.h;
+        }
+        CSG::shared_corners_mode = false;
+        IBSP::destroy(s);
+    }
+    CSG::forget_cut_points();
+}
