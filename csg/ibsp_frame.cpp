@@ -18,6 +18,7 @@
 #include "csg/operand_snap.h"
 #include "csg/pending_spine.h"
 #include "csg/placement.h"
+#include "csg/row_boxes.h"
 #include "csg/seam_weld.h"
 #include "csg/shared_corners.h"
 #include "csg/work_state.h"
@@ -185,6 +186,10 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                 IBSP::optimised_intersect(result, store_a, store_b, swapped, kept_sources);
                 break;
         }
+        // A kept result carries the bounds of its rows: those of the working
+        // store's rows it keeps whole, the others computed once here.
+        if (keep != nullptr && csg_abort_flag == 0 && CSG::carry_row_boxes)
+            CSG::carry_result_bounds(result, current_store.get(), sources);
         // The result has its own vertices and shares only index arrays, which
         // it keeps alive: the working store, the trees and their indexes go
         // before the result is checked and converted.
@@ -224,8 +229,10 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                 snap_retry = true;
             }
         } else if (keep != nullptr && csg_abort_flag == 0) {
-            // A welded result has moved corners: none of its rows is settled.
+            // A welded result has moved corners: none of its rows is settled,
+            // and the bounds of its rows are computed afresh.
             if (!unsound) keep->settled = settled_result_rows(result, sources, left_settled, left_first);
+            if (unsound && CSG::carry_row_boxes) CSG::carry_result_bounds(result, nullptr, {});
             keep->settled.resize(result.index_arrays.size(), 0);
             keep->scale = CSG::tolerance_scale;
             keep->store = std::move(result);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <limits>
 
 #include "csg/ibsp.h"
 
@@ -43,6 +44,7 @@ void IBSP::destroy(IBSP& store) {
     store.F = decltype(store.F)();
     store.G = decltype(store.G)();
     store.K = decltype(store.K)();
+    store.row_boxes = decltype(store.row_boxes)();
 }
 
 namespace {
@@ -303,6 +305,15 @@ std::unique_ptr<IBSP> IBSP::concatenate(IBSP& first, IBSP& second) {
     join(out->F, first.F, second.F);
     join(out->G, first.G, second.G);
     join(out->K, first.K, second.K);
+    // Carried bounds, where either store has some: rows without carry none.
+    if (!first.row_boxes.empty() || !second.row_boxes.empty()) {
+        const auto padded = [](const IBSP& store) {
+            std::vector<double> boxes = store.row_boxes;
+            boxes.resize(6 * store.index_arrays.size(), std::numeric_limits<double>::quiet_NaN());
+            return boxes;
+        };
+        join(out->row_boxes, padded(first), padded(second));
+    }
     out->seed_vertex_count = first.seed_vertex_count + second.seed_vertex_count;
     out->vertex_count = out->seed_vertex_count;
     out->seed_polygon_count = first.seed_polygon_count + second.seed_polygon_count;
