@@ -552,7 +552,6 @@ bool IBSP::gather_result_rows(IBSP& rows, const IBSP& result) {
     rows.F.assign(result.F.begin(), result.F.begin() + static_cast<std::ptrdiff_t>(n));
     rows.G.assign(result.G.begin(), result.G.begin() + static_cast<std::ptrdiff_t>(n));
     rows.K.assign(result.K.begin(), result.K.begin() + static_cast<std::ptrdiff_t>(n));
-    if (result.row_boxes.size() == 6 * n) rows.row_boxes = result.row_boxes;
     rows.index_arrays.resize(n);
     rows.vertex_counts.resize(n);
     std::int32_t* arrays = allocate_indices(rows, static_cast<std::int32_t>(std::min<std::size_t>(corners, INT32_MAX)));
@@ -673,10 +672,15 @@ void IBSP::settle_result_rows(IBSP& store, IBSP& rows, const std::vector<std::ui
     }
     if (keep_polygon_planes == 0) plane_planeless_faces(store, rows.positions, store.O, store.F, planed, planeless);
     // Carried bounds stay with the rows that keep all their corners, in order.
-    if (rows.row_boxes.size() == 6 * n) {
+    if (rows.row_boxes.size() == 6 * n && !rebuild) {
+        store.row_boxes = std::move(rows.row_boxes);
+        for (std::size_t i = 0; i < np; ++i) {
+            if (kept_all[i] == 0) store.row_boxes[6 * i] = std::numeric_limits<double>::quiet_NaN();
+        }
+    } else if (rows.row_boxes.size() == 6 * n) {
         store.row_boxes.assign(6 * np, std::numeric_limits<double>::quiet_NaN());
         for (std::size_t i = 0; i < np; ++i) {
-            const std::size_t k = rebuild ? source[i] : i;
+            const std::size_t k = source[i];
             if (kept_all[k] == 0 || fate[k] != Whole) continue;
             std::memcpy(store.row_boxes.data() + 6 * i, rows.row_boxes.data() + 6 * k, 6 * sizeof(double));
         }

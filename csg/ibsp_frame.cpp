@@ -444,6 +444,10 @@ void chain_step(BooleanChain& chain, ChainOperation op, const MSH& operand) {
         HeldLeft held{chain.held, IBSP{}, &chain.settled, MSH{}, false};
         if (chain.planes_flag == keep_polygon_planes && IBSP::gather_result_rows(held.rows, chain.held) &&
             !held.rows.positions.empty()) {
+            // The carried bounds go with the rows read back (the held store
+            // is written as a mesh, if at all, without them).
+            if (chain.held.row_boxes.size() == 6 * held.rows.index_arrays.size())
+                held.rows.row_boxes = std::move(chain.held.row_boxes);
             MSH out;
             KeptResult keep;
             if (run_placed_held(operation, held, operand, chain.settled_scale, out, keep)) {

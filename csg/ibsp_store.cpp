@@ -305,14 +305,18 @@ std::unique_ptr<IBSP> IBSP::concatenate(IBSP& first, IBSP& second) {
     join(out->F, first.F, second.F);
     join(out->G, first.G, second.G);
     join(out->K, first.K, second.K);
-    // Carried bounds, where either store has some: rows without carry none.
+    // Carried bounds, where either store has some (taken from the first
+    // store, which keeps none): rows without carry none.
     if (!first.row_boxes.empty() || !second.row_boxes.empty()) {
-        const auto padded = [](const IBSP& store) {
-            std::vector<double> boxes = store.row_boxes;
-            boxes.resize(6 * store.index_arrays.size(), std::numeric_limits<double>::quiet_NaN());
-            return boxes;
-        };
-        join(out->row_boxes, padded(first), padded(second));
+        constexpr double none = std::numeric_limits<double>::quiet_NaN();
+        std::vector<double>& boxes = out->row_boxes;
+        boxes = std::move(first.row_boxes);
+        first.row_boxes = std::vector<double>();
+        boxes.resize(6 * first.index_arrays.size(), none);
+        boxes.insert(boxes.end(), second.row_boxes.begin(),
+                     second.row_boxes.begin() +
+                         static_cast<std::ptrdiff_t>(std::min(second.row_boxes.size(), 6 * second.index_arrays.size())));
+        boxes.resize(6 * (first.index_arrays.size() + second.index_arrays.size()), none);
     }
     out->seed_vertex_count = first.seed_vertex_count + second.seed_vertex_count;
     out->vertex_count = out->seed_vertex_count;

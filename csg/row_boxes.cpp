@@ -51,14 +51,18 @@ void bounds_in_order(const IBSP& store, std::size_t row, bool forward, double* b
 
 void carry_result_bounds(IBSP& result, const IBSP* work, const std::vector<std::int32_t>& sources) {
     const std::size_t n = result.index_arrays.size();
-    result.row_boxes.assign(6 * n, 0.0);
+    // Filled row by row: no clearing of storage that is written anyway.
+    std::vector<double>& boxes = result.row_boxes;
+    boxes.clear();
+    boxes.reserve(6 * n);
     for (std::size_t i = 0; i < n; ++i) {
-        double* box = result.row_boxes.data() + 6 * i;
+        double box[6];
         // The next step reads a row turned over with its corners reversed.
         const bool forward = result.planes[5 * i + 4] > 0;
         const std::int32_t s = i < sources.size() ? sources[i] : -1;
-        if (forward && work != nullptr && s >= 0 && carried_bounds(*work, s, box)) continue;
-        bounds_in_order(result, i, forward, box);
+        if (!(forward && work != nullptr && s >= 0 && carried_bounds(*work, s, box)))
+            bounds_in_order(result, i, forward, box);
+        for (const double v : box) boxes.push_back(v);
     }
 }
 
