@@ -70,6 +70,7 @@ struct HeldLeft {
     const std::vector<std::uint8_t>* settled;  // per row of `rows` (see IBSP::settle_result_rows), or null
     MSH mesh;                                  // the mesh of `result`, written for the paths that need one
     bool written = false;
+    bool finite = false;  // the positions of `rows` are known to be finite
 
     const MSH& as_mesh() {
         if (!written) IBSP::convert_to_mesh(mesh, result);
@@ -131,7 +132,8 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     const auto left = [&]() -> const MSH& { return held != nullptr ? held->as_mesh() : a; };
     // An operand with an infinite or NaN position cannot be split by planes:
     // the operation fails as one abandoned by the engine, with an empty result.
-    if (!(held != nullptr ? finite_values(held->rows.positions) : finite_positions(a)) || !finite_positions(b)) {
+    if (!(held != nullptr ? held->finite || finite_values(held->rows.positions) : finite_positions(a)) ||
+        !finite_positions(b)) {
         UTIL::print_error(abort_text(op));
         return MSH{};
     }
@@ -346,6 +348,8 @@ bool run_placed_held(Operation op, HeldLeft& held, const MSH& b, double settled_
     const CSG::PlacementShift shift = CSG::placement_shift({&left_positions, &b});
     held.rows.positions = std::move(left_positions.V);
     if (shift.active) return false;
+    // The shift has read every position: they are all finite where it says so.
+    held.finite = shift.finite;
     const CSG::ScaledTolerances scaled(shift);
     if (CSG::tolerance_scale < settled_scale) held.settled = nullptr;
     out = run_frame(op, MSH{}, b, nullptr, &held, &keep);
@@ -441,7 +445,7 @@ void chain_step(BooleanChain& chain, ChainOperation op, const MSH& operand) {
             }
             return;
         }
-        HeldLeft held{chain.held, IBSP{}, &chain.settled, MSH{}, false};
+        HeldLeft held{chain.held, IBSP{}, &chain.settled, MSH{}, false, false};
         if (chain.planes_flag == keep_polygon_planes && IBSP::gather_result_rows(held.rows, chain.held) &&
             !held.rows.positions.empty()) {
             // The carried bounds go with the rows read back (the held store
