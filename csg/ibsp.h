@@ -54,6 +54,12 @@ struct IBSP {
     std::int32_t polygon_capacity = -1;   // -1 until the first growth
     std::int32_t* index_data = nullptr;   // the seed arrays of a store built from a mesh
     std::shared_ptr<IndexArena> storage;  // owner of index_data and of the rows' own arrays
+    // Per polygon row, where a chain carries it (csg/row_boxes.h): the lowest
+    // and highest x, y, z of the row's corners, NaN first where not carried;
+    // rows past its end carry none. Only a chain step's result, the operand
+    // read back from it and the working store built from that operand hold
+    // any, and only for rows whose corners stay as they are.
+    std::vector<double> row_boxes;
 
     // ---- store (ibsp_store.cpp) ----
 

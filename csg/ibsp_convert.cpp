@@ -1,6 +1,7 @@
 // Meshes into polygon stores and back.
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -670,6 +671,20 @@ void IBSP::settle_result_rows(IBSP& store, IBSP& rows, const std::vector<std::ui
         settled_out[i] = planed[i] != 0 && kept_all[k] != 0 && fate[k] == Whole ? 1 : 0;
     }
     if (keep_polygon_planes == 0) plane_planeless_faces(store, rows.positions, store.O, store.F, planed, planeless);
+    // Carried bounds stay with the rows that keep all their corners, in order.
+    if (rows.row_boxes.size() == 6 * n && !rebuild) {
+        store.row_boxes = std::move(rows.row_boxes);
+        for (std::size_t i = 0; i < np; ++i) {
+            if (kept_all[i] == 0) store.row_boxes[6 * i] = std::numeric_limits<double>::quiet_NaN();
+        }
+    } else if (rows.row_boxes.size() == 6 * n) {
+        store.row_boxes.assign(6 * np, std::numeric_limits<double>::quiet_NaN());
+        for (std::size_t i = 0; i < np; ++i) {
+            const std::size_t k = source[i];
+            if (kept_all[k] == 0 || fate[k] != Whole) continue;
+            std::memcpy(store.row_boxes.data() + 6 * i, rows.row_boxes.data() + 6 * k, 6 * sizeof(double));
+        }
+    }
 
     const auto vertices = static_cast<std::int32_t>(rows.positions.size() / 3);
     store.positions = std::move(rows.positions);

@@ -18,6 +18,7 @@
 #include "csg/operand_snap.h"
 #include "csg/pending_spine.h"
 #include "csg/placement.h"
+#include "csg/row_boxes.h"
 #include "csg/seam_weld.h"
 #include "csg/shared_corners.h"
 #include "csg/work_state.h"
@@ -69,6 +70,7 @@ struct HeldLeft {
     const std::vector<std::uint8_t>* settled;  // per row of `rows` (see IBSP::settle_result_rows), or null
     MSH mesh;                                  // the mesh of `result`, written for the paths that need one
     bool written = false;
+    bool finite = false;  // the positions of `rows` are known to be finite
 
     const MSH& as_mesh() {
         if (!written) IBSP::convert_to_mesh(mesh, result);
@@ -130,7 +132,8 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     const auto left = [&]() -> const MSH& { return held != nullptr ? held->as_mesh() : a; };
     // An operand with an infinite or NaN position cannot be split by planes:
     // the operation fails as one abandoned by the engine, with an empty result.
-    if (!(held != nullptr ? finite_values(held->rows.positions) : finite_positions(a)) || !finite_positions(b)) {
+    if (!(held != nullptr ? held->finite || finite_values(held->rows.positions) : finite_positions(a)) ||
+        !finite_positions(b)) {
         UTIL::print_error(abort_text(op));
         return MSH{};
     }
@@ -185,6 +188,10 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                 IBSP::optimised_intersect(result, store_a, store_b, swapped, kept_sources);
                 break;
         }
+        // A kept result carries the bounds of its rows: those of the working
+        // store's rows it keeps whole, the others computed once here.
+        if (keep != nullptr && csg_abort_flag == 0 && CSG::carry_row_boxes)
+            CSG::carry_result_bounds(result, current_store.get(), sources);
         // The result has its own vertices and shares only index arrays, which
         // it keeps alive: the working store, the trees and their indexes go
         // before the result is checked and converted.
@@ -224,8 +231,10 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                 snap_retry = true;
             }
         } else if (keep != nullptr && csg_abort_flag == 0) {
-            // A welded result has moved corners: none of its rows is settled.
+            // A welded result has moved corners: none of its rows is settled,
+            // and the bounds of its rows are computed afresh.
             if (!unsound) keep->settled = settled_result_rows(result, sources, left_settled, left_first);
+            if (unsound && CSG::carry_row_boxes) CSG::carry_result_bounds(result, nullptr, {});
             keep->settled.resize(result.index_arrays.size(), 0);
             keep->scale = CSG::tolerance_scale;
             keep->store = std::move(result);
@@ -339,6 +348,8 @@ bool run_placed_held(Operation op, HeldLeft& held, const MSH& b, double settled_
     const CSG::PlacementShift shift = CSG::placement_shift({&left_positions, &b});
     held.rows.positions = std::move(left_positions.V);
     if (shift.active) return false;
+    // The shift has read every position: they are all finite where it says so.
+    held.finite = shift.finite;
     const CSG::ScaledTolerances scaled(shift);
     if (CSG::tolerance_scale < settled_scale) held.settled = nullptr;
     out = run_frame(op, MSH{}, b, nullptr, &held, &keep);
@@ -434,9 +445,13 @@ void chain_step(BooleanChain& chain, ChainOperation op, const MSH& operand) {
             }
             return;
         }
-        HeldLeft held{chain.held, IBSP{}, &chain.settled, MSH{}, false};
+        HeldLeft held{chain.held, IBSP{}, &chain.settled, MSH{}, false, false};
         if (chain.planes_flag == keep_polygon_planes && IBSP::gather_result_rows(held.rows, chain.held) &&
             !held.rows.positions.empty()) {
+            // The carried bounds go with the rows read back (the held store
+            // is written as a mesh, if at all, without them).
+            if (chain.held.row_boxes.size() == 6 * held.rows.index_arrays.size())
+                held.rows.row_boxes = std::move(chain.held.row_boxes);
             MSH out;
             KeptResult keep;
             if (run_placed_held(operation, held, operand, chain.settled_scale, out, keep)) {

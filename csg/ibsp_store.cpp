@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <limits>
 
 #include "csg/ibsp.h"
 
@@ -43,6 +44,7 @@ void IBSP::destroy(IBSP& store) {
     store.F = decltype(store.F)();
     store.G = decltype(store.G)();
     store.K = decltype(store.K)();
+    store.row_boxes = decltype(store.row_boxes)();
 }
 
 namespace {
@@ -303,6 +305,19 @@ std::unique_ptr<IBSP> IBSP::concatenate(IBSP& first, IBSP& second) {
     join(out->F, first.F, second.F);
     join(out->G, first.G, second.G);
     join(out->K, first.K, second.K);
+    // Carried bounds, where either store has some (taken from the first
+    // store, which keeps none): rows without carry none.
+    if (!first.row_boxes.empty() || !second.row_boxes.empty()) {
+        constexpr double none = std::numeric_limits<double>::quiet_NaN();
+        std::vector<double>& boxes = out->row_boxes;
+        boxes = std::move(first.row_boxes);
+        first.row_boxes = std::vector<double>();
+        boxes.resize(6 * first.index_arrays.size(), none);
+        boxes.insert(boxes.end(), second.row_boxes.begin(),
+                     second.row_boxes.begin() +
+                         static_cast<std::ptrdiff_t>(std::min(second.row_boxes.size(), 6 * second.index_arrays.size())));
+        boxes.resize(6 * (first.index_arrays.size() + second.index_arrays.size()), none);
+    }
     out->seed_vertex_count = first.seed_vertex_count + second.seed_vertex_count;
     out->vertex_count = out->seed_vertex_count;
     out->seed_polygon_count = first.seed_polygon_count + second.seed_polygon_count;

@@ -8,6 +8,7 @@
 
 #include "csg/cut_points.h"
 #include "csg/ibsp.h"
+#include "csg/row_boxes.h"
 
 namespace CSG {
 
@@ -47,18 +48,22 @@ void to_centre_form(double* box) {
 // finite: nothing is known of such a row, a candidate for every plane.
 void row_bounds(const IBSP& store, std::int32_t row, double* box) {
     constexpr double inf = std::numeric_limits<double>::infinity();
-    const auto r = static_cast<std::size_t>(row);
-    const std::int32_t* idx = store.index_arrays[r];
-    const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
-    box[0] = box[1] = box[2] = inf;
-    box[3] = box[4] = box[5] = -inf;
+    // A row that carries its bounds has corners, all finite.
     bool finite = true;
-    for (std::int32_t k = 0; k < n; ++k) {
-        const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
-        for (int a = 0; a < 3; ++a) {
-            finite = finite && std::isfinite(p[a]);
-            box[a] = std::min(box[a], p[a]);
-            box[3 + a] = std::max(box[3 + a], p[a]);
+    std::int32_t n = 1;
+    if (!CSG::carried_bounds(store, row, box)) {
+        const auto r = static_cast<std::size_t>(row);
+        const std::int32_t* idx = store.index_arrays[r];
+        n = idx != nullptr ? store.vertex_counts[r] : 0;
+        box[0] = box[1] = box[2] = inf;
+        box[3] = box[4] = box[5] = -inf;
+        for (std::int32_t k = 0; k < n; ++k) {
+            const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
+            for (int a = 0; a < 3; ++a) {
+                finite = finite && std::isfinite(p[a]);
+                box[a] = std::min(box[a], p[a]);
+                box[3 + a] = std::max(box[3 + a], p[a]);
+            }
         }
     }
     if (!finite || n <= 0) {

@@ -36,7 +36,11 @@ PlacementShift placement_shift(const std::vector<const MSH*>& meshes) {
         for (std::size_t k = 0; k < values; k += 3) {
             for (std::size_t j = 0; j < 3; ++j) {
                 const double x = mesh->V[k + j];
-                if (!std::isfinite(x)) return PlacementShift{};
+                if (!std::isfinite(x)) {
+                    PlacementShift none;
+                    none.finite = false;
+                    return none;
+                }
                 low[j] = std::min(low[j], x);
                 high[j] = std::max(high[j], x);
                 shift.magnitude = std::max(shift.magnitude, std::fabs(x));

@@ -21,6 +21,7 @@ struct PlacementShift {
     std::array<double, 3> offset{0.0, 0.0, 0.0};  // subtracted on entry, added back on exit
     bool active = false;                          // some component is non-zero
     double magnitude = 0.0;                       // largest |coordinate| before the shift
+    bool finite = true;                           // every coordinate read was finite (none: no shift)
 };
 
 // The shift for the vertices of the given meshes (3 values per vertex): for

@@ -9,6 +9,7 @@
 
 #include "csg/ibsp.h"
 #include "csg/placement.h"
+#include "csg/row_boxes.h"
 
 namespace {
 
@@ -130,6 +131,12 @@ std::vector<double> IBSP::polygon_bounds(const IBSP& store, const std::vector<st
     const double* pos = store.positions.data();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto r = static_cast<std::size_t>(rows[i]);
+        double carried[6];
+        if (CSG::carried_bounds(store, rows[i], carried)) {
+            out.insert(out.end(), {carried[0], carried[1], carried[2], carried[3] - carried[0], carried[4] - carried[1],
+                                   carried[5] - carried[2]});
+            continue;
+        }
         double lo[3] = {inf, inf, inf};
         double hi[3] = {-inf, -inf, -inf};
         const std::int32_t* idx = store.index_arrays[r];

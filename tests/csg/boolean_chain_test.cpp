@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -15,6 +18,7 @@
 #include "csg/boolean_chain.h"
 #include "csg/engine_settings.h"
 #include "csg/ibsp.h"
+#include "csg/row_boxes.h"
 #include "csg/work_state.h"
 #include "tests/csg/csg_fixtures.h"
 
@@ -140,6 +144,7 @@ protected:
     void TearDown() override {
         kernel_settings.accelerate_operand_swap = 0;
         keep_polygon_planes = 0;
+        CSG::carry_row_boxes = true;
         EXPECT_EQ(current_store, nullptr);
         EXPECT_EQ(csg_abort_flag, 0);
     }
@@ -165,6 +170,57 @@ TEST_P(BooleanChain, GivesTheMeshesOfTheStepsOneByOne) {
 TEST_P(BooleanChain, CarriesPolygonPlanesAsTheMeshesDo) {
     keep_polygon_planes = 1;
     for (const ChainCase& c : chain_cases()) expect_identical(chained(c), step_by_step(c), c.name);
+}
+
+// Row bounds carried from step to step are the bounds computed afresh:
+// chains that carry them and chains that compute every bound give the same
+// meshes, with and without carried planes.
+TEST_P(BooleanChain, CarriedRowBoundsGiveTheResultsOfBoundsComputedAfresh) {
+    for (const std::uint8_t planes : {0, 1}) {
+        keep_polygon_planes = planes;
+        for (const ChainCase& c : chain_cases()) {
+            CSG::carry_row_boxes = false;
+            const MSH want = chained(c);
+            CSG::carry_row_boxes = true;
+            expect_identical(chained(c), want, c.name + (planes != 0 ? " with planes" : ""));
+        }
+    }
+}
+
+// After every step each row of the held result carries, to the last bit, the
+// lowest and highest corner values of the row as the next step reads it
+// back (rows turned over by a difference with their corners reversed).
+TEST_P(BooleanChain, HeldRowsCarryTheBoundsOfTheirCornersAsReadBack) {
+    for (const ChainCase& c : chain_cases()) {
+        CSG::BooleanChain chain;
+        CSG::start_chain(chain, c.first);
+        std::size_t held_steps = 0;
+        for (std::size_t step = 0; step < c.steps.size(); ++step) {
+            CSG::chain_step(chain, c.steps[step].op, c.steps[step].operand);
+            if (!chain.holding) continue;
+            ++held_steps;
+            IBSP rows;
+            ASSERT_TRUE(IBSP::gather_result_rows(rows, chain.held));
+            const std::size_t n = rows.index_arrays.size();
+            ASSERT_EQ(chain.held.row_boxes.size(), 6 * n) << c.name << " step " << step;
+            for (std::size_t k = 0; k < n; ++k) {
+                double want[6] = {};
+                std::fill(want, want + 3, std::numeric_limits<double>::infinity());
+                std::fill(want + 3, want + 6, -std::numeric_limits<double>::infinity());
+                for (std::int32_t i = 0; i < rows.vertex_counts[k]; ++i) {
+                    const double* p = rows.positions.data() + 3 * static_cast<std::size_t>(rows.index_arrays[k][i]);
+                    for (int a = 0; a < 3; ++a) {
+                        want[a] = std::min(want[a], p[a]);
+                        want[3 + a] = std::max(want[3 + a], p[a]);
+                    }
+                }
+                const double* got = chain.held.row_boxes.data() + 6 * k;
+                ASSERT_EQ(std::memcmp(got, want, sizeof want), 0) << c.name << " step " << step << " row " << k;
+            }
+        }
+        EXPECT_GT(held_steps, 0U) << c.name;
+        CSG::chain_result(chain);
+    }
 }
 
 // A chain whose result is a solid: the union of overlapping spheres keeps
