@@ -351,6 +351,8 @@ bool keep_written(IBSP& store, IBSP&& candidate, double radius) {
 
 namespace CSG {
 
+bool written_check_repairs_needles = false;
+
 void set_written_mesh_check(WrittenMeshCheck check) { written_mesh_check = check; }
 
 bool stays_closed_when_written(const MSH& mesh) { return written_mesh_check == nullptr || written_mesh_check(mesh); }

@@ -30,6 +30,11 @@ using WrittenMeshCheck = bool (*)(const MSH& mesh);
 void set_written_mesh_check(WrittenMeshCheck check);
 // Whether the mesh passes the wired check; true where none is wired.
 bool stays_closed_when_written(const MSH& mesh);
+// Whether the wired check may repair needles folded over each other along
+// a long side of the written mesh (see the driver's check). Off but for the
+// last retry before an operation is refused, so that every result an
+// earlier retry keeps is kept as it was without that repair.
+extern bool written_check_repairs_needles;
 
 // When the open edges of the store (at `tolerance`, after a weld within
 // `radius` where that helps) chain into loops each no wider than `width`

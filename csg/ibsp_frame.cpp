@@ -311,7 +311,20 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                     return outcome;
                 };
                 if (!CSG::retry_as_given(holder, snap_operation(op), left(), b, CSG::tolerance_scale, shared)) {
-                    UTIL::print_error(abort_text(op));
+                    // The last retry: the filling and the shared corners once
+                    // more, the written mesh check now repairing needles
+                    // folded along a long side (as the written mesh is).
+                    CSG::written_check_repairs_needles = true;
+                    bool kept =
+                        CSG::fill_small_gaps(open_result, weld_radius, CSG::seam_fill_width * CSG::tolerance_scale,
+                                             1e-11 * CSG::tolerance_scale, gap_fill_budget(left(), b));
+                    if (kept) {
+                        IBSP::convert_to_mesh(holder, open_result);
+                    } else {
+                        kept = CSG::retry_as_given(holder, snap_operation(op), left(), b, CSG::tolerance_scale, shared);
+                    }
+                    CSG::written_check_repairs_needles = false;
+                    if (!kept) UTIL::print_error(abort_text(op));
                 }
             }
         }
