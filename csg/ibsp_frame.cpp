@@ -211,6 +211,10 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         const double closure_tolerance = 1e-11 * CSG::tolerance_scale;
         const bool unsound = !cut_again && csg_abort_flag == 0 && !closed_change &&
                              unsound_result(result, swapped ? b : left(), swapped ? left() : b);
+        // The shared-corners retry keeps the result as computed for the welds
+        // tried where it would be written open.
+        const bool shared_retry = status != nullptr && CSG::shared_corners_mode && !cut_again && csg_abort_flag == 0;
+        const IBSP shared_result = shared_retry ? IBSP::copy(result) : IBSP{};
         if (cut_again) {
             // Run again below.
         } else if (unsound && !CSG::close_by_welding(result, weld_radius, closure_tolerance)) {
@@ -243,6 +247,16 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
             IBSP::convert_to_mesh(holder, result);
         }
         IBSP::destroy(result);
+        // Kept only where its written mesh stays closed, like a filled one;
+        // otherwise welded within a few plane tolerances.
+        if (shared_retry && (*status == CSG::SnapAttempt::Unsound || !CSG::stays_closed_when_written(holder))) {
+            holder = MSH{};
+            *status = CSG::weld_shared_result(shared_result, holder, 1e-11 * CSG::tolerance_scale, closure_tolerance,
+                                              weld_radius, CSG::seam_fill_width * CSG::tolerance_scale,
+                                              gap_fill_budget(left(), b))
+                          ? CSG::SnapAttempt::Kept
+                          : CSG::SnapAttempt::Unsound;
+        }
     }
 
     // Release the operands' index data, the working store with the arrays of
@@ -304,10 +318,6 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                     result = run_frame(op, left(), b, &outcome);
                     CSG::shared_corners_mode = false;
                     CSG::defer_far_cuts = deferring;
-                    // Such a result is kept only where its written mesh stays
-                    // closed as well, like a filled one.
-                    if (outcome == CSG::SnapAttempt::Kept && !CSG::stays_closed_when_written(result))
-                        return CSG::SnapAttempt::Unsound;
                     return outcome;
                 };
                 if (!CSG::retry_as_given(holder, snap_operation(op), left(), b, CSG::tolerance_scale, shared)) {
