@@ -247,7 +247,10 @@ public:
     void barrier() {
         flush();
         if (helper_.joinable()) helper_.join();
-        if (inline_work_) inline_work_();
+        if (inline_work_) {
+            inline_work_();
+            inline_work_ = nullptr;
+        }
     }
     void flush() {
         std::size_t first = 0;
