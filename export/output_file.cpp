@@ -283,7 +283,7 @@ bool OutputFile::open(const std::string& path, const char* mode) {
     return true;
 }
 
-bool OutputFile::exchange_with_earlier_file() {
+bool OutputFile::exchange_with_earlier_file() const {
     // Renaming over a file makes some file systems (ext4) start writing the
     // new file's data out within the rename, to guard the replacement
     // against a crash: tens of milliseconds for a mesh file of megabytes,
