@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -283,20 +282,6 @@ bool OutputFile::open(const std::string& path, const char* mode) {
     return true;
 }
 
-bool OutputFile::exchange_with_earlier_file() const {
-    // Renaming over a file makes some file systems (ext4) start writing the
-    // new file's data out within the rename, to guard the replacement
-    // against a crash: tens of milliseconds for a mesh file of megabytes,
-    // which this program would wait for. Swapping the two names is just as
-    // atomic for a reader of the path and starts nothing; the earlier file,
-    // then under the temporary name, is removed by the caller. Only a
-    // regular file is swapped (never a directory), and where the system
-    // cannot swap, the caller renames.
-    struct stat existing {};
-    if (::lstat(path_.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode)) return false;
-    return ::renameat2(AT_FDCWD, temporary_path_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) == 0;
-}
-
 void OutputFile::discard_temporary() {
     if (temporary_path_.empty()) return;
     ::unlink(temporary_path_.c_str());
@@ -364,16 +349,11 @@ WriteResult OutputFile::close() {
     }
     file_ = nullptr;
     if (error_.empty() && !temporary_path_.empty()) {
-        if (exchange_with_earlier_file()) {
-            // The earlier file now stands under the temporary name.
-            discard_temporary();
+        errno = 0;
+        if (std::rename(temporary_path_.c_str(), path_.c_str()) != 0) {
+            error_ = system_error_text(errno != 0 ? errno : EIO);
         } else {
-            errno = 0;
-            if (std::rename(temporary_path_.c_str(), path_.c_str()) != 0) {
-                error_ = system_error_text(errno != 0 ? errno : EIO);
-            } else {
-                temporary_path_.clear();
-            }
+            temporary_path_.clear();
         }
     }
     if (!error_.empty()) {

@@ -85,9 +85,6 @@ private:
         if (buffer_size - used_ < size) flush();
     }
 
-    // Swaps the finished temporary file with a regular file standing at the
-    // path; false (nothing changed) when there is none or it cannot.
-    bool exchange_with_earlier_file() const;
     void discard_temporary();
 
     std::FILE* file_ = nullptr;

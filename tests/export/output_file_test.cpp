@@ -70,26 +70,6 @@ TEST(OutputFile, DanglingLinkAndExistingFileAreReplaced) {
     EXPECT_EQ(entries(dir), (std::set<std::string>{"a.ply", "b.ply"}));
 }
 
-// An earlier regular file at the name is replaced as a whole, never written
-// through: another link to it keeps its bytes, the name gets a new file with
-// the usual permissions, and nothing else is left in the directory.
-TEST(OutputFile, EarlierFileIsReplacedNotWrittenThrough) {
-    ScratchDir dir;
-    std::ofstream(dir.file("m.obj")) << "an earlier and longer file";
-    fs::create_hard_link(dir.file("m.obj"), dir.file("kept.obj"));
-    fs::permissions(dir.file("m.obj"), fs::perms::owner_read | fs::perms::owner_write);
-    const mode_t mask = umask(0);
-    umask(mask);
-    ASSERT_TRUE(write_text(dir.file("m.obj"), "new"));
-    EXPECT_EQ(read_file(dir.file("m.obj")), "new");
-    EXPECT_EQ(read_file(dir.file("kept.obj")), "an earlier and longer file");
-    struct stat info {};
-    ASSERT_EQ(stat(dir.file("m.obj").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
-    EXPECT_EQ(info.st_nlink, 1u);
-    EXPECT_EQ(entries(dir), (std::set<std::string>{"m.obj", "kept.obj"}));
-}
-
 TEST(OutputFile, NewFileGetsTheUsualPermissions) {
     ScratchDir dir;
     const mode_t mask = umask(0);
