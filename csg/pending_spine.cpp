@@ -51,7 +51,7 @@ void row_bounds(const IBSP& store, std::int32_t row, double* box) {
     // A row that carries its bounds has corners, all finite.
     bool finite = true;
     std::int32_t n = 1;
-    if (!CSG::carried_bounds(store, row, box)) {
+    if (!CSG::carried_bounds(store.row_boxes, row, box)) {
         const auto r = static_cast<std::size_t>(row);
         const std::int32_t* idx = store.index_arrays[r];
         n = idx != nullptr ? store.vertex_counts[r] : 0;
@@ -77,6 +77,21 @@ void row_bounds(const IBSP& store, std::int32_t row, double* box) {
         box[3 + a] += grow;
     }
 }
+
+// The 10 bits of each cell number spread to every third bit (the bits of
+// one axis in a Morton code), one entry per cell.
+constexpr std::array<std::uint32_t, 1024> morton_spread = [] {
+    std::array<std::uint32_t, 1024> table{};
+    for (std::uint32_t v = 0; v < 1024; ++v) {
+        std::uint32_t s = v;
+        s = (s | (s << 16)) & 0x030000FFU;
+        s = (s | (s << 8)) & 0x0300F00FU;
+        s = (s | (s << 4)) & 0x030C30C3U;
+        s = (s | (s << 2)) & 0x09249249U;
+        table[v] = s;
+    }
+    return table;
+}();
 
 }  // namespace
 
@@ -126,21 +141,16 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
     node_noted_ = false;
     deferring_ = false;
     constexpr double inf = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < m; ++i) row_bounds(store, rows_[i], boxes_.data() + 6 * i);
-
     // Positions in the order of the Morton codes of their box centres
     // (10 bits per axis, in cubic cells over the centres' bounds; rows without a finite box
     // come first). Any order gives the same sorts; a compact one keeps the
     // boxes of the hierarchy small. Sorted by radix, so the hierarchy costs
-    // linear time per start.
-    order_.resize(m);
-    leaf_.assign(m, -1);
-    nodes_.clear();
-    if (m == 0) return;
+    // linear time per start. The centres' bounds are taken as the boxes are made.
     double lo[3] = {inf, inf, inf};
     double hi[3] = {-inf, -inf, -inf};
     for (std::size_t i = 0; i < m; ++i) {
-        const double* box = boxes_.data() + 6 * i;
+        double* box = boxes_.data() + 6 * i;
+        row_bounds(store, rows_[i], box);
         for (int a = 0; a < 3; ++a) {
             const double c = 0.5 * (box[a] + box[3 + a]);
             if (!std::isfinite(c)) continue;
@@ -148,6 +158,10 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
             hi[a] = std::max(hi[a], c);
         }
     }
+    order_.resize(m);
+    leaf_.assign(m, -1);
+    nodes_.clear();
+    if (m == 0) return;
     // One cell size for all axes, that of the widest: the upper levels of
     // the hierarchy then halve the long axis of an elongated list (a chain of
     // operands) first, and a plane running along it meets far fewer boxes
@@ -159,15 +173,7 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
         if (!std::isfinite(lo[a])) lo[a] = 0.0;
     }
     const double scale = widest > 0.0 ? 1023.0 / widest : 0.0;
-    // Spreads the 10 low bits of v to every third bit.
-    const auto spread = [](std::uint32_t v) {
-        v &= 0x3FFU;
-        v = (v | (v << 16)) & 0x030000FFU;
-        v = (v | (v << 8)) & 0x0300F00FU;
-        v = (v | (v << 4)) & 0x030C30C3U;
-        v = (v | (v << 2)) & 0x09249249U;
-        return v;
-    };
+    const auto& spread = morton_spread;
     // Each key holds a position's code above the position itself, so the
     // passes read the codes in order instead of through the positions.
     keys_.resize(m);
@@ -179,7 +185,7 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
             const double c = 0.5 * (box[a] + box[3 + a]);
             const double q = std::isfinite(c) ? (c - lo[a]) * scale : 0.0;
             const auto cell = static_cast<std::uint32_t>(q > 0.0 ? std::min(q, 1023.0) : 0.0);
-            code |= spread(cell) << a;
+            code |= spread[cell] << a;
         }
         keys_[i] = (std::uint64_t{code} << 32) | i;
         for (std::size_t digit = 0; digit < 3; ++digit) ++counts[digit][((code >> (10 * digit)) & 1023U) + 1];
