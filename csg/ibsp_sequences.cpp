@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -88,8 +89,23 @@ public:
                 if (index_->valid() && index_->size() >= 32) {
                     std::vector<double> boxes;
                     boxes.reserve(6 * static_cast<std::size_t>(std::max(0, end_ - first_)));
+                    // Points beyond the tree's box, grown far past the
+                    // tolerance and every rounding, fail the overlap test:
+                    // only the others are tried.
+                    double window[6];
+                    for (int k = 0; k < 3; ++k) {
+                        const double lo = box_.v[k];
+                        const double hi = box_.v[k] + box_.v[3 + k];
+                        const double slack = 4e-11 * CSG::tolerance_scale +
+                                             1e-9 * (1.0 + std::fabs(lo) + std::fabs(hi) + std::fabs(box_.v[3 + k]));
+                        window[k] = lo - slack;
+                        window[3 + k] = hi + slack;
+                    }
                     for (std::int32_t v = first_; v < end_; ++v) {
                         const double* p = store_.positions.data() + 3 * static_cast<std::size_t>(v);
+                        if (p[0] < window[0] || p[0] > window[3] || p[1] < window[1] || p[1] > window[4] ||
+                            p[2] < window[2] || p[2] > window[5])
+                            continue;
                         const double at[6] = {p[0], p[1], p[2], 0.0, 0.0, 0.0};
                         if (!CSG::boxes_overlap(at, box_.v)) continue;
                         boxes.insert(boxes.end(), {p[0], p[1], p[2], p[0], p[1], p[2]});

@@ -43,6 +43,15 @@ void to_centre_form(double* box) {
     }
 }
 
+// Grows finite bounds (lo x, y, z, hi x, y, z) by the relative margin.
+void grow_by_margin(double* box) {
+    for (int a = 0; a < 3; ++a) {
+        const double grow = relative_margin * (1.0 + std::max(std::fabs(box[a]), std::fabs(box[3 + a])));
+        box[a] -= grow;
+        box[3 + a] += grow;
+    }
+}
+
 // The bounds of a row's corners (lo x, y, z, hi x, y, z), grown by the
 // relative margin; unbounded when the row has no corner or one that is not
 // finite: nothing is known of such a row, a candidate for every plane.
@@ -71,11 +80,7 @@ void row_bounds(const IBSP& store, std::int32_t row, double* box) {
         box[3] = box[4] = box[5] = inf;
         return;
     }
-    for (int a = 0; a < 3; ++a) {
-        const double grow = relative_margin * (1.0 + std::max(std::fabs(box[a]), std::fabs(box[3 + a])));
-        box[a] -= grow;
-        box[3 + a] += grow;
-    }
+    grow_by_margin(box);
 }
 
 // The 10 bits of each cell number spread to every third bit (the bits of
@@ -150,7 +155,12 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
     double hi[3] = {-inf, -inf, -inf};
     for (std::size_t i = 0; i < m; ++i) {
         double* box = boxes_.data() + 6 * i;
-        row_bounds(store, rows_[i], box);
+        // Most rows carry their bounds (see row_bounds).
+        if (CSG::carried_bounds(store.row_boxes, rows_[i], box)) {
+            grow_by_margin(box);
+        } else {
+            row_bounds(store, rows_[i], box);
+        }
         for (int a = 0; a < 3; ++a) {
             const double c = 0.5 * (box[a] + box[3 + a]);
             if (!std::isfinite(c)) continue;
@@ -231,6 +241,9 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
                     node.box[a] = std::min(node.box[a], box[a]);
                     node.box[3 + a] = std::max(node.box[3 + a], box[3 + a]);
                 }
+                // Each position lies in one leaf: its box turns to the
+                // centre form the sorts test once it is taken into the leaf's.
+                to_centre_form(boxes_.data() + 6 * position);
                 leaf_[position] = p.node;
             }
             continue;
@@ -268,7 +281,6 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
     }
     // The sorts test boxes in centre form.
     for (Node& node : nodes_) to_centre_form(node.box);
-    for (std::size_t i = 0; i < m; ++i) to_centre_form(boxes_.data() + 6 * i);
     node_far_.assign(nodes_.size(), 0);
     node_notes_.resize(nodes_.size());
 }
