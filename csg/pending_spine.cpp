@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "csg/cut_points.h"
 #include "csg/ibsp.h"
@@ -132,7 +133,7 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
     const auto m = static_cast<std::size_t>(std::max(count, 0));
     rows_.assign(rows, rows + m);
     dead_.assign(m, 0);
-    boxes_.assign(6 * m, 0.0);
+    boxes_.size_for(6 * m);
     alive_ = static_cast<std::int32_t>(m);
     head_ = 0;
     noted_.clear();
@@ -168,8 +169,8 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
             hi[a] = std::max(hi[a], c);
         }
     }
-    order_.resize(m);
-    leaf_.assign(m, -1);
+    order_.size_for(m);
+    leaf_.size_for(m);
     nodes_.clear();
     if (m == 0) return;
     // One cell size for all axes, that of the widest: the upper levels of
@@ -186,7 +187,7 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
     const auto& spread = morton_spread;
     // Each key holds a position's code above the position itself, so the
     // passes read the codes in order instead of through the positions.
-    keys_.resize(m);
+    keys_.size_for(m);
     std::array<std::array<std::int32_t, 1025>, 3> counts{};
     for (std::size_t i = 0; i < m; ++i) {
         const double* box = boxes_.data() + 6 * i;
@@ -201,7 +202,7 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
         for (std::size_t digit = 0; digit < 3; ++digit) ++counts[digit][((code >> (10 * digit)) & 1023U) + 1];
     }
     // Least significant digit first, 10 bits a pass; stable, so equal codes keep list order.
-    scratch_.resize(m);
+    scratch_.size_for(m);
     for (std::size_t digit = 0; digit < 3; ++digit) {
         std::array<std::int32_t, 1025>& starts = counts[digit];
         for (std::size_t d = 0; d < 1024; ++d) starts[d + 1] += starts[d];
@@ -502,29 +503,37 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
     // Side of a box: -1 wholly behind the band, +1 wholly in front, 0 meets it
     // (or unknown, with NaN values).
     const auto side = [&](const double* lo, const double* hi) { return box_side(lo, hi, plane, epsilon); };
-    std::vector<std::int32_t>& front_nodes = front_nodes_;
-    std::vector<std::int32_t>& back_nodes = back_nodes_;
-    std::vector<std::int32_t>& front_single = front_single_;
-    std::vector<std::int32_t>& back_single = back_single_;
     std::vector<std::int32_t>& band = band_;
-    std::vector<std::int32_t>& stack = stack_;
-    front_nodes.clear();
-    back_nodes.clear();
-    front_single.clear();
-    back_single.clear();
+    // Hierarchy nodes: the walk's stack holds two children for each node
+    // taken from it, and a node is listed on one side at most.
+    const std::size_t node_count = nodes_.size();
+    walk_.size_for(node_count + 1);
+    front_nodes_.size_for(node_count);
+    back_nodes_.size_for(node_count);
+    std::size_t front_listed = 0;
+    std::size_t back_listed = 0;
+    // Each alive position goes to one of the lists at most.
+    front_single_.size_for(static_cast<std::size_t>(alive_));
+    back_single_.size_for(static_cast<std::size_t>(alive_));
+    std::size_t front_singles = 0;
+    std::size_t back_singles = 0;
     band.clear();
     std::int64_t front_total = 0;
     std::int64_t back_total = 0;
     if (!nodes_.empty()) {
-        stack.assign(1, 0);
-        while (!stack.empty()) {
-            const std::int32_t id = stack.back();
-            stack.pop_back();
+        std::size_t walking = 0;
+        walk_[walking++] = 0;
+        while (walking > 0) {
+            const std::int32_t id = walk_[--walking];
             const Node& node = nodes_[static_cast<std::size_t>(id)];
             if (node.alive <= 0) continue;
             const int s = side(node.box, node.box + 3);
             if (s != 0) {
-                (s > 0 ? front_nodes : back_nodes).push_back(id);
+                if (s > 0) {
+                    front_nodes_[front_listed++] = id;
+                } else {
+                    back_nodes_[back_listed++] = id;
+                }
                 (s > 0 ? front_total : back_total) += node.alive;
                 continue;
             }
@@ -534,13 +543,17 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
                 // its rows count with the wanted side until their cuts are
                 // applied (those wholly on the other side leave then).
                 defer_node(id, plane, epsilon, front_wanted);
-                (front_wanted ? front_nodes : back_nodes).push_back(id);
+                if (front_wanted) {
+                    front_nodes_[front_listed++] = id;
+                } else {
+                    back_nodes_[back_listed++] = id;
+                }
                 (front_wanted ? front_total : back_total) += node.alive;
                 continue;
             }
             if (node.count < 0) {
-                stack.push_back(node.first);
-                stack.push_back(node.right);
+                walk_[walking++] = node.first;
+                walk_[walking++] = node.right;
                 continue;
             }
             for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
@@ -549,10 +562,10 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
                 const double* box = boxes_.data() + 6 * static_cast<std::size_t>(position);
                 const int t = side(box, box + 3);
                 if (t > 0) {
-                    front_single.push_back(position);
+                    front_single_[front_singles++] = position;
                     ++front_total;
                 } else if (t < 0) {
-                    back_single.push_back(position);
+                    back_single_[back_singles++] = position;
                     ++back_total;
                 } else {
                     band.push_back(position);
@@ -560,6 +573,11 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
             }
         }
     }
+
+    const std::span<const std::int32_t> front_nodes(front_nodes_.data(), front_listed);
+    const std::span<const std::int32_t> back_nodes(back_nodes_.data(), back_listed);
+    const std::span<const std::int32_t> front_single(front_single_.data(), front_singles);
+    const std::span<const std::int32_t> back_single(back_single_.data(), back_singles);
 
     // The rows in the band, in list order, through the plain sort.
     std::sort(band.begin(), band.end());
