@@ -314,6 +314,7 @@ bool keep_written(IBSP& store, IBSP&& candidate, double radius) {
 namespace CSG {
 
 bool written_check_repairs_needles = false;
+bool written_check_separates_facing_sets = false;
 
 void set_written_mesh_check(WrittenMeshCheck check) { written_mesh_check = check; }
 

@@ -37,6 +37,10 @@ bool stays_closed_when_written(const MSH& mesh);
 // last retry before an operation is refused, so that every result an
 // earlier retry keeps is kept as it was without that repair.
 extern bool written_check_repairs_needles;
+// Whether the wired check writes the mesh with its facing sets separated
+// (separate_facing_sets in csg/shared_corners.h); off but for the last
+// attempt of the last retry, which keeps its result so separated.
+extern bool written_check_separates_facing_sets;
 
 // Twice the largest volume swept by the surface of `store` as every vertex
 // moves onto the one it was welded onto (`joined`, as weld_vertices gives

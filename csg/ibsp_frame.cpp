@@ -324,14 +324,27 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                     // The last retry: the filling and the shared corners once
                     // more, the written mesh check now repairing needles
                     // folded along a long side (as the written mesh is).
+                    const auto last_retry = [&] {
+                        if (CSG::fill_small_gaps(open_result, weld_radius, CSG::seam_fill_width * CSG::tolerance_scale,
+                                                 1e-11 * CSG::tolerance_scale, gap_fill_budget(left(), b))) {
+                            IBSP::convert_to_mesh(holder, open_result);
+                            return true;
+                        }
+                        return CSG::retry_as_given(holder, snap_operation(op), left(), b, CSG::tolerance_scale,
+                                                   shared);
+                    };
                     CSG::written_check_repairs_needles = true;
-                    bool kept =
-                        CSG::fill_small_gaps(open_result, weld_radius, CSG::seam_fill_width * CSG::tolerance_scale,
-                                             1e-11 * CSG::tolerance_scale, gap_fill_budget(left(), b));
-                    if (kept) {
-                        IBSP::convert_to_mesh(holder, open_result);
-                    } else {
-                        kept = CSG::retry_as_given(holder, snap_operation(op), left(), b, CSG::tolerance_scale, shared);
+                    bool kept = last_retry();
+                    if (!kept) {
+                        // Its last attempt: a thin result whose two sheets
+                        // share planar sets, written with each set's faces
+                        // that face the other way in a set of their own, so
+                        // that the post-processing does not cancel them
+                        // against each other where their corners meet.
+                        CSG::written_check_separates_facing_sets = true;
+                        kept = last_retry();
+                        if (kept) CSG::separate_facing_sets(holder);
+                        CSG::written_check_separates_facing_sets = false;
                     }
                     CSG::written_check_repairs_needles = false;
                     if (!kept) UTIL::print_error(abort_text(op));

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -373,6 +375,62 @@ std::int32_t shared_cut(IBSP& store, const double* polygon_plane, std::int32_t p
     if (planes.size() >= 3) corner_state.corners.emplace(planes, v);
     corner_state.edge_cuts[edge].push_back(v);
     return v;
+}
+
+bool separate_facing_sets(MSH& mesh) {
+    if (mesh.T != 0 || mesh.I.empty() || mesh.I[0] <= 0) return false;
+    const auto faces = static_cast<std::size_t>(mesh.I[0]);
+    if (mesh.F.size() != faces || mesh.O.size() != faces || mesh.I.size() < 1 + faces) return false;
+    // Each face's area vector (twice its area along its normal).
+    std::vector<std::array<double, 3>> areas(faces, {0.0, 0.0, 0.0});
+    std::size_t at = 1 + faces;
+    const std::size_t vertices = mesh.V.size() / 3;
+    for (std::size_t f = 0; f < faces; ++f) {
+        if (mesh.I[1 + f] < 0) return false;
+        const auto s = static_cast<std::size_t>(mesh.I[1 + f]);
+        if (at + s > mesh.I.size()) return false;
+        std::array<double, 3>& n = areas[f];
+        for (std::size_t k = 0; k < s; ++k) {
+            const std::int32_t ia = mesh.I[at + k];
+            const std::int32_t ib = mesh.I[at + (k + 1) % s];
+            if (ia < 0 || ib < 0 || static_cast<std::size_t>(std::max(ia, ib)) >= vertices) return false;
+            const double* a = mesh.V.data() + 3 * static_cast<std::size_t>(ia);
+            const double* b = mesh.V.data() + 3 * static_cast<std::size_t>(ib);
+            n[0] += a[1] * b[2] - a[2] * b[1];
+            n[1] += a[2] * b[0] - a[0] * b[2];
+            n[2] += a[0] * b[1] - a[1] * b[0];
+        }
+        at += s;
+    }
+    const auto set_of = [&](std::size_t f) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(mesh.O[f])) << 32) |
+               static_cast<std::uint32_t>(mesh.F[f]);
+    };
+    const auto square = [](const std::array<double, 3>& n) { return (n[0] * n[0] + n[1] * n[1]) + n[2] * n[2]; };
+    // The largest face of each set, the first of equal ones.
+    std::unordered_map<std::uint64_t, std::size_t> largest;
+    for (std::size_t f = 0; f < faces; ++f) {
+        const auto [entry, fresh] = largest.try_emplace(set_of(f), f);
+        if (!fresh && square(areas[f]) > square(areas[entry->second])) entry->second = f;
+    }
+    const std::int32_t top = *std::max_element(mesh.F.begin(), mesh.F.end());
+    std::unordered_map<std::uint64_t, std::int32_t> tag_of_set;
+    std::vector<std::int32_t> tags = mesh.F;
+    std::int32_t next = top;
+    for (std::size_t f = 0; f < faces; ++f) {
+        const std::array<double, 3>& r = areas[largest.at(set_of(f))];
+        const std::array<double, 3>& n = areas[f];
+        if (!(((r[0] * n[0] + r[1] * n[1]) + r[2] * n[2]) < 0)) continue;
+        const auto [entry, fresh] = tag_of_set.try_emplace(set_of(f), 0);
+        if (fresh) {
+            if (next == INT32_MAX) return false;
+            entry->second = ++next;
+        }
+        tags[f] = entry->second;
+    }
+    if (tag_of_set.empty()) return false;
+    mesh.F = std::move(tags);
+    return true;
 }
 
 bool weld_shared_result(const IBSP& result, MSH& out, double tolerance, double closure, double fill_radius,

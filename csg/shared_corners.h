@@ -78,6 +78,18 @@ inline constexpr std::array<double, 8> shared_weld_multiples = {1.0, 2.0, 3.0, 5
 bool weld_shared_result(const IBSP& result, MSH& out, double tolerance, double closure, double fill_radius,
                         double fill_width, double volume_budget);
 
+// A thin result whose two sheets lie within the plane tolerance of one
+// plane carries faces of one planar set (operand and planar-set tags)
+// facing opposite ways. The post-processing merges a set's faces by their
+// outline, where such faces cancel wherever their corners coincide and
+// leave holes where they do not. Gives every face of a set that faces away
+// from the set's largest face (negative dot product of their area vectors)
+// a planar-set tag of its own for the set, numbered after the largest tag in
+// use; faces of sets that face one way keep their tags. Changes nothing when
+// the mesh is not count-prefixed polygons with a tag per face or the numbers
+// would run out. Returns whether a tag changed.
+bool separate_facing_sets(MSH& mesh);
+
 // Forgets everything recorded about the store being cut (called when an
 // operation starts).
 void forget_shared_corners();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "core/msh.h"
@@ -241,5 +242,64 @@ TEST(SharedCorners, ResultWeldJoinsCornersAFewTolerancesApartWithinTheVolumeBudg
             IBSP::destroy(check);
         }
         IBSP::destroy(s);
+    }
+}
+
+// Faces of one planar set (operand and planar-set tag) that face away from
+// the set's largest face get a tag of their own per set, numbered after the
+// largest tag in use; sets facing one way, and faces of another operand with
+// the same tag, keep their tags.
+TEST(SharedCorners, FacesOfOneSetFacingOppositeWaysAreSetApart) {
+    struct Face {
+        double size;  // a square [0, size]^2 in the plane z = 0
+        bool up;      // facing +z, else -z
+        std::int32_t operand;
+        std::int32_t set;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Face> faces;
+        std::vector<std::int32_t> sets;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"opposite faces of one set", {{1, true, 0, 5}, {0.5, false, 0, 5}, {1, true, 0, 2}}, {5, 6, 2}, true},
+        {"the largest face decides", {{0.5, false, 0, 3}, {1, true, 0, 3}}, {4, 3}, true},
+        {"every set faces one way", {{1, true, 0, 3}, {0.5, true, 0, 3}, {1, false, 0, 4}}, {3, 3, 4}, false},
+        {"same tag, other operand", {{1, true, 0, 3}, {0.5, false, 1, 3}}, {3, 3}, false},
+        {"two sets, one new tag each",
+         {{1, true, 0, 1}, {0.5, false, 0, 1}, {1, false, 0, 7}, {0.5, true, 0, 7}, {0.25, false, 0, 1}},
+         {1, 8, 7, 9, 8},
+         true},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> V;
+        std::vector<std::int32_t> I = {static_cast<std::int32_t>(c.faces.size())};
+        std::vector<std::int32_t> corners;
+        MSH mesh;
+        for (const Face& f : c.faces) {
+            const auto first = static_cast<std::int32_t>(V.size() / 3);
+            const std::array<std::array<double, 2>, 4> square = {
+                {{0, 0}, {f.size, 0}, {f.size, f.size}, {0, f.size}}};
+            for (const auto& p : square) V.insert(V.end(), {p[0], p[1], 0.0});
+            I.push_back(4);
+            for (std::int32_t k = 0; k < 4; ++k) corners.push_back(first + (f.up ? k : 3 - k));
+            mesh.O.push_back(f.operand);
+            mesh.F.push_back(f.set);
+        }
+        I.insert(I.end(), corners.begin(), corners.end());
+        mesh.V = V;
+        mesh.I = I;
+        mesh.T = 0;
+        mesh.D = 3;
+        const std::vector<double> points = mesh.V;
+        EXPECT_EQ(CSG::separate_facing_sets(mesh), c.changed) << c.name;
+        EXPECT_EQ(mesh.F, c.sets) << c.name;
+        EXPECT_EQ(mesh.V, points) << c.name;
+        EXPECT_EQ(mesh.I, I) << c.name;
+        // Without a tag per face nothing changes.
+        mesh.F = {c.faces.front().set};
+        EXPECT_FALSE(CSG::separate_facing_sets(mesh)) << c.name;
+        EXPECT_EQ(mesh.F.size(), 1u) << c.name;
     }
 }
