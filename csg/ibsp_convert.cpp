@@ -1,6 +1,8 @@
 // Meshes into polygon stores and back.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -698,4 +700,121 @@ void IBSP::settle_result_rows(IBSP& store, IBSP& rows, const std::vector<std::ui
     store.vertex_capacity = -1;
     store.polygon_capacity = -1;
     IBSP::destroy(rows);
+}
+
+bool IBSP::reads_back_whole(const IBSP& result) {
+    const std::size_t vertices =
+        result.vertex_capacity >= 0 ? static_cast<std::size_t>(result.vertex_count) : result.positions.size() / 3;
+    const std::size_t n =
+        result.polygon_capacity >= 0 ? static_cast<std::size_t>(result.polygon_count) : result.index_arrays.size();
+    if (vertices == 0 || result.positions.size() != 3 * vertices || result.colours.size() < 4 * vertices) return false;
+    std::vector<std::uint8_t> used(vertices, 0);
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::int32_t* idx = result.index_arrays[k];
+        const std::int32_t m = idx != nullptr ? result.vertex_counts[k] : 0;
+        for (std::int32_t i = 0; i < m; ++i) {
+            const std::int32_t v = idx[i];
+            if (v < 0 || static_cast<std::size_t>(v) >= vertices) return false;
+            std::uint8_t& u = used[static_cast<std::size_t>(v)];
+            count += u == 0 ? 1 : 0;
+            u = 1;
+        }
+    }
+    return count == vertices;
+}
+
+bool IBSP::read_back_rows(IBSP& store, const IBSP& result, const std::vector<std::uint8_t>& settled,
+                          std::vector<std::uint8_t>& settled_out, std::vector<double>& row_boxes, const IBSP& other) {
+    const std::size_t vertices = result.positions.size() / 3;
+    const std::size_t n =
+        result.polygon_capacity >= 0 ? static_cast<std::size_t>(result.polygon_count) : result.index_arrays.size();
+    const bool known = settled.size() == n;
+    // Cleaning as settle_result_rows does it, on each row's corners in the
+    // order the written mesh has them; a row that it would drop or split
+    // sends the caller to the two stages.
+    std::vector<std::uint8_t> kept_all(n, 1);
+    std::vector<std::int32_t> retained;
+    std::vector<std::int32_t> turned;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::int32_t* idx = result.index_arrays[k];
+        const std::int32_t m = result.vertex_counts[k];
+        if (idx == nullptr || m <= 0) return false;
+        if (known && settled[k] != 0) continue;
+        const std::int32_t* corners = idx;
+        if (!(result.planes[5 * k + 4] > 0)) {
+            turned.assign(std::reverse_iterator(idx + m), std::reverse_iterator(idx));
+            corners = turned.data();
+        }
+        retained.clear();
+        if (clean_face(result.positions, corners, m, retained) != Whole) return false;
+        kept_all[k] = retained.size() == static_cast<std::size_t>(m) ? 1 : 0;
+    }
+
+    store = IBSP{};
+    const auto [vertex_room, row_room] =
+        join_room(static_cast<std::int64_t>(vertices) + other.seed_vertex_count,
+                  static_cast<std::int64_t>(n) + other.seed_polygon_count);
+    const auto take = [](auto& column, const auto& source, std::size_t count, std::size_t room) {
+        column.reserve(room);
+        column.assign(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(count));
+    };
+    take(store.positions, result.positions, 3 * vertices, 3 * vertex_room);
+    take(store.colours, result.colours, 4 * vertices, 4 * vertex_room);
+    take(store.vertex_counts, result.vertex_counts, n, row_room);
+    take(store.O, result.O, n, row_room);
+    take(store.F, result.F, n, row_room);
+    take(store.G, result.G, n, row_room);
+    take(store.K, result.K, n, row_room);
+    take(store.index_arrays, result.index_arrays, n, row_room);
+    store.storage = std::make_shared<IndexArena>();
+    if (result.storage) store.storage->borrowed.push_back(result.storage);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (result.planes[5 * k + 4] > 0) continue;
+        // A row turned over is read with its corners in reverse order.
+        const std::int32_t m = result.vertex_counts[k];
+        std::int32_t* reversed = allocate_indices(store, m);
+        std::reverse_copy(result.index_arrays[k], result.index_arrays[k] + m, reversed);
+        store.index_arrays[k] = reversed;
+    }
+
+    // Planes: a settled row keeps the one it has, which is the one its corners give.
+    store.planes.reserve(5 * row_room);
+    store.planes.assign(5 * n, 0.0);
+    settled_out.assign(n, 0);
+    std::vector<std::uint8_t> planed(n, 0);
+    std::vector<std::size_t> planeless;
+    for (std::size_t k = 0; k < n; ++k) {
+        double* pl = store.planes.data() + 5 * k;
+        if (keep_polygon_planes != 0 || (known && settled[k] != 0)) {
+            std::memcpy(pl, result.planes.data() + 5 * k, 4 * sizeof(double));
+            pl[4] = 1.0;
+            planed[k] = 1;
+        } else if (plane_of_face(store.positions, store.index_arrays[k], store.vertex_counts[k], pl)) {
+            planed[k] = 1;
+        } else {
+            planeless.push_back(k);
+        }
+        settled_out[k] = planed[k] != 0 && kept_all[k] != 0 ? 1 : 0;
+    }
+    if (keep_polygon_planes == 0) plane_planeless_faces(store, store.positions, store.O, store.F, planed, planeless);
+    // Carried bounds stay with the rows that keep all their corners.
+    if (row_boxes.size() == 6 * n) {
+        store.row_boxes = std::move(row_boxes);
+        row_boxes = std::vector<double>();
+        store.row_boxes.reserve(6 * row_room);
+        for (std::size_t k = 0; k < n; ++k) {
+            if (kept_all[k] == 0) store.row_boxes[6 * k] = std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+
+    store.index_data = nullptr;
+    store.convex = 0;
+    store.seed_vertex_count = static_cast<std::int32_t>(vertices);
+    store.vertex_count = store.seed_vertex_count;
+    store.seed_polygon_count = static_cast<std::int32_t>(n);
+    store.polygon_count = store.seed_polygon_count;
+    store.vertex_capacity = -1;
+    store.polygon_capacity = -1;
+    return true;
 }

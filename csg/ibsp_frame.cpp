@@ -65,12 +65,19 @@ bool finite_positions(const MSH& m) { return finite_values(m.V); }
 // The left-hand operand of a chain step, held as the previous step's result
 // store instead of as a mesh.
 struct HeldLeft {
-    const IBSP& result;                        // the previous result, which the step leaves as it is
+    IBSP& result;                              // the previous result, which the step leaves as it is
     IBSP rows;                                 // its rows gathered, used up when the operand is built
     const std::vector<std::uint8_t>* settled;  // per row of `rows` (see IBSP::settle_result_rows), or null
     MSH mesh;                                  // the mesh of `result`, written for the paths that need one
     bool written = false;
     bool finite = false;  // the positions of `rows` are known to be finite
+    // The result reads back whole (IBSP::reads_back_whole): its rows are not
+    // gathered unless the operand cannot be built from them directly.
+    bool direct = false;
+    std::vector<double> row_boxes;  // the result's carried bounds, for a direct read-back
+
+    // The positions the rows read back have.
+    std::vector<double>& positions() { return direct ? result.positions : rows.positions; }
 
     const MSH& as_mesh() {
         if (!written) IBSP::convert_to_mesh(mesh, result);
@@ -132,13 +139,13 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     const auto left = [&]() -> const MSH& { return held != nullptr ? held->as_mesh() : a; };
     // An operand with an infinite or NaN position cannot be split by planes:
     // the operation fails as one abandoned by the engine, with an empty result.
-    if (!(held != nullptr ? held->finite || finite_values(held->rows.positions) : finite_positions(a)) ||
+    if (!(held != nullptr ? held->finite || finite_values(held->positions()) : finite_positions(a)) ||
         !finite_positions(b)) {
         UTIL::print_error(abort_text(op));
         return MSH{};
     }
     // Operand order: union and intersection may put the shorter operand first.
-    const std::size_t left_values = held != nullptr ? held->rows.positions.size() : a.V.size();
+    const std::size_t left_values = held != nullptr ? held->positions().size() : a.V.size();
     bool swapped = false;
     if (op != Operation::Difference && kernel_settings.accelerate_operand_swap != 0 && b.V.size() < left_values)
         swapped = true;
@@ -146,18 +153,32 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     IBSP store_a;
     IBSP store_b;
     std::vector<std::uint8_t> left_settled;
-    const auto build = [&](IBSP& store, bool left_side) {
+    const auto build = [&](IBSP& store, bool left_side, const IBSP& other) {
         if (!left_side) {
             IBSP::build_from_mesh(store, b);
         } else if (held != nullptr) {
             const std::vector<std::uint8_t> none;
-            IBSP::settle_result_rows(store, held->rows, held->settled != nullptr ? *held->settled : none, left_settled);
+            const std::vector<std::uint8_t>& settled = held->settled != nullptr ? *held->settled : none;
+            // Read back in one pass where the held rows come first in the
+            // working store (which then takes the operand's columns over);
+            // its arrays are shared with the held result, which the join
+            // would shift if they came second.
+            if (held->direct && !swapped &&
+                IBSP::read_back_rows(store, held->result, settled, left_settled, held->row_boxes, other))
+                return;
+            if (held->direct) {
+                IBSP::gather_result_rows(held->rows, held->result);
+                if (held->row_boxes.size() == 6 * held->rows.index_arrays.size())
+                    held->rows.row_boxes = std::move(held->row_boxes);
+            }
+            IBSP::settle_result_rows(store, held->rows, settled, left_settled);
         } else {
             IBSP::build_from_mesh(store, a);
         }
     };
-    build(store_a, !swapped);
-    build(store_b, swapped);
+    // The second store first: a held left-hand operand is read back with room for it.
+    build(store_b, swapped, store_a);
+    build(store_a, !swapped, store_b);
     const std::size_t left_first = swapped ? store_a.index_arrays.size() : 0;
     std::vector<std::int32_t> sources;
     std::vector<std::int32_t>* kept_sources = keep != nullptr ? &sources : nullptr;
@@ -344,9 +365,9 @@ MSH run_placed(Operation op, const MSH& a, const MSH& b, KeptResult* keep = null
 bool run_placed_held(Operation op, HeldLeft& held, const MSH& b, double settled_scale, MSH& out, KeptResult& keep) {
     MSH left_positions;
     left_positions.D = 3;
-    left_positions.V = std::move(held.rows.positions);
+    left_positions.V = std::move(held.positions());
     const CSG::PlacementShift shift = CSG::placement_shift({&left_positions, &b});
-    held.rows.positions = std::move(left_positions.V);
+    held.positions() = std::move(left_positions.V);
     if (shift.active) return false;
     // The shift has read every position: they are all finite where it says so.
     held.finite = shift.finite;
@@ -445,13 +466,19 @@ void chain_step(BooleanChain& chain, ChainOperation op, const MSH& operand) {
             }
             return;
         }
-        HeldLeft held{chain.held, IBSP{}, &chain.settled, MSH{}, false, false};
-        if (chain.planes_flag == keep_polygon_planes && IBSP::gather_result_rows(held.rows, chain.held) &&
-            !held.rows.positions.empty()) {
+        HeldLeft held{chain.held, IBSP{}, &chain.settled, MSH{}, false, false, false, {}};
+        if (chain.planes_flag != keep_polygon_planes) {
+            // Read back as the mesh below.
+        } else if (IBSP::reads_back_whole(chain.held)) {
+            held.direct = true;
             // The carried bounds go with the rows read back (the held store
             // is written as a mesh, if at all, without them).
+            held.row_boxes = std::move(chain.held.row_boxes);
+        } else if (IBSP::gather_result_rows(held.rows, chain.held) && !held.rows.positions.empty()) {
             if (chain.held.row_boxes.size() == 6 * held.rows.index_arrays.size())
                 held.rows.row_boxes = std::move(chain.held.row_boxes);
+        }
+        if (held.direct || !held.rows.positions.empty()) {
             MSH out;
             KeptResult keep;
             if (run_placed_held(operation, held, operand, chain.settled_scale, out, keep)) {
