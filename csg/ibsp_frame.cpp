@@ -469,7 +469,7 @@ void chain_step(BooleanChain& chain, ChainOperation op, const MSH& operand) {
         HeldLeft held{chain.held, IBSP{}, &chain.settled, MSH{}, false, false, false, {}};
         if (chain.planes_flag != keep_polygon_planes) {
             // Read back as the mesh below.
-        } else if (IBSP::reads_back_whole(chain.held)) {
+        } else if (CSG::work_in_place && IBSP::reads_back_whole(chain.held)) {
             held.direct = true;
             // The carried bounds go with the rows read back (the held store
             // is written as a mesh, if at all, without them).

@@ -163,7 +163,7 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
     // 2. Working store; K holds each row's source row during the sequence.
     // A difference may still return its left-hand operand (below): only the
     // other operations let the working store take that operand's columns over.
-    current_store = IBSP::concatenate(A, B, op != Operation::Difference);
+    current_store = IBSP::concatenate(A, B, CSG::work_in_place && op != Operation::Difference);
     CSG::forget_cut_points();
     // The working store holds copies of the operands' rows (their index arrays
     // are shared through the arenas, which stay): the operands' own columns go
@@ -466,7 +466,7 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
     // 15. Result with the identifier tags of the source polygons.
     // The working store is given up for it: its columns become the result's
     // (its carried bounds stay for the caller).
-    result = IBSP::compact_used_subset(work, sorted);
+    result = CSG::work_in_place ? IBSP::compact_used_subset(work, sorted) : IBSP::used_subset(work, sorted);
     restore_tags(result, saved_k);
     if (sources_out != nullptr) {
         sources_out->resize(sorted.size());

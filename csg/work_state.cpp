@@ -28,6 +28,8 @@ std::vector<std::int32_t> vertex_class_buffer(4096, 0);
 
 namespace CSG {
 
+bool work_in_place = true;
+
 std::int32_t* acquire_index_block(std::int32_t n) {
     const std::int64_t need = std::int64_t{n} + 1;
     if (index_pool_block == nullptr ||

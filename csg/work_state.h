@@ -40,6 +40,12 @@ extern std::vector<std::int32_t> vertex_class_buffer;
 
 namespace CSG {
 
+// Whether the working store takes the left-hand operand's columns over, the
+// result takes the working store's, and a chain reads its held result back
+// in one pass (on by default); turned off, each of them copies (the results
+// are the same).
+extern bool work_in_place;
+
 // n ints (followed by the block-position int) from the index-block pool.
 std::int32_t* acquire_index_block(std::int32_t n);
 // Returns a list of n ints to its block.
