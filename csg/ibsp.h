@@ -153,11 +153,13 @@ struct IBSP {
     // carried bounds, used up), its columns made with the room that
     // concatenate gives it joined to `other`. Rows turned over get arrays
     // of their own; the others share the result's, which must stay as they
-    // are while the store lives. False, with nothing done, where cleaning
+    // are while the store lives. With `take_vertices` the store takes the
+    // result's vertex columns over (with room to spare for later steps)
+    // instead of copying them. False, with nothing done, where cleaning
     // would drop or split a row.
-    static bool read_back_rows(IBSP& store, const IBSP& result, const std::vector<std::uint8_t>& settled,
+    static bool read_back_rows(IBSP& store, IBSP& result, const std::vector<std::uint8_t>& settled,
                                std::vector<std::uint8_t>& settled_out, std::vector<double>& row_boxes,
-                               const IBSP& other);
+                               const IBSP& other, bool take_vertices = false);
 
     // ---- optimised sequences (ibsp_sequences.cpp) ----
     // The operands' columns are given up once the working store holds their

@@ -213,6 +213,29 @@ void plane_planeless_faces(IBSP& store, const std::vector<double>& V, const std:
     }
 }
 
+// A store's rows as its seeds: counters at the column sizes, no growth yet.
+void seed_counts(IBSP& store, std::size_t vertices, std::size_t rows) {
+    store.seed_vertex_count = static_cast<std::int32_t>(vertices);
+    store.vertex_count = store.seed_vertex_count;
+    store.seed_polygon_count = static_cast<std::int32_t>(rows);
+    store.polygon_count = store.seed_polygon_count;
+    store.vertex_capacity = -1;
+    store.polygon_capacity = -1;
+}
+
+// The plane of row i of a store read back: the `given` plane facing the way
+// the row's corners now run (a settled row's, or a carried one), else the
+// one its corners give; false when they give none.
+std::uint8_t plane_read_back_row(IBSP& store, std::size_t i, const double* given, const std::vector<double>& V) {
+    double* pl = store.planes.data() + 5 * i;
+    if (given != nullptr) {
+        std::memcpy(pl, given, 4 * sizeof(double));
+        pl[4] = 1.0;
+        return 1;
+    }
+    return plane_of_face(V, store.index_arrays[i], store.vertex_counts[i], pl) ? 1 : 0;
+}
+
 }  // namespace
 
 namespace CSG {
@@ -456,12 +479,7 @@ void IBSP::build_from_mesh(IBSP& store, const MSH& source_mesh) {
     store.positions = std::move(mesh.V);
     store.colours = std::move(mesh.C);
     store.convex = mesh.convex;
-    store.seed_vertex_count = static_cast<std::int32_t>(vertices);
-    store.vertex_count = store.seed_vertex_count;
-    store.seed_polygon_count = static_cast<std::int32_t>(P);
-    store.polygon_count = store.seed_polygon_count;
-    store.vertex_capacity = -1;
-    store.polygon_capacity = -1;
+    seed_counts(store, static_cast<std::size_t>(vertices), np);
 }
 
 void IBSP::convert_to_mesh(MSH& mesh, const IBSP& store) {
@@ -660,16 +678,9 @@ void IBSP::settle_result_rows(IBSP& store, IBSP& rows, const std::vector<std::ui
     std::vector<std::size_t> planeless;
     for (std::size_t i = 0; i < np; ++i) {
         const std::size_t k = rebuild ? source[i] : i;
-        double* pl = store.planes.data() + 5 * i;
-        if (keep_polygon_planes != 0 || (known && settled[k] != 0)) {
-            std::memcpy(pl, rows.planes.data() + 5 * k, 4 * sizeof(double));
-            pl[4] = 1.0;
-            planed[i] = 1;
-        } else if (plane_of_face(rows.positions, store.index_arrays[i], store.vertex_counts[i], pl)) {
-            planed[i] = 1;
-        } else {
-            planeless.push_back(i);
-        }
+        const bool given = keep_polygon_planes != 0 || (known && settled[k] != 0);
+        planed[i] = plane_read_back_row(store, i, given ? rows.planes.data() + 5 * k : nullptr, rows.positions);
+        if (planed[i] == 0) planeless.push_back(i);
         settled_out[i] = planed[i] != 0 && kept_all[k] != 0 && fate[k] == Whole ? 1 : 0;
     }
     if (keep_polygon_planes == 0) plane_planeless_faces(store, rows.positions, store.O, store.F, planed, planeless);
@@ -693,12 +704,7 @@ void IBSP::settle_result_rows(IBSP& store, IBSP& rows, const std::vector<std::ui
     store.colours = std::move(rows.colours);
     store.index_data = nullptr;
     store.convex = 0;
-    store.seed_vertex_count = vertices;
-    store.vertex_count = vertices;
-    store.seed_polygon_count = static_cast<std::int32_t>(np);
-    store.polygon_count = store.seed_polygon_count;
-    store.vertex_capacity = -1;
-    store.polygon_capacity = -1;
+    seed_counts(store, static_cast<std::size_t>(vertices), np);
     IBSP::destroy(rows);
 }
 
@@ -724,8 +730,9 @@ bool IBSP::reads_back_whole(const IBSP& result) {
     return count == vertices;
 }
 
-bool IBSP::read_back_rows(IBSP& store, const IBSP& result, const std::vector<std::uint8_t>& settled,
-                          std::vector<std::uint8_t>& settled_out, std::vector<double>& row_boxes, const IBSP& other) {
+bool IBSP::read_back_rows(IBSP& store, IBSP& result, const std::vector<std::uint8_t>& settled,
+                          std::vector<std::uint8_t>& settled_out, std::vector<double>& row_boxes, const IBSP& other,
+                          bool take_vertices) {
     const std::size_t vertices = result.positions.size() / 3;
     const std::size_t n =
         result.polygon_capacity >= 0 ? static_cast<std::size_t>(result.polygon_count) : result.index_arrays.size();
@@ -759,8 +766,21 @@ bool IBSP::read_back_rows(IBSP& store, const IBSP& result, const std::vector<std
         column.reserve(room);
         column.assign(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(count));
     };
-    take(store.positions, result.positions, 3 * vertices, 3 * vertex_room);
-    take(store.colours, result.colours, 4 * vertices, 4 * vertex_room);
+    if (take_vertices) {
+        // Taken over, the columns get twice the room where they lack it, so
+        // that the next steps of a growing chain find room enough.
+        const auto take_over = [](std::vector<double>& column, std::vector<double>& source, std::size_t room) {
+            column = std::move(source);
+            source = std::vector<double>();
+            if (column.capacity() < room) column.reserve(2 * room);
+        };
+        take_over(store.positions, result.positions, 3 * vertex_room);
+        take_over(store.colours, result.colours, 4 * vertex_room);
+        store.colours.resize(4 * vertices);
+    } else {
+        take(store.positions, result.positions, 3 * vertices, 3 * vertex_room);
+        take(store.colours, result.colours, 4 * vertices, 4 * vertex_room);
+    }
     take(store.vertex_counts, result.vertex_counts, n, row_room);
     take(store.O, result.O, n, row_room);
     take(store.F, result.F, n, row_room);
@@ -785,16 +805,9 @@ bool IBSP::read_back_rows(IBSP& store, const IBSP& result, const std::vector<std
     std::vector<std::uint8_t> planed(n, 0);
     std::vector<std::size_t> planeless;
     for (std::size_t k = 0; k < n; ++k) {
-        double* pl = store.planes.data() + 5 * k;
-        if (keep_polygon_planes != 0 || (known && settled[k] != 0)) {
-            std::memcpy(pl, result.planes.data() + 5 * k, 4 * sizeof(double));
-            pl[4] = 1.0;
-            planed[k] = 1;
-        } else if (plane_of_face(store.positions, store.index_arrays[k], store.vertex_counts[k], pl)) {
-            planed[k] = 1;
-        } else {
-            planeless.push_back(k);
-        }
+        const bool given = keep_polygon_planes != 0 || (known && settled[k] != 0);
+        planed[k] = plane_read_back_row(store, k, given ? result.planes.data() + 5 * k : nullptr, store.positions);
+        if (planed[k] == 0) planeless.push_back(k);
         settled_out[k] = planed[k] != 0 && kept_all[k] != 0 ? 1 : 0;
     }
     if (keep_polygon_planes == 0) plane_planeless_faces(store, store.positions, store.O, store.F, planed, planeless);
@@ -810,11 +823,6 @@ bool IBSP::read_back_rows(IBSP& store, const IBSP& result, const std::vector<std
 
     store.index_data = nullptr;
     store.convex = 0;
-    store.seed_vertex_count = static_cast<std::int32_t>(vertices);
-    store.vertex_count = store.seed_vertex_count;
-    store.seed_polygon_count = static_cast<std::int32_t>(n);
-    store.polygon_count = store.seed_polygon_count;
-    store.vertex_capacity = -1;
-    store.polygon_capacity = -1;
+    seed_counts(store, vertices, n);
     return true;
 }

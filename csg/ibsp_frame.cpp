@@ -163,9 +163,17 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
             // working store (which then takes the operand's columns over);
             // its arrays are shared with the held result, which the join
             // would shift if they came second.
+            // A union's working store takes the held vertex columns over (lent
+            // until the step knows it will not read the held result again).
+            const bool lend = op == Operation::Union;
             if (held->direct && !swapped &&
-                IBSP::read_back_rows(store, held->result, settled, left_settled, held->row_boxes, other))
+                IBSP::read_back_rows(store, held->result, settled, left_settled, held->row_boxes, other, lend)) {
+                if (lend) {
+                    CSG::lent_vertex_owner = &held->result;
+                    CSG::lent_vertex_rows = store.positions.size() / 3;
+                }
                 return;
+            }
             if (held->direct) {
                 IBSP::gather_result_rows(held->rows, held->result);
                 if (held->row_boxes.size() == 6 * held->rows.index_arrays.size())
@@ -209,6 +217,9 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                 IBSP::optimised_intersect(result, store_a, store_b, swapped, kept_sources);
                 break;
         }
+        // Vertex rows lent by the held operand that the working store still
+        // has go back (the result did not take them).
+        if (CSG::lent_vertex_owner != nullptr && current_store) CSG::give_back_lent_vertices(*current_store);
         // A kept result carries the bounds of its rows: those of the working
         // store's rows it keeps whole, the others computed once here.
         if (keep != nullptr && csg_abort_flag == 0 && CSG::carry_row_boxes)
@@ -266,6 +277,13 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         IBSP::destroy(result);
     }
 
+    // Lent vertex rows still with the operand store (no sequence ran) go
+    // back; any other loan ended with the result taking them over, after
+    // which the held result is not read again.
+    if (CSG::lent_vertex_owner != nullptr && !CSG::give_back_lent_vertices(swapped ? store_b : store_a)) {
+        CSG::lent_vertex_owner = nullptr;
+        CSG::lent_vertex_rows = 0;
+    }
     // Release the operands' index data, the working store with the arrays of
     // its pieces, the scratch lists and the node pool.
     store_a.index_data = nullptr;

@@ -12,6 +12,7 @@
 #include "csg/csg_texts.h"
 #include "csg/engine_settings.h"
 #include "csg/ibsp.h"
+#include "csg/pending_spine.h"
 #include "csg/placement.h"
 #include "csg/prefilter.h"
 #include "csg/remerge.h"
@@ -465,7 +466,14 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
 
     // 15. Result with the identifier tags of the source polygons.
     // The working store is given up for it: its columns become the result's
-    // (its carried bounds stay for the caller).
+    // (its carried bounds stay for the caller). Vertex rows lent by a held
+    // operand go back first unless the caller will not read that operand
+    // again: a union closed where it changed, whose cuts are not made again
+    // (see the entry frame).
+    const bool cut_again = CSG::lookups_at_first_deferral >= 0 &&
+                           CSG::cut_point_lookups != CSG::lookups_at_first_deferral;
+    if (CSG::lent_vertex_owner != nullptr && !(closed_change != nullptr && *closed_change && !cut_again))
+        CSG::give_back_lent_vertices(work);
     result = CSG::work_in_place ? IBSP::compact_used_subset(work, sorted) : IBSP::used_subset(work, sorted);
     restore_tags(result, saved_k);
     if (sources_out != nullptr) {

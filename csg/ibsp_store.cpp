@@ -207,6 +207,36 @@ IBSP IBSP::subset(const IBSP& source, const std::vector<std::int32_t>& rows) {
     return out;
 }
 
+namespace {
+
+// The vertices of `source` that the listed rows use, numbered in order (-1
+// for the others), and the number of corners of those rows.
+struct UsedVertices {
+    std::vector<std::int32_t> number;
+    std::int32_t count = 0;
+    std::size_t corners = 0;
+};
+
+UsedVertices used_vertices(const IBSP& source, const std::vector<std::int32_t>& rows) {
+    const auto vertices = static_cast<std::size_t>(source.vertex_count);
+    UsedVertices used{std::vector<std::int32_t>(vertices, -1), 0, 0};
+    for (const std::int32_t row : rows) {
+        const auto r = static_cast<std::size_t>(row);
+        const std::int32_t* idx = source.index_arrays[r];
+        const std::int32_t m = idx != nullptr ? std::max(0, source.vertex_counts[r]) : 0;
+        used.corners += static_cast<std::size_t>(m);
+        for (std::int32_t k = 0; k < m; ++k) {
+            if (idx[k] >= 0 && static_cast<std::size_t>(idx[k]) < vertices) used.number[static_cast<std::size_t>(idx[k])] = 0;
+        }
+    }
+    for (std::size_t v = 0; v < vertices; ++v) {
+        if (used.number[v] >= 0) used.number[v] = used.count++;
+    }
+    return used;
+}
+
+}  // namespace
+
 IBSP IBSP::used_subset(const IBSP& source, const std::vector<std::int32_t>& rows) {
     IBSP out;
     const auto vertices = static_cast<std::size_t>(source.vertex_count);
@@ -214,20 +244,10 @@ IBSP IBSP::used_subset(const IBSP& source, const std::vector<std::int32_t>& rows
         return source.index_arrays[r] != nullptr ? std::max(0, source.vertex_counts[r]) : 0;
     };
     const auto in_range = [&](std::int32_t v) { return v >= 0 && static_cast<std::size_t>(v) < vertices; };
-    std::vector<std::int32_t> number(vertices, -1);
-    std::size_t corners = 0;
-    for (const std::int32_t row : rows) {
-        const auto r = static_cast<std::size_t>(row);
-        const std::int32_t m = corners_of(r);
-        corners += static_cast<std::size_t>(m);
-        for (std::int32_t k = 0; k < m; ++k) {
-            if (in_range(source.index_arrays[r][k])) number[static_cast<std::size_t>(source.index_arrays[r][k])] = 0;
-        }
-    }
-    std::int32_t next = 0;
-    for (std::size_t v = 0; v < vertices; ++v) {
-        if (number[v] >= 0) number[v] = next++;
-    }
+    const UsedVertices used = used_vertices(source, rows);
+    const std::vector<std::int32_t>& number = used.number;
+    const std::size_t corners = used.corners;
+    const std::int32_t next = used.count;
     // Room made once; each run of used vertices is copied in one piece (a
     // running result uses nearly all of its working store's vertices).
     out.positions.reserve(3 * static_cast<std::size_t>(next));
@@ -264,25 +284,11 @@ IBSP IBSP::used_subset(const IBSP& source, const std::vector<std::int32_t>& rows
 IBSP IBSP::compact_used_subset(IBSP& source, const std::vector<std::int32_t>& rows) {
     IBSP out;
     const auto vertices = static_cast<std::size_t>(source.vertex_count);
-    const auto corners_of = [&](std::size_t r) {
-        return source.index_arrays[r] != nullptr ? std::max(0, source.vertex_counts[r]) : 0;
-    };
     const auto in_range = [&](std::int32_t v) { return v >= 0 && static_cast<std::size_t>(v) < vertices; };
-    std::vector<std::int32_t> number(vertices, -1);
-    std::size_t corners = 0;
-    for (const std::int32_t row : rows) {
-        const auto r = static_cast<std::size_t>(row);
-        const std::int32_t m = corners_of(r);
-        const std::int32_t* idx = source.index_arrays[r];
-        corners += static_cast<std::size_t>(m);
-        for (std::int32_t k = 0; k < m; ++k) {
-            if (in_range(idx[k])) number[static_cast<std::size_t>(idx[k])] = 0;
-        }
-    }
-    std::int32_t next = 0;
-    for (std::size_t v = 0; v < vertices; ++v) {
-        if (number[v] >= 0) number[v] = next++;
-    }
+    const UsedVertices used = used_vertices(source, rows);
+    const std::vector<std::int32_t>& number = used.number;
+    const std::size_t corners = used.corners;
+    const std::int32_t next = used.count;
     // Used vertices move down to their new rows (never above their old ones),
     // one run at a time; those before the first unused one stay where they are.
     std::size_t v = 0;

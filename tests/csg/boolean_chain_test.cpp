@@ -135,6 +135,19 @@ std::vector<ChainCase> chain_cases() {
                           {Op::Union, sphere(150.5, 0.5, 1, 0.5, 12, 6)},
                           {Op::Union, sphere(151.5, 0.5, 1, 0.5, 12, 6)}}});
     }
+    {
+        // Steps that read the held result again after the operation: a union
+        // with a copy turned a millionth of a degree (retried on the snapped
+        // copy) and one with an open box (checked against its operands).
+        MSH open_box = box(-0.5, -0.5, 0.2, 0.5, 0.5, 1.5);
+        open_box.I = {5, 4, 4, 4, 4, 4, 4, 5, 6, 7, 0, 1, 5, 4, 2, 3, 7, 6, 1, 2, 6, 5, 3, 0, 4, 7};
+        cases.push_back({"read_again",
+                         sphere(0, 0, 0, 1, 32, 16),
+                         {{Op::Union, box(3, 0, 0, 3.1, 0.1, 0.1)},
+                          {Op::Union, CSGTEST::turned(sphere(0, 0, 0, 1, 32, 16), 1e-6)},
+                          {Op::Union, open_box},
+                          {Op::Union, sphere(0.5, 0, 0, 1, 16, 8)}}});
+    }
     return cases;
 }
 
@@ -147,6 +160,7 @@ protected:
         CSG::carry_row_boxes = true;
         CSG::work_in_place = true;
         EXPECT_EQ(current_store, nullptr);
+        EXPECT_EQ(CSG::lent_vertex_owner, nullptr);
         EXPECT_EQ(csg_abort_flag, 0);
     }
 
@@ -307,6 +321,7 @@ TEST_P(BooleanChain, HeldResultsReadBackInOnePassAsInTwoStages) {
                 IBSP rows;
                 ASSERT_TRUE(IBSP::gather_result_rows(rows, chain.held)) << name;
                 rows.row_boxes = chain.held.row_boxes;
+                const std::size_t n = rows.index_arrays.size();
                 IBSP want;
                 std::vector<std::uint8_t> want_settled;
                 IBSP::settle_result_rows(want, rows, chain.settled, want_settled);
@@ -316,7 +331,11 @@ TEST_P(BooleanChain, HeldResultsReadBackInOnePassAsInTwoStages) {
                 std::vector<std::uint8_t> got_settled;
                 IBSP other;
                 IBSP::build_from_mesh(other, c.steps[step].operand);
-                ASSERT_TRUE(IBSP::read_back_rows(got, chain.held, chain.settled, got_settled, boxes, other)) << name;
+                if (!IBSP::read_back_rows(got, chain.held, chain.settled, got_settled, boxes, other)) {
+                    // Refused only where cleaning drops or splits rows.
+                    EXPECT_NE(want.index_arrays.size(), n) << name;
+                    continue;
+                }
                 expect_same_columns(got, want, name);
                 EXPECT_EQ(got_settled, want_settled) << name;
                 ++compared;
@@ -381,7 +400,7 @@ TEST(OnePassReadBack, ReadsWhatCleaningKeepsAndRefusesTheRest) {
         keep_polygon_planes = planes;
         for (const Case& c : cases) {
             const std::string name = c.name + (planes != 0 ? " with planes" : "");
-            const IBSP result = square_store(c.rows, c.orientation, c.colours_short);
+            IBSP result = square_store(c.rows, c.orientation, c.colours_short);
             ASSERT_EQ(IBSP::reads_back_whole(result), c.whole) << name;
             if (!c.whole) continue;
             const std::vector<std::uint8_t> settled;
