@@ -152,8 +152,9 @@ struct IBSP {
     // the store settle_result_rows gives (with `row_boxes`, the result's
     // carried bounds, used up), its columns made with the room that
     // concatenate gives it joined to `other`. Rows turned over get arrays
-    // of their own; the others share the result's, which must stay as they
-    // are while the store lives. With `take_vertices` the store takes the
+    // of their own; the others share the result's where its arena borrows
+    // none (else they are copied too), which must stay as they are while
+    // the store lives. With `take_vertices` the store takes the
     // result's vertex columns over (with room to spare for later steps)
     // instead of copying them. False, with nothing done, where cleaning
     // would drop or split a row.

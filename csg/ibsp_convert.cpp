@@ -788,14 +788,25 @@ bool IBSP::read_back_rows(IBSP& store, IBSP& result, const std::vector<std::uint
     take(store.K, result.K, n, row_room);
     take(store.index_arrays, result.index_arrays, n, row_room);
     store.storage = std::make_shared<IndexArena>();
-    if (result.storage) store.storage->borrowed.push_back(result.storage);
+    // The result's arrays are shared where its arena is its own; arrays the
+    // result borrows from other stores (a result copied whole from its
+    // working store) are copied, so that no chain of borrowed arenas grows
+    // from step to step.
+    const bool share = result.storage != nullptr && result.storage->borrowed.empty();
+    if (share) store.storage->borrowed.push_back(result.storage);
     for (std::size_t k = 0; k < n; ++k) {
-        if (result.planes[5 * k + 4] > 0) continue;
+        const bool forward = result.planes[5 * k + 4] > 0;
+        if (forward && share) continue;
         // A row turned over is read with its corners in reverse order.
+        const std::int32_t* idx = result.index_arrays[k];
         const std::int32_t m = result.vertex_counts[k];
-        std::int32_t* reversed = allocate_indices(store, m);
-        std::reverse_copy(result.index_arrays[k], result.index_arrays[k] + m, reversed);
-        store.index_arrays[k] = reversed;
+        std::int32_t* own = allocate_indices(store, m);
+        if (forward) {
+            std::copy(idx, idx + m, own);
+        } else {
+            std::reverse_copy(idx, idx + m, own);
+        }
+        store.index_arrays[k] = own;
     }
 
     // Planes: a settled row keeps the one it has, which is the one its corners give.

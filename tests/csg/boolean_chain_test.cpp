@@ -273,6 +273,29 @@ TEST_P(BooleanChain, WorkingInPlaceGivesTheResultsOfCopiedStores) {
     }
 }
 
+// Held results share index arrays with the stores they came from; however
+// long the chain, the arenas kept alive for them stay a bounded nest (a
+// chain of disjoint unions copies each result whole from its working store).
+TEST_P(BooleanChain, HeldResultsKeepABoundedNestOfArenas) {
+    const auto depth = [](const auto& self, const IndexArena& arena) -> int {
+        int deepest = 0;
+        for (const auto& borrowed : arena.borrowed) deepest = std::max(deepest, 1 + self(self, *borrowed));
+        return deepest;
+    };
+    CSG::BooleanChain chain;
+    CSG::start_chain(chain, box(0, 0, 0, 1, 1, 1));
+    for (int i = 1; i < 40; ++i) {
+        // Disjoint boxes, every fifth step one overlapping the last.
+        const double x = i % 5 == 0 ? 2.0 * i - 2.5 : 2.0 * i;
+        CSG::chain_step(chain, Op::Union, box(x, 0, 0, x + 1, 1, 1));
+        ASSERT_TRUE(chain.holding) << i;
+        ASSERT_NE(chain.held.storage, nullptr) << i;
+        EXPECT_LE(depth(depth, *chain.held.storage), 2) << i;
+    }
+    const MSH result = CSG::chain_result(chain);
+    EXPECT_EQ(CSGTEST::closed_and_oriented(result), "");
+}
+
 // Bitwise equality of double columns (NaN marks and signed zeros included).
 bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
