@@ -91,7 +91,8 @@ struct IBSP {
     // vertices before the first unused one and the leading rows listed in
     // their own place are not copied. The source keeps its arena and its
     // carried bounds, nothing else.
-    static IBSP compact_used_subset(IBSP& source, const std::vector<std::int32_t>& rows);
+    // With `named`, tells whether every corner of the listed rows names a vertex.
+    static IBSP compact_used_subset(IBSP& source, const std::vector<std::int32_t>& rows, bool* named = nullptr);
     // Both stores in one; the second store's indices are shifted in place.
     // With `take_first` the first store's columns are taken over (it is left
     // without them) and keep the room they have where it is enough.

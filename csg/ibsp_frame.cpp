@@ -93,6 +93,7 @@ struct KeptResult {
     std::vector<std::uint8_t> settled;  // per row of `store`: a row read back as it is
     double scale = 1.0;                 // the tolerance factor the settled rows were established under
     bool taken = false;
+    bool whole = false;  // `store` reads back whole (IBSP::reads_back_whole), known without a look
 };
 
 // The rows of a step's result that its left-hand operand's settled rows give
@@ -269,6 +270,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
             if (unsound && CSG::carry_row_boxes) CSG::carry_result_bounds(result, nullptr, {});
             keep->settled.resize(result.index_arrays.size(), 0);
             keep->scale = CSG::tolerance_scale;
+            keep->whole = !unsound && CSG::result_reads_back_whole;
             keep->store = std::move(result);
             keep->taken = true;
         } else {
@@ -432,6 +434,7 @@ void release_held(CSG::BooleanChain& chain) {
     chain.held = IBSP{};
     chain.settled = std::vector<std::uint8_t>();
     chain.holding = false;
+    chain.whole = false;
 }
 
 // The step's result becomes the running result: its store where it kept one, else its mesh.
@@ -455,6 +458,7 @@ void adopt(CSG::BooleanChain& chain, MSH&& mesh, KeptResult&& keep) {
         chain.settled = std::move(keep.settled);
         chain.settled_scale = keep.scale;
         chain.planes_flag = keep_polygon_planes;
+        chain.whole = keep.whole;
         chain.holding = true;
         MSH::destroy(chain.mesh);
     } else {
@@ -487,7 +491,7 @@ void chain_step(BooleanChain& chain, ChainOperation op, const MSH& operand) {
         HeldLeft held{chain.held, IBSP{}, &chain.settled, MSH{}, false, false, false, {}};
         if (chain.planes_flag != keep_polygon_planes) {
             // Read back as the mesh below.
-        } else if (CSG::work_in_place && IBSP::reads_back_whole(chain.held)) {
+        } else if (CSG::work_in_place && (chain.whole || IBSP::reads_back_whole(chain.held))) {
             held.direct = true;
             // The carried bounds go with the rows read back (the held store
             // is written as a mesh, if at all, without them).

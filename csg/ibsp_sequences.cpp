@@ -147,6 +147,7 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
                   std::vector<std::int32_t>* sources_out = nullptr) {
     if (closed_change != nullptr) *closed_change = false;
     if (sources_out != nullptr) sources_out->clear();
+    CSG::result_reads_back_whole = false;
     const Rules rules = rules_of(op);
     const auto nA = static_cast<std::int32_t>(A.index_arrays.size());
     const auto nB = static_cast<std::int32_t>(B.index_arrays.size());
@@ -474,7 +475,13 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
                            CSG::cut_point_lookups != CSG::lookups_at_first_deferral;
     if (CSG::lent_vertex_owner != nullptr && !(closed_change != nullptr && *closed_change && !cut_again))
         CSG::give_back_lent_vertices(work);
-    result = CSG::work_in_place ? IBSP::compact_used_subset(work, sorted) : IBSP::used_subset(work, sorted);
+    if (CSG::work_in_place) {
+        bool named = false;
+        result = IBSP::compact_used_subset(work, sorted, &named);
+        CSG::result_reads_back_whole = named && !result.positions.empty();
+    } else {
+        result = IBSP::used_subset(work, sorted);
+    }
     restore_tags(result, saved_k);
     if (sources_out != nullptr) {
         sources_out->resize(sorted.size());

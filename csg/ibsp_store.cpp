@@ -281,7 +281,7 @@ IBSP IBSP::used_subset(const IBSP& source, const std::vector<std::int32_t>& rows
     return out;
 }
 
-IBSP IBSP::compact_used_subset(IBSP& source, const std::vector<std::int32_t>& rows) {
+IBSP IBSP::compact_used_subset(IBSP& source, const std::vector<std::int32_t>& rows, bool* named) {
     IBSP out;
     const auto vertices = static_cast<std::size_t>(source.vertex_count);
     const auto in_range = [&](std::int32_t v) { return v >= 0 && static_cast<std::size_t>(v) < vertices; };
@@ -337,14 +337,20 @@ IBSP IBSP::compact_used_subset(IBSP& source, const std::vector<std::int32_t>& ro
 
     // Index arrays of their own, in the new vertex numbering.
     std::int32_t* arrays = allocate_indices(out, static_cast<std::int32_t>(std::min<std::size_t>(corners, INT32_MAX)));
+    bool all_named = true;
     for (std::size_t i = 0; i < n; ++i) {
         const std::int32_t* idx = out.index_arrays[i];
         if (idx == nullptr) continue;
         const std::int32_t m = std::max(0, out.vertex_counts[i]);
-        for (std::int32_t k = 0; k < m; ++k) arrays[k] = in_range(idx[k]) ? number[static_cast<std::size_t>(idx[k])] : idx[k];
+        for (std::int32_t k = 0; k < m; ++k) {
+            const bool listed = in_range(idx[k]);
+            all_named = all_named && listed;
+            arrays[k] = listed ? number[static_cast<std::size_t>(idx[k])] : idx[k];
+        }
         out.index_arrays[i] = arrays;
         arrays += m;
     }
+    if (named != nullptr) *named = all_named;
     return out;
 }
 

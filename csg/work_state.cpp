@@ -31,6 +31,7 @@ namespace CSG {
 bool work_in_place = true;
 IBSP* lent_vertex_owner = nullptr;
 std::size_t lent_vertex_rows = 0;
+bool result_reads_back_whole = false;
 
 bool give_back_lent_vertices(const IBSP& holder) {
     const std::size_t n = lent_vertex_rows;

@@ -54,6 +54,10 @@ extern bool work_in_place;
 // rows' other columns stay, and the held result is not read again.
 extern IBSP* lent_vertex_owner;
 extern std::size_t lent_vertex_rows;
+// Set by a boolean sequence whose result is its working store compacted with
+// every corner naming a vertex and at least one vertex (the result then reads
+// back whole, IBSP::reads_back_whole); cleared as each sequence starts.
+extern bool result_reads_back_whole;
 // Copies the lent rows of `holder` back to their owner, where it has them
 // all, and clears the loan; false where it has not.
 bool give_back_lent_vertices(const IBSP& holder);

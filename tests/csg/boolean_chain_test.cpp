@@ -334,13 +334,19 @@ TEST_P(BooleanChain, HeldResultsReadBackInOnePassAsInTwoStages) {
     for (const std::uint8_t planes : {0, 1}) {
         keep_polygon_planes = planes;
         std::size_t compared = 0;
+        std::size_t known_whole = 0;
         for (const ChainCase& c : chain_cases()) {
             CSG::BooleanChain chain;
             CSG::start_chain(chain, c.first);
             for (std::size_t step = 0; step < c.steps.size(); ++step) {
                 CSG::chain_step(chain, c.steps[step].op, c.steps[step].operand);
-                if (!chain.holding || !IBSP::reads_back_whole(chain.held)) continue;
                 const std::string name = c.name + " step " + std::to_string(step);
+                // A result known to read back whole does.
+                if (chain.holding && chain.whole) {
+                    EXPECT_TRUE(IBSP::reads_back_whole(chain.held)) << name;
+                    ++known_whole;
+                }
+                if (!chain.holding || !IBSP::reads_back_whole(chain.held)) continue;
                 IBSP rows;
                 ASSERT_TRUE(IBSP::gather_result_rows(rows, chain.held)) << name;
                 rows.row_boxes = chain.held.row_boxes;
@@ -366,6 +372,7 @@ TEST_P(BooleanChain, HeldResultsReadBackInOnePassAsInTwoStages) {
             CSG::chain_result(chain);
         }
         EXPECT_GT(compared, 20U);
+        EXPECT_GT(known_whole, 20U);
     }
 }
 
@@ -455,20 +462,21 @@ TEST(CompactUsedSubset, GivesTheStoreUsedSubsetCopies) {
     struct Case {
         std::string name;
         std::vector<std::int32_t> listed;
+        bool named;  // every listed corner names a vertex
     };
     // Rows 0-2 use vertices 0-5; row 3 alone uses 6 and 7; row 4 has no
     // array; row 5 names vertices out of range; row 6 uses 7 and 0.
     const std::vector<std::vector<std::int32_t>> rows = {{0, 1, 2, 3}, {1, 4, 5, 2}, {3, 2, 5}, {6, 7, 1},
                                                          {0, 1, 2},    {0, -1, 9},   {7, 0, 2}};
     const std::vector<Case> cases = {
-        {"every row in place", {0, 1, 2, 3, 4, 5, 6}},
-        {"leading rows in place, then out of order", {0, 1, 6, 2, 5, 4}},
-        {"first row left out", {1, 2, 3}},
-        {"rows turned around", {6, 5, 3, 2, 1, 0}},
-        {"last vertices unused", {0, 2, 1}},
-        {"first vertices unused", {3, 6}},
-        {"a vertex in the middle unused", {0, 1, 6}},
-        {"nothing", {}},
+        {"every row in place", {0, 1, 2, 3, 4, 5, 6}, false},
+        {"leading rows in place, then out of order", {0, 1, 6, 2, 5, 4}, false},
+        {"first row left out", {1, 2, 3}, true},
+        {"rows turned around", {6, 5, 3, 2, 1, 0}, false},
+        {"last vertices unused", {0, 2, 1}, true},
+        {"first vertices unused", {3, 6}, true},
+        {"a vertex in the middle unused", {0, 1, 6, 4}, true},
+        {"nothing", {}, true},
     };
     for (const Case& c : cases) {
         IBSP source = square_store(rows, std::vector<double>(rows.size(), 1.0));
@@ -476,8 +484,10 @@ TEST(CompactUsedSubset, GivesTheStoreUsedSubsetCopies) {
         source.vertex_count = static_cast<std::int32_t>(source.positions.size() / 3);
         source.row_boxes.assign(6 * rows.size(), 0.5);
         const IBSP want = IBSP::used_subset(source, c.listed);
-        const IBSP got = IBSP::compact_used_subset(source, c.listed);
+        bool named = !c.named;
+        const IBSP got = IBSP::compact_used_subset(source, c.listed, &named);
         expect_same_columns(got, want, c.name);
+        EXPECT_EQ(named, c.named) << c.name;
         EXPECT_EQ(source.row_boxes, std::vector<double>(6 * rows.size(), 0.5)) << c.name;
     }
 }
