@@ -810,14 +810,20 @@ bool IBSP::read_back_rows(IBSP& store, IBSP& result, const std::vector<std::uint
     }
 
     // Planes: a settled row keeps the one it has, which is the one its corners give.
-    store.planes.reserve(5 * row_room);
-    store.planes.assign(5 * n, 0.0);
+    // Taken as they are, then each turned to face the way its corners now
+    // run or replaced by the one they give (every row not planed so is
+    // planed below).
+    take(store.planes, result.planes, 5 * n, 5 * row_room);
     settled_out.assign(n, 0);
     std::vector<std::uint8_t> planed(n, 0);
     std::vector<std::size_t> planeless;
     for (std::size_t k = 0; k < n; ++k) {
-        const bool given = keep_polygon_planes != 0 || (known && settled[k] != 0);
-        planed[k] = plane_read_back_row(store, k, given ? result.planes.data() + 5 * k : nullptr, store.positions);
+        if (keep_polygon_planes != 0 || (known && settled[k] != 0)) {
+            store.planes[5 * k + 4] = 1.0;
+            planed[k] = 1;
+        } else {
+            planed[k] = plane_read_back_row(store, k, nullptr, store.positions);
+        }
         if (planed[k] == 0) planeless.push_back(k);
         settled_out[k] = planed[k] != 0 && kept_all[k] != 0 ? 1 : 0;
     }

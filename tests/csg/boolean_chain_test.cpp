@@ -379,9 +379,10 @@ TEST_P(BooleanChain, HeldResultsReadBackInOnePassAsInTwoStages) {
 // A store of two unit squares side by side and a point above them: the rows
 // are listed per case, turned over where their plane says so.
 IBSP square_store(const std::vector<std::vector<std::int32_t>>& rows, const std::vector<double>& orientation,
-                  std::size_t colours_short = 0) {
+                  std::size_t colours_short = 0, const std::vector<double>& extra = {}) {
     IBSP r;
     r.positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0, 0, 2, 1, 0, 1, 0, 1e-13, 1, 1, 0.5};
+    r.positions.insert(r.positions.end(), extra.begin(), extra.end());
     const std::size_t vertices = r.positions.size() / 3;
     for (std::size_t v = 0; v < vertices; ++v) {
         const double c = static_cast<double>(v) / 8.0;
@@ -414,6 +415,7 @@ TEST(OnePassReadBack, ReadsWhatCleaningKeepsAndRefusesTheRest) {
         std::size_t colours_short;
         bool whole;
         bool one_pass;
+        std::vector<double> extra = {};  // vertices 8 on
     };
     const std::vector<std::int32_t> left = {0, 1, 2, 3};
     const std::vector<std::int32_t> right = {1, 4, 5, 2};
@@ -425,12 +427,15 @@ TEST(OnePassReadBack, ReadsWhatCleaningKeepsAndRefusesTheRest) {
         {"a row without area", {left, right, {0, 1, 4}, {6, 4, 7}}, {1, 1, 1, 1}, 0, true, false},
         {"a row out of its plane", {{0, 1, 7, 3}, right, {6, 4, 2}}, {1, 1, 1}, 0, true, false},
         {"a corner naming no vertex", {left, right, {6, 4, 8}}, {1, 1, 1}, 0, false, false},
+        // Too small for a plane of its own: planed by the first square (same source face).
+        {"a tiny triangle", {left, right, {6, 4, 7}, {0, 8, 9}}, {1, 1, 1, 1}, 0, true, true, {1e-3, 0, 0, 0, 1e-3, 0}},
     };
     for (const std::uint8_t planes : {0, 1}) {
         keep_polygon_planes = planes;
         for (const Case& c : cases) {
             const std::string name = c.name + (planes != 0 ? " with planes" : "");
-            IBSP result = square_store(c.rows, c.orientation, c.colours_short);
+            IBSP result = square_store(c.rows, c.orientation, c.colours_short, c.extra);
+            if (!c.extra.empty()) result.F.back() = 0;
             ASSERT_EQ(IBSP::reads_back_whole(result), c.whole) << name;
             if (!c.whole) continue;
             const std::vector<std::uint8_t> settled;
