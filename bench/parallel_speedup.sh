@@ -6,6 +6,8 @@
 #   bench/parallel_speedup.sh [BENCH-PROGRAM] [CPU-LIST ...]
 # The default lists give 2, 4 and 8 cores (0-1, 0-3, 0-7); on a shared
 # machine give the processors that are yours, e.g. 2-3 2-5 2-7.
+# bench/parallel_speedup_timeline.py splits kethp's run into its stages
+# (kernels, result read, hand-off write, export child) from strace.
 set -eu
 program=build/release/bench/bench_parallel_speedup
 if [ $# -gt 0 ] && [ -x "$1" ]; then

@@ -33,6 +33,8 @@ std::vector<std::unique_ptr<std::int32_t[]>> spare_blocks;
 
 }  // namespace
 
+bool classify_boxes_whole = true;
+
 void release_list_blocks() { std::vector<std::unique_ptr<std::int32_t[]>>().swap(spare_blocks); }
 
 void ChainIndex::recycle_blocks() {
@@ -565,6 +567,52 @@ double ChainIndex::classify_value(std::int32_t i, double x, double y, double z) 
     const double* p = point_.data() + 3 * u;
     const double* f = affine_.data() + 4 * u;
     return ((x - p[0]) * f[0] + (y - p[1]) * f[1]) + (z - p[2]) * f[2];
+}
+
+bool ChainIndex::box_classifies_out(const double* box) const {
+    if (mode_ != Mode::Classify || !back_chain_ || direction_start_.empty()) return false;
+    double c[3];
+    double h[3];
+    double reach = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const double lo = box[k];
+        const double hi = box[3 + k];
+        if (!(lo <= hi)) return false;
+        c[k] = 0.5 * lo + 0.5 * hi;
+        h[k] = 0.5 * hi - 0.5 * lo;
+        reach = std::max({reach, std::fabs(lo), std::fabs(hi)});
+    }
+    if (!std::isfinite(reach)) return false;
+    // A walk gives 1 as soon as one node has the point in front: one node
+    // whose walk value stays above the tolerance over the whole box decides
+    // every point of it. The value is the walk's own form, n . (p - P), over
+    // the box around its centre; the margin covers the rounding of the box's
+    // centre and half extents and of both evaluations, each a few units in
+    // the last place of the coordinates and of P times the normal.
+    // The nodes facing the box's direction from the chain's centre are
+    // tried first, then the others in chain order (the walk's own order, in
+    // which a point outside leaves after a few nodes).
+    const auto proves = [&](std::size_t i) {
+        const double* f = affine_.data() + 4 * i;
+        const double* p = point_.data() + 3 * i;
+        const double at_centre = ((c[0] - p[0]) * f[0] + (c[1] - p[1]) * f[1]) + (c[2] - p[2]) * f[2];
+        const double spread = (std::fabs(f[0]) * h[0] + std::fabs(f[1]) * h[1]) + std::fabs(f[2]) * h[2];
+        const double point_reach = std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
+        const double margin =
+            1e-9 * (1.0 + (reach + point_reach) * ((std::fabs(f[0]) + std::fabs(f[1])) + std::fabs(f[2])));
+        return (at_centre - spread) - margin > plane_epsilon();
+    };
+    const std::int32_t group = direction_of(c[0] - centre_[0], c[1] - centre_[1], c[2] - centre_[2]);
+    if (group >= 0) {
+        const auto u = static_cast<std::size_t>(group);
+        for (std::int32_t k = direction_start_[u]; k < direction_start_[u + 1]; ++k) {
+            if (proves(static_cast<std::size_t>(direction_nodes_[static_cast<std::size_t>(k)]))) return true;
+        }
+    }
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        if (proves(i)) return true;
+    }
+    return false;
 }
 
 std::int32_t ChainIndex::classify(double x, double y, double z) const {

@@ -64,6 +64,14 @@ public:
     // The result of INode::classify_point on the chain (Classify mode).
     std::int32_t classify(double x, double y, double z) const;
 
+    // Classify mode, a chain continuing through back children only: true
+    // when every point of the box (min x, y, z, max x, y, z) classifies 1,
+    // shown at once by one node facing the box that has all of it in front
+    // by more than the tolerance and a margin far above the rounding of the
+    // walk's values. False when that is not shown (the points are then
+    // classified one by one), and for boxes with NaN or infinite bounds.
+    bool box_classifies_out(const double* box) const;
+
 private:
     struct Cell {
         double lo[3];
@@ -189,6 +197,11 @@ private:
     std::vector<std::int32_t> direction_start_;  // per group, into direction_nodes_ (one more at the end)
     std::vector<std::int32_t> direction_nodes_;
 };
+
+// Point classification decides runs of points shown to lie wholly outside a
+// chain at once (ChainIndex::box_classifies_out); clearing this flag
+// classifies every point by itself (tests compare the results of the two).
+extern bool classify_boxes_whole;
 
 // Frees the list blocks that indexes left for the next one built in the
 // same boolean operation (called when its node pool is freed).

@@ -252,44 +252,6 @@ bool filled(const IBSP& store, double width, double tolerance, bool split, IBSP&
     return true;
 }
 
-// Twice the largest volume swept by the surface of `store` as every vertex
-// moves onto the one it was welded onto (`joined`, as weld_vertices gives
-// it): over the polygons' fan triangles, each one's area times the mean move
-// of its corners along its normal, counted as a sum of magnitudes (the first
-// order of the change of the volume bounded by the surface, doubled to cover
-// the moves' higher orders).
-double weld_sweep(const IBSP& store, const std::vector<std::int32_t>& joined) {
-    const auto at = [&](std::int32_t v) { return store.positions.data() + 3 * static_cast<std::size_t>(v); };
-    const auto move_along = [&](std::int32_t v, const double* u) {
-        const std::int32_t to =
-            v >= 0 && static_cast<std::size_t>(v) < joined.size() ? joined[static_cast<std::size_t>(v)] : -1;
-        if (to < 0 || to == v) return 0.0;
-        const double* p = at(v);
-        const double* q = at(to);
-        return ((q[0] - p[0]) * u[0] + (q[1] - p[1]) * u[1]) + (q[2] - p[2]) * u[2];
-    };
-    double sweep = 0;
-    for (std::size_t r = 0; r < CSG::polygon_rows_of(store); ++r) {
-        const std::int32_t n = CSG::corner_count(store, r);
-        const std::int32_t* idx = store.index_arrays[r];
-        for (std::int32_t i = 1; i + 1 < n; ++i) {
-            const double* a = at(idx[0]);
-            const double* b = at(idx[i]);
-            const double* c = at(idx[i + 1]);
-            const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
-            const double wx = c[0] - a[0], wy = c[1] - a[1], wz = c[2] - a[2];
-            const double nv[3] = {uy * wz - uz * wy, uz * wx - ux * wz, ux * wy - uy * wx};
-            const double twice_area = std::hypot(nv[0], nv[1], nv[2]);
-            if (!(twice_area > 0)) continue;
-            const double unit[3] = {nv[0] / twice_area, nv[1] / twice_area, nv[2] / twice_area};
-            const double mean =
-                (move_along(idx[0], unit) + move_along(idx[i], unit) + move_along(idx[i + 1], unit)) / 3.0;
-            sweep += twice_area * std::fabs(mean);
-        }
-    }
-    return sweep;
-}
-
 // The filled store with every row of the planar sets next to the patches
 // (the sets, by operand and source face, of the rows that share a corner
 // with a patch, and the patches) numbered as a source face of its own, or,
@@ -351,9 +313,43 @@ bool keep_written(IBSP& store, IBSP&& candidate, double radius) {
 
 namespace CSG {
 
+bool written_check_repairs_needles = false;
+
 void set_written_mesh_check(WrittenMeshCheck check) { written_mesh_check = check; }
 
 bool stays_closed_when_written(const MSH& mesh) { return written_mesh_check == nullptr || written_mesh_check(mesh); }
+
+double weld_sweep(const IBSP& store, const std::vector<std::int32_t>& joined) {
+    const auto at = [&](std::int32_t v) { return store.positions.data() + 3 * static_cast<std::size_t>(v); };
+    const auto move_along = [&](std::int32_t v, const double* u) {
+        const std::int32_t to =
+            v >= 0 && static_cast<std::size_t>(v) < joined.size() ? joined[static_cast<std::size_t>(v)] : -1;
+        if (to < 0 || to == v) return 0.0;
+        const double* p = at(v);
+        const double* q = at(to);
+        return ((q[0] - p[0]) * u[0] + (q[1] - p[1]) * u[1]) + (q[2] - p[2]) * u[2];
+    };
+    double sweep = 0;
+    for (std::size_t r = 0; r < polygon_rows_of(store); ++r) {
+        const std::int32_t n = corner_count(store, r);
+        const std::int32_t* idx = store.index_arrays[r];
+        for (std::int32_t i = 1; i + 1 < n; ++i) {
+            const double* a = at(idx[0]);
+            const double* b = at(idx[i]);
+            const double* c = at(idx[i + 1]);
+            const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
+            const double wx = c[0] - a[0], wy = c[1] - a[1], wz = c[2] - a[2];
+            const double nv[3] = {uy * wz - uz * wy, uz * wx - ux * wz, ux * wy - uy * wx};
+            const double twice_area = std::hypot(nv[0], nv[1], nv[2]);
+            if (!(twice_area > 0)) continue;
+            const double unit[3] = {nv[0] / twice_area, nv[1] / twice_area, nv[2] / twice_area};
+            const double mean =
+                (move_along(idx[0], unit) + move_along(idx[i], unit) + move_along(idx[i + 1], unit)) / 3.0;
+            sweep += twice_area * std::fabs(mean);
+        }
+    }
+    return sweep;
+}
 
 bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance, double volume_budget) {
     IBSP patched;

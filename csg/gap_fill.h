@@ -8,6 +8,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "csg/ibsp.h"
 
@@ -30,6 +32,19 @@ using WrittenMeshCheck = bool (*)(const MSH& mesh);
 void set_written_mesh_check(WrittenMeshCheck check);
 // Whether the mesh passes the wired check; true where none is wired.
 bool stays_closed_when_written(const MSH& mesh);
+// Whether the wired check may repair needles folded over each other along
+// a long side of the written mesh (see the driver's check). Off but for the
+// last retry before an operation is refused, so that every result an
+// earlier retry keeps is kept as it was without that repair.
+extern bool written_check_repairs_needles;
+
+// Twice the largest volume swept by the surface of `store` as every vertex
+// moves onto the one it was welded onto (`joined`, as weld_vertices gives
+// it): over the polygons' fan triangles, each one's area times the mean move
+// of its corners along its normal, counted as a sum of magnitudes (the first
+// order of the change of the volume bounded by the surface, doubled to cover
+// the moves' higher orders).
+double weld_sweep(const IBSP& store, const std::vector<std::int32_t>& joined);
 
 // When the open edges of the store (at `tolerance`, after a weld within
 // `radius` where that helps) chain into loops each no wider than `width`

@@ -244,6 +244,10 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         const double closure_tolerance = 1e-11 * CSG::tolerance_scale;
         const bool unsound = !cut_again && csg_abort_flag == 0 && !closed_change &&
                              unsound_result(result, swapped ? b : left(), swapped ? left() : b);
+        // The shared-corners retry keeps the result as computed for the welds
+        // tried where it would be written open.
+        const bool shared_retry = status != nullptr && CSG::shared_corners_mode && !cut_again && csg_abort_flag == 0;
+        const IBSP shared_result = shared_retry ? IBSP::copy(result) : IBSP{};
         if (cut_again) {
             // Run again below.
         } else if (unsound && !CSG::close_by_welding(result, weld_radius, closure_tolerance)) {
@@ -277,6 +281,16 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
             IBSP::convert_to_mesh(holder, result);
         }
         IBSP::destroy(result);
+        // Kept only where its written mesh stays closed, like a filled one;
+        // otherwise welded within a few plane tolerances.
+        if (shared_retry && (*status == CSG::SnapAttempt::Unsound || !CSG::stays_closed_when_written(holder))) {
+            holder = MSH{};
+            *status = CSG::weld_shared_result(shared_result, holder, 1e-11 * CSG::tolerance_scale, closure_tolerance,
+                                              weld_radius, CSG::seam_fill_width * CSG::tolerance_scale,
+                                              gap_fill_budget(left(), b))
+                          ? CSG::SnapAttempt::Kept
+                          : CSG::SnapAttempt::Unsound;
+        }
     }
 
     // Lent vertex rows still with the operand store (no sequence ran) go
@@ -345,14 +359,23 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                     result = run_frame(op, left(), b, &outcome);
                     CSG::shared_corners_mode = false;
                     CSG::defer_far_cuts = deferring;
-                    // Such a result is kept only where its written mesh stays
-                    // closed as well, like a filled one.
-                    if (outcome == CSG::SnapAttempt::Kept && !CSG::stays_closed_when_written(result))
-                        return CSG::SnapAttempt::Unsound;
                     return outcome;
                 };
                 if (!CSG::retry_as_given(holder, snap_operation(op), left(), b, CSG::tolerance_scale, shared)) {
-                    UTIL::print_error(abort_text(op));
+                    // The last retry: the filling and the shared corners once
+                    // more, the written mesh check now repairing needles
+                    // folded along a long side (as the written mesh is).
+                    CSG::written_check_repairs_needles = true;
+                    bool kept =
+                        CSG::fill_small_gaps(open_result, weld_radius, CSG::seam_fill_width * CSG::tolerance_scale,
+                                             1e-11 * CSG::tolerance_scale, gap_fill_budget(left(), b));
+                    if (kept) {
+                        IBSP::convert_to_mesh(holder, open_result);
+                    } else {
+                        kept = CSG::retry_as_given(holder, snap_operation(op), left(), b, CSG::tolerance_scale, shared);
+                    }
+                    CSG::written_check_repairs_needles = false;
+                    if (!kept) UTIL::print_error(abort_text(op));
                 }
             }
         }

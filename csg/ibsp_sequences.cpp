@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "csg/bsp_tree.h"
@@ -75,6 +77,12 @@ public:
         : tree_(tree), store_(store), first_(first_vertex), end_(end_vertex), box_(tree_box) {}
 
     std::int32_t operator()(double x, double y, double z) {
+        if (!tried_) prepare();
+        return index_ ? index_->classify(x, y, z) : INode::classify_point(tree_, x, y, z);
+    }
+
+    // Builds the index on first use (see above).
+    void prepare() {
         if (!tried_) {
             tried_ = true;
             if (use_chain_index && tree_.plane_set != 0 && (tree_.front == nullptr || tree_.back == nullptr)) {
@@ -82,8 +90,23 @@ public:
                 if (index_->valid() && index_->size() >= 32) {
                     std::vector<double> boxes;
                     boxes.reserve(6 * static_cast<std::size_t>(std::max(0, end_ - first_)));
+                    // Points beyond the tree's box, grown far past the
+                    // tolerance and every rounding, fail the overlap test:
+                    // only the others are tried.
+                    double window[6];
+                    for (int k = 0; k < 3; ++k) {
+                        const double lo = box_.v[k];
+                        const double hi = box_.v[k] + box_.v[3 + k];
+                        const double slack = 4e-11 * CSG::tolerance_scale +
+                                             1e-9 * (1.0 + std::fabs(lo) + std::fabs(hi) + std::fabs(box_.v[3 + k]));
+                        window[k] = lo - slack;
+                        window[3 + k] = hi + slack;
+                    }
                     for (std::int32_t v = first_; v < end_; ++v) {
                         const double* p = store_.positions.data() + 3 * static_cast<std::size_t>(v);
+                        if (p[0] < window[0] || p[0] > window[3] || p[1] < window[1] || p[1] > window[4] ||
+                            p[2] < window[2] || p[2] > window[5])
+                            continue;
                         const double at[6] = {p[0], p[1], p[2], 0.0, 0.0, 0.0};
                         if (!CSG::boxes_overlap(at, box_.v)) continue;
                         boxes.insert(boxes.end(), {p[0], p[1], p[2], p[0], p[1], p[2]});
@@ -94,7 +117,6 @@ public:
                 }
             }
         }
-        return index_ ? index_->classify(x, y, z) : INode::classify_point(tree_, x, y, z);
     }
 
     // Drops the index once no more points are classified; its list blocks
@@ -110,6 +132,43 @@ public:
         if (idx == nullptr || store_.vertex_counts[static_cast<std::size_t>(r)] <= 0) return 0;
         const double* p = store_.positions.data() + 3 * static_cast<std::size_t>(idx[0]);
         return (*this)(p[0], p[1], p[2]);
+    }
+
+    // Class of each row (of its first vertex, as row() gives it) passed to
+    // take(row, class) in order. Rows come in runs close together (a running
+    // result keeps the rows of each operand side by side): a run whose first
+    // vertices lie in a box that the index shows wholly outside the tree is
+    // decided at once, the others row by row.
+    template <typename Take>
+    void rows(const IntegerList& list, Take&& take) {
+        constexpr std::int32_t run = 32;
+        const double* positions = store_.positions.data();
+        for (std::int32_t first = 0; first < list.count; first += run) {
+            const std::int32_t end = std::min(list.count, first + run);
+            bool whole = CSG::classify_boxes_whole;
+            constexpr double inf = std::numeric_limits<double>::infinity();
+            double box[6] = {inf, inf, inf, -inf, -inf, -inf};
+            for (std::int32_t i = first; i < end && whole; ++i) {
+                const auto r = static_cast<std::size_t>(list.items[static_cast<std::size_t>(i)]);
+                const std::int32_t* idx = store_.index_arrays[r];
+                // A row without corners has class 0 (see row()).
+                whole = idx != nullptr && store_.vertex_counts[r] > 0;
+                if (!whole) break;
+                const double* p = positions + 3 * static_cast<std::size_t>(idx[0]);
+                for (int k = 0; k < 3; ++k) {
+                    box[k] = std::min(box[k], p[k]);
+                    box[3 + k] = std::max(box[3 + k], p[k]);
+                }
+            }
+            if (whole) {
+                if (!tried_) prepare();
+                whole = index_ && index_->box_classifies_out(box);
+            }
+            for (std::int32_t i = first; i < end; ++i) {
+                const std::int32_t r = list.items[static_cast<std::size_t>(i)];
+                take(r, whole ? 1 : row(r));
+            }
+        }
     }
 
     // Class shared by the vertices first..end-1; 2 when they differ.
@@ -314,19 +373,15 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
         out.capacity = pass_a.count + pass_b.count;
         out.items.resize(static_cast<std::size_t>(out.capacity));
     }
-    for (std::int32_t i = 0; i < pass_a.count; ++i) {
-        const std::int32_t row = pass_a.items[static_cast<std::size_t>(i)];
-        const std::int32_t c = in_b.row(row);
+    in_b.rows(pass_a, [&](std::int32_t row, std::int32_t c) {
         const bool take = op == Operation::Intersect ? c <= 0 : c == 1;
         if (take) IntegerList::push(out, row);
-    }
+    });
     in_b.release();
-    for (std::int32_t i = 0; i < pass_b.count; ++i) {
-        const std::int32_t row = pass_b.items[static_cast<std::size_t>(i)];
-        const std::int32_t c = in_a.row(row);
+    in_a.rows(pass_b, [&](std::int32_t row, std::int32_t c) {
         const bool take = op == Operation::Union ? c == 1 : c <= 0;
         if (take) IntegerList::push(out, row);
-    }
+    });
 
     in_a.release();
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "csg/cut_points.h"
 #include "csg/ibsp.h"
@@ -43,6 +44,15 @@ void to_centre_form(double* box) {
     }
 }
 
+// Grows finite bounds (lo x, y, z, hi x, y, z) by the relative margin.
+void grow_by_margin(double* box) {
+    for (int a = 0; a < 3; ++a) {
+        const double grow = relative_margin * (1.0 + std::max(std::fabs(box[a]), std::fabs(box[3 + a])));
+        box[a] -= grow;
+        box[3 + a] += grow;
+    }
+}
+
 // The bounds of a row's corners (lo x, y, z, hi x, y, z), grown by the
 // relative margin; unbounded when the row has no corner or one that is not
 // finite: nothing is known of such a row, a candidate for every plane.
@@ -51,7 +61,7 @@ void row_bounds(const IBSP& store, std::int32_t row, double* box) {
     // A row that carries its bounds has corners, all finite.
     bool finite = true;
     std::int32_t n = 1;
-    if (!CSG::carried_bounds(store, row, box)) {
+    if (!CSG::carried_bounds(store.row_boxes, row, box)) {
         const auto r = static_cast<std::size_t>(row);
         const std::int32_t* idx = store.index_arrays[r];
         n = idx != nullptr ? store.vertex_counts[r] : 0;
@@ -71,12 +81,23 @@ void row_bounds(const IBSP& store, std::int32_t row, double* box) {
         box[3] = box[4] = box[5] = inf;
         return;
     }
-    for (int a = 0; a < 3; ++a) {
-        const double grow = relative_margin * (1.0 + std::max(std::fabs(box[a]), std::fabs(box[3 + a])));
-        box[a] -= grow;
-        box[3 + a] += grow;
-    }
+    grow_by_margin(box);
 }
+
+// The 10 bits of each cell number spread to every third bit (the bits of
+// one axis in a Morton code), one entry per cell.
+constexpr std::array<std::uint32_t, 1024> morton_spread = [] {
+    std::array<std::uint32_t, 1024> table{};
+    for (std::uint32_t v = 0; v < 1024; ++v) {
+        std::uint32_t s = v;
+        s = (s | (s << 16)) & 0x030000FFU;
+        s = (s | (s << 8)) & 0x0300F00FU;
+        s = (s | (s << 4)) & 0x030C30C3U;
+        s = (s | (s << 2)) & 0x09249249U;
+        table[v] = s;
+    }
+    return table;
+}();
 
 }  // namespace
 
@@ -112,7 +133,7 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
     const auto m = static_cast<std::size_t>(std::max(count, 0));
     rows_.assign(rows, rows + m);
     dead_.assign(m, 0);
-    boxes_.assign(6 * m, 0.0);
+    boxes_.size_for(6 * m);
     alive_ = static_cast<std::int32_t>(m);
     head_ = 0;
     noted_.clear();
@@ -126,21 +147,21 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
     node_noted_ = false;
     deferring_ = false;
     constexpr double inf = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < m; ++i) row_bounds(store, rows_[i], boxes_.data() + 6 * i);
-
     // Positions in the order of the Morton codes of their box centres
     // (10 bits per axis, in cubic cells over the centres' bounds; rows without a finite box
     // come first). Any order gives the same sorts; a compact one keeps the
     // boxes of the hierarchy small. Sorted by radix, so the hierarchy costs
-    // linear time per start.
-    order_.resize(m);
-    leaf_.assign(m, -1);
-    nodes_.clear();
-    if (m == 0) return;
+    // linear time per start. The centres' bounds are taken as the boxes are made.
     double lo[3] = {inf, inf, inf};
     double hi[3] = {-inf, -inf, -inf};
     for (std::size_t i = 0; i < m; ++i) {
-        const double* box = boxes_.data() + 6 * i;
+        double* box = boxes_.data() + 6 * i;
+        // Most rows carry their bounds (see row_bounds).
+        if (CSG::carried_bounds(store.row_boxes, rows_[i], box)) {
+            grow_by_margin(box);
+        } else {
+            row_bounds(store, rows_[i], box);
+        }
         for (int a = 0; a < 3; ++a) {
             const double c = 0.5 * (box[a] + box[3 + a]);
             if (!std::isfinite(c)) continue;
@@ -148,6 +169,10 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
             hi[a] = std::max(hi[a], c);
         }
     }
+    order_.size_for(m);
+    leaf_.size_for(m);
+    nodes_.clear();
+    if (m == 0) return;
     // One cell size for all axes, that of the widest: the upper levels of
     // the hierarchy then halve the long axis of an elongated list (a chain of
     // operands) first, and a plane running along it meets far fewer boxes
@@ -159,18 +184,10 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
         if (!std::isfinite(lo[a])) lo[a] = 0.0;
     }
     const double scale = widest > 0.0 ? 1023.0 / widest : 0.0;
-    // Spreads the 10 low bits of v to every third bit.
-    const auto spread = [](std::uint32_t v) {
-        v &= 0x3FFU;
-        v = (v | (v << 16)) & 0x030000FFU;
-        v = (v | (v << 8)) & 0x0300F00FU;
-        v = (v | (v << 4)) & 0x030C30C3U;
-        v = (v | (v << 2)) & 0x09249249U;
-        return v;
-    };
+    const auto& spread = morton_spread;
     // Each key holds a position's code above the position itself, so the
     // passes read the codes in order instead of through the positions.
-    keys_.resize(m);
+    keys_.size_for(m);
     std::array<std::array<std::int32_t, 1025>, 3> counts{};
     for (std::size_t i = 0; i < m; ++i) {
         const double* box = boxes_.data() + 6 * i;
@@ -179,13 +196,13 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
             const double c = 0.5 * (box[a] + box[3 + a]);
             const double q = std::isfinite(c) ? (c - lo[a]) * scale : 0.0;
             const auto cell = static_cast<std::uint32_t>(q > 0.0 ? std::min(q, 1023.0) : 0.0);
-            code |= spread(cell) << a;
+            code |= spread[cell] << a;
         }
         keys_[i] = (std::uint64_t{code} << 32) | i;
         for (std::size_t digit = 0; digit < 3; ++digit) ++counts[digit][((code >> (10 * digit)) & 1023U) + 1];
     }
     // Least significant digit first, 10 bits a pass; stable, so equal codes keep list order.
-    scratch_.resize(m);
+    scratch_.size_for(m);
     for (std::size_t digit = 0; digit < 3; ++digit) {
         std::array<std::int32_t, 1025>& starts = counts[digit];
         for (std::size_t d = 0; d < 1024; ++d) starts[d + 1] += starts[d];
@@ -225,6 +242,9 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
                     node.box[a] = std::min(node.box[a], box[a]);
                     node.box[3 + a] = std::max(node.box[3 + a], box[3 + a]);
                 }
+                // Each position lies in one leaf: its box turns to the
+                // centre form the sorts test once it is taken into the leaf's.
+                to_centre_form(boxes_.data() + 6 * position);
                 leaf_[position] = p.node;
             }
             continue;
@@ -262,7 +282,6 @@ void PendingSpine::start(const IBSP& store, const std::int32_t* rows, std::int32
     }
     // The sorts test boxes in centre form.
     for (Node& node : nodes_) to_centre_form(node.box);
-    for (std::size_t i = 0; i < m; ++i) to_centre_form(boxes_.data() + 6 * i);
     node_far_.assign(nodes_.size(), 0);
     node_notes_.resize(nodes_.size());
 }
@@ -484,29 +503,37 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
     // Side of a box: -1 wholly behind the band, +1 wholly in front, 0 meets it
     // (or unknown, with NaN values).
     const auto side = [&](const double* lo, const double* hi) { return box_side(lo, hi, plane, epsilon); };
-    std::vector<std::int32_t>& front_nodes = front_nodes_;
-    std::vector<std::int32_t>& back_nodes = back_nodes_;
-    std::vector<std::int32_t>& front_single = front_single_;
-    std::vector<std::int32_t>& back_single = back_single_;
     std::vector<std::int32_t>& band = band_;
-    std::vector<std::int32_t>& stack = stack_;
-    front_nodes.clear();
-    back_nodes.clear();
-    front_single.clear();
-    back_single.clear();
+    // Hierarchy nodes: the walk's stack holds two children for each node
+    // taken from it, and a node is listed on one side at most.
+    const std::size_t node_count = nodes_.size();
+    walk_.size_for(node_count + 1);
+    front_nodes_.size_for(node_count);
+    back_nodes_.size_for(node_count);
+    std::size_t front_listed = 0;
+    std::size_t back_listed = 0;
+    // Each alive position goes to one of the lists at most.
+    front_single_.size_for(static_cast<std::size_t>(alive_));
+    back_single_.size_for(static_cast<std::size_t>(alive_));
+    std::size_t front_singles = 0;
+    std::size_t back_singles = 0;
     band.clear();
     std::int64_t front_total = 0;
     std::int64_t back_total = 0;
     if (!nodes_.empty()) {
-        stack.assign(1, 0);
-        while (!stack.empty()) {
-            const std::int32_t id = stack.back();
-            stack.pop_back();
+        std::size_t walking = 0;
+        walk_[walking++] = 0;
+        while (walking > 0) {
+            const std::int32_t id = walk_[--walking];
             const Node& node = nodes_[static_cast<std::size_t>(id)];
             if (node.alive <= 0) continue;
             const int s = side(node.box, node.box + 3);
             if (s != 0) {
-                (s > 0 ? front_nodes : back_nodes).push_back(id);
+                if (s > 0) {
+                    front_nodes_[front_listed++] = id;
+                } else {
+                    back_nodes_[back_listed++] = id;
+                }
                 (s > 0 ? front_total : back_total) += node.alive;
                 continue;
             }
@@ -516,13 +543,17 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
                 // its rows count with the wanted side until their cuts are
                 // applied (those wholly on the other side leave then).
                 defer_node(id, plane, epsilon, front_wanted);
-                (front_wanted ? front_nodes : back_nodes).push_back(id);
+                if (front_wanted) {
+                    front_nodes_[front_listed++] = id;
+                } else {
+                    back_nodes_[back_listed++] = id;
+                }
                 (front_wanted ? front_total : back_total) += node.alive;
                 continue;
             }
             if (node.count < 0) {
-                stack.push_back(node.first);
-                stack.push_back(node.right);
+                walk_[walking++] = node.first;
+                walk_[walking++] = node.right;
                 continue;
             }
             for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
@@ -531,10 +562,10 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
                 const double* box = boxes_.data() + 6 * static_cast<std::size_t>(position);
                 const int t = side(box, box + 3);
                 if (t > 0) {
-                    front_single.push_back(position);
+                    front_single_[front_singles++] = position;
                     ++front_total;
                 } else if (t < 0) {
-                    back_single.push_back(position);
+                    back_single_[back_singles++] = position;
                     ++back_total;
                 } else {
                     band.push_back(position);
@@ -542,6 +573,11 @@ PendingSpine::Kept PendingSpine::sort(IBSP& store, const double* plane, double e
             }
         }
     }
+
+    const std::span<const std::int32_t> front_nodes(front_nodes_.data(), front_listed);
+    const std::span<const std::int32_t> back_nodes(back_nodes_.data(), back_listed);
+    const std::span<const std::int32_t> front_single(front_single_.data(), front_singles);
+    const std::span<const std::int32_t> back_single(back_single_.data(), back_singles);
 
     // The rows in the band, in list order, through the plain sort.
     std::sort(band.begin(), band.end());

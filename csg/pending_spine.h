@@ -19,6 +19,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/integer_list.h"
@@ -96,21 +98,48 @@ private:
     // Removes every position below BVH node `node`.
     void remove_below(std::int32_t node);
 
+    // Storage that a start writes whole before anything reads it: grown
+    // without the clearing a vector would give every entry first.
+    template <typename T>
+    class Written {
+    public:
+        // Room for n entries, each unspecified until written.
+        void size_for(std::size_t n) {
+            if (n > capacity_) {
+                data_ = std::make_unique_for_overwrite<T[]>(n);
+                capacity_ = n;
+            }
+        }
+        T* data() { return data_.get(); }
+        const T* data() const { return data_.get(); }
+        T& operator[](std::size_t i) { return data_[i]; }
+        const T& operator[](std::size_t i) const { return data_[i]; }
+        void swap(Written& other) noexcept {
+            data_.swap(other.data_);
+            std::swap(capacity_, other.capacity_);
+        }
+
+    private:
+        std::unique_ptr<T[]> data_;
+        std::size_t capacity_ = 0;
+    };
+
     std::vector<std::int32_t> rows_;
     std::vector<std::uint8_t> dead_;
-    std::vector<double> boxes_;          // per position, with a margin: lo, hi while built, then centre, half
-    std::vector<std::int32_t> order_;    // positions in leaf order
-    std::vector<std::uint64_t> keys_;     // Morton code of each position's box centre, then the position
-    std::vector<std::uint64_t> scratch_;  // radix sort buffer
-    std::vector<std::int32_t> leaf_;     // leaf node of each position
+    Written<double> boxes_;          // per position, with a margin: lo, hi while built, then centre, half
+    Written<std::int32_t> order_;    // positions in leaf order
+    Written<std::uint64_t> keys_;     // Morton code of each position's box centre, then the position
+    Written<std::uint64_t> scratch_;  // radix sort buffer
+    Written<std::int32_t> leaf_;     // leaf node of each position (each lies in one)
     std::vector<Node> nodes_;
     // Scratch of sort, collect and remove_below, kept from call to call: a
     // node's sort costs its band and the boxes it tests, not fresh storage.
     std::vector<std::int32_t> stack_;
-    std::vector<std::int32_t> front_nodes_;
-    std::vector<std::int32_t> back_nodes_;
-    std::vector<std::int32_t> front_single_;
-    std::vector<std::int32_t> back_single_;
+    Written<std::int32_t> walk_;         // the sort's walk of the hierarchy
+    Written<std::int32_t> front_nodes_;  // filled up to a count of their own
+    Written<std::int32_t> back_nodes_;
+    Written<std::int32_t> front_single_;  // filled up to a count of their own
+    Written<std::int32_t> back_single_;
     std::vector<std::int32_t> band_;
     std::vector<std::int32_t> front_piece_;
     std::vector<std::int32_t> back_piece_;

@@ -112,6 +112,8 @@ void build_in_place(BoxTreeNode& node, const BoundingBox& box, BoundingBox* item
 
 namespace CSG {
 
+bool use_near_items = true;
+
 bool boxes_overlap(const double* a, const double* b) {
     for (int k = 0; k < 3; ++k) {
         const double ea = a[3 + k];
@@ -132,7 +134,7 @@ std::vector<double> IBSP::polygon_bounds(const IBSP& store, const std::vector<st
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto r = static_cast<std::size_t>(rows[i]);
         double carried[6];
-        if (CSG::carried_bounds(store, rows[i], carried)) {
+        if (CSG::carried_bounds(store.row_boxes, rows[i], carried)) {
             out.insert(out.end(), {carried[0], carried[1], carried[2], carried[3] - carried[0], carried[4] - carried[1],
                                    carried[5] - carried[2]});
             continue;
@@ -516,9 +518,18 @@ bool prefilter_by_bounds(const IBSP& store, const std::vector<std::int32_t>& row
             near_b.v[k] -= grow;
             near_b.v[3 + k] += 2.0 * grow;
         }
+        // The items of a near b, by position: only they can overlap b's box
+        // (the root of b's tree), which every overlap with b's items needs,
+        // when the grown box is finite.
+        bool near_finite = true;
+        for (const double v : near_b.v) near_finite = near_finite && std::isfinite(v);
         std::vector<BoundingBox> reachable_a;
+        std::vector<std::int32_t> near_a;
         for (std::size_t i = 0; i < rows_a.size(); ++i) {
-            if (boxes_overlap(pa.data() + 6 * i, near_b.v)) reachable_a.push_back(item(pa, i));
+            if (boxes_overlap(pa.data() + 6 * i, near_b.v)) {
+                reachable_a.push_back(item(pa, i));
+                near_a.push_back(static_cast<std::int32_t>(i));
+            }
         }
         const BoundingBox reach_box = enclosing(reachable_a.data(), reachable_a.size());
         BoxTreeNode::build(tree_a, reach_box, std::move(reachable_a));
@@ -528,8 +539,13 @@ bool prefilter_by_bounds(const IBSP& store, const std::vector<std::int32_t>& row
         // Many queries on each tree: through its leaves' orders (the answers of BoxTreeNode::overlaps).
         {
             const BoxTreeQuery query_b(tree_b);
-            for (std::size_t i = 0; i < rows_a.size(); ++i) {
+            const auto try_item = [&](std::size_t i) {
                 if (query_b.overlaps(pa.data() + 6 * i)) first_a.push_back(static_cast<std::int32_t>(i));
+            };
+            if (near_finite && use_near_items) {
+                for (const std::int32_t i : near_a) try_item(static_cast<std::size_t>(i));
+            } else {
+                for (std::size_t i = 0; i < rows_a.size(); ++i) try_item(i);
             }
         }
         const BoxTreeQuery query_a(tree_a);

@@ -70,6 +70,11 @@ private:
     std::vector<Leaf> nodes_;  // side by side with the tree, the root first
 };
 
+// The left-hand operand's rows are tried against the right-hand operand's
+// rows only where they lie near its box (the others cannot overlap any of
+// them); clearing this flag tries every row (tests compare the results).
+extern bool use_near_items;
+
 // Tolerant overlap of two boxes (apart by at most 1e-11 on every axis).
 bool boxes_overlap(const double* a, const double* b);
 

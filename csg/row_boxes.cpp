@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "csg/ibsp.h"
@@ -13,13 +12,7 @@ namespace CSG {
 bool carry_row_boxes = true;
 
 bool carried_bounds(const IBSP& store, std::int32_t row, double* box) {
-    if (!carry_row_boxes || row < 0) return false;
-    const auto r = static_cast<std::size_t>(row);
-    if (6 * r + 6 > store.row_boxes.size()) return false;
-    const double* carried = store.row_boxes.data() + 6 * r;
-    if (std::isnan(carried[0])) return false;
-    std::memcpy(box, carried, 6 * sizeof(double));
-    return true;
+    return carried_bounds(store.row_boxes, row, box);
 }
 
 namespace {

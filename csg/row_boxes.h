@@ -22,6 +22,18 @@ extern bool carry_row_boxes;
 // The carried bounds of the row (lo x, y, z, hi x, y, z); false when the row
 // carries none. Only rows whose corners are all finite carry one.
 bool carried_bounds(const IBSP& store, std::int32_t row, double* box);
+// The same from the store's column of carried bounds, `boxes` (its
+// row_boxes, read by callers that bound many rows in a row).
+inline bool carried_bounds(const std::vector<double>& boxes, std::int32_t row, double* box) {
+    if (!carry_row_boxes || row < 0) return false;
+    const auto r = static_cast<std::size_t>(row);
+    if (6 * r + 6 > boxes.size()) return false;
+    const double* carried = boxes.data() + 6 * r;
+    // NaN (no bounds carried) fails the comparison.
+    if (!(carried[0] == carried[0])) return false;
+    for (int k = 0; k < 6; ++k) box[k] = carried[k];
+    return true;
+}
 
 // Gives each row of a chain step's result the bounds of its corners in the
 // order the next step reads them (reversed for a row turned over): a row

@@ -8,8 +8,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/msh.h"
+#include "csg/closed_surface.h"
 #include "csg/cut_points.h"
+#include "csg/gap_fill.h"
 #include "csg/ibsp.h"
+#include "csg/seam_weld.h"
 
 namespace CSG {
 
@@ -369,6 +373,39 @@ std::int32_t shared_cut(IBSP& store, const double* polygon_plane, std::int32_t p
     if (planes.size() >= 3) corner_state.corners.emplace(planes, v);
     corner_state.edge_cuts[edge].push_back(v);
     return v;
+}
+
+bool weld_shared_result(const IBSP& result, MSH& out, double tolerance, double closure, double fill_radius,
+                        double fill_width, double volume_budget) {
+    if (!(volume_budget > 0)) return false;
+    const double before = signed_volume(result);
+    std::vector<std::int32_t> last;
+    for (const double multiple : shared_weld_multiples) {
+        std::vector<std::int32_t> joined;
+        IBSP welded = weld_vertices(result, multiple * tolerance, &joined);
+        bool moves = false;
+        for (std::size_t v = 0; v < joined.size() && !moves; ++v)
+            moves = joined[v] >= 0 && joined[v] != static_cast<std::int32_t>(v);
+        // A larger radius that joins the same corners gives the same result.
+        const bool same = joined == last;
+        last = std::move(joined);
+        if (!moves || same || !(weld_sweep(result, last) <= volume_budget) ||
+            !(std::fabs(signed_volume(welded) - before) <= volume_budget))
+            continue;
+        if (closed_surface(welded, closure)) {
+            if (layers_collapsed(welded)) continue;
+            MSH mesh;
+            IBSP::convert_to_mesh(mesh, welded);
+            if (!stays_closed_when_written(mesh)) continue;
+            out = std::move(mesh);
+            return true;
+        }
+        if (fill_small_gaps(welded, fill_radius, fill_width, closure, volume_budget)) {
+            IBSP::convert_to_mesh(out, welded);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace CSG

@@ -26,13 +26,16 @@
 //    is poorly determined across, and corners computed each on its own would
 //    not lie on one line.
 // A result of the mode that is still open is filled where its gaps are
-// slivers (csg/gap_fill.h), and kept only where it passes the same checks as
-// every other retry's.
+// slivers (csg/gap_fill.h); one whose written mesh would be open is welded
+// within a few plane tolerances first (weld_shared_result). It is kept only
+// where it passes the same checks as every other retry's.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 struct IBSP;
+struct MSH;
 
 namespace CSG {
 
@@ -54,6 +57,26 @@ std::int32_t shared_side(const IBSP& store, std::int32_t v, double nx, double ny
 // (colour interpolated at its parameter). Returns its row.
 std::int32_t shared_cut(IBSP& store, const double* polygon_plane, std::int32_t p, std::int32_t q, double nx, double ny,
                         double nz, double d, double t, double tolerance);
+
+// Radii, as multiples of the plane tolerance, of the welds tried on a result
+// of the mode whose written mesh would be open (see weld_shared_result).
+inline constexpr std::array<double, 8> shared_weld_multiples = {1.0, 2.0, 3.0, 5.0, 7.0, 10.0, 20.0, 50.0};
+
+// A result of the mode holds corners a few plane tolerances apart that stand
+// for one point, each computed along its own path, and polygons between them
+// no wider than that. The post-processing of the written mesh joins corners
+// within the plane tolerance and drops what that flattens, one planar set at
+// a time, and can lay such a polygon onto its neighbours or leave a side used
+// once. Here the result is welded within each of shared_weld_multiples of
+// `tolerance` in turn (where that joins anything), in the engine, where the
+// polygons a weld flattens are dropped throughout. A weld is kept, with the
+// mesh it converts to in `out`, where it sweeps and changes the volume by no
+// more than `volume_budget`, and the welded result is closed at `closure`
+// without parts laid onto each other, or is closed by filling its sliver
+// gaps (fill_small_gaps with `fill_radius` and `fill_width`), and its mesh
+// stays closed when written. Returns whether one was kept.
+bool weld_shared_result(const IBSP& result, MSH& out, double tolerance, double closure, double fill_radius,
+                        double fill_width, double volume_budget);
 
 // Forgets everything recorded about the store being cut (called when an
 // operation starts).

@@ -99,11 +99,20 @@ std::int64_t announced_size(const std::array<std::int32_t, kHeaderWords>& h) {
     return size;
 }
 
+// Every one of `count` indices at `indices` is at least 0 and below
+// `limit`. Without a branch per index (a negative one, taken without sign,
+// is at least 2^31, and no limit that an index must stay below is larger),
+// so that the compiler checks several at once: a merged mesh has millions.
+bool all_below(const std::int32_t* indices, std::size_t count, std::int64_t limit) {
+    const auto bound = static_cast<std::uint32_t>(std::clamp<std::int64_t>(limit, 0, std::int64_t{1} << 31));
+    std::uint32_t outside = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        outside |= static_cast<std::uint32_t>(static_cast<std::uint32_t>(indices[i]) >= bound);
+    return outside == 0;
+}
+
 bool indices_below(const std::vector<std::int32_t>& indices, std::size_t first, std::int64_t limit) {
-    for (std::size_t i = first; i < indices.size(); ++i) {
-        if (indices[i] < 0 || indices[i] >= limit) return false;
-    }
-    return true;
+    return first >= indices.size() || all_below(indices.data() + first, indices.size() - first, limit);
 }
 
 // A count-prefixed polygon list over `vertices` vertices, or the empty list.
@@ -140,18 +149,21 @@ bool pass_polygons(Reader& body, std::int64_t words, std::int64_t vertices, std:
     for (std::int64_t at = 0; at < words;) {
         const std::int64_t n = std::min<std::int64_t>(static_cast<std::int64_t>(piece.size()), words - at);
         if (!body.take_into(n, piece.data())) return false;
-        for (std::int64_t k = 0; k < n; ++k, ++at) {
-            const std::int32_t word = piece[static_cast<std::size_t>(k)];
-            if (at == 0) {
-                count = word;
-                if (count < 0 || 1 + count > words) return false;
-            } else if (at <= count) {
-                if (word < 0) return false;
-                corners += word;
-            } else if (word < 0 || word >= vertices) {
-                return false;
-            }
+        const std::int32_t* word = piece.data();
+        std::int64_t k = 0;
+        if (at == 0) {
+            count = word[0];
+            if (count < 0 || 1 + count > words) return false;
+            k = 1;
         }
+        // The polygon sizes in this piece, then its corners.
+        const std::int64_t sizes_end = std::min(n, 1 + count - at);
+        for (; k < sizes_end; ++k) {
+            if (word[k] < 0) return false;
+            corners += word[k];
+        }
+        if (k < n && !all_below(word + k, static_cast<std::size_t>(n - k), vertices)) return false;
+        at += n;
     }
     if (words > 0 && 1 + count + corners != words) return false;
     polygons = count;

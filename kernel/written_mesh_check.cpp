@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/util.h"
+#include "csg/gap_fill.h"
 #include "kernel/assembly_stages.h"
 #include "post/console_line.h"
+#include "post/folded_seams.h"
 #include "post/merge_vertices.h"
 #include "post/resolve_t_junctions.h"
 
@@ -19,6 +21,14 @@ namespace DRIVER {
 
 bool stays_closed_when_written(const MSH& mesh) {
     const UTIL::ConsoleMute quiet;
+    // The needle repair of the written mesh only where the retries allow it;
+    // the mesh is written with it on.
+    const bool needles = POST::contract_folded_needles;
+    POST::contract_folded_needles = CSG::written_check_repairs_needles;
+    const struct Restore {
+        bool value;
+        ~Restore() { POST::contract_folded_needles = value; }
+    } restore{needles};
     // A stage that reports an unhandled case would print it when the mesh is
     // written: such a mesh does not count as closed.
     const std::int64_t reports = POST::unhandled_case_reports;

@@ -10,7 +10,8 @@ namespace DRIVER {
 // mode, T-junction resolution and the manifold vertex merge bound a closed,
 // consistently oriented surface, vertices identified by exact position, of
 // the mesh's volume but for roundings, and none of the stages reports an
-// unhandled case. The stages print nothing meanwhile.
+// unhandled case. The stages print nothing meanwhile. Folded needles are
+// repaired only where CSG::written_check_repairs_needles is on.
 bool stays_closed_when_written(const MSH& mesh);
 
 }  // namespace DRIVER

@@ -27,7 +27,9 @@ std::string handoff_bytes(ResultList& results, const HandoffTexts& texts);
 // arrays in memory.
 void write_handoff(std::ostream& out, ResultList& results, const HandoffTexts& texts);
 
-// Writes them to `path`; false when the file cannot be written.
+// Writes them to `path` over the file there; false when the file cannot be
+// written. The entities' index lists are left offset by the vertices of the
+// entities before them (the merged indices), as the file holds them.
 bool write_handoff_file(const std::string& path, ResultList& results, const HandoffTexts& texts);
 
 // Without the directory option: the script path's directory part up to and

@@ -14,6 +14,8 @@
 
 namespace POST {
 
+bool contract_folded_needles = true;
+
 namespace {
 
 using Corners = std::array<std::int32_t, 3>;
@@ -161,35 +163,73 @@ double distance(const std::array<double, 3>& p, const std::array<double, 3>& q) 
     return std::hypot(q[0] - p[0], q[1] - p[1], q[2] - p[2]);
 }
 
+// Positions joined into groups, each group standing for its lowest number.
+struct Contraction {
+    std::vector<std::int32_t> onto;
+    bool any = false;  // some positions were joined
+
+    explicit Contraction(std::size_t positions) : onto(positions) {
+        for (std::size_t p = 0; p < positions; ++p) onto[p] = static_cast<std::int32_t>(p);
+    }
+    std::int32_t root(std::int32_t p) const {
+        while (onto[static_cast<std::size_t>(p)] != p) p = onto[static_cast<std::size_t>(p)];
+        return p;
+    }
+    void join(std::int32_t a, std::int32_t b) {
+        const std::int32_t ra = root(a), rb = root(b);
+        if (ra == rb) return;
+        onto[static_cast<std::size_t>(std::max(ra, rb))] = std::min(ra, rb);
+        any = true;
+    }
+    // Every corner moved onto the first vertex of its group's position; the
+    // triangles left with a repeated position dropped.
+    void apply(Surface& s, const Positions& at) const {
+        std::vector<bool> dropped(s.corners.size(), false);
+        for (std::size_t t = 0; t < s.corners.size(); ++t) {
+            for (std::int32_t& v : s.corners[t]) v = at.first_vertex[static_cast<std::size_t>(root(at.of(v)))];
+            dropped[t] = repeats_a_position(s.corners[t], at);
+        }
+        keep_unmarked(s, dropped);
+    }
+};
+
 // Contracts every side no longer than `length` used more than once each way
 // onto its first end (the lower position number); triangles left with a
 // repeated position are dropped. False when there is none.
 bool contract_short_sides(Surface& s, const Positions& at, double length) {
     const auto uses = side_uses(s, at);
-    std::vector<std::int32_t> onto(at.first_vertex.size());
-    for (std::size_t p = 0; p < onto.size(); ++p) onto[p] = static_cast<std::int32_t>(p);
-    const auto root = [&](std::int32_t p) {
-        while (onto[static_cast<std::size_t>(p)] != p) p = onto[static_cast<std::size_t>(p)];
-        return p;
-    };
-    bool any = false;
+    Contraction contraction(at.first_vertex.size());
     for (const auto& [key, count] : uses) {
         const auto a = static_cast<std::int32_t>(key >> 32);
         const auto b = static_cast<std::int32_t>(key & 0xffffffffu);
-        if (a > b || count < 2 || uses_of(uses, b, a) < 2 || !(distance(at.point(a), at.point(b)) <= length))
-            continue;
-        const std::int32_t ra = root(a), rb = root(b);
-        if (ra == rb) continue;
-        onto[static_cast<std::size_t>(std::max(ra, rb))] = std::min(ra, rb);
-        any = true;
+        if (a > b || count < 2 || uses_of(uses, b, a) < 2 || !(distance(at.point(a), at.point(b)) <= length)) continue;
+        contraction.join(a, b);
     }
-    if (!any) return false;
-    std::vector<bool> dropped(s.corners.size(), false);
-    for (std::size_t t = 0; t < s.corners.size(); ++t) {
-        for (std::int32_t& v : s.corners[t]) v = at.first_vertex[static_cast<std::size_t>(root(at.of(v)))];
-        dropped[t] = repeats_a_position(s.corners[t], at);
+    if (!contraction.any) return false;
+    contraction.apply(s, at);
+    return true;
+}
+
+// Where a long side is used more than once each way, the triangles on it can
+// be needles whose third corner lies within `length` of one of the side's
+// ends: two such needles on the same side of it fold over each other. Every
+// such short side from a needle's third corner to the end is contracted onto
+// the lower position number; triangles left with a repeated position are
+// dropped. False when there is none.
+bool contract_needle_sides(Surface& s, const Positions& at, double length) {
+    const auto uses = side_uses(s, at);
+    Contraction contraction(at.first_vertex.size());
+    for (const Corners& c : s.corners) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::int32_t a = at.of(c[k]), b = at.of(c[(k + 1) % 3]), apex = at.of(c[(k + 2) % 3]);
+            if (a == b || uses_of(uses, a, b) < 2 || uses_of(uses, b, a) < 2) continue;
+            for (const std::int32_t end : {a, b}) {
+                if (apex != end && distance(at.point(apex), at.point(end)) <= length) contraction.join(apex, end);
+            }
+        }
     }
-    keep_unmarked(s, dropped);
+    if (!contraction.any) return false;
+    contraction.apply(s, at);
     return true;
 }
 
@@ -327,7 +367,21 @@ void repair_folded_seams(std::vector<std::int32_t>& corners, std::vector<std::in
         // way once it is closed: contracted then too.
         if (closed && !pairs_up(side_uses(repaired, at)))
             contract_short_sides(repaired, at, FOLDED_SIDE_LENGTH * CSG::tolerance_scale);
-        if ((contracted || closed) && pairs_up(side_uses(repaired, at))) s = std::move(repaired);
+        if ((contracted || closed) && pairs_up(side_uses(repaired, at))) {
+            s = std::move(repaired);
+        } else if (contract_folded_needles) {
+            // Needles folded over each other along a long side: their short
+            // sides contracted, then repaired as above; kept only when every
+            // side then pairs up.
+            Surface needles = s;
+            if (contract_needle_sides(needles, at, FOLDED_SIDE_LENGTH * CSG::tolerance_scale)) {
+                drop_folds(needles, at);
+                contract_short_sides(needles, at, FOLDED_SIDE_LENGTH * CSG::tolerance_scale);
+                if (close_thin_holes(needles, at, THIN_HOLE_WIDTH * CSG::tolerance_scale))
+                    contract_short_sides(needles, at, FOLDED_SIDE_LENGTH * CSG::tolerance_scale);
+                if (pairs_up(side_uses(needles, at))) s = std::move(needles);
+            }
+        }
     }
     corners.clear();
     for (const Corners& c : s.corners) corners.insert(corners.end(), c.begin(), c.end());

@@ -18,6 +18,10 @@ inline constexpr double FOLDED_SIDE_LENGTH = 1e-7;
 // CSG::tolerance_scale) of one line are closed.
 inline constexpr double THIN_HOLE_WIDTH = 1e-7;
 
+// Whether the repair below contracts needles folded over each other along a
+// long side (on unless a caller turns it off for a while).
+extern bool contract_folded_needles;
+
 // `corners` holds three vertex indices a triangle, `sources` one entry a
 // triangle, `points` three coordinates a vertex. First drops every triangle
 // with two corners at one point lying along a side that is used more than
@@ -26,9 +30,14 @@ inline constexpr double THIN_HOLE_WIDTH = 1e-7;
 // (each with a fan of triangles running against the hole, taking the source
 // of a triangle beside it), then contracts the short sides that closing the
 // holes left used more than once each way; that second repair is kept only
-// when afterwards every side is used exactly once each way. New corners
-// reuse existing vertices. Nothing changes when an index lies outside
-// `points` or the lists disagree in length.
+// when afterwards every side is used exactly once each way. Where it is
+// not and contract_folded_needles is on, a long side used more than once
+// each way can carry needles folded over each other: the sides from their
+// third corners to the side's ends no longer than FOLDED_SIDE_LENGTH are
+// contracted and the surface repaired as above from there, kept only when
+// every side then pairs up. New corners reuse existing vertices. Nothing
+// changes when an index lies outside `points` or the lists disagree in
+// length.
 void repair_folded_seams(std::vector<std::int32_t>& corners, std::vector<std::int32_t>& sources,
                          const std::vector<double>& points);
 

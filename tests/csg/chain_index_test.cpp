@@ -2,9 +2,15 @@
 // results of the node-by-node walks: same rows, vertices and planes.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
+#include <string>
 
+#include "csg/boolean_chain.h"
 #include "csg/bsp_tree.h"
 #include "csg/chain_index.h"
 #include "csg/ibsp.h"
@@ -170,6 +176,101 @@ TEST(ChainIndex, PointsAroundALongChainMatchTheNodeWalk) {
             EXPECT_GT(counts[2], 100) << "inverted " << inverted;
         }
     }
+}
+
+// A box that the index shows wholly outside the chain holds only points that
+// the node-by-node walk classifies 1: boxes of many sizes around solids near
+// the origin and far from it, some reaching into the solid or touching its
+// faces within the tolerance, are tried at their corners and inner points.
+TEST(ChainIndex, BoxesShownOutsideHoldOnlyPointsOutside) {
+    const struct {
+        const char* name;
+        MSH mesh;
+        double at[3];
+    } solids[] = {
+        {"Sphere", CSGTEST::sphere(0.5, 0, 0, 1, 16, 8), {0.5, 0, 0}},
+        {"Box", CSGTEST::box(-1, -1, -1, 1, 1, 1), {0, 0, 0}},
+        {"Cylinder", CSGTEST::cylinder(0.2, 0.1, 0.7, -1.5, 1.5, 40), {0.2, 0.1, 0}},
+        {"FarSphere", CSGTEST::sphere(3e5, -2e5, 1e5, 1, 16, 8), {3e5, -2e5, 1e5}},
+    };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (const auto& solid : solids) {
+        Chain chain(solid.mesh);
+        INode& root = chain.root;
+        CSG::ChainIndex index(root, *current_store, CSG::ChainIndex::Mode::Classify);
+        ASSERT_TRUE(index.valid()) << solid.name;
+        index.build({solid.at[0], solid.at[1], solid.at[2], solid.at[0], solid.at[1], solid.at[2]}, 6);
+        int shown = 0;
+        int not_shown = 0;
+        int wrong = 0;
+        for (int trial = 0; trial < 3000; ++trial) {
+            const double distance = trial % 3 == 0 ? 1.0 + 1e-11 * unit(random) : 4.0 * std::fabs(unit(random));
+            double centre[3];
+            double norm = 0.0;
+            for (double& v : centre) {
+                v = unit(random);
+                norm += v * v;
+            }
+            const double half = trial % 2 == 0 ? 1e-3 * std::fabs(unit(random)) : std::fabs(unit(random));
+            double box[6];
+            for (int k = 0; k < 3; ++k) {
+                const double c = solid.at[k] + centre[k] / std::sqrt(norm) * distance;
+                box[k] = c - half;
+                box[3 + k] = c + half;
+            }
+            if (!index.box_classifies_out(box)) {
+                ++not_shown;
+                continue;
+            }
+            ++shown;
+            for (int corner = 0; corner < 9; ++corner) {
+                double p[3];
+                for (int k = 0; k < 3; ++k) {
+                    p[k] = corner == 8 ? 0.5 * box[k] + 0.5 * box[3 + k] : ((corner >> k) & 1) ? box[3 + k] : box[k];
+                }
+                if (INode::classify_point(root, p[0], p[1], p[2]) != 1) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << solid.name;
+        EXPECT_GT(shown, 500) << solid.name;
+        EXPECT_GT(not_shown, 500) << solid.name;
+        // Boxes with NaN or infinite bounds are never shown outside.
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        const double far[3] = {solid.at[0] + 10, solid.at[1], solid.at[2]};
+        EXPECT_FALSE(index.box_classifies_out(std::array<double, 6>{far[0], far[1], far[2], nan, far[1], far[2]}.data()));
+        EXPECT_FALSE(index.box_classifies_out(std::array<double, 6>{far[0], far[1], far[2], inf, far[1], far[2]}.data()));
+        EXPECT_TRUE(index.box_classifies_out(std::array<double, 6>{far[0], far[1], far[2], far[0], far[1], far[2]}.data()))
+            << solid.name;
+    }
+}
+
+// Runs of rows decided at once by their box: every boolean result, and the
+// running result of a long chain of booleans at every step, are those of
+// classifying each row by itself, to the last bit.
+TEST(ChainIndex, RowsDecidedByTheirBoxGiveTheResultsOfRowByRow) {
+    for (const Case& c : cases()) CSGTEST::expect_same_either_way(CSG::classify_boxes_whole, c.a, c.b, c.name);
+    const CSG::ChainOperation ops[] = {CSG::ChainOperation::Union, CSG::ChainOperation::Union,
+                                       CSG::ChainOperation::Difference, CSG::ChainOperation::Union,
+                                       CSG::ChainOperation::Intersect};
+    MSH results[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        CSG::classify_boxes_whole = pass == 0;
+        CSG::BooleanChain chain;
+        CSG::start_chain(chain, CSGTEST::sphere(0, 0, 0, 1, 16, 8));
+        for (int i = 1; i < 40; ++i) {
+            const CSG::ChainOperation op = ops[i % 5];
+            const MSH operand = op == CSG::ChainOperation::Intersect
+                                    ? CSGTEST::box(-2, -1.5, -1.5, 0.5 * i + 1.5, 1.5, 1.5)
+                                    : CSGTEST::sphere(0.5 * i, 0.05 * (i % 3), 0, op == CSG::ChainOperation::Union ? 1 : 0.4, 16, 8);
+            CSG::chain_step(chain, op, operand);
+        }
+        results[pass] = CSG::chain_result(chain);
+    }
+    CSG::classify_boxes_whole = true;
+    EXPECT_FALSE(results[0].V.empty());
+    CSGTEST::expect_same_mesh(results[0], results[1], "chain");
 }
 
 }  // namespace

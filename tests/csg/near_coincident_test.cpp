@@ -344,16 +344,17 @@ std::vector<Boolean> random_faceted_booleans(int count, std::uint32_t seed) {
 }
 
 // Operations of the turned and moved faceted copies refused with these seeds
-// (4 of 639; none of 99 in the sanitizer build, which runs fewer cases; 1
-// and 3 of 639 with the seeds 777 and 4242): differences of turned spheres
+// (1 of 639; none of 99 in the sanitizer build, which runs fewer cases; none
+// of 639 with the seeds 777 and 4242): differences of turned spheres
 // whose copy is turned so far that snapping it would change the results by
 // more than a rounding and pairing its facets with the original's by more
 // than the identities allow, whose gaps are too wide to fill, even split
 // into thin triangles, or would be written open, and which leave slivers
 // that would be written open even with every corner placed once and shared
 // and the facets nearly coincident with the copy's cut where their
-// neighbours are.
-constexpr std::size_t refused_ceiling = random_cases == 210 ? 4 : 0;
+// neighbours are, with corners a few plane tolerances apart joined, and with
+// needles folded along a long side of the written mesh repaired.
+constexpr std::size_t refused_ceiling = random_cases == 210 ? 1 : 0;
 
 TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
@@ -456,6 +457,11 @@ TEST(NearCoincidentBooleans, TurnedSpheresAreWrittenWithSharedCorners) {
         // copy's while their neighbours are cut: kept whole, they left a ring
         // open around the axis.
         "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RX(2.7110526725453724e-06);\n",
+        // Thin differences whose written mesh carried needles folded over
+        // each other along a long side used twice each way, or stayed open
+        // until corners a few plane tolerances apart were joined.
+        "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(8.5076445235224276e-07);\n",
+        "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RZ(-5.1743892339922307e-06);\n",
     };
     expect_none_refused(heads, "shared", scratch.path(), true);
 }

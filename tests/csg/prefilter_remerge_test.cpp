@@ -73,6 +73,50 @@ TEST(Prefilter, PlaneTestSetsAsidePolygonsOnOneSide) {
     }
 }
 
+// Only the left-hand rows near the right-hand operand's box are tried
+// against its rows: the four lists are those of trying every row, in the
+// same order, wherever the operands meet (near the origin, far away, with
+// the right-hand box inside the left-hand one or touching it).
+TEST(Prefilter, TryingOnlyNearRowsGivesTheListsOfTryingEveryRow) {
+    struct Case {
+        const char* name;
+        MSH a;
+        MSH b;
+        bool surfaces_meet;  // some left-hand row is a candidate
+    };
+    const auto moved = [](MSH m, double dx, double dy, double dz) {
+        CSGTEST::translate(m, dx, dy, dz);
+        return m;
+    };
+    const std::vector<Case> cases = {
+        {"SphereAtTheEndOfASausage", CSGTEST::sausage(12), CSGTEST::sphere(6, 0.1, 0, 1, 16, 8), true},
+        {"SphereInsideASausage", CSGTEST::sausage(12), CSGTEST::sphere(3, 0, 0, 0.2, 12, 6), false},
+        {"FarSausageAndSphere", moved(CSGTEST::sausage(10), 3e5, -2e5, 1e5),
+         moved(CSGTEST::sphere(4.5, 0, 0.1, 1, 16, 8), 3e5, -2e5, 1e5), true},
+        {"BoxesTouchingWithinTheTolerance", CSGTEST::box(0, 0, 0, 1, 1, 1), CSGTEST::box(1 + 1e-11, 0, 0, 2, 1, 1),
+         true},
+    };
+    for (const Case& c : cases) {
+        auto s = joint(c.a, c.b);
+        IBSP probe;
+        IBSP::build_from_mesh(probe, c.a);
+        const std::int32_t na = probe.seed_polygon_count;
+        Prefiltered with[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            CSG::use_near_items = pass == 0;
+            with[pass] = prefilter(*s, na);
+        }
+        CSG::use_near_items = true;
+        EXPECT_TRUE(with[0].overlap) << c.name;
+        EXPECT_EQ(with[0].overlap, with[1].overlap) << c.name;
+        EXPECT_EQ(with[0].pass_a, with[1].pass_a) << c.name;
+        EXPECT_EQ(with[0].cand_a, with[1].cand_a) << c.name;
+        EXPECT_EQ(with[0].pass_b, with[1].pass_b) << c.name;
+        EXPECT_EQ(with[0].cand_b, with[1].cand_b) << c.name;
+        EXPECT_EQ(!with[0].cand_a.empty(), c.surfaces_meet) << c.name;
+    }
+}
+
 TEST(BoxTree, LeavesHoldUpTo127ItemsAndDeclineUselessSplits) {
     const auto boxes = [](std::size_t n, bool same_centre) {
         std::vector<BoundingBox> out;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/msh.h"
+#include "csg/closed_surface.h"
 #include "csg/cut_points.h"
 #include "csg/ibsp.h"
 #include "csg/shared_corners.h"
@@ -201,4 +203,43 @@ TEST(SharedCorners, TriangleOnAPlaneOnlyByMeasurementIsCutWhereItsCornersChangeS
         IBSP::destroy(s);
     }
     CSG::forget_cut_points();
+}
+
+TEST(SharedCorners, ResultWeldJoinsCornersAFewTolerancesApartWithinTheVolumeBudget) {
+    // A tetrahedron whose apex is two corners `gap` apart along x, one used
+    // by the three faces through the origin's edges to it, the other by the
+    // face opposite the origin: open at the plane tolerance. The weld of a
+    // result of the mode joins them where some radius of its ladder reaches
+    // across the gap and the move stays within the volume budget; then the
+    // tetrahedron is closed and has four corners.
+    struct Case {
+        double gap;
+        double budget;
+        bool kept;
+    };
+    const Case cases[] = {
+        {3e-11, 1e-9, true},    // joined at two to five tolerances
+        {4e-10, 1e-9, true},    // joined at fifty tolerances
+        {3e-11, 1e-14, false},  // the move sweeps more than the budget
+        {1e-8, 1e-9, false},    // beyond every radius of the ladder
+    };
+    for (const Case& c : cases) {
+        std::vector<double> V = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, c.gap, 0, 1};
+        // Outward faces: the base, the two sides through the origin, and the
+        // face opposite the origin on the second apex corner.
+        const std::vector<std::int32_t> I = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 4};
+        IBSP s;
+        IBSP::build_from_mesh(s, CSGTEST::make_mesh(V, I, 3, 0));
+        MSH out;
+        const bool kept = CSG::weld_shared_result(s, out, 1e-11, 1e-11, 1e-9, 1e-5, c.budget);
+        EXPECT_EQ(kept, c.kept) << c.gap << " " << c.budget;
+        if (kept) {
+            EXPECT_EQ(out.V.size(), 12u) << c.gap;
+            IBSP check;
+            IBSP::build_from_mesh(check, out);
+            EXPECT_TRUE(CSG::closed_surface(check, 1e-11)) << c.gap;
+            IBSP::destroy(check);
+        }
+        IBSP::destroy(s);
+    }
 }

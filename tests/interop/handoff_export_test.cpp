@@ -275,6 +275,43 @@ TEST(HandoffExport, ReadingForExportKeepsWhatTheFormatsUse) {
     EXPECT_TRUE(INTEROP::read_handoff_for_export(path, h));
 }
 
+// A polygon list longer than the pieces it is passed over in: its sizes
+// run on into the second piece and its corners over several more. Damage
+// anywhere in it is refused, by the pass as by the full reading.
+TEST(HandoffExport, LongPolygonListIsCheckedAcrossItsPieces) {
+    const std::size_t boxes = 3000;  // 18,000 sizes and 72,000 corners
+    std::vector<HANDOFF::Element> elements;
+    for (std::size_t b = 0; b < boxes; ++b) elements.push_back(HANDOFF::box("b", 1.0 + b, 1, 1));
+    const std::string good = HANDOFF::handoff_bytes(elements, "T OBJ", "part", "");
+    const std::size_t polygons_at = 48 + 832 * boxes;
+    const auto word = [polygons_at](std::size_t w) { return polygons_at + 4 * w; };
+    const std::size_t sizes = 6 * boxes, corners = 24 * boxes;
+    const auto vertices = static_cast<std::int32_t>(8 * boxes);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"whole", good, true},
+        {"negative size in the second piece", with_word(good, word(17000), -1), false},
+        {"size grown in the second piece", with_word(good, word(17001), 5), false},
+        {"last size negative", with_word(good, word(sizes), -4), false},
+        {"corner at the vertex count in a later piece", with_word(good, word(1 + sizes + 50000), vertices), false},
+        {"first corner negative", with_word(good, word(1 + sizes), -1), false},
+        {"last corner negative", with_word(good, word(sizes + corners), -1), false},
+        {"last corner the last vertex", with_word(good, word(sizes + corners), vertices - 1), true},
+    };
+    TESTSUPPORT::ScratchDir dir("keth_export");
+    const std::string path = dir.file("handoff.bin");
+    for (const Case& c : cases) {
+        HANDOFF::write(path, c.bytes);
+        INTEROP::ExportHandoff passed, parsed;
+        EXPECT_EQ(INTEROP::read_handoff_for_export(path, passed), c.accepted) << c.what;
+        EXPECT_EQ(INTEROP::parse_handoff(c.bytes, parsed), c.accepted) << c.what;
+    }
+}
+
 TEST(HandoffExport, ScriptNameWithASeparatorIsRefused) {
     const std::string bytes = HANDOFF::handoff_bytes({HANDOFF::box("a", 1, 1, 1)}, "STL", "../part", "");
     INTEROP::ExportHandoff parsed;

@@ -468,6 +468,49 @@ TEST(HandoffFile, WrittenOverAnEarlierFileOfAnyLength) {
     EXPECT_FALSE(write_handoff_file(dir.file("missing/keth_parallel_export"), results, {}));
 }
 
+// The file's writer fills in the merged indices and the bounds while it
+// writes the arrays before them: whatever the element table holds, its
+// bytes are those of the plain section-by-section writing.
+TEST(HandoffFile, WrittenFileEqualsTheSectionBySectionBytes) {
+    const TESTSUPPORT::ScratchDir dir("kethp_handoff_same");
+    const std::string path = dir.file("keth_parallel_export");
+    using Shape = std::vector<std::size_t>;  // vertices per element, 0 for a missing one
+    struct Case {
+        const char* what;
+        Shape shape;
+        bool drop_normals;
+        bool overlong_polygon_count;
+    };
+    const std::vector<Case> cases = {
+        {"three elements", {5, 40, 7}, false, false},
+        {"missing first and middle", {0, 12, 0, 9}, false, false},
+        {"normals missing, filled with zeros", {6, 3000, 4}, true, false},
+        {"polygon count beyond the list", {8, 5}, false, true},
+        {"all missing", {0, 0}, false, false},
+    };
+    const auto results_of = [](const Case& c) {
+        ResultList results;
+        for (std::size_t i = 0; i < c.shape.size(); ++i) {
+            if (c.shape[i] == 0) {
+                results.push_back(nullptr);
+                continue;
+            }
+            results.push_back(entity(c.shape[i], "\"e" + std::to_string(i) + "\""));
+            if (c.drop_normals && i == 1) results.back()->normals.resize(3);
+            if (c.overlong_polygon_count) results.back()->polygons[0] = 1000;
+        }
+        return results;
+    };
+    for (const Case& c : cases) {
+        ResultList expected = results_of(c);
+        ResultList written = results_of(c);
+        ASSERT_TRUE(write_handoff_file(path, written, {"P T OBJ", "part", "out/"})) << c.what;
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes, handoff_bytes(expected, {"P T OBJ", "part", "out/"})) << c.what;
+    }
+}
+
 TEST(HandoffFile, OutputStemFromTheScriptPath) {
     EXPECT_EQ(script_directory("models/part.keth"), "models/");
     EXPECT_EQ(script_directory("part.keth"), "");

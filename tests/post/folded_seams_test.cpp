@@ -109,6 +109,27 @@ Soup octahedron_pinched_with_a_hole_along_the_pinch() {
     return s;
 }
 
+// The octahedron with its top face (4, 0, 1) folded along the long side
+// 0 -> 1: two needles use that side, each with its third corner 1e-9 from
+// one end of it (6 beside 0, 7 beside 1), and a triangle of the face turned
+// over to a point 8 in its middle uses it the other way, as the bottom face
+// does. Every side is used as often each way, the side 0 -> 1 twice, and no
+// short side is used more than once.
+Soup octahedron_with_needles_folded_along_a_side() {
+    Soup s = octahedron();
+    s.points.push_back({1 - 1e-9, 0, 1e-9});          // 6, beside 0
+    s.points.push_back({0, 1 - 1e-9, 1e-9});          // 7, beside 1
+    s.points.push_back({1.0 / 3, 1.0 / 3, 1.0 / 3});  // 8, in the middle of the top face
+    s.triangles[0] = {6, 0, 1};
+    s.triangles.push_back({7, 0, 1});
+    s.triangles.push_back({0, 8, 1});
+    s.triangles.push_back({6, 1, 8});
+    s.triangles.push_back({6, 8, 0});
+    s.triangles.push_back({7, 1, 4});
+    s.triangles.push_back({7, 4, 0});
+    return s;
+}
+
 TEST(FoldedSeams, RepairsFoldsPinchesAndSliverHoles) {
     struct Case {
         std::string name;
@@ -127,6 +148,7 @@ TEST(FoldedSeams, RepairsFoldsPinchesAndSliverHoles) {
         {"sides 1e-9 long used twice each way", octahedron_pinched_at_the_top(), true},
         {"sliver hole 1e-9 wide", octahedron_with_sliver_hole(1e-9), true},
         {"sliver hole along a side 1e-9 long", octahedron_pinched_with_a_hole_along_the_pinch(), true},
+        {"needles folded along a long side", octahedron_with_needles_folded_along_a_side(), true},
         {"hole 1e-3 wide stays open", octahedron_with_sliver_hole(1e-3), false},
     };
     for (const Case& c : cases) {
@@ -143,6 +165,17 @@ TEST(FoldedSeams, RepairsFoldsPinchesAndSliverHoles) {
             EXPECT_EQ(corners, corner_list(c.soup)) << c.name << ": changed although not closed";
         }
     }
+}
+
+// With the needle repair turned off, the folded needles stay as they are.
+TEST(FoldedSeams, FoldedNeedlesStayWithTheirRepairOff) {
+    const Soup folded = octahedron_with_needles_folded_along_a_side();
+    std::vector<std::int32_t> corners = corner_list(folded);
+    std::vector<std::int32_t> sources(corners.size() / 3, 7);
+    POST::contract_folded_needles = false;
+    POST::repair_folded_seams(corners, sources, coordinates(folded));
+    POST::contract_folded_needles = true;
+    EXPECT_EQ(corners, corner_list(folded));
 }
 
 TEST(FoldedSeams, ClosedSurfacesAndBadListsStayAsTheyAre) {
