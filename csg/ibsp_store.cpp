@@ -293,7 +293,6 @@ IBSP IBSP::compact_used_subset(IBSP& source, const std::vector<std::int32_t>& ro
     // one run at a time; those before the first unused one stay where they are.
     std::size_t v = 0;
     while (v < vertices && number[v] >= 0) ++v;
-    const auto in_place = static_cast<std::int32_t>(v);  // vertices 0 .. in_place - 1 keep their numbers
     while (v < vertices) {
         if (number[v] < 0) {
             ++v;
@@ -344,14 +343,9 @@ IBSP IBSP::compact_used_subset(IBSP& source, const std::vector<std::int32_t>& ro
         if (idx == nullptr) continue;
         const std::int32_t m = std::max(0, out.vertex_counts[i]);
         for (std::int32_t k = 0; k < m; ++k) {
-            const std::int32_t c = idx[k];
-            if (c >= 0 && c < in_place) {
-                arrays[k] = c;
-                continue;
-            }
-            const bool listed = in_range(c);
+            const bool listed = in_range(idx[k]);
             all_named = all_named && listed;
-            arrays[k] = listed ? number[static_cast<std::size_t>(c)] : c;
+            arrays[k] = listed ? number[static_cast<std::size_t>(idx[k])] : idx[k];
         }
         out.index_arrays[i] = arrays;
         arrays += m;
