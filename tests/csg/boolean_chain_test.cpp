@@ -298,7 +298,7 @@ TEST_P(BooleanChain, HeldResultsKeepABoundedNestOfArenas) {
 
 // Bitwise equality of double columns (NaN marks and signed zeros included).
 bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 std::vector<std::vector<std::int32_t>> corner_lists(const IBSP& s) {
