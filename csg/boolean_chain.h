@@ -28,6 +28,8 @@ struct BooleanChain {
     std::vector<std::uint8_t> settled;
     double settled_scale = 0.0;
     std::uint8_t planes_flag = 0;  // keep_polygon_planes when `held` was made
+    // `held` is known to read back whole (IBSP::reads_back_whole) without a look.
+    bool whole = false;
 };
 
 // The chain's running result is (a copy of) the mesh.

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/integer_list.h"
@@ -86,8 +87,19 @@ struct IBSP {
     // they use, renumbered in the source's order (the vertices a conversion
     // to a mesh keeps); counters stay 0.
     static IBSP used_subset(const IBSP& source, const std::vector<std::int32_t>& rows);
+    // The same on the source's own columns, which the result takes over: the
+    // vertices before the first unused one and the leading rows listed in
+    // their own place are not copied. The source keeps its arena and its
+    // carried bounds, nothing else.
+    // With `named`, tells whether every corner of the listed rows names a vertex.
+    static IBSP compact_used_subset(IBSP& source, const std::vector<std::int32_t>& rows, bool* named = nullptr);
     // Both stores in one; the second store's indices are shifted in place.
-    static std::unique_ptr<IBSP> concatenate(IBSP& first, IBSP& second);
+    // With `take_first` the first store's columns are taken over (it is left
+    // without them) and keep the room they have where it is enough.
+    static std::unique_ptr<IBSP> concatenate(IBSP& first, IBSP& second, bool take_first = false);
+    // The room (vertex rows, polygon rows) that concatenate gives the joint
+    // store of two stores with these seed counts together.
+    static std::pair<std::size_t, std::size_t> join_room(std::int64_t vertices, std::int64_t rows);
     // Shifts the second store's O values right above the first store's largest.
     static void renumber_ids(const IBSP& first, IBSP& second);
     // Room for an index array of n ints owned by this store.
@@ -133,6 +145,23 @@ struct IBSP {
     // taken as it is. `settled_out` marks such rows of the store.
     static void settle_result_rows(IBSP& store, IBSP& rows, const std::vector<std::uint8_t>& settled,
                                    std::vector<std::uint8_t>& settled_out);
+    // Whether gather_result_rows would take every vertex of the result in its
+    // place: every corner names a vertex, every vertex is used and has its
+    // colour (and there is one).
+    static bool reads_back_whole(const IBSP& result);
+    // For such a result, both stages in one, without the intermediate rows:
+    // the store settle_result_rows gives (with `row_boxes`, the result's
+    // carried bounds, used up), its columns made with the room that
+    // concatenate gives it joined to `other`. Rows turned over get arrays
+    // of their own; the others share the result's where its arena borrows
+    // none (else they are copied too), which must stay as they are while
+    // the store lives. With `take_vertices` the store takes the
+    // result's vertex columns over (with room to spare for later steps)
+    // instead of copying them. False, with nothing done, where cleaning
+    // would drop or split a row.
+    static bool read_back_rows(IBSP& store, IBSP& result, const std::vector<std::uint8_t>& settled,
+                               std::vector<std::uint8_t>& settled_out, std::vector<double>& row_boxes,
+                               const IBSP& other, bool take_vertices = false);
 
     // ---- optimised sequences (ibsp_sequences.cpp) ----
     // The operands' columns are given up once the working store holds their

@@ -1,6 +1,8 @@
 // Meshes into polygon stores and back.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -209,6 +211,29 @@ void plane_planeless_faces(IBSP& store, const std::vector<double>& V, const std:
             std::memcpy(store.planes.data() + 5 * k, store.planes.data() + 5 * r, 5 * sizeof(double));
         }
     }
+}
+
+// A store's rows as its seeds: counters at the column sizes, no growth yet.
+void seed_counts(IBSP& store, std::size_t vertices, std::size_t rows) {
+    store.seed_vertex_count = static_cast<std::int32_t>(vertices);
+    store.vertex_count = store.seed_vertex_count;
+    store.seed_polygon_count = static_cast<std::int32_t>(rows);
+    store.polygon_count = store.seed_polygon_count;
+    store.vertex_capacity = -1;
+    store.polygon_capacity = -1;
+}
+
+// The plane of row i of a store read back: the `given` plane facing the way
+// the row's corners now run (a settled row's, or a carried one), else the
+// one its corners give; false when they give none.
+std::uint8_t plane_read_back_row(IBSP& store, std::size_t i, const double* given, const std::vector<double>& V) {
+    double* pl = store.planes.data() + 5 * i;
+    if (given != nullptr) {
+        std::memcpy(pl, given, 4 * sizeof(double));
+        pl[4] = 1.0;
+        return 1;
+    }
+    return plane_of_face(V, store.index_arrays[i], store.vertex_counts[i], pl) ? 1 : 0;
 }
 
 }  // namespace
@@ -454,12 +479,7 @@ void IBSP::build_from_mesh(IBSP& store, const MSH& source_mesh) {
     store.positions = std::move(mesh.V);
     store.colours = std::move(mesh.C);
     store.convex = mesh.convex;
-    store.seed_vertex_count = static_cast<std::int32_t>(vertices);
-    store.vertex_count = store.seed_vertex_count;
-    store.seed_polygon_count = static_cast<std::int32_t>(P);
-    store.polygon_count = store.seed_polygon_count;
-    store.vertex_capacity = -1;
-    store.polygon_capacity = -1;
+    seed_counts(store, static_cast<std::size_t>(vertices), np);
 }
 
 void IBSP::convert_to_mesh(MSH& mesh, const IBSP& store) {
@@ -658,16 +678,9 @@ void IBSP::settle_result_rows(IBSP& store, IBSP& rows, const std::vector<std::ui
     std::vector<std::size_t> planeless;
     for (std::size_t i = 0; i < np; ++i) {
         const std::size_t k = rebuild ? source[i] : i;
-        double* pl = store.planes.data() + 5 * i;
-        if (keep_polygon_planes != 0 || (known && settled[k] != 0)) {
-            std::memcpy(pl, rows.planes.data() + 5 * k, 4 * sizeof(double));
-            pl[4] = 1.0;
-            planed[i] = 1;
-        } else if (plane_of_face(rows.positions, store.index_arrays[i], store.vertex_counts[i], pl)) {
-            planed[i] = 1;
-        } else {
-            planeless.push_back(i);
-        }
+        const bool given = keep_polygon_planes != 0 || (known && settled[k] != 0);
+        planed[i] = plane_read_back_row(store, i, given ? rows.planes.data() + 5 * k : nullptr, rows.positions);
+        if (planed[i] == 0) planeless.push_back(i);
         settled_out[i] = planed[i] != 0 && kept_all[k] != 0 && fate[k] == Whole ? 1 : 0;
     }
     if (keep_polygon_planes == 0) plane_planeless_faces(store, rows.positions, store.O, store.F, planed, planeless);
@@ -691,11 +704,142 @@ void IBSP::settle_result_rows(IBSP& store, IBSP& rows, const std::vector<std::ui
     store.colours = std::move(rows.colours);
     store.index_data = nullptr;
     store.convex = 0;
-    store.seed_vertex_count = vertices;
-    store.vertex_count = vertices;
-    store.seed_polygon_count = static_cast<std::int32_t>(np);
-    store.polygon_count = store.seed_polygon_count;
-    store.vertex_capacity = -1;
-    store.polygon_capacity = -1;
+    seed_counts(store, static_cast<std::size_t>(vertices), np);
     IBSP::destroy(rows);
+}
+
+bool IBSP::reads_back_whole(const IBSP& result) {
+    const std::size_t vertices =
+        result.vertex_capacity >= 0 ? static_cast<std::size_t>(result.vertex_count) : result.positions.size() / 3;
+    const std::size_t n =
+        result.polygon_capacity >= 0 ? static_cast<std::size_t>(result.polygon_count) : result.index_arrays.size();
+    if (vertices == 0 || result.positions.size() != 3 * vertices || result.colours.size() < 4 * vertices) return false;
+    std::vector<std::uint8_t> used(vertices, 0);
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::int32_t* idx = result.index_arrays[k];
+        const std::int32_t m = idx != nullptr ? result.vertex_counts[k] : 0;
+        for (std::int32_t i = 0; i < m; ++i) {
+            const std::int32_t v = idx[i];
+            if (v < 0 || static_cast<std::size_t>(v) >= vertices) return false;
+            std::uint8_t& u = used[static_cast<std::size_t>(v)];
+            count += u == 0 ? 1 : 0;
+            u = 1;
+        }
+    }
+    return count == vertices;
+}
+
+bool IBSP::read_back_rows(IBSP& store, IBSP& result, const std::vector<std::uint8_t>& settled,
+                          std::vector<std::uint8_t>& settled_out, std::vector<double>& row_boxes, const IBSP& other,
+                          bool take_vertices) {
+    const std::size_t vertices = result.positions.size() / 3;
+    const std::size_t n =
+        result.polygon_capacity >= 0 ? static_cast<std::size_t>(result.polygon_count) : result.index_arrays.size();
+    const bool known = settled.size() == n;
+    // Cleaning as settle_result_rows does it, on each row's corners in the
+    // order the written mesh has them; a row that it would drop or split
+    // sends the caller to the two stages.
+    std::vector<std::uint8_t> kept_all(n, 1);
+    std::vector<std::int32_t> retained;
+    std::vector<std::int32_t> turned;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::int32_t* idx = result.index_arrays[k];
+        const std::int32_t m = result.vertex_counts[k];
+        if (idx == nullptr || m <= 0) return false;
+        if (known && settled[k] != 0) continue;
+        const std::int32_t* corners = idx;
+        if (!(result.planes[5 * k + 4] > 0)) {
+            turned.assign(std::reverse_iterator(idx + m), std::reverse_iterator(idx));
+            corners = turned.data();
+        }
+        retained.clear();
+        if (clean_face(result.positions, corners, m, retained) != Whole) return false;
+        kept_all[k] = retained.size() == static_cast<std::size_t>(m) ? 1 : 0;
+    }
+
+    store = IBSP{};
+    const auto [vertex_room, row_room] =
+        join_room(static_cast<std::int64_t>(vertices) + other.seed_vertex_count,
+                  static_cast<std::int64_t>(n) + other.seed_polygon_count);
+    const auto take = [](auto& column, const auto& source, std::size_t count, std::size_t room) {
+        column.reserve(room);
+        column.assign(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(count));
+    };
+    if (take_vertices) {
+        // Taken over, the columns get twice the room where they lack it, so
+        // that the next steps of a growing chain find room enough.
+        const auto take_over = [](std::vector<double>& column, std::vector<double>& source, std::size_t room) {
+            column = std::move(source);
+            source = std::vector<double>();
+            if (column.capacity() < room) column.reserve(2 * room);
+        };
+        take_over(store.positions, result.positions, 3 * vertex_room);
+        take_over(store.colours, result.colours, 4 * vertex_room);
+        store.colours.resize(4 * vertices);
+    } else {
+        take(store.positions, result.positions, 3 * vertices, 3 * vertex_room);
+        take(store.colours, result.colours, 4 * vertices, 4 * vertex_room);
+    }
+    take(store.vertex_counts, result.vertex_counts, n, row_room);
+    take(store.O, result.O, n, row_room);
+    take(store.F, result.F, n, row_room);
+    take(store.G, result.G, n, row_room);
+    take(store.K, result.K, n, row_room);
+    take(store.index_arrays, result.index_arrays, n, row_room);
+    store.storage = std::make_shared<IndexArena>();
+    // The result's arrays are shared where its arena is its own; arrays the
+    // result borrows from other stores (a result copied whole from its
+    // working store) are copied, so that no chain of borrowed arenas grows
+    // from step to step.
+    const bool share = result.storage != nullptr && result.storage->borrowed.empty();
+    if (share) store.storage->borrowed.push_back(result.storage);
+    for (std::size_t k = 0; k < n; ++k) {
+        const bool forward = result.planes[5 * k + 4] > 0;
+        if (forward && share) continue;
+        // A row turned over is read with its corners in reverse order.
+        const std::int32_t* idx = result.index_arrays[k];
+        const std::int32_t m = result.vertex_counts[k];
+        std::int32_t* own = allocate_indices(store, m);
+        if (forward) {
+            std::copy(idx, idx + m, own);
+        } else {
+            std::reverse_copy(idx, idx + m, own);
+        }
+        store.index_arrays[k] = own;
+    }
+
+    // Planes: a settled row keeps the one it has, which is the one its corners give.
+    // Taken as they are, then each turned to face the way its corners now
+    // run or replaced by the one they give (every row not planed so is
+    // planed below).
+    take(store.planes, result.planes, 5 * n, 5 * row_room);
+    settled_out.assign(n, 0);
+    std::vector<std::uint8_t> planed(n, 0);
+    std::vector<std::size_t> planeless;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (keep_polygon_planes != 0 || (known && settled[k] != 0)) {
+            store.planes[5 * k + 4] = 1.0;
+            planed[k] = 1;
+        } else {
+            planed[k] = plane_read_back_row(store, k, nullptr, store.positions);
+        }
+        if (planed[k] == 0) planeless.push_back(k);
+        settled_out[k] = planed[k] != 0 && kept_all[k] != 0 ? 1 : 0;
+    }
+    if (keep_polygon_planes == 0) plane_planeless_faces(store, store.positions, store.O, store.F, planed, planeless);
+    // Carried bounds stay with the rows that keep all their corners.
+    if (row_boxes.size() == 6 * n) {
+        store.row_boxes = std::move(row_boxes);
+        row_boxes = std::vector<double>();
+        store.row_boxes.reserve(6 * row_room);
+        for (std::size_t k = 0; k < n; ++k) {
+            if (kept_all[k] == 0) store.row_boxes[6 * k] = std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+
+    store.index_data = nullptr;
+    store.convex = 0;
+    seed_counts(store, vertices, n);
+    return true;
 }

@@ -65,12 +65,19 @@ bool finite_positions(const MSH& m) { return finite_values(m.V); }
 // The left-hand operand of a chain step, held as the previous step's result
 // store instead of as a mesh.
 struct HeldLeft {
-    const IBSP& result;                        // the previous result, which the step leaves as it is
+    IBSP& result;                              // the previous result, which the step leaves as it is
     IBSP rows;                                 // its rows gathered, used up when the operand is built
     const std::vector<std::uint8_t>* settled;  // per row of `rows` (see IBSP::settle_result_rows), or null
     MSH mesh;                                  // the mesh of `result`, written for the paths that need one
     bool written = false;
     bool finite = false;  // the positions of `rows` are known to be finite
+    // The result reads back whole (IBSP::reads_back_whole): its rows are not
+    // gathered unless the operand cannot be built from them directly.
+    bool direct = false;
+    std::vector<double> row_boxes;  // the result's carried bounds, for a direct read-back
+
+    // The positions the rows read back have.
+    std::vector<double>& positions() { return direct ? result.positions : rows.positions; }
 
     const MSH& as_mesh() {
         if (!written) IBSP::convert_to_mesh(mesh, result);
@@ -86,6 +93,7 @@ struct KeptResult {
     std::vector<std::uint8_t> settled;  // per row of `store`: a row read back as it is
     double scale = 1.0;                 // the tolerance factor the settled rows were established under
     bool taken = false;
+    bool whole = false;  // `store` reads back whole (IBSP::reads_back_whole), known without a look
 };
 
 // The rows of a step's result that its left-hand operand's settled rows give
@@ -132,13 +140,13 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     const auto left = [&]() -> const MSH& { return held != nullptr ? held->as_mesh() : a; };
     // An operand with an infinite or NaN position cannot be split by planes:
     // the operation fails as one abandoned by the engine, with an empty result.
-    if (!(held != nullptr ? held->finite || finite_values(held->rows.positions) : finite_positions(a)) ||
+    if (!(held != nullptr ? held->finite || finite_values(held->positions()) : finite_positions(a)) ||
         !finite_positions(b)) {
         UTIL::print_error(abort_text(op));
         return MSH{};
     }
     // Operand order: union and intersection may put the shorter operand first.
-    const std::size_t left_values = held != nullptr ? held->rows.positions.size() : a.V.size();
+    const std::size_t left_values = held != nullptr ? held->positions().size() : a.V.size();
     bool swapped = false;
     if (op != Operation::Difference && kernel_settings.accelerate_operand_swap != 0 && b.V.size() < left_values)
         swapped = true;
@@ -146,18 +154,40 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     IBSP store_a;
     IBSP store_b;
     std::vector<std::uint8_t> left_settled;
-    const auto build = [&](IBSP& store, bool left_side) {
+    const auto build = [&](IBSP& store, bool left_side, const IBSP& other) {
         if (!left_side) {
             IBSP::build_from_mesh(store, b);
         } else if (held != nullptr) {
             const std::vector<std::uint8_t> none;
-            IBSP::settle_result_rows(store, held->rows, held->settled != nullptr ? *held->settled : none, left_settled);
+            const std::vector<std::uint8_t>& settled = held->settled != nullptr ? *held->settled : none;
+            // Read back in one pass where the held rows come first in the
+            // working store (which then takes the operand's columns over);
+            // its arrays are shared with the held result, which the join
+            // would shift if they came second.
+            // A union's working store takes the held vertex columns over (lent
+            // until the step knows it will not read the held result again).
+            const bool lend = op == Operation::Union;
+            if (held->direct && !swapped &&
+                IBSP::read_back_rows(store, held->result, settled, left_settled, held->row_boxes, other, lend)) {
+                if (lend) {
+                    CSG::lent_vertex_owner = &held->result;
+                    CSG::lent_vertex_rows = store.positions.size() / 3;
+                }
+                return;
+            }
+            if (held->direct) {
+                IBSP::gather_result_rows(held->rows, held->result);
+                if (held->row_boxes.size() == 6 * held->rows.index_arrays.size())
+                    held->rows.row_boxes = std::move(held->row_boxes);
+            }
+            IBSP::settle_result_rows(store, held->rows, settled, left_settled);
         } else {
             IBSP::build_from_mesh(store, a);
         }
     };
-    build(store_a, !swapped);
-    build(store_b, swapped);
+    // The second store first: a held left-hand operand is read back with room for it.
+    build(store_b, swapped, store_a);
+    build(store_a, !swapped, store_b);
     const std::size_t left_first = swapped ? store_a.index_arrays.size() : 0;
     std::vector<std::int32_t> sources;
     std::vector<std::int32_t>* kept_sources = keep != nullptr ? &sources : nullptr;
@@ -188,6 +218,9 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                 IBSP::optimised_intersect(result, store_a, store_b, swapped, kept_sources);
                 break;
         }
+        // Vertex rows lent by the held operand that the working store still
+        // has go back (the result did not take them).
+        if (CSG::lent_vertex_owner != nullptr && current_store) CSG::give_back_lent_vertices(*current_store);
         // A kept result carries the bounds of its rows: those of the working
         // store's rows it keeps whole, the others computed once here.
         if (keep != nullptr && csg_abort_flag == 0 && CSG::carry_row_boxes)
@@ -241,6 +274,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
             if (unsound && CSG::carry_row_boxes) CSG::carry_result_bounds(result, nullptr, {});
             keep->settled.resize(result.index_arrays.size(), 0);
             keep->scale = CSG::tolerance_scale;
+            keep->whole = !unsound && CSG::result_reads_back_whole;
             keep->store = std::move(result);
             keep->taken = true;
         } else {
@@ -259,6 +293,13 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         }
     }
 
+    // Lent vertex rows still with the operand store (no sequence ran) go
+    // back; any other loan ended with the result taking them over, after
+    // which the held result is not read again.
+    if (CSG::lent_vertex_owner != nullptr && !CSG::give_back_lent_vertices(swapped ? store_b : store_a)) {
+        CSG::lent_vertex_owner = nullptr;
+        CSG::lent_vertex_rows = 0;
+    }
     // Release the operands' index data, the working store with the arrays of
     // its pieces, the scratch lists and the node pool.
     store_a.index_data = nullptr;
@@ -380,9 +421,9 @@ MSH run_placed(Operation op, const MSH& a, const MSH& b, KeptResult* keep = null
 bool run_placed_held(Operation op, HeldLeft& held, const MSH& b, double settled_scale, MSH& out, KeptResult& keep) {
     MSH left_positions;
     left_positions.D = 3;
-    left_positions.V = std::move(held.rows.positions);
+    left_positions.V = std::move(held.positions());
     const CSG::PlacementShift shift = CSG::placement_shift({&left_positions, &b});
-    held.rows.positions = std::move(left_positions.V);
+    held.positions() = std::move(left_positions.V);
     if (shift.active) return false;
     // The shift has read every position: they are all finite where it says so.
     held.finite = shift.finite;
@@ -429,6 +470,7 @@ void release_held(CSG::BooleanChain& chain) {
     chain.held = IBSP{};
     chain.settled = std::vector<std::uint8_t>();
     chain.holding = false;
+    chain.whole = false;
 }
 
 // The step's result becomes the running result: its store where it kept one, else its mesh.
@@ -452,6 +494,7 @@ void adopt(CSG::BooleanChain& chain, MSH&& mesh, KeptResult&& keep) {
         chain.settled = std::move(keep.settled);
         chain.settled_scale = keep.scale;
         chain.planes_flag = keep_polygon_planes;
+        chain.whole = keep.whole;
         chain.holding = true;
         MSH::destroy(chain.mesh);
     } else {
@@ -481,13 +524,19 @@ void chain_step(BooleanChain& chain, ChainOperation op, const MSH& operand) {
             }
             return;
         }
-        HeldLeft held{chain.held, IBSP{}, &chain.settled, MSH{}, false, false};
-        if (chain.planes_flag == keep_polygon_planes && IBSP::gather_result_rows(held.rows, chain.held) &&
-            !held.rows.positions.empty()) {
+        HeldLeft held{chain.held, IBSP{}, &chain.settled, MSH{}, false, false, false, {}};
+        if (chain.planes_flag != keep_polygon_planes) {
+            // Read back as the mesh below.
+        } else if (CSG::work_in_place && (chain.whole || IBSP::reads_back_whole(chain.held))) {
+            held.direct = true;
             // The carried bounds go with the rows read back (the held store
             // is written as a mesh, if at all, without them).
+            held.row_boxes = std::move(chain.held.row_boxes);
+        } else if (IBSP::gather_result_rows(held.rows, chain.held) && !held.rows.positions.empty()) {
             if (chain.held.row_boxes.size() == 6 * held.rows.index_arrays.size())
                 held.rows.row_boxes = std::move(chain.held.row_boxes);
+        }
+        if (held.direct || !held.rows.positions.empty()) {
             MSH out;
             KeptResult keep;
             if (run_placed_held(operation, held, operand, chain.settled_scale, out, keep)) {

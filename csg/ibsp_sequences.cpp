@@ -14,6 +14,7 @@
 #include "csg/csg_texts.h"
 #include "csg/engine_settings.h"
 #include "csg/ibsp.h"
+#include "csg/pending_spine.h"
 #include "csg/placement.h"
 #include "csg/prefilter.h"
 #include "csg/remerge.h"
@@ -205,6 +206,7 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
                   std::vector<std::int32_t>* sources_out = nullptr) {
     if (closed_change != nullptr) *closed_change = false;
     if (sources_out != nullptr) sources_out->clear();
+    CSG::result_reads_back_whole = false;
     const Rules rules = rules_of(op);
     const auto nA = static_cast<std::int32_t>(A.index_arrays.size());
     const auto nB = static_cast<std::int32_t>(B.index_arrays.size());
@@ -220,7 +222,9 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
     }
 
     // 2. Working store; K holds each row's source row during the sequence.
-    current_store = IBSP::concatenate(A, B);
+    // A difference may still return its left-hand operand (below): only the
+    // other operations let the working store take that operand's columns over.
+    current_store = IBSP::concatenate(A, B, CSG::work_in_place && op != Operation::Difference);
     CSG::forget_cut_points();
     // The working store holds copies of the operands' rows (their index arrays
     // are shared through the arenas, which stay): the operands' own columns go
@@ -517,7 +521,22 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
     }
 
     // 15. Result with the identifier tags of the source polygons.
-    result = IBSP::used_subset(work, sorted);
+    // The working store is given up for it: its columns become the result's
+    // (its carried bounds stay for the caller). Vertex rows lent by a held
+    // operand go back first unless the caller will not read that operand
+    // again: a union closed where it changed, whose cuts are not made again
+    // (see the entry frame).
+    const bool cut_again = CSG::lookups_at_first_deferral >= 0 &&
+                           CSG::cut_point_lookups != CSG::lookups_at_first_deferral;
+    if (CSG::lent_vertex_owner != nullptr && !(closed_change != nullptr && *closed_change && !cut_again))
+        CSG::give_back_lent_vertices(work);
+    if (CSG::work_in_place) {
+        bool named = false;
+        result = IBSP::compact_used_subset(work, sorted, &named);
+        CSG::result_reads_back_whole = named && !result.positions.empty();
+    } else {
+        result = IBSP::used_subset(work, sorted);
+    }
     restore_tags(result, saved_k);
     if (sources_out != nullptr) {
         sources_out->resize(sorted.size());

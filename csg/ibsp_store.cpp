@@ -207,6 +207,36 @@ IBSP IBSP::subset(const IBSP& source, const std::vector<std::int32_t>& rows) {
     return out;
 }
 
+namespace {
+
+// The vertices of `source` that the listed rows use, numbered in order (-1
+// for the others), and the number of corners of those rows.
+struct UsedVertices {
+    std::vector<std::int32_t> number;
+    std::int32_t count = 0;
+    std::size_t corners = 0;
+};
+
+UsedVertices used_vertices(const IBSP& source, const std::vector<std::int32_t>& rows) {
+    const auto vertices = static_cast<std::size_t>(source.vertex_count);
+    UsedVertices used{std::vector<std::int32_t>(vertices, -1), 0, 0};
+    for (const std::int32_t row : rows) {
+        const auto r = static_cast<std::size_t>(row);
+        const std::int32_t* idx = source.index_arrays[r];
+        const std::int32_t m = idx != nullptr ? std::max(0, source.vertex_counts[r]) : 0;
+        used.corners += static_cast<std::size_t>(m);
+        for (std::int32_t k = 0; k < m; ++k) {
+            if (idx[k] >= 0 && static_cast<std::size_t>(idx[k]) < vertices) used.number[static_cast<std::size_t>(idx[k])] = 0;
+        }
+    }
+    for (std::size_t v = 0; v < vertices; ++v) {
+        if (used.number[v] >= 0) used.number[v] = used.count++;
+    }
+    return used;
+}
+
+}  // namespace
+
 IBSP IBSP::used_subset(const IBSP& source, const std::vector<std::int32_t>& rows) {
     IBSP out;
     const auto vertices = static_cast<std::size_t>(source.vertex_count);
@@ -214,20 +244,10 @@ IBSP IBSP::used_subset(const IBSP& source, const std::vector<std::int32_t>& rows
         return source.index_arrays[r] != nullptr ? std::max(0, source.vertex_counts[r]) : 0;
     };
     const auto in_range = [&](std::int32_t v) { return v >= 0 && static_cast<std::size_t>(v) < vertices; };
-    std::vector<std::int32_t> number(vertices, -1);
-    std::size_t corners = 0;
-    for (const std::int32_t row : rows) {
-        const auto r = static_cast<std::size_t>(row);
-        const std::int32_t m = corners_of(r);
-        corners += static_cast<std::size_t>(m);
-        for (std::int32_t k = 0; k < m; ++k) {
-            if (in_range(source.index_arrays[r][k])) number[static_cast<std::size_t>(source.index_arrays[r][k])] = 0;
-        }
-    }
-    std::int32_t next = 0;
-    for (std::size_t v = 0; v < vertices; ++v) {
-        if (number[v] >= 0) number[v] = next++;
-    }
+    const UsedVertices used = used_vertices(source, rows);
+    const std::vector<std::int32_t>& number = used.number;
+    const std::size_t corners = used.corners;
+    const std::int32_t next = used.count;
     // Room made once; each run of used vertices is copied in one piece (a
     // running result uses nearly all of its working store's vertices).
     out.positions.reserve(3 * static_cast<std::size_t>(next));
@@ -261,6 +281,79 @@ IBSP IBSP::used_subset(const IBSP& source, const std::vector<std::int32_t>& rows
     return out;
 }
 
+IBSP IBSP::compact_used_subset(IBSP& source, const std::vector<std::int32_t>& rows, bool* named) {
+    IBSP out;
+    const auto vertices = static_cast<std::size_t>(source.vertex_count);
+    const auto in_range = [&](std::int32_t v) { return v >= 0 && static_cast<std::size_t>(v) < vertices; };
+    const UsedVertices used = used_vertices(source, rows);
+    const std::vector<std::int32_t>& number = used.number;
+    const std::size_t corners = used.corners;
+    const std::int32_t next = used.count;
+    // Used vertices move down to their new rows (never above their old ones),
+    // one run at a time; those before the first unused one stay where they are.
+    std::size_t v = 0;
+    while (v < vertices && number[v] >= 0) ++v;
+    while (v < vertices) {
+        if (number[v] < 0) {
+            ++v;
+            continue;
+        }
+        const std::size_t first = v;
+        while (v < vertices && number[v] >= 0) ++v;
+        const auto to = static_cast<std::size_t>(number[first]);
+        std::memmove(source.positions.data() + 3 * to, source.positions.data() + 3 * first,
+                     3 * (v - first) * sizeof(double));
+        std::memmove(source.colours.data() + 4 * to, source.colours.data() + 4 * first,
+                     4 * (v - first) * sizeof(double));
+    }
+    source.positions.resize(3 * static_cast<std::size_t>(next));
+    source.colours.resize(4 * static_cast<std::size_t>(next));
+    out.positions = std::move(source.positions);
+    out.colours = std::move(source.colours);
+
+    // Rows: the leading rows listed in their own place stay; the others are
+    // gathered through a copy of their values, since a row may be listed at
+    // a place that another listed row still occupies.
+    const std::size_t n = rows.size();
+    std::size_t kept = 0;
+    while (kept < n && static_cast<std::size_t>(rows[kept]) == kept) ++kept;
+    IBSP tail;
+    const std::vector<std::int32_t> tail_rows(rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end());
+    copy_rows(tail, source, tail_rows);
+    for (std::size_t i = 0; i < tail_rows.size(); ++i)
+        tail.index_arrays[i] = source.index_arrays[static_cast<std::size_t>(tail_rows[i])];
+    const auto place = [&](auto& column, const auto& values, std::size_t width) {
+        column.resize(width * kept);
+        column.insert(column.end(), values.begin(), values.end());
+        return std::move(column);
+    };
+    out.planes = place(source.planes, tail.planes, 5);
+    out.vertex_counts = place(source.vertex_counts, tail.vertex_counts, 1);
+    out.O = place(source.O, tail.O, 1);
+    out.F = place(source.F, tail.F, 1);
+    out.G = place(source.G, tail.G, 1);
+    out.K = place(source.K, tail.K, 1);
+    out.index_arrays = place(source.index_arrays, tail.index_arrays, 1);
+
+    // Index arrays of their own, in the new vertex numbering.
+    std::int32_t* arrays = allocate_indices(out, static_cast<std::int32_t>(std::min<std::size_t>(corners, INT32_MAX)));
+    bool all_named = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t* idx = out.index_arrays[i];
+        if (idx == nullptr) continue;
+        const std::int32_t m = std::max(0, out.vertex_counts[i]);
+        for (std::int32_t k = 0; k < m; ++k) {
+            const bool listed = in_range(idx[k]);
+            all_named = all_named && listed;
+            arrays[k] = listed ? number[static_cast<std::size_t>(idx[k])] : idx[k];
+        }
+        out.index_arrays[i] = arrays;
+        arrays += m;
+    }
+    if (named != nullptr) *named = all_named;
+    return out;
+}
+
 namespace {
 
 template <typename T>
@@ -270,9 +363,23 @@ void join(std::vector<T>& out, const std::vector<T>& a, const std::vector<T>& b)
     out.insert(out.end(), b.begin(), b.end());
 }
 
+// The same on the first store's own column, which is taken over.
+template <typename T>
+void join_onto(std::vector<T>& out, std::vector<T>& a, const std::vector<T>& b, std::size_t room) {
+    out = std::move(a);
+    a = std::vector<T>();
+    out.reserve(std::max(room, out.size() + b.size()));
+    out.insert(out.end(), b.begin(), b.end());
+}
+
 }  // namespace
 
-std::unique_ptr<IBSP> IBSP::concatenate(IBSP& first, IBSP& second) {
+std::pair<std::size_t, std::size_t> IBSP::join_room(std::int64_t vertices, std::int64_t rows) {
+    const auto seeds = [](std::int64_t count) { return static_cast<std::size_t>(std::max<std::int64_t>(1, count)); };
+    return {2 * seeds(vertices), 5 * seeds(rows) / 2};
+}
+
+std::unique_ptr<IBSP> IBSP::concatenate(IBSP& first, IBSP& second, bool take_first) {
     auto out = std::make_unique<IBSP>();
     // The second store's arrays are shifted into the joint vertex numbering in place.
     const std::int32_t shift = first.seed_vertex_count;
@@ -288,23 +395,31 @@ std::unique_ptr<IBSP> IBSP::concatenate(IBSP& first, IBSP& second) {
     // doubling and a quarter more. Room that is never used is never touched,
     // but once freed it is what the later steps take first, each of its pages
     // then touched for the first time: more room makes the process larger.
-    const auto seeds = [](std::int32_t count) { return static_cast<std::size_t>(std::max(1, count)); };
-    const std::size_t vertex_room = 2 * seeds(first.seed_vertex_count + second.seed_vertex_count);
-    const std::size_t polygon_room = 5 * seeds(first.seed_polygon_count + second.seed_polygon_count) / 2;
-    out->positions.reserve(3 * vertex_room);
-    out->colours.reserve(4 * vertex_room);
-    out->planes.reserve(5 * polygon_room);
-    for (auto* v : {&out->index_arrays}) v->reserve(polygon_room);
-    for (auto* v : {&out->vertex_counts, &out->O, &out->F, &out->G, &out->K}) v->reserve(polygon_room);
-    join(out->positions, first.positions, second.positions);
-    join(out->colours, first.colours, second.colours);
-    join(out->planes, first.planes, second.planes);
-    join(out->index_arrays, first.index_arrays, second.index_arrays);
-    join(out->vertex_counts, first.vertex_counts, second.vertex_counts);
-    join(out->O, first.O, second.O);
-    join(out->F, first.F, second.F);
-    join(out->G, first.G, second.G);
-    join(out->K, first.K, second.K);
+    const auto [vertex_room, polygon_room] =
+        join_room(std::int64_t{first.seed_vertex_count} + second.seed_vertex_count,
+                  std::int64_t{first.seed_polygon_count} + second.seed_polygon_count);
+    // Carried bounds are sized from the first store's rows before its columns may go.
+    const std::size_t first_rows = first.index_arrays.size();
+    const std::size_t second_rows = second.index_arrays.size();
+    // Taken over, the first store's columns keep the room they have where it
+    // is enough (a chain reads its running result back with room for the join).
+    const auto both = [&](auto& out_column, auto& a, const auto& b, std::size_t room) {
+        if (take_first) {
+            join_onto(out_column, a, b, room);
+        } else {
+            out_column.reserve(room);
+            join(out_column, a, b);
+        }
+    };
+    both(out->positions, first.positions, second.positions, 3 * vertex_room);
+    both(out->colours, first.colours, second.colours, 4 * vertex_room);
+    both(out->planes, first.planes, second.planes, 5 * polygon_room);
+    both(out->index_arrays, first.index_arrays, second.index_arrays, polygon_room);
+    both(out->vertex_counts, first.vertex_counts, second.vertex_counts, polygon_room);
+    both(out->O, first.O, second.O, polygon_room);
+    both(out->F, first.F, second.F, polygon_room);
+    both(out->G, first.G, second.G, polygon_room);
+    both(out->K, first.K, second.K, polygon_room);
     // Carried bounds, where either store has some (taken from the first
     // store, which keeps none): rows without carry none.
     if (!first.row_boxes.empty() || !second.row_boxes.empty()) {
@@ -312,11 +427,11 @@ std::unique_ptr<IBSP> IBSP::concatenate(IBSP& first, IBSP& second) {
         std::vector<double>& boxes = out->row_boxes;
         boxes = std::move(first.row_boxes);
         first.row_boxes = std::vector<double>();
-        boxes.resize(6 * first.index_arrays.size(), none);
+        boxes.resize(6 * first_rows, none);
         boxes.insert(boxes.end(), second.row_boxes.begin(),
                      second.row_boxes.begin() +
-                         static_cast<std::ptrdiff_t>(std::min(second.row_boxes.size(), 6 * second.index_arrays.size())));
-        boxes.resize(6 * (first.index_arrays.size() + second.index_arrays.size()), none);
+                         static_cast<std::ptrdiff_t>(std::min(second.row_boxes.size(), 6 * second_rows)));
+        boxes.resize(6 * (first_rows + second_rows), none);
     }
     out->seed_vertex_count = first.seed_vertex_count + second.seed_vertex_count;
     out->vertex_count = out->seed_vertex_count;

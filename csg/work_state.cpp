@@ -28,6 +28,24 @@ std::vector<std::int32_t> vertex_class_buffer(4096, 0);
 
 namespace CSG {
 
+bool work_in_place = true;
+IBSP* lent_vertex_owner = nullptr;
+std::size_t lent_vertex_rows = 0;
+bool result_reads_back_whole = false;
+
+bool give_back_lent_vertices(const IBSP& holder) {
+    const std::size_t n = lent_vertex_rows;
+    if (lent_vertex_owner == nullptr || holder.positions.size() < 3 * n || holder.colours.size() < 4 * n) return false;
+    const auto first = [](const std::vector<double>& values, std::size_t count) {
+        return std::vector<double>(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count));
+    };
+    lent_vertex_owner->positions = first(holder.positions, 3 * n);
+    lent_vertex_owner->colours = first(holder.colours, 4 * n);
+    lent_vertex_owner = nullptr;
+    lent_vertex_rows = 0;
+    return true;
+}
+
 std::int32_t* acquire_index_block(std::int32_t n) {
     const std::int64_t need = std::int64_t{n} + 1;
     if (index_pool_block == nullptr ||
@@ -94,6 +112,8 @@ void release_engine_state() {
     current_store.reset();
     reset_scratch_lists();
     csg_abort_flag = 0;
+    lent_vertex_owner = nullptr;
+    lent_vertex_rows = 0;
 }
 
 }  // namespace CSG

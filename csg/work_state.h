@@ -5,6 +5,7 @@
 // empty, current_store is null, the flag is 0 and the lists are at capacity 20.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,6 +41,27 @@ extern std::vector<std::int32_t> vertex_class_buffer;
 
 namespace CSG {
 
+// Whether the working store takes the left-hand operand's columns over, the
+// result takes the working store's, and a chain reads its held result back
+// in one pass (on by default); turned off, each of them copies (the results
+// are the same).
+extern bool work_in_place;
+
+// A chain's held result whose vertex columns a union's working store took
+// over as its first rows (null when none), and how many rows they are. The
+// working store gives them back (copied) before its columns go, unless the
+// union's result is known sound without its operands: then only the held
+// rows' other columns stay, and the held result is not read again.
+extern IBSP* lent_vertex_owner;
+extern std::size_t lent_vertex_rows;
+// Set by a boolean sequence whose result is its working store compacted with
+// every corner naming a vertex and at least one vertex (the result then reads
+// back whole, IBSP::reads_back_whole); cleared as each sequence starts.
+extern bool result_reads_back_whole;
+// Copies the lent rows of `holder` back to their owner, where it has them
+// all, and clears the loan; false where it has not.
+bool give_back_lent_vertices(const IBSP& holder);
+
 // n ints (followed by the block-position int) from the index-block pool.
 std::int32_t* acquire_index_block(std::int32_t n);
 // Returns a list of n ints to its block.
@@ -49,8 +71,8 @@ void free_index_blocks();
 // The three clipping scratch lists back to capacity 20.
 void reset_scratch_lists();
 // Back to the state between operations after one was cut short by an
-// allocation failure: node pool, index blocks, working store, scratch lists
-// and abort flag released or reset.
+// allocation failure: node pool, index blocks, working store, scratch lists,
+// abort flag and any loan of vertex rows released or reset.
 void release_engine_state();
 
 }  // namespace CSG

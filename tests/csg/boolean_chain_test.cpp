@@ -135,6 +135,19 @@ std::vector<ChainCase> chain_cases() {
                           {Op::Union, sphere(150.5, 0.5, 1, 0.5, 12, 6)},
                           {Op::Union, sphere(151.5, 0.5, 1, 0.5, 12, 6)}}});
     }
+    {
+        // Steps that read the held result again after the operation: a union
+        // with a copy turned a millionth of a degree (retried on the snapped
+        // copy) and one with an open box (checked against its operands).
+        MSH open_box = box(-0.5, -0.5, 0.2, 0.5, 0.5, 1.5);
+        open_box.I = {5, 4, 4, 4, 4, 4, 4, 5, 6, 7, 0, 1, 5, 4, 2, 3, 7, 6, 1, 2, 6, 5, 3, 0, 4, 7};
+        cases.push_back({"read_again",
+                         sphere(0, 0, 0, 1, 32, 16),
+                         {{Op::Union, box(3, 0, 0, 3.1, 0.1, 0.1)},
+                          {Op::Union, CSGTEST::turned(sphere(0, 0, 0, 1, 32, 16), 1e-6)},
+                          {Op::Union, open_box},
+                          {Op::Union, sphere(0.5, 0, 0, 1, 16, 8)}}});
+    }
     return cases;
 }
 
@@ -145,7 +158,9 @@ protected:
         kernel_settings.accelerate_operand_swap = 0;
         keep_polygon_planes = 0;
         CSG::carry_row_boxes = true;
+        CSG::work_in_place = true;
         EXPECT_EQ(current_store, nullptr);
+        EXPECT_EQ(CSG::lent_vertex_owner, nullptr);
         EXPECT_EQ(csg_abort_flag, 0);
     }
 
@@ -236,6 +251,249 @@ TEST_P(BooleanChain, ResultIsClosedAndTheChainCanBeReused) {
         EXPECT_NEAR(CSGTEST::volume(result), CSGTEST::volume(CSGTEST::sausage(6)), 1e-12);
         EXPECT_FALSE(chain.holding);
         EXPECT_TRUE(CSG::chain_result(chain).V.empty());
+    }
+}
+
+// Working in place (the working store taking the operands' columns over, the
+// result taking the working store's, the held result read back in one pass)
+// gives, to the last bit, what copying every store gives: chains and the
+// step-by-step meshes, with and without carried planes.
+TEST_P(BooleanChain, WorkingInPlaceGivesTheResultsOfCopiedStores) {
+    for (const std::uint8_t planes : {0, 1}) {
+        keep_polygon_planes = planes;
+        for (const ChainCase& c : chain_cases()) {
+            const std::string name = c.name + (planes != 0 ? " with planes" : "");
+            CSG::work_in_place = false;
+            const MSH copied_chain = chained(c);
+            const MSH copied_steps = step_by_step(c);
+            CSG::work_in_place = true;
+            expect_identical(chained(c), copied_chain, name);
+            expect_identical(step_by_step(c), copied_steps, name + " step by step");
+        }
+    }
+}
+
+// Held results share index arrays with the stores they came from; however
+// long the chain, the arenas kept alive for them stay a bounded nest (a
+// chain of disjoint unions copies each result whole from its working store).
+TEST_P(BooleanChain, HeldResultsKeepABoundedNestOfArenas) {
+    const auto depth = [](const auto& self, const IndexArena& arena) -> int {
+        int deepest = 0;
+        for (const auto& borrowed : arena.borrowed) deepest = std::max(deepest, 1 + self(self, *borrowed));
+        return deepest;
+    };
+    CSG::BooleanChain chain;
+    CSG::start_chain(chain, box(0, 0, 0, 1, 1, 1));
+    for (int i = 1; i < 40; ++i) {
+        // Disjoint boxes, every fifth step one overlapping the last.
+        const double x = i % 5 == 0 ? 2.0 * i - 2.5 : 2.0 * i;
+        CSG::chain_step(chain, Op::Union, box(x, 0, 0, x + 1, 1, 1));
+        ASSERT_TRUE(chain.holding) << i;
+        ASSERT_NE(chain.held.storage, nullptr) << i;
+        EXPECT_LE(depth(depth, *chain.held.storage), 2) << i;
+    }
+    const MSH result = CSG::chain_result(chain);
+    EXPECT_EQ(CSGTEST::closed_and_oriented(result), "");
+}
+
+// Bitwise equality of double columns (NaN marks and signed zeros included).
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+std::vector<std::vector<std::int32_t>> corner_lists(const IBSP& s) {
+    std::vector<std::vector<std::int32_t>> out;
+    for (std::size_t k = 0; k < s.index_arrays.size(); ++k) {
+        if (s.index_arrays[k] == nullptr) {
+            out.push_back({-99});
+        } else {
+            out.emplace_back(s.index_arrays[k], s.index_arrays[k] + s.vertex_counts[k]);
+        }
+    }
+    return out;
+}
+
+void expect_same_columns(const IBSP& got, const IBSP& want, const std::string& name) {
+    EXPECT_TRUE(same_bits(got.positions, want.positions)) << name;
+    EXPECT_TRUE(same_bits(got.colours, want.colours)) << name;
+    EXPECT_TRUE(same_bits(got.planes, want.planes)) << name;
+    EXPECT_TRUE(same_bits(got.row_boxes, want.row_boxes)) << name;
+    EXPECT_EQ(got.vertex_counts, want.vertex_counts) << name;
+    EXPECT_EQ(std::tie(got.O, got.F, got.G, got.K), std::tie(want.O, want.F, want.G, want.K)) << name;
+    EXPECT_EQ(corner_lists(got), corner_lists(want)) << name;
+    EXPECT_EQ(std::tie(got.seed_vertex_count, got.vertex_count, got.vertex_capacity, got.seed_polygon_count,
+                       got.polygon_count, got.polygon_capacity, got.convex),
+              std::tie(want.seed_vertex_count, want.vertex_count, want.vertex_capacity, want.seed_polygon_count,
+                       want.polygon_count, want.polygon_capacity, want.convex))
+        << name;
+}
+
+// After every step of every chain, a held result that reads back whole gives
+// in one pass the store, settled rows and carried bounds of the two stages.
+TEST_P(BooleanChain, HeldResultsReadBackInOnePassAsInTwoStages) {
+    for (const std::uint8_t planes : {0, 1}) {
+        keep_polygon_planes = planes;
+        std::size_t compared = 0;
+        std::size_t known_whole = 0;
+        for (const ChainCase& c : chain_cases()) {
+            CSG::BooleanChain chain;
+            CSG::start_chain(chain, c.first);
+            for (std::size_t step = 0; step < c.steps.size(); ++step) {
+                CSG::chain_step(chain, c.steps[step].op, c.steps[step].operand);
+                const std::string name = c.name + " step " + std::to_string(step);
+                // A result known to read back whole does.
+                if (chain.holding && chain.whole) {
+                    EXPECT_TRUE(IBSP::reads_back_whole(chain.held)) << name;
+                    ++known_whole;
+                }
+                if (!chain.holding || !IBSP::reads_back_whole(chain.held)) continue;
+                IBSP rows;
+                ASSERT_TRUE(IBSP::gather_result_rows(rows, chain.held)) << name;
+                rows.row_boxes = chain.held.row_boxes;
+                const std::size_t n = rows.index_arrays.size();
+                IBSP want;
+                std::vector<std::uint8_t> want_settled;
+                IBSP::settle_result_rows(want, rows, chain.settled, want_settled);
+
+                std::vector<double> boxes = chain.held.row_boxes;
+                IBSP got;
+                std::vector<std::uint8_t> got_settled;
+                IBSP other;
+                IBSP::build_from_mesh(other, c.steps[step].operand);
+                if (!IBSP::read_back_rows(got, chain.held, chain.settled, got_settled, boxes, other)) {
+                    // Refused only where cleaning drops or splits rows.
+                    EXPECT_NE(want.index_arrays.size(), n) << name;
+                    continue;
+                }
+                expect_same_columns(got, want, name);
+                EXPECT_EQ(got_settled, want_settled) << name;
+                ++compared;
+            }
+            CSG::chain_result(chain);
+        }
+        EXPECT_GT(compared, 20U);
+        EXPECT_GT(known_whole, 20U);
+    }
+}
+
+// A store of two unit squares side by side and a point above them: the rows
+// are listed per case, turned over where their plane says so.
+IBSP square_store(const std::vector<std::vector<std::int32_t>>& rows, const std::vector<double>& orientation,
+                  std::size_t colours_short = 0, const std::vector<double>& extra = {}) {
+    IBSP r;
+    r.positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0, 0, 2, 1, 0, 1, 0, 1e-13, 1, 1, 0.5};
+    r.positions.insert(r.positions.end(), extra.begin(), extra.end());
+    const std::size_t vertices = r.positions.size() / 3;
+    for (std::size_t v = 0; v < vertices; ++v) {
+        const double c = static_cast<double>(v) / 8.0;
+        r.colours.insert(r.colours.end(), {c, 1 - c, 0.5, 1});
+    }
+    r.colours.resize(r.colours.size() - 4 * colours_short);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        std::int32_t* a = IBSP::allocate_indices(r, static_cast<std::int32_t>(rows[k].size()));
+        std::copy(rows[k].begin(), rows[k].end(), a);
+        r.index_arrays.push_back(a);
+        r.vertex_counts.push_back(static_cast<std::int32_t>(rows[k].size()));
+        const double o = orientation[k];
+        r.planes.insert(r.planes.end(), {0, 0, o, 0, o});
+        r.O.push_back(0);
+        r.F.push_back(static_cast<std::int32_t>(k));
+        r.G.push_back(3);
+        r.K.push_back(static_cast<std::int32_t>(20 + k));
+    }
+    return r;
+}
+
+// Which results read back whole, and for those whether one pass reads them
+// (not where cleaning drops or splits a row); where it does, it gives the
+// store of the two stages.
+TEST(OnePassReadBack, ReadsWhatCleaningKeepsAndRefusesTheRest) {
+    struct Case {
+        std::string name;
+        std::vector<std::vector<std::int32_t>> rows;
+        std::vector<double> orientation;
+        std::size_t colours_short;
+        bool whole;
+        bool one_pass;
+        std::vector<double> extra = {};  // vertices 8 on
+    };
+    const std::vector<std::int32_t> left = {0, 1, 2, 3};
+    const std::vector<std::int32_t> right = {1, 4, 5, 2};
+    const std::vector<Case> cases = {
+        {"squares and a turned triangle", {left, right, {3, 2, 7}}, {1, -1, -1}, 0, false, false},
+        {"every vertex used", {left, right, {6, 4, 7}}, {1, -1, 1}, 0, true, true},
+        {"a corner close to another", {{0, 6, 1, 2, 3}, right, {1, 2, 7}}, {1, 1, -1}, 0, true, true},
+        {"a vertex without colour", {left, right, {6, 4, 7}}, {1, 1, 1}, 1, false, false},
+        {"a row without area", {left, right, {0, 1, 4}, {6, 4, 7}}, {1, 1, 1, 1}, 0, true, false},
+        {"a row out of its plane", {{0, 1, 7, 3}, right, {6, 4, 2}}, {1, 1, 1}, 0, true, false},
+        {"a corner naming no vertex", {left, right, {6, 4, 8}}, {1, 1, 1}, 0, false, false},
+        // Too small for a plane of its own: planed by the first square (same source face).
+        {"a tiny triangle", {left, right, {6, 4, 7}, {0, 8, 9}}, {1, 1, 1, 1}, 0, true, true, {1e-3, 0, 0, 0, 1e-3, 0}},
+    };
+    for (const std::uint8_t planes : {0, 1}) {
+        keep_polygon_planes = planes;
+        for (const Case& c : cases) {
+            const std::string name = c.name + (planes != 0 ? " with planes" : "");
+            IBSP result = square_store(c.rows, c.orientation, c.colours_short, c.extra);
+            if (!c.extra.empty()) result.F.back() = 0;
+            ASSERT_EQ(IBSP::reads_back_whole(result), c.whole) << name;
+            if (!c.whole) continue;
+            const std::vector<std::uint8_t> settled;
+            std::vector<double> boxes(6 * c.rows.size(), 0.25);
+            IBSP got;
+            std::vector<std::uint8_t> got_settled;
+            ASSERT_EQ(IBSP::read_back_rows(got, result, settled, got_settled, boxes, IBSP{}), c.one_pass) << name;
+            if (!c.one_pass) {
+                EXPECT_EQ(boxes.size(), 6 * c.rows.size()) << name << ": the bounds are left for the two stages";
+                continue;
+            }
+            IBSP rows;
+            ASSERT_TRUE(IBSP::gather_result_rows(rows, result)) << name;
+            rows.row_boxes.assign(6 * c.rows.size(), 0.25);
+            IBSP want;
+            std::vector<std::uint8_t> want_settled;
+            IBSP::settle_result_rows(want, rows, settled, want_settled);
+            expect_same_columns(got, want, name);
+            EXPECT_EQ(got_settled, want_settled) << name;
+        }
+    }
+    keep_polygon_planes = 0;
+}
+
+// Compacting a working store in place gives the store used_subset copies
+// from it, whichever rows are listed in whatever order, and leaves the
+// source its carried bounds.
+TEST(CompactUsedSubset, GivesTheStoreUsedSubsetCopies) {
+    struct Case {
+        std::string name;
+        std::vector<std::int32_t> listed;
+        bool named;  // every listed corner names a vertex
+    };
+    // Rows 0-2 use vertices 0-5; row 3 alone uses 6 and 7; row 4 has no
+    // array; row 5 names vertices out of range; row 6 uses 7 and 0.
+    const std::vector<std::vector<std::int32_t>> rows = {{0, 1, 2, 3}, {1, 4, 5, 2}, {3, 2, 5}, {6, 7, 1},
+                                                         {0, 1, 2},    {0, -1, 9},   {7, 0, 2}};
+    const std::vector<Case> cases = {
+        {"every row in place", {0, 1, 2, 3, 4, 5, 6}, false},
+        {"leading rows in place, then out of order", {0, 1, 6, 2, 5, 4}, false},
+        {"first row left out", {1, 2, 3}, true},
+        {"rows turned around", {6, 5, 3, 2, 1, 0}, false},
+        {"last vertices unused", {0, 2, 1}, true},
+        {"first vertices unused", {3, 6}, true},
+        {"a vertex in the middle unused", {0, 1, 6, 4}, true},
+        {"nothing", {}, true},
+    };
+    for (const Case& c : cases) {
+        IBSP source = square_store(rows, std::vector<double>(rows.size(), 1.0));
+        source.index_arrays[4] = nullptr;
+        source.vertex_count = static_cast<std::int32_t>(source.positions.size() / 3);
+        source.row_boxes.assign(6 * rows.size(), 0.5);
+        const IBSP want = IBSP::used_subset(source, c.listed);
+        bool named = !c.named;
+        const IBSP got = IBSP::compact_used_subset(source, c.listed, &named);
+        expect_same_columns(got, want, c.name);
+        EXPECT_EQ(named, c.named) << c.name;
+        EXPECT_EQ(source.row_boxes, std::vector<double>(6 * rows.size(), 0.5)) << c.name;
     }
 }
 
