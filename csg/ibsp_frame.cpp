@@ -409,8 +409,16 @@ MSH run_placed(Operation op, const MSH& a, const MSH& b, KeptResult* keep = null
     MSH near_b = MSH::copy(b);
     CSG::apply_shift(near_a, shift, -1.0);
     CSG::apply_shift(near_b, shift, -1.0);
+    // Planes carried from an earlier step describe the polygons where they
+    // were, not where they are moved to: the moved operands plane their
+    // polygons afresh, and the result carries none back.
+    if (keep_polygon_planes != 0) {
+        near_a.N.clear();
+        near_b.N.clear();
+    }
     MSH result = run_frame(op, near_a, near_b);
     CSG::apply_shift(result, shift, 1.0);
+    if (keep_polygon_planes != 0) result.N.clear();
     return result;
 }
 

@@ -181,10 +181,21 @@ TEST_P(BooleanChain, GivesTheMeshesOfTheStepsOneByOne) {
     }
 }
 
-// The member operations carry each polygon's plane from step to step.
+// The member operations carry each polygon's plane from step to step; steps
+// far from the origin, which move their operands near it, give the volumes
+// they give without carried planes (they once cut the moved operands by the
+// planes of where they had been and aborted).
 TEST_P(BooleanChain, CarriesPolygonPlanesAsTheMeshesDo) {
+    const std::vector<ChainCase> cases = chain_cases();
+    std::vector<double> planeless;
+    for (const ChainCase& c : cases) planeless.push_back(CSGTEST::volume(step_by_step(c)));
     keep_polygon_planes = 1;
-    for (const ChainCase& c : chain_cases()) expect_identical(chained(c), step_by_step(c), c.name);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const MSH want = step_by_step(cases[i]);
+        ASSERT_FALSE(want.V.empty()) << cases[i].name;
+        EXPECT_NEAR(CSGTEST::volume(want), planeless[i], 1e-9 * planeless[i]) << cases[i].name;
+        expect_identical(chained(cases[i]), want, cases[i].name);
+    }
 }
 
 // Row bounds carried from step to step are the bounds computed afresh:
