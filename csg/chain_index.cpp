@@ -569,6 +569,13 @@ double ChainIndex::classify_value(std::int32_t i, double x, double y, double z) 
     return ((x - p[0]) * f[0] + (y - p[1]) * f[1]) + (z - p[2]) * f[2];
 }
 
+namespace {
+
+// Nodes tried in chain order after those facing the box.
+constexpr std::size_t box_chain_nodes = 32;
+
+}  // namespace
+
 bool ChainIndex::box_classifies_out(const double* box) const {
     if (mode_ != Mode::Classify || !back_chain_ || direction_start_.empty()) return false;
     double c[3];
@@ -609,7 +616,11 @@ bool ChainIndex::box_classifies_out(const double* box) const {
             if (proves(static_cast<std::size_t>(direction_nodes_[static_cast<std::size_t>(k)]))) return true;
         }
     }
-    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    // Only the first nodes in chain order: a box no early node proves is
+    // rarely proved by a later one, and trying every node of a large
+    // operand for each run of rows costs more than classifying the rows.
+    const std::size_t tried = std::min<std::size_t>(nodes_.size(), box_chain_nodes);
+    for (std::size_t i = 0; i < tried; ++i) {
         if (proves(i)) return true;
     }
     return false;
