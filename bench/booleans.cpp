@@ -6,7 +6,9 @@
 // 16 x 8 spheres; and the union of two 256-segment spheres at the origin and
 // at +1e6. Reports time, polygons in and out and the peak resident set of the
 // process so far (run one benchmark at a time, --benchmark_filter, for a peak
-// that belongs to it).
+// that belongs to it). The program allocates as keth does (the kernel's
+// large-page allocation functions are linked in), so times and peaks are
+// those of keth's own runs.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -20,10 +22,15 @@
 #include "csg/bsp_tree.h"
 #include "csg/ibsp.h"
 #include "kernel/assembly_stages.h"
+#include "kernel/common/large_pages.h"
 #include "kernel/kernel_settings.h"
 #include "tests/csg/csg_fixtures.h"
 
 namespace {
+
+// Referencing the allocation module links its new and delete into this
+// program, as they are into keth.
+[[maybe_unused]] const bool keth_allocation = DRIVER::large_page_advice_active();
 
 double peak_resident_mb() {
     rusage usage{};
