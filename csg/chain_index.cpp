@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "csg/bsp_tree.h"
 #include "csg/ibsp.h"
 #include "csg/placement.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace CSG {
 
@@ -25,6 +30,11 @@ constexpr int run_shift = 3;
 constexpr std::size_t run_length = std::size_t{1} << run_shift;
 // Entries of a run a list must hold before its bound is tried on a cell.
 constexpr std::size_t run_worth = 4;
+// A list entry holds a run's nodes as a mask of eight bits.
+static_assert(run_length == 8);
+constexpr unsigned run_mask_bits = 8;
+// Rows of run_length values per run in the run lanes: g[0..3], stay, leave.
+constexpr std::size_t run_lane_fields = 6;
 
 // List blocks of the standard size left by indexes that are gone: the
 // indexes of one boolean operation follow one another, and each takes the
@@ -201,34 +211,46 @@ void ChainIndex::build(std::vector<double> boxes, int max_depth) {
     // The lists of the cells on the path being refined lie one after the
     // other; the storage doubles when a list may not fit.
     const std::size_t count = nodes_.size();
-    scratch_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) scratch_[i] = static_cast<std::int32_t>(i);
-    scratch_used_ = count;
+    const std::size_t run_count = runs_.size();
+    scratch_.resize(run_count);
+    for (std::size_t r = 0; r < run_count; ++r) {
+        const std::size_t members = std::min(run_length, count - r * run_length);
+        scratch_[r] = (static_cast<std::uint64_t>(r) << run_mask_bits) | ((std::uint64_t{1} << members) - 1);
+    }
+    scratch_used_ = run_count;
     const CellFrame frame = frame_of(cells_[0]);
     if (back_chain_ && facing_node_holds_out(frame.c[0], frame.c[1], frame.c[2], frame.h[0], frame.h[1], frame.h[2])) {
         cells_[0].list = outside_cell;
     } else {
-        ScanTarget root_scan{0, frame, {0, 0, 0}, 0, 0, false};
+        ScanTarget root_scan{0, frame, {0, 0, 0}, 0, 0, 0, false};
         const ScanFrame whole{{frame.c[0], frame.c[1], frame.c[2]}, {}, {frame.h[0], frame.h[1], frame.h[2]}};
-        scan_cells(0, count, whole, std::span<ScanTarget>(&root_scan, 1));
+        scan_cells(0, run_count, whole, std::span<ScanTarget>(&root_scan, 1));
         if (root_scan.ended && back_chain_) {
             cells_[0].list = outside_cell;
         } else {
             scratch_used_ = root_scan.kept;
-            refine(0, root_scan.begin, root_scan.kept, members, 0);
+            refine(0, root_scan.begin, root_scan.kept, root_scan.nodes, members, 0);
         }
     }
     // The boxes, the proofs and the scratch lists only serve the refinement.
     boxes_ = std::vector<double>();
     proofs_ = std::vector<Proof>();
     runs_ = std::vector<RunBound>();
-    scratch_ = std::vector<std::int32_t>();
+    run_lanes_ = std::vector<double>();
+    scratch_ = std::vector<std::uint64_t>();
     scratch_used_ = 0;
 }
 
 void ChainIndex::build_runs() {
     const std::size_t count = proofs_.size();
     runs_.assign((count + run_length - 1) / run_length, RunBound{});
+    run_lanes_.assign(runs_.size() * run_lane_fields * run_length, 0.0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Proof& proof = proofs_[i];
+        double* lanes = run_lanes_.data() + (i / run_length) * run_lane_fields * run_length + i % run_length;
+        const double fields[run_lane_fields] = {proof.g[0], proof.g[1], proof.g[2], proof.g[3], proof.stay, proof.leave};
+        for (std::size_t f = 0; f < run_lane_fields; ++f) lanes[f * run_length] = fields[f];
+    }
     for (std::size_t r = 0; r < runs_.size(); ++r) {
         RunBound& run = runs_[r];
         const std::size_t first = r * run_length;
@@ -261,8 +283,8 @@ void ChainIndex::build_runs() {
     }
 }
 
-std::int32_t ChainIndex::keep_list(std::size_t first, std::size_t end) {
-    const std::size_t size = end - first;
+std::int32_t ChainIndex::keep_list(std::size_t first, std::size_t end, std::size_t nodes) {
+    const std::size_t size = nodes;
     if (blocks_.empty() || block_used_ + size + 1 > block_size_) {
         block_size_ = std::max(list_block, size + 1);
         block_sizes_.push_back(block_size_);
@@ -276,7 +298,12 @@ std::int32_t ChainIndex::keep_list(std::size_t first, std::size_t end) {
         block_used_ = 0;
     }
     std::int32_t* out = blocks_.back().get() + block_used_;
-    std::copy(scratch_.data() + first, scratch_.data() + end, out);
+    std::size_t written = 0;
+    for (std::size_t e = first; e < end; ++e) {
+        const auto node_base = static_cast<std::int32_t>((scratch_[e] >> run_mask_bits) * run_length);
+        for (auto mask = static_cast<unsigned>(scratch_[e] & 0xFFU); mask != 0; mask &= mask - 1)
+            out[written++] = node_base + std::countr_zero(mask);
+    }
     out[size] = -1;
     block_used_ += size + 1;
     const auto id = static_cast<std::int32_t>(list_begin_.size());
@@ -305,43 +332,89 @@ ChainIndex::CellFrame ChainIndex::frame_of(const Cell& c) {
     return f;
 }
 
+namespace {
+
+// The values of a run's nodes at the centre of the cells scanned together
+// and the thresholds they are held to, one lane per node (see scan_cells).
+struct RunLanes {
+    double base[run_length];
+    double stay[run_length];
+    double leave[run_length];
+};
+
+// The mask of the lanes whose value at a cell's centre, ((base + g[0] x) +
+// g[1] y) + g[2] z, is at most their `stay` (continues) and of those where it
+// is at least their `leave`.
+struct LaneSides {
+    unsigned stays;
+    unsigned leaves;
+};
+
+inline LaneSides lane_sides(const RunLanes& values, const double* g, double x, double y, double z) {
+    const double* g0 = g;
+    const double* g1 = g + run_length;
+    const double* g2 = g + 2 * run_length;
+#if defined(__SSE2__)
+    const __m128d along_x = _mm_set1_pd(x);
+    const __m128d along_y = _mm_set1_pd(y);
+    const __m128d along_z = _mm_set1_pd(z);
+    unsigned stays = 0;
+    unsigned leaves = 0;
+    for (std::size_t j = 0; j < run_length; j += 2) {
+        __m128d centre = _mm_add_pd(_mm_loadu_pd(values.base + j), _mm_mul_pd(_mm_loadu_pd(g0 + j), along_x));
+        centre = _mm_add_pd(centre, _mm_mul_pd(_mm_loadu_pd(g1 + j), along_y));
+        centre = _mm_add_pd(centre, _mm_mul_pd(_mm_loadu_pd(g2 + j), along_z));
+        stays |= static_cast<unsigned>(_mm_movemask_pd(_mm_cmple_pd(centre, _mm_loadu_pd(values.stay + j)))) << j;
+        leaves |= static_cast<unsigned>(_mm_movemask_pd(_mm_cmpge_pd(centre, _mm_loadu_pd(values.leave + j)))) << j;
+    }
+    return {stays, leaves};
+#else
+    unsigned stays = 0;
+    unsigned leaves = 0;
+    for (std::size_t j = 0; j < run_length; ++j) {
+        const double centre = ((values.base[j] + g0[j] * x) + g1[j] * y) + g2[j] * z;
+        stays |= static_cast<unsigned>(centre <= values.stay[j]) << j;
+        leaves |= static_cast<unsigned>(centre >= values.leave[j]) << j;
+    }
+    return {stays, leaves};
+#endif
+}
+
+}  // namespace
+
 void ChainIndex::scan_cells(std::size_t first, std::size_t end, const ScanFrame& frame,
                             std::span<ScanTarget> targets) {
     const std::size_t length = end - first;
     const std::size_t base = scratch_used_;
     const std::size_t need = base + targets.size() * length;
     if (need > scratch_.size()) scratch_.resize(std::max(2 * scratch_.size(), need));
-    std::int32_t* const list = scratch_.data();
+    std::uint64_t* const list = scratch_.data();
     // The cells still taking entries, by position in `targets`.
     std::array<std::size_t, 8> live{};
     std::size_t live_count = 0;
-    // Per cell: where its next entry goes, whether it has ended, the offsets of its centre.
+    // Per cell: where its next entry goes, its nodes so far, whether it has ended.
     std::array<std::size_t, 8> kept{};
+    std::array<std::size_t, 8> kept_nodes{};
     std::array<bool, 8> ended{};
-    std::array<int, 8> side_x{};
-    std::array<int, 8> side_y{};
-    std::array<int, 8> side_z{};
     for (std::size_t t = 0; t < targets.size(); ++t) {
         targets[t].begin = base + t * length;
         kept[t] = targets[t].begin;
-        side_x[t] = targets[t].side[0];
-        side_y[t] = targets[t].side[1];
-        side_z[t] = targets[t].side[2];
         live[live_count++] = t;
     }
     // The list is taken run by run: a run with enough entries is first tried
-    // as a whole on each cell. Every entry a cell tests is written at its
-    // next free place and kept by moving that place on.
-    std::size_t k = first;
-    while (k < end && live_count > 0) {
-        const auto run_number = static_cast<std::size_t>(list[k]) >> run_shift;
-        std::size_t run_end = k + 1;
-        while (run_end < end && (static_cast<std::size_t>(list[run_end]) >> run_shift) == run_number) ++run_end;
-        // The cells that test the run's entries one by one.
+    // as a whole on each cell, and the cells that still test it test all its
+    // nodes at once, a lane per node. A lane's sums are those of the node
+    // tested alone; lanes of nodes not on the list are computed and dropped.
+    RunLanes values;
+    for (std::size_t k = first; k < end && live_count > 0; ++k) {
+        const std::uint64_t entry = list[k];
+        const auto run_number = static_cast<std::size_t>(entry >> run_mask_bits);
+        const auto present = static_cast<unsigned>(entry & 0xFFU);
+        // The cells that test the run's nodes.
         std::array<std::size_t, 8> testing{};
         std::size_t testing_count = 0;
         const RunBound& run = runs_[run_number];
-        const bool try_run = run_end - k >= run_worth && run.usable;
+        const bool try_run = static_cast<std::size_t>(std::popcount(present)) >= run_worth && run.usable;
         for (std::size_t s = 0; s < live_count; ++s) {
             if (try_run) {
                 const CellFrame& f = targets[live[s]].frame;
@@ -357,60 +430,56 @@ void ChainIndex::scan_cells(std::size_t first, std::size_t end, const ScanFrame&
             }
             testing[testing_count++] = live[s];
         }
-        if (testing_count == 0) {
-            k = run_end;
-            continue;
+        if (testing_count == 0) continue;
+        // Each node's function at each cell's centre is its value at the
+        // reference point plus its change along each axis, and one radius
+        // bounds it over every cell: the sums round differently from a direct
+        // evaluation at the centre, far below the proof's margin.
+        const double* g = run_lanes_.data() + run_number * run_lane_fields * run_length;
+        const double* r = frame.reference;
+        for (std::size_t j = 0; j < run_length; ++j) {
+            const double g0 = g[j];
+            const double g1 = g[run_length + j];
+            const double g2 = g[2 * run_length + j];
+            const double g3 = g[3 * run_length + j];
+            values.base[j] = ((g0 * r[0] + g1 * r[1]) + g2 * r[2]) + g3;
+            const double radius =
+                (std::fabs(g0) * frame.half[0] + std::fabs(g1) * frame.half[1]) + std::fabs(g2) * frame.half[2];
+            values.stay[j] = g[4 * run_length + j] - radius;
+            values.leave[j] = g[5 * run_length + j] + radius;
         }
-        for (; k < run_end && testing_count > 0; ++k) {
-            const std::int32_t i = list[k];
-            const Proof& proof = proofs_[static_cast<std::size_t>(i)];
-            const double* g = proof.g;
-            // The function at each cell's centre is its value at the
-            // reference point plus its change along each axis, and one radius
-            // bounds it over every cell: the sums round differently from a
-            // direct evaluation at the centre, far below the proof's margin.
-            const double* r = frame.reference;
-            const double base_value = ((g[0] * r[0] + g[1] * r[1]) + g[2] * r[2]) + g[3];
-            const double radius = (std::fabs(g[0]) * frame.half[0] + std::fabs(g[1]) * frame.half[1]) +
-                                  std::fabs(g[2]) * frame.half[2];
-            const double along_x[2] = {g[0] * frame.offset[0][0], g[0] * frame.offset[0][1]};
-            const double along_y[2] = {g[1] * frame.offset[1][0], g[1] * frame.offset[1][1]};
-            const double along_z[2] = {g[2] * frame.offset[2][0], g[2] * frame.offset[2][1]};
-            const double stay = proof.stay - radius;
-            const double leave = proof.leave + radius;
-            bool any_ended = false;
-            for (std::size_t s = 0; s < testing_count; ++s) {
-                const std::size_t t = testing[s];
-                const double centre = ((base_value + along_x[side_x[t]]) + along_y[side_y[t]]) + along_z[side_z[t]];
-                const bool continues = centre <= stay;
-                list[kept[t]] = i;
-                kept[t] += continues ? 0 : 1;
-                // Nothing reaches the nodes after one that ends every walk over the cell.
-                if (centre >= leave && !continues) {
-                    ended[t] = true;
-                    any_ended = true;
-                }
+        bool any_ended = false;
+        for (std::size_t s = 0; s < testing_count; ++s) {
+            const std::size_t t = testing[s];
+            const int* side = targets[t].side;
+            const LaneSides sides = lane_sides(values, g, frame.offset[0][side[0]], frame.offset[1][side[1]],
+                                               frame.offset[2][side[2]]);
+            unsigned keep = present & ~sides.stays;
+            // Nothing reaches the nodes after one that ends every walk over the cell.
+            const unsigned ending = keep & sides.leaves;
+            if (ending != 0) {
+                keep &= ((ending & (0U - ending)) << 1) - 1U;
+                ended[t] = true;
+                any_ended = true;
             }
-            if (any_ended) {
-                std::size_t still = 0;
-                for (std::size_t s = 0; s < testing_count; ++s) {
-                    if (!ended[testing[s]]) testing[still++] = testing[s];
-                }
-                testing_count = still;
+            list[kept[t]] = (entry & ~std::uint64_t{0xFF}) | keep;
+            kept[t] += keep != 0 ? 1 : 0;
+            kept_nodes[t] += static_cast<std::size_t>(std::popcount(keep));
+        }
+        if (any_ended) {
+            std::size_t still = 0;
+            for (std::size_t s = 0; s < live_count; ++s) {
+                if (!ended[live[s]]) live[still++] = live[s];
             }
+            live_count = still;
         }
-        k = run_end;
-        std::size_t still = 0;
-        for (std::size_t s = 0; s < live_count; ++s) {
-            if (!ended[live[s]]) live[still++] = live[s];
-        }
-        live_count = still;
     }
     // The lists one after the other.
     std::size_t to = base;
     for (std::size_t t = 0; t < targets.size(); ++t) {
         ScanTarget& target = targets[t];
         target.kept = kept[t];
+        target.nodes = kept_nodes[t];
         target.ended = ended[t];
         const std::size_t size = target.kept - target.begin;
         if (target.begin != to) std::copy(list + target.begin, list + target.kept, list + to);
@@ -420,10 +489,10 @@ void ChainIndex::scan_cells(std::size_t first, std::size_t end, const ScanFrame&
     }
 }
 
-void ChainIndex::refine(std::size_t cell, std::size_t first, std::size_t end, std::vector<std::int32_t>& boxes,
-                        int depth) {
-    if (end - first <= small_list || depth >= max_depth_) {
-        cells_[cell].list = keep_list(first, end);
+void ChainIndex::refine(std::size_t cell, std::size_t first, std::size_t end, std::size_t nodes,
+                        std::vector<std::int32_t>& boxes, int depth) {
+    if (nodes <= small_list || depth >= max_depth_) {
+        cells_[cell].list = keep_list(first, end, nodes);
         return;
     }
     double mid[3];
@@ -469,7 +538,7 @@ void ChainIndex::refine(std::size_t cell, std::size_t first, std::size_t end, st
             cells_[child].list = outside_cell;
             continue;
         }
-        targets[count] = ScanTarget{child, f, {o & 1, (o >> 1) & 1, (o >> 2) & 1}, 0, 0, false};
+        targets[count] = ScanTarget{child, f, {o & 1, (o >> 1) & 1, (o >> 2) & 1}, 0, 0, 0, false};
         octant_of[count] = o;
         ++count;
     }
@@ -495,7 +564,7 @@ void ChainIndex::refine(std::size_t cell, std::size_t first, std::size_t end, st
         }
         // The children's lists stay in place below the grandchildren's.
         scratch_used_ = lists_end;
-        refine(target.cell, target.begin, target.kept, parts[octant_of[t]], depth + 1);
+        refine(target.cell, target.begin, target.kept, target.nodes, parts[octant_of[t]], depth + 1);
     }
     scratch_used_ = end;
 }

@@ -114,14 +114,15 @@ private:
     static CellFrame frame_of(const Cell& cell);
 
     // One cell decided by a scan of its parent's list: the entries it keeps
-    // go to scratch_[begin, kept); `ended` when a node provably ends every
-    // walk over it.
+    // go to scratch_[begin, kept), `nodes` nodes in all; `ended` when a node
+    // provably ends every walk over it.
     struct ScanTarget {
         std::size_t cell;
         CellFrame frame;
         int side[3];  // which of the two offsets per axis places its centre
         std::size_t begin;
         std::size_t kept;
+        std::size_t nodes;
         bool ended;
     };
 
@@ -137,10 +138,12 @@ private:
     // eight); their lists follow one another from scratch_used_ on, which is
     // left unchanged.
     void scan_cells(std::size_t first, std::size_t end, const ScanFrame& frame, std::span<ScanTarget> targets);
-    // Refines the cell whose own list is scratch_[first, end), scratch_used_ being `end`.
-    void refine(std::size_t cell, std::size_t first, std::size_t end, std::vector<std::int32_t>& boxes, int depth);
-    // Stores scratch_[first, end) as a list; returns its number.
-    std::int32_t keep_list(std::size_t first, std::size_t end);
+    // Refines the cell whose own list is scratch_[first, end) (`nodes`
+    // nodes), scratch_used_ being `end`.
+    void refine(std::size_t cell, std::size_t first, std::size_t end, std::size_t nodes,
+                std::vector<std::int32_t>& boxes, int depth);
+    // Stores the `nodes` nodes of scratch_[first, end) as a list; returns its number.
+    std::int32_t keep_list(std::size_t first, std::size_t end, std::size_t nodes);
     std::span<const std::int32_t> list_of(std::int32_t list) const;
     static constexpr std::int32_t outside_cell = -2;
     // Classify mode, a chain continuing through back children only: whether
@@ -172,6 +175,10 @@ private:
     std::vector<double> point_;   // classify mode: the point P of each node
     std::vector<double> boxes_;
     std::vector<Proof> proofs_;  // during the build
+    // During the build: the proofs run by run, each field of the run's nodes
+    // side by side (g[0..3], stay, leave; run_lane_fields rows of
+    // run_length), nodes past the chain's end zero.
+    std::vector<double> run_lanes_;
     std::vector<RunBound> runs_;  // during the build: one per run of nodes
     int max_depth_ = 0;
     std::vector<Cell> cells_;
@@ -186,8 +193,11 @@ private:
     std::size_t block_used_ = 0;  // entries taken from the last block
     std::vector<const std::int32_t*> list_begin_;
     std::vector<std::size_t> list_size_;
-    // During the build: the lists of the cells being refined, scratch_used_ entries in use.
-    std::vector<std::int32_t> scratch_;
+    // During the build: the lists of the cells being refined, scratch_used_
+    // entries in use. An entry holds the nodes of one run: the run's number
+    // shifted up by 8 over the mask of its nodes on the list (bit j: node
+    // run_length * run + j), runs ascending.
+    std::vector<std::uint64_t> scratch_;
     std::size_t scratch_used_ = 0;
     // Classify mode, every node continuing through its back child: a point's
     // walk gives 1 as soon as any node has it in front, so the nodes facing
