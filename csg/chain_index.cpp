@@ -36,6 +36,14 @@ constexpr unsigned run_mask_bits = 8;
 // Rows of run_length values per run in the run lanes: g[0..3], stay, leave.
 constexpr std::size_t run_lane_fields = 6;
 
+// Nodes in a run's mask, by table: the baseline instruction set has no
+// population count, and the library's takes a call.
+constexpr std::array<std::uint8_t, 256> mask_sizes = [] {
+    std::array<std::uint8_t, 256> sizes{};
+    for (std::size_t m = 0; m < sizes.size(); ++m) sizes[m] = static_cast<std::uint8_t>(std::popcount(m));
+    return sizes;
+}();
+
 // List blocks of the standard size left by indexes that are gone: the
 // indexes of one boolean operation follow one another, and each takes the
 // blocks of the last instead of fresh memory.
@@ -275,7 +283,8 @@ void ChainIndex::build_runs() {
             // Both ends lie within half the range of the midpoint; the extra
             // part covers the rounding of the midpoint.
             run.spread[k] = std::max(hi[k] - run.normal[k], run.normal[k] - lo[k]) * (1 + 1e-12) + 1e-15;
-            normal_size += std::fabs(run.normal[k]) + run.spread[k];
+            run.extent[k] = std::fabs(run.normal[k]) + run.spread[k];
+            normal_size += run.extent[k];
         }
         run.offset = offset;
         run.slack = 1e-12 * (1.0 + size + normal_size);
@@ -380,6 +389,49 @@ inline LaneSides lane_sides(const RunLanes& values, const double* g, double x, d
 #endif
 }
 
+// The cells of one scan side by side, a lane per cell (see scan_cells);
+// lanes past the cells zero.
+struct CellLanes {
+    double c[3][8];
+    double a[3][8];
+    double h[3][8];
+    double reach[8];
+};
+
+// The mask of the cells (bit t: lane t, the first `count`) over which every
+// node of the run provably goes on: the run's bound, m . c + w . |c| +
+// (|m| + w) . h + offset, plus its slack scaled by the cell's reach, is at
+// most zero.
+inline unsigned cells_passed(const double* m, const double* w, const double* e, double offset, double slack,
+                             const CellLanes& cells, std::size_t count) {
+    unsigned passed = 0;
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd();
+    for (std::size_t t = 0; t < count; t += 2) {
+        const auto lane = [&](const double (&row)[8]) { return _mm_loadu_pd(row + t); };
+        const auto times = [&](double v, const double (&row)[8]) { return _mm_mul_pd(_mm_set1_pd(v), lane(row)); };
+        const __m128d along = _mm_add_pd(_mm_add_pd(times(m[0], cells.c[0]), times(m[1], cells.c[1])),
+                                         times(m[2], cells.c[2]));
+        const __m128d spread = _mm_add_pd(_mm_add_pd(times(w[0], cells.a[0]), times(w[1], cells.a[1])),
+                                          times(w[2], cells.a[2]));
+        const __m128d extent = _mm_add_pd(_mm_add_pd(times(e[0], cells.h[0]), times(e[1], cells.h[1])),
+                                          times(e[2], cells.h[2]));
+        const __m128d bound =
+            _mm_add_pd(_mm_add_pd(_mm_add_pd(along, spread), extent), _mm_set1_pd(offset));
+        const __m128d total = _mm_add_pd(bound, times(slack, cells.reach));
+        passed |= static_cast<unsigned>(_mm_movemask_pd(_mm_cmple_pd(total, zero))) << t;
+    }
+#else
+    for (std::size_t t = 0; t < count; ++t) {
+        const double bound = ((m[0] * cells.c[0][t] + m[1] * cells.c[1][t]) + m[2] * cells.c[2][t]) +
+                             ((w[0] * cells.a[0][t] + w[1] * cells.a[1][t]) + w[2] * cells.a[2][t]) +
+                             ((e[0] * cells.h[0][t] + e[1] * cells.h[1][t]) + e[2] * cells.h[2][t]) + offset;
+        passed |= static_cast<unsigned>(bound + slack * cells.reach[t] <= 0.0) << t;
+    }
+#endif
+    return passed & ((1U << count) - 1U);
+}
+
 }  // namespace
 
 void ChainIndex::scan_cells(std::size_t first, std::size_t end, const ScanFrame& frame,
@@ -389,48 +441,43 @@ void ChainIndex::scan_cells(std::size_t first, std::size_t end, const ScanFrame&
     const std::size_t need = base + targets.size() * length;
     if (need > scratch_.size()) scratch_.resize(std::max(2 * scratch_.size(), need));
     std::uint64_t* const list = scratch_.data();
-    // The cells still taking entries, by position in `targets`.
-    std::array<std::size_t, 8> live{};
-    std::size_t live_count = 0;
-    // Per cell: where its next entry goes, its nodes so far, whether it has ended.
+    // Per cell (bit t of a mask: targets[t]): where its next entry goes, its
+    // nodes so far; the cells still taking entries and those a node ended.
     std::array<std::size_t, 8> kept{};
     std::array<std::size_t, 8> kept_nodes{};
-    std::array<bool, 8> ended{};
+    unsigned live = 0;
+    unsigned ended = 0;
+    CellLanes cells{};
     for (std::size_t t = 0; t < targets.size(); ++t) {
         targets[t].begin = base + t * length;
         kept[t] = targets[t].begin;
-        live[live_count++] = t;
+        live |= 1U << t;
+        const CellFrame& f = targets[t].frame;
+        for (std::size_t k = 0; k < 3; ++k) {
+            cells.c[k][t] = f.c[k];
+            cells.a[k][t] = f.a[k];
+            cells.h[k][t] = f.h[k];
+        }
+        cells.reach[t] = f.reach;
     }
     // The list is taken run by run: a run with enough entries is first tried
     // as a whole on each cell, and the cells that still test it test all its
     // nodes at once, a lane per node. A lane's sums are those of the node
     // tested alone; lanes of nodes not on the list are computed and dropped.
     RunLanes values;
-    for (std::size_t k = first; k < end && live_count > 0; ++k) {
+    for (std::size_t k = first; k < end && live != 0; ++k) {
         const std::uint64_t entry = list[k];
         const auto run_number = static_cast<std::size_t>(entry >> run_mask_bits);
         const auto present = static_cast<unsigned>(entry & 0xFFU);
-        // The cells that test the run's nodes.
-        std::array<std::size_t, 8> testing{};
-        std::size_t testing_count = 0;
+        // The cells that test the run's nodes: over the others every node of
+        // the run goes on unchanged, none is kept and none ends the scan.
+        unsigned testing = live;
         const RunBound& run = runs_[run_number];
-        const bool try_run = static_cast<std::size_t>(std::popcount(present)) >= run_worth && run.usable;
-        for (std::size_t s = 0; s < live_count; ++s) {
-            if (try_run) {
-                const CellFrame& f = targets[live[s]].frame;
-                const double* m = run.normal;
-                const double* w = run.spread;
-                const double bound = ((m[0] * f.c[0] + m[1] * f.c[1]) + m[2] * f.c[2]) +
-                                     ((w[0] * f.a[0] + w[1] * f.a[1]) + w[2] * f.a[2]) +
-                                     (((std::fabs(m[0]) + w[0]) * f.h[0] + (std::fabs(m[1]) + w[1]) * f.h[1]) +
-                                      (std::fabs(m[2]) + w[2]) * f.h[2]) +
-                                     run.offset;
-                // Every node of the run goes on unchanged over the cell: none is kept, none ends the scan.
-                if (bound + run.slack * f.reach <= 0.0) continue;
-            }
-            testing[testing_count++] = live[s];
+        if (mask_sizes[present] >= run_worth && run.usable) {
+            testing &= ~cells_passed(run.normal, run.spread, run.extent, run.offset, run.slack, cells,
+                                     targets.size());
         }
-        if (testing_count == 0) continue;
+        if (testing == 0) continue;
         // Each node's function at each cell's centre is its value at the
         // reference point plus its change along each axis, and one radius
         // bounds it over every cell: the sums round differently from a direct
@@ -448,9 +495,8 @@ void ChainIndex::scan_cells(std::size_t first, std::size_t end, const ScanFrame&
             values.stay[j] = g[4 * run_length + j] - radius;
             values.leave[j] = g[5 * run_length + j] + radius;
         }
-        bool any_ended = false;
-        for (std::size_t s = 0; s < testing_count; ++s) {
-            const std::size_t t = testing[s];
+        for (unsigned cell = testing; cell != 0; cell &= cell - 1) {
+            const auto t = static_cast<std::size_t>(std::countr_zero(cell));
             const int* side = targets[t].side;
             const LaneSides sides = lane_sides(values, g, frame.offset[0][side[0]], frame.offset[1][side[1]],
                                                frame.offset[2][side[2]]);
@@ -459,20 +505,13 @@ void ChainIndex::scan_cells(std::size_t first, std::size_t end, const ScanFrame&
             const unsigned ending = keep & sides.leaves;
             if (ending != 0) {
                 keep &= ((ending & (0U - ending)) << 1) - 1U;
-                ended[t] = true;
-                any_ended = true;
+                ended |= 1U << t;
             }
             list[kept[t]] = (entry & ~std::uint64_t{0xFF}) | keep;
             kept[t] += keep != 0 ? 1 : 0;
-            kept_nodes[t] += static_cast<std::size_t>(std::popcount(keep));
+            kept_nodes[t] += mask_sizes[keep];
         }
-        if (any_ended) {
-            std::size_t still = 0;
-            for (std::size_t s = 0; s < live_count; ++s) {
-                if (!ended[live[s]]) live[still++] = live[s];
-            }
-            live_count = still;
-        }
+        live &= ~ended;
     }
     // The lists one after the other.
     std::size_t to = base;
@@ -480,7 +519,7 @@ void ChainIndex::scan_cells(std::size_t first, std::size_t end, const ScanFrame&
         ScanTarget& target = targets[t];
         target.kept = kept[t];
         target.nodes = kept_nodes[t];
-        target.ended = ended[t];
+        target.ended = ((ended >> t) & 1U) != 0;
         const std::size_t size = target.kept - target.begin;
         if (target.begin != to) std::copy(list + target.begin, list + target.kept, list + to);
         target.begin = to;

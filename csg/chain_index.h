@@ -98,6 +98,7 @@ private:
     struct RunBound {
         double normal[3];
         double spread[3];
+        double extent[3];  // |normal| + spread per axis: the weights of the cell's half extents
         double offset;
         double slack;  // room for the rounding of the bound
         bool usable;
