@@ -71,19 +71,13 @@ void ChainIndex::recycle_blocks() {
 
 ChainIndex::ChainIndex(INode& root, const IBSP& store, Mode mode) : mode_(mode), store_(store) {
     if (root.plane_set == 0) return;
+    // One pass down the chain takes each node's plane while the node is at
+    // hand: a long chain's nodes lie far apart in memory.
     for (INode* n = &root; n != nullptr;) {
         if (n->front != nullptr && n->back != nullptr) return;
         if (n->plane_set == 0) return;
         nodes_.push_back(n);
         front_link_.push_back(n->front != nullptr ? 1 : 0);
-        n = n->front != nullptr ? n->front : n->back;
-    }
-    const std::size_t count = nodes_.size();
-    affine_.resize(4 * count);
-    margin_.resize(count);
-    if (mode_ == Mode::Classify) point_.resize(3 * count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const INode* n = nodes_[i];
         const double nx = n->plane[0], ny = n->plane[1], nz = n->plane[2];
         double e = -n->plane[3];
         if (mode_ == Mode::Classify) {
@@ -97,16 +91,13 @@ ChainIndex::ChainIndex(INode& root, const IBSP& store, Mode mode) : mode_(mode),
                     pz = p[2];
                 }
             }
-            point_[3 * i] = px;
-            point_[3 * i + 1] = py;
-            point_[3 * i + 2] = pz;
+            point_.insert(point_.end(), {px, py, pz});
             e = -((px * nx + py * ny) + pz * nz);
         }
-        affine_[4 * i] = nx;
-        affine_[4 * i + 1] = ny;
-        affine_[4 * i + 2] = nz;
-        affine_[4 * i + 3] = e;
+        affine_.insert(affine_.end(), {nx, ny, nz, e});
+        n = n->front != nullptr ? n->front : n->back;
     }
+    margin_.resize(nodes_.size());
     valid_ = std::all_of(affine_.begin(), affine_.end(), [](double v) { return std::isfinite(v); });
     back_chain_ = valid_ && mode_ == Mode::Classify &&
                   std::all_of(front_link_.begin(), front_link_.end(), [](std::uint8_t f) { return f == 0; });
@@ -448,7 +439,10 @@ void ChainIndex::scan_cells(std::size_t first, std::size_t end, const ScanFrame&
     unsigned live = 0;
     unsigned ended = 0;
     CellLanes cells{};
+    // Per cell: its centre's offset from the reference point per axis.
+    double offsets[8][3];
     for (std::size_t t = 0; t < targets.size(); ++t) {
+        for (std::size_t k = 0; k < 3; ++k) offsets[t][k] = frame.offset[k][targets[t].side[k]];
         targets[t].begin = base + t * length;
         kept[t] = targets[t].begin;
         live |= 1U << t;
@@ -497,9 +491,7 @@ void ChainIndex::scan_cells(std::size_t first, std::size_t end, const ScanFrame&
         }
         for (unsigned cell = testing; cell != 0; cell &= cell - 1) {
             const auto t = static_cast<std::size_t>(std::countr_zero(cell));
-            const int* side = targets[t].side;
-            const LaneSides sides = lane_sides(values, g, frame.offset[0][side[0]], frame.offset[1][side[1]],
-                                               frame.offset[2][side[2]]);
+            const LaneSides sides = lane_sides(values, g, offsets[t][0], offsets[t][1], offsets[t][2]);
             unsigned keep = present & ~sides.stays;
             // Nothing reaches the nodes after one that ends every walk over the cell.
             const unsigned ending = keep & sides.leaves;
