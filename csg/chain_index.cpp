@@ -301,8 +301,14 @@ std::int32_t ChainIndex::keep_list(std::size_t first, std::size_t end, std::size
     std::size_t written = 0;
     for (std::size_t e = first; e < end; ++e) {
         const auto node_base = static_cast<std::int32_t>((scratch_[e] >> run_mask_bits) * run_length);
-        for (auto mask = static_cast<unsigned>(scratch_[e] & 0xFFU); mask != 0; mask &= mask - 1)
-            out[written++] = node_base + std::countr_zero(mask);
+        const auto mask = static_cast<unsigned>(scratch_[e] & 0xFFU);
+        if (mask == 0xFFU) {
+            // Whole runs are the common case.
+            for (std::int32_t j = 0; j < static_cast<std::int32_t>(run_length); ++j) out[written + j] = node_base + j;
+            written += run_length;
+            continue;
+        }
+        for (unsigned rest = mask; rest != 0; rest &= rest - 1) out[written++] = node_base + std::countr_zero(rest);
     }
     out[size] = -1;
     block_used_ += size + 1;
