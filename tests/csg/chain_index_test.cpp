@@ -2,6 +2,7 @@
 // results of the node-by-node walks: same rows, vertices and planes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -176,6 +177,87 @@ TEST(ChainIndex, PointsAroundALongChainMatchTheNodeWalk) {
             EXPECT_GT(counts[2], 100) << "inverted " << inverted;
         }
     }
+}
+
+// The lists of a clip index leave out only nodes that a point of the cell
+// goes on past: for points inside and near the boxes the index was built
+// around, every node the walk meets before the point leaves the chain is
+// listed unless the point lies on the chain's side of it beyond the
+// tolerance. Chains as built and inverted (continuing through front
+// children), of lengths that are and are not whole runs of nodes; lists
+// are ascending.
+TEST(ChainIndex, ClipListsLeaveOutOnlyNodesEveryPointGoesOnPast) {
+    const struct {
+        const char* name;
+        MSH mesh;
+    } solids[] = {
+        {"Sphere", CSGTEST::sphere(0.1, -0.2, 0.05, 1, 48, 25)},
+        {"OddSphere", CSGTEST::sphere(0, 0, 0, 1, 37, 19)},
+        {"Cylinder", CSGTEST::cylinder(0, 0, 0.9, -1, 1, 203)},
+    };
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const double epsilon = 1e-11;
+    int lengths[2] = {0, 0};  // chains of whole runs of eight nodes, and others
+    for (const auto& solid : solids) {
+        Chain chain(solid.mesh);
+        INode& root = chain.root;
+        // Boxes around points spread over the solid's surface and within it.
+        std::vector<double> boxes;
+        std::vector<double> points;
+        const std::vector<double>& positions = current_store->positions;
+        for (std::size_t p = 0; p + 2 < positions.size(); p += 3) {
+            const double scale = p % 2 == 0 ? 1.0 : 0.6;
+            double box[6];
+            for (int k = 0; k < 3; ++k) {
+                const double c = positions[p + static_cast<std::size_t>(k)] * scale;
+                box[k] = c - 0.02;
+                box[3 + k] = c + 0.02;
+            }
+            boxes.insert(boxes.end(), box, box + 6);
+            for (int trial = 0; trial < 3; ++trial) {
+                for (int k = 0; k < 3; ++k) points.push_back(box[k] + (box[3 + k] - box[k]) * 0.5 * (1.0 + unit(random)));
+            }
+        }
+        for (int inverted = 0; inverted < 2; ++inverted) {
+            if (inverted == 1) INode::invert(root);
+            CSG::ChainIndex index(root, *current_store, CSG::ChainIndex::Mode::Clip);
+            ASSERT_TRUE(index.valid()) << solid.name;
+            ++lengths[index.size() % 8 == 0 ? 0 : 1];
+            index.build(boxes, 5);
+            int listed_points = 0;
+            int missing = 0;
+            int unsorted = 0;
+            for (std::size_t p = 0; p < points.size(); p += 3) {
+                const auto list = index.affecting_list(points[p], points[p + 1], points[p + 2]);
+                if (!list) continue;
+                ++listed_points;
+                if (!std::is_sorted(list->begin(), list->end()) ||
+                    std::adjacent_find(list->begin(), list->end()) != list->end())
+                    ++unsorted;
+                auto next = list->begin();
+                for (std::int32_t i = 0; i < static_cast<std::int32_t>(index.size()); ++i) {
+                    const INode* n = index.node(i);
+                    const double s = ((n->plane[0] * points[p] + n->plane[1] * points[p + 1]) +
+                                      n->plane[2] * points[p + 2]) - n->plane[3];
+                    const bool goes_on = index.continues_front(i) ? s > epsilon : s < -epsilon;
+                    const bool listed = next != list->end() && *next == i;
+                    if (listed) ++next;
+                    if (!listed && !goes_on) {
+                        ++missing;
+                        break;
+                    }
+                    // The point leaves the chain here: nothing after it is met.
+                    if (index.continues_front(i) ? s < -epsilon : s > epsilon) break;
+                }
+            }
+            EXPECT_EQ(missing, 0) << solid.name << " inverted " << inverted;
+            EXPECT_EQ(unsorted, 0) << solid.name << " inverted " << inverted;
+            EXPECT_GT(listed_points, static_cast<int>(points.size() / 3 / 2)) << solid.name;
+        }
+    }
+    EXPECT_GT(lengths[0], 0);
+    EXPECT_GT(lengths[1], 0);
 }
 
 // A box that the index shows wholly outside the chain holds only points that
