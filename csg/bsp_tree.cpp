@@ -432,6 +432,22 @@ constexpr std::size_t indexed_chain_length = 32;
 // Refinement levels of the clipping index below the box of the clipped rows.
 constexpr int clip_index_depth = 5;
 
+// The side of the K corners at `at` (x, y, z each) of the plane (nx, ny, nz,
+// d): +1 when n . p - d exceeds epsilon at every corner, -1 when it lies
+// below -epsilon at every corner, else 0 (also for NaN values).
+template <int K>
+int corner_side(const double* at, const double* plane, double epsilon) {
+    bool front = true;
+    bool back = true;
+    for (int k = 0; k < K; ++k) {
+        const double* p = at + 3 * k;
+        const double t = ((p[0] * plane[0] + p[1] * plane[1]) + p[2] * plane[2]) - plane[3];
+        front &= t > epsilon;
+        back &= t < -epsilon;
+    }
+    return front ? 1 : (back ? -1 : 0);
+}
+
 // Clipping by a chain through its spatial index. The full walk hands every
 // row from node to node; a row whose vertices all provably lie on the
 // chain's side of a node's plane just passes that node. Here each row visits
@@ -553,15 +569,29 @@ std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, 
     // when it is dropped or its walk ends. Passing a node creates nothing and
     // outputs nothing, so this need not wait for the visits of other rows:
     // only the returned visit keeps its place in the full walk's order.
-    const auto run = [&](Slot& slot, std::int32_t after) {
+    const auto run_by = [&](Slot& slot, std::int32_t after, const auto& side_of) {
         for (std::int32_t i = next_node(slot, after); i >= 0; i = next_node(slot, i)) {
-            const int side = side_at(slot, i);
+            const int side = side_of(i);
             const std::uint8_t kids = children[static_cast<std::size_t>(i)];
             if (side > 0 && (kids & has_front) == 0) return i;
             if (side < 0 && (kids & has_back) == 0) return std::int32_t{-1};
             if (side == 0) return i;
         }
         return std::int32_t{-1};
+    };
+    const auto run = [&](Slot& slot, std::int32_t after) {
+        // Triangles and quadrilaterals test their copied corners (all of them) without branching.
+        if (slot.corners == 3) {
+            return run_by(slot, after, [&](std::int32_t i) {
+                return corner_side<3>(slot.at, planes.data() + 4 * static_cast<std::size_t>(i), epsilon);
+            });
+        }
+        if (slot.corners == 4) {
+            return run_by(slot, after, [&](std::int32_t i) {
+                return corner_side<4>(slot.at, planes.data() + 4 * static_cast<std::size_t>(i), epsilon);
+            });
+        }
+        return run_by(slot, after, [&](std::int32_t i) { return side_at(slot, i); });
     };
     std::vector<std::int32_t> waiting(chain.size(), -1);  // first slot waiting at each node
     std::vector<std::int32_t> link(rows.size(), -1);      // next slot waiting at the same node
