@@ -532,16 +532,21 @@ std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, 
         }
         return next;
     };
-    // The planes and children of the chain's nodes side by side, read at every visit.
+    // The planes and children of the chain's nodes side by side, read at
+    // every visit. The walk leaves no list pending at any node (as the full
+    // walk leaves them), which is set in the same pass.
     constexpr std::uint8_t has_front = 1;
     constexpr std::uint8_t has_back = 2;
-    std::vector<double> planes(4 * chain.size());
-    std::vector<std::uint8_t> children(chain.size());
+    std::vector<double> planes;
+    std::vector<std::uint8_t> children;
+    planes.reserve(4 * chain.size());
+    children.reserve(chain.size());
     for (std::int32_t i = 0; i <= last; ++i) {
-        const INode* node = chain.node(i);
-        std::copy(node->plane, node->plane + 4, planes.data() + 4 * static_cast<std::size_t>(i));
-        children[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((node->front != nullptr ? has_front : 0) |
-                                                                          (node->back != nullptr ? has_back : 0));
+        INode* node = chain.node(i);
+        planes.insert(planes.end(), node->plane, node->plane + 4);
+        children.push_back(static_cast<std::uint8_t>((node->front != nullptr ? has_front : 0) |
+                                                     (node->back != nullptr ? has_back : 0)));
+        node->pending_count = -1;
     }
     const double epsilon = base_plane_epsilon * CSG::tolerance_scale;
     // The side of the slot's row at node i: +1 wholly in front, -1 wholly
@@ -649,7 +654,6 @@ std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, 
             wait_at(run(slot, i), b);
         }
     }
-    for (std::size_t i = 0; i < chain.size(); ++i) chain.node(static_cast<std::int32_t>(i))->pending_count = -1;
     return output;
 }
 

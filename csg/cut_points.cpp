@@ -29,8 +29,40 @@ constexpr double cells_per_extent = 1024.0;
 constexpr std::int64_t cell_limit = std::int64_t{1} << 20;
 // Longest run of cells walked along one edge.
 constexpr double walk_limit = 8192.0;
-// Cells of the last few samples along the edge, which are not scanned again.
-constexpr std::ptrdiff_t visited_window = 108;
+// The cells one lookup has scanned: an open-addressed set of keys, reused
+// from lookup to lookup. An entry belongs to the current lookup when its
+// stamp is the lookup's, so nothing is cleared between lookups.
+struct ScannedCells {
+    struct Entry {
+        std::uint64_t key = 0;
+        std::uint64_t stamp = 0;
+    };
+    std::vector<Entry> entries;
+    std::uint64_t stamp = 0;
+
+    // Starts a lookup that adds at most `keys` keys.
+    void start(std::size_t keys) {
+        ++stamp;
+        std::size_t size = 64;
+        while (size < 2 * keys) size *= 2;
+        if (entries.size() < size) entries.assign(size, Entry{});
+    }
+    // Adds the key; false when this lookup has added it before.
+    bool add(std::uint64_t key) {
+        const std::size_t mask = entries.size() - 1;
+        std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+        for (;; at = (at + 1) & mask) {
+            Entry& entry = entries[at];
+            if (entry.stamp != stamp) {
+                entry = {key, stamp};
+                return true;
+            }
+            if (entry.key == key) return false;
+        }
+    }
+};
+
+ScannedCells scanned;
 
 std::int64_t cell_index(double value, double origin) {
     const double c = std::floor((value - origin) * grid.inverse_cell);
@@ -81,6 +113,7 @@ namespace CSG {
 
 void forget_cut_points() {
     grid = CutPointGrid{};
+    scanned = ScannedCells{};
     forget_shared_corners();
 }
 
@@ -111,7 +144,10 @@ std::int32_t find_cut_point(const IBSP& store, std::int32_t p, std::int32_t q, d
 
     std::int32_t best = -1;
     double best_gap = 0;
-    std::vector<std::uint64_t> visited;
+    // Neighbouring samples share most cells: each cell is scanned once, when
+    // it first comes up (a second scan could not change the choice, which
+    // takes a later vertex only when it lies strictly closer to t).
+    scanned.start(steps >= 0 ? 27 * (static_cast<std::size_t>(steps) + 1) : 0);
     for (double s = 0; s <= steps; s += 1) {
         const double along = steps > 0 ? -half + 2 * half * (s / steps) : 0.0;
         const std::int64_t ix = cell_index(cx + ux * along, grid.origin[0]);
@@ -121,10 +157,7 @@ std::int32_t find_cut_point(const IBSP& store, std::int32_t p, std::int32_t q, d
             for (std::int64_t ay = iy - 1; ay <= iy + 1; ++ay) {
                 for (std::int64_t az = iz - 1; az <= iz + 1; ++az) {
                     const std::uint64_t key = cell_key(ax, ay, az);
-                    // Neighbouring samples share most cells: skip those seen lately.
-                    const auto recent = visited.end() - std::min<std::ptrdiff_t>(visited_window, std::ssize(visited));
-                    if (std::find(recent, visited.end(), key) != visited.end()) continue;
-                    visited.push_back(key);
+                    if (!scanned.add(key)) continue;
                     const auto found = grid.cells.find(key);
                     if (found == grid.cells.end()) continue;
                     for (const std::int32_t w : found->second) {
