@@ -210,11 +210,18 @@ TEST(CutPoints, TheVertexOnTheEdgeAndPlaneClosestToTheCrossingIsShared) {
         EXPECT_EQ(CSG::find_cut_point(s, c.p, c.q, 0, 0, 1, 0, c.t, 1e-9), c.expected)
             << c.p << "-" << c.q << " " << c.t;
     }
-    // The lookups of one operation share the index of the store's vertices.
+    // The lookups of one operation share the index of the store's vertices,
+    // which takes in the vertices added since (10 and its repeat 11, many
+    // more after them, so that the storage moves).
     for (const Case& c : cases) {
         EXPECT_EQ(CSG::find_cut_point(s, c.p, c.q, 0, 0, 1, 0, c.t, 1e-9), c.expected)
             << c.p << "-" << c.q << " " << c.t;
     }
+    for (std::int32_t k = 0; k < 2; ++k) IBSP::add_vertex(s, 0.5, 0, 0, 1, 1, 1, 1);
+    EXPECT_EQ(CSG::find_cut_point(s, 0, 1, 0, 0, 1, 0, 0.5, 1e-9), 10);
+    for (std::int32_t k = 0; k < 5000; ++k) IBSP::add_vertex(s, 0.5, 0.5 + 1e-4 * k, 0, 1, 1, 1, 1);
+    EXPECT_EQ(CSG::find_cut_point(s, 0, 1, 0, 0, 1, 0, 0.5, 1e-9), 10);
+    EXPECT_EQ(CSG::find_cut_point(s, 0, 1, 0, 0, 1, 0, 0.1, 1e-9), 3);
 }
 
 }  // namespace
