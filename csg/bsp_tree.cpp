@@ -432,6 +432,22 @@ constexpr std::size_t indexed_chain_length = 32;
 // Refinement levels of the clipping index below the box of the clipped rows.
 constexpr int clip_index_depth = 5;
 
+// The side of the K corners at `at` (x, y, z each) of the plane (nx, ny, nz,
+// d): +1 when n . p - d exceeds epsilon at every corner, -1 when it lies
+// below -epsilon at every corner, else 0 (also for NaN values).
+template <int K>
+int corner_side(const double* at, const double* plane, double epsilon) {
+    bool front = true;
+    bool back = true;
+    for (int k = 0; k < K; ++k) {
+        const double* p = at + 3 * k;
+        const double t = ((p[0] * plane[0] + p[1] * plane[1]) + p[2] * plane[2]) - plane[3];
+        front &= t > epsilon;
+        back &= t < -epsilon;
+    }
+    return front ? 1 : (back ? -1 : 0);
+}
+
 // Clipping by a chain through its spatial index. The full walk hands every
 // row from node to node; a row whose vertices all provably lie on the
 // chain's side of a node's plane just passes that node. Here each row visits
@@ -441,8 +457,10 @@ constexpr int clip_index_depth = 5;
 //
 // The nodes a row visits are the union of its vertices' cell lists (sorted),
 // always ending with the last node; it is walked lazily by one cursor per
-// list. Each row waits at exactly one node at a time, so the waiting rows
-// form one linked list per node, sorted by row slot when the node is reached.
+// list. A row runs on at once over the nodes it passes whole, and waits at
+// the next node where it is split or output: each row waits at exactly one
+// node at a time, so the waiting rows form one linked list per node, sorted
+// by row slot when the node is reached.
 std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, const std::vector<std::int32_t>& rows) {
     const auto last = static_cast<std::int32_t>(chain.size()) - 1;
     struct Cursor {
@@ -514,6 +532,72 @@ std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, 
         }
         return next;
     };
+    // The planes and children of the chain's nodes side by side, read at
+    // every visit. The walk leaves no list pending at any node (as the full
+    // walk leaves them), which is set in the same pass.
+    constexpr std::uint8_t has_front = 1;
+    constexpr std::uint8_t has_back = 2;
+    std::vector<double> planes;
+    std::vector<std::uint8_t> children;
+    planes.reserve(4 * chain.size());
+    children.reserve(chain.size());
+    for (std::int32_t i = 0; i <= last; ++i) {
+        INode* node = chain.node(i);
+        planes.insert(planes.end(), node->plane, node->plane + 4);
+        children.push_back(static_cast<std::uint8_t>((node->front != nullptr ? has_front : 0) |
+                                                     (node->back != nullptr ? has_back : 0)));
+        node->pending_count = -1;
+    }
+    const double epsilon = base_plane_epsilon * CSG::tolerance_scale;
+    // The side of the slot's row at node i: +1 wholly in front, -1 wholly
+    // behind (as IBSP::split_polygon sends a row, by the same side values and
+    // tolerance), 0 when it is to be split there.
+    const auto side_at = [&](const Slot& slot, std::int32_t i) {
+        const double* plane = planes.data() + 4 * static_cast<std::size_t>(i);
+        const double nx = plane[0], ny = plane[1], nz = plane[2], d = plane[3];
+        const auto r = static_cast<std::size_t>(slot.row);
+        const std::int32_t* idx = store.index_arrays[r];
+        const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
+        bool front = n > 0;
+        bool back = n > 0;
+        for (std::int32_t k = 0; k < n && (front || back); ++k) {
+            const double* p =
+                k < slot.corners ? slot.at + 3 * k : store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
+            const double t = ((p[0] * nx + p[1] * ny) + p[2] * nz) - d;
+            front = front && t > epsilon;
+            back = back && t < -epsilon;
+        }
+        return front ? 1 : (back ? -1 : 0);
+    };
+    // Walks the slot's row on from `after` over the nodes that pass it on
+    // whole; returns the node where it is split or ends in the output, or -1
+    // when it is dropped or its walk ends. Passing a node creates nothing and
+    // outputs nothing, so this need not wait for the visits of other rows:
+    // only the returned visit keeps its place in the full walk's order.
+    const auto run_by = [&](Slot& slot, std::int32_t after, const auto& side_of) {
+        for (std::int32_t i = next_node(slot, after); i >= 0; i = next_node(slot, i)) {
+            const int side = side_of(i);
+            const std::uint8_t kids = children[static_cast<std::size_t>(i)];
+            if (side > 0 && (kids & has_front) == 0) return i;
+            if (side < 0 && (kids & has_back) == 0) return std::int32_t{-1};
+            if (side == 0) return i;
+        }
+        return std::int32_t{-1};
+    };
+    const auto run = [&](Slot& slot, std::int32_t after) {
+        // Triangles and quadrilaterals test their copied corners (all of them) without branching.
+        if (slot.corners == 3) {
+            return run_by(slot, after, [&](std::int32_t i) {
+                return corner_side<3>(slot.at, planes.data() + 4 * static_cast<std::size_t>(i), epsilon);
+            });
+        }
+        if (slot.corners == 4) {
+            return run_by(slot, after, [&](std::int32_t i) {
+                return corner_side<4>(slot.at, planes.data() + 4 * static_cast<std::size_t>(i), epsilon);
+            });
+        }
+        return run_by(slot, after, [&](std::int32_t i) { return side_at(slot, i); });
+    };
     std::vector<std::int32_t> waiting(chain.size(), -1);  // first slot waiting at each node
     std::vector<std::int32_t> link(rows.size(), -1);      // next slot waiting at the same node
     const auto wait_at = [&](std::int32_t node, std::int32_t s) {
@@ -524,11 +608,10 @@ std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, 
     for (std::size_t s = 0; s < rows.size(); ++s) {
         slots[s].capacity = 0;
         start(slots[s], rows[s], -1);
-        wait_at(next_node(slots[s], -1), static_cast<std::int32_t>(s));
+        wait_at(run(slots[s], -1), static_cast<std::int32_t>(s));
     }
     std::vector<std::int32_t> output;
     std::vector<std::int32_t> batch;
-    const double epsilon = base_plane_epsilon * CSG::tolerance_scale;
     IntegerList::size_for(clip_front_list, 2);
     IntegerList::size_for(clip_back_list, 2);
     for (std::int32_t i = 0; i <= last; ++i) {
@@ -537,54 +620,40 @@ std::vector<std::int32_t> clip_chain(const CSG::ChainIndex& chain, IBSP& store, 
         batch.clear();
         for (; s >= 0; s = link[static_cast<std::size_t>(s)]) batch.push_back(s);
         std::sort(batch.begin(), batch.end());
-        const INode* node = chain.node(i);
-        const double nx = node->plane[0], ny = node->plane[1], nz = node->plane[2], d = node->plane[3];
+        const double* plane = planes.data() + 4 * static_cast<std::size_t>(i);
+        const std::uint8_t kids = children[static_cast<std::size_t>(i)];
         for (const std::int32_t b : batch) {
             Slot& slot = slots[static_cast<std::size_t>(b)];
-            // A row wholly on one side passes to that side whole, as
-            // IBSP::split_polygon sends it (the same side values and
-            // tolerance); the others are split there.
-            const auto r = static_cast<std::size_t>(slot.row);
-            const std::int32_t* idx = store.index_arrays[r];
-            const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
-            bool front = n > 0;
-            bool back = n > 0;
-            for (std::int32_t k = 0; k < n && (front || back); ++k) {
-                const double* p = k < slot.corners ? slot.at + 3 * k
-                                                   : store.positions.data() + 3 * static_cast<std::size_t>(idx[k]);
-                const double t = ((p[0] * nx + p[1] * ny) + p[2] * nz) - d;
-                front = front && t > epsilon;
-                back = back && t < -epsilon;
-            }
+            // A row wholly on one side passes to that side whole; the others are split here.
+            const int side = side_at(slot, i);
             std::int32_t front_row = -1;
             std::int32_t back_row = -1;
-            if (front) {
+            if (side > 0) {
                 front_row = slot.row;
-            } else if (back) {
+            } else if (side < 0) {
                 back_row = slot.row;
             } else {
                 clip_front_list.count = 0;
                 clip_back_list.count = 0;
                 IBSP::split_polygon(slot.row, clip_front_list, clip_back_list, clip_front_list, clip_back_list, store,
-                                    nx, ny, nz, d);
+                                    plane[0], plane[1], plane[2], plane[3]);
                 if (clip_front_list.count > 0) front_row = clip_front_list.items[0];
                 if (clip_back_list.count > 0) back_row = clip_back_list.items[0];
             }
             std::int32_t going_on = -1;
             if (front_row >= 0) {
-                if (node->front != nullptr) {
+                if ((kids & has_front) != 0) {
                     going_on = front_row;
                 } else {
                     output.push_back(front_row);
                 }
             }
-            if (back_row >= 0 && node->back != nullptr) going_on = back_row;
+            if (back_row >= 0 && (kids & has_back) != 0) going_on = back_row;
             if (going_on < 0) continue;
             if (going_on != slot.row) start(slot, going_on, i);
-            wait_at(next_node(slot, i), b);
+            wait_at(run(slot, i), b);
         }
     }
-    for (std::size_t i = 0; i < chain.size(); ++i) chain.node(static_cast<std::int32_t>(i))->pending_count = -1;
     return output;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 #include "csg/ibsp.h"
@@ -20,7 +19,17 @@ struct CutPointGrid {
     std::array<double, 3> origin{0.0, 0.0, 0.0};
     double cell = 1.0;
     double inverse_cell = 1.0;
-    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells;
+    // The occupied cells, open-addressed by key: each holds its vertices
+    // as a chain through `next`, in the order they were indexed.
+    struct Cell {
+        std::uint64_t key = 0;
+        std::int32_t first = 0;  // first vertex + 1; 0 for a free entry
+        std::int32_t last = 0;   // last vertex
+    };
+    std::vector<Cell> cells;
+    std::size_t occupied = 0;
+    int shift = 58;                  // 64 less log2 of the number of entries
+    std::vector<std::int32_t> next;  // per vertex: the next vertex of its cell, or -1
 };
 
 CutPointGrid grid;
@@ -29,8 +38,40 @@ constexpr double cells_per_extent = 1024.0;
 constexpr std::int64_t cell_limit = std::int64_t{1} << 20;
 // Longest run of cells walked along one edge.
 constexpr double walk_limit = 8192.0;
-// Cells of the last few samples along the edge, which are not scanned again.
-constexpr std::ptrdiff_t visited_window = 108;
+// The cells one lookup has scanned: an open-addressed set of keys, reused
+// from lookup to lookup. An entry belongs to the current lookup when its
+// stamp is the lookup's, so nothing is cleared between lookups.
+struct ScannedCells {
+    struct Entry {
+        std::uint64_t key = 0;
+        std::uint64_t stamp = 0;
+    };
+    std::vector<Entry> entries;
+    std::uint64_t stamp = 0;
+
+    // Starts a lookup that adds at most `keys` keys.
+    void start(std::size_t keys) {
+        ++stamp;
+        std::size_t size = 64;
+        while (size < 2 * keys) size *= 2;
+        if (entries.size() < size) entries.assign(size, Entry{});
+    }
+    // Adds the key; false when this lookup has added it before.
+    bool add(std::uint64_t key) {
+        const std::size_t mask = entries.size() - 1;
+        std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+        for (;; at = (at + 1) & mask) {
+            Entry& entry = entries[at];
+            if (entry.stamp != stamp) {
+                entry = {key, stamp};
+                return true;
+            }
+            if (entry.key == key) return false;
+        }
+    }
+};
+
+ScannedCells scanned;
 
 std::int64_t cell_index(double value, double origin) {
     const double c = std::floor((value - origin) * grid.inverse_cell);
@@ -44,11 +85,48 @@ std::uint64_t cell_key(std::int64_t ix, std::int64_t iy, std::int64_t iz) {
     return part(ix) | (part(iy) << 21) | (part(iz) << 42);
 }
 
+// The entry of the cell with the key, or the free entry where it would go.
+CutPointGrid::Cell& cell_entry(std::uint64_t key) {
+    const std::size_t mask = grid.cells.size() - 1;
+    std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> grid.shift);
+    for (;; at = (at + 1) & mask) {
+        CutPointGrid::Cell& cell = grid.cells[at];
+        if (cell.first == 0 || cell.key == key) return cell;
+    }
+}
+
+// Sizes the cell entries (at least 64) for `cells` occupied cells, at most half full.
+void size_cells(std::size_t cells) {
+    std::size_t size = 64;
+    int shift = 58;
+    while (size < 2 * cells) {
+        size *= 2;
+        --shift;
+    }
+    if (size <= grid.cells.size()) return;
+    std::vector<CutPointGrid::Cell> old = std::move(grid.cells);
+    grid.cells.assign(size, CutPointGrid::Cell{});
+    grid.shift = shift;
+    for (const CutPointGrid::Cell& cell : old) {
+        if (cell.first != 0) cell_entry(cell.key) = cell;
+    }
+}
+
 void insert(const IBSP& store, std::int32_t v) {
     const double* p = store.positions.data() + 3 * static_cast<std::size_t>(v);
-    grid.cells[cell_key(cell_index(p[0], grid.origin[0]), cell_index(p[1], grid.origin[1]),
-                        cell_index(p[2], grid.origin[2]))]
-        .push_back(v);
+    const std::uint64_t key =
+        cell_key(cell_index(p[0], grid.origin[0]), cell_index(p[1], grid.origin[1]), cell_index(p[2], grid.origin[2]));
+    if (grid.next.size() <= static_cast<std::size_t>(v)) grid.next.resize(static_cast<std::size_t>(v) + 1, -1);
+    grid.next[static_cast<std::size_t>(v)] = -1;
+    CutPointGrid::Cell& cell = cell_entry(key);
+    if (cell.first == 0) {
+        cell = {key, v + 1, v};
+        ++grid.occupied;
+        if (2 * grid.occupied > grid.cells.size()) size_cells(grid.occupied);
+        return;
+    }
+    grid.next[static_cast<std::size_t>(cell.last)] = v;
+    cell.last = v;
 }
 
 void bring_up_to_date(const IBSP& store) {
@@ -56,6 +134,9 @@ void bring_up_to_date(const IBSP& store) {
     // storage moves only when it doubles, so rebuilding stays linear overall).
     if (grid.owner != &store || grid.positions != store.positions.data() || grid.indexed > store.vertex_count) {
         grid = CutPointGrid{};
+        // Neighbouring vertices share cells: about half as many cells as vertices.
+        size_cells(static_cast<std::size_t>(store.vertex_count) / 2);
+        grid.next.reserve(static_cast<std::size_t>(store.vertex_count));
         grid.owner = &store;
         grid.positions = store.positions.data();
         double lo[3] = {0, 0, 0};
@@ -81,6 +162,7 @@ namespace CSG {
 
 void forget_cut_points() {
     grid = CutPointGrid{};
+    scanned = ScannedCells{};
     forget_shared_corners();
 }
 
@@ -111,7 +193,10 @@ std::int32_t find_cut_point(const IBSP& store, std::int32_t p, std::int32_t q, d
 
     std::int32_t best = -1;
     double best_gap = 0;
-    std::vector<std::uint64_t> visited;
+    // Neighbouring samples share most cells: each cell is scanned once, when
+    // it first comes up (a second scan could not change the choice, which
+    // takes a later vertex only when it lies strictly closer to t).
+    scanned.start(steps >= 0 ? 27 * (static_cast<std::size_t>(steps) + 1) : 0);
     for (double s = 0; s <= steps; s += 1) {
         const double along = steps > 0 ? -half + 2 * half * (s / steps) : 0.0;
         const std::int64_t ix = cell_index(cx + ux * along, grid.origin[0]);
@@ -121,13 +206,9 @@ std::int32_t find_cut_point(const IBSP& store, std::int32_t p, std::int32_t q, d
             for (std::int64_t ay = iy - 1; ay <= iy + 1; ++ay) {
                 for (std::int64_t az = iz - 1; az <= iz + 1; ++az) {
                     const std::uint64_t key = cell_key(ax, ay, az);
-                    // Neighbouring samples share most cells: skip those seen lately.
-                    const auto recent = visited.end() - std::min<std::ptrdiff_t>(visited_window, std::ssize(visited));
-                    if (std::find(recent, visited.end(), key) != visited.end()) continue;
-                    visited.push_back(key);
-                    const auto found = grid.cells.find(key);
-                    if (found == grid.cells.end()) continue;
-                    for (const std::int32_t w : found->second) {
+                    if (!scanned.add(key)) continue;
+                    const CutPointGrid::Cell& cell = cell_entry(key);
+                    for (std::int32_t w = cell.first - 1; w >= 0; w = grid.next[static_cast<std::size_t>(w)]) {
                         if (w == p || w == q || w >= store.vertex_count) continue;
                         const double* W = store.positions.data() + 3 * static_cast<std::size_t>(w);
                         const double f = ((W[0] * nx + W[1] * ny) + W[2] * nz) - d;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "csg/cut_points.h"
 #include "csg/ibsp.h"
 #include "csg/work_state.h"
 #include "tests/csg/csg_fixtures.h"
@@ -177,6 +178,50 @@ TEST(SplitPolygon, RowWithoutVerticesIsSortedByItsNormal) {
     Lists l;
     IBSP::split_polygon(0, l.cf, l.cb, l.f, l.b, s, 0, 0, -1, 5);
     EXPECT_EQ(l.cb.count, 1);
+}
+
+TEST(CutPoints, TheVertexOnTheEdgeAndPlaneClosestToTheCrossingIsShared) {
+    // The edge from vertex 0 at (0,0,0) to vertex 1 at (1,0,0) lies in the
+    // plane z = 0, so the whole edge is searched (thousands of samples, far
+    // more cells than neighbouring samples share). Vertices 3, 4 and 5 lie on
+    // it; vertex 6 repeats vertex 4, vertices 7 and 8 stray from the line or
+    // the plane by more than the tolerance, vertex 9 lies too close to an end.
+    IBSP s = store_of(CSGTEST::make_mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, 3, 0));
+    const double added[][3] = {{0.2, 0, 0},    {0.55, 0, 0},    {0.9, 0, 0},  {0.55, 0, 0},
+                               {0.5, 1e-6, 0}, {0.45, 0, 1e-6}, {1e-12, 0, 0}};
+    for (const auto& p : added) IBSP::add_vertex(s, p[0], p[1], p[2], 1, 1, 1, 1);
+    struct Case {
+        std::int32_t p, q;
+        double t;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {0, 1, 0.5, 4},   // the closest; its repeat (6) comes later and is no closer
+        {0, 1, 0.1, 3},   //
+        {0, 1, 1.0, 5},   //
+        {0, 1, 0.0, 3},   // vertex 9 lies too close to the end
+        {1, 0, 0.5, 4},   // the same edge walked the other way
+        {1, 0, 0.95, 3},  //
+        {0, 1, 0.48, 4},  // vertices 7 and 8 would be closer, but stray from the line or plane
+        {3, 4, 0.5, -1},  // nothing strictly inside the edge
+    };
+    for (const Case& c : cases) {
+        CSG::forget_cut_points();
+        EXPECT_EQ(CSG::find_cut_point(s, c.p, c.q, 0, 0, 1, 0, c.t, 1e-9), c.expected)
+            << c.p << "-" << c.q << " " << c.t;
+    }
+    // The lookups of one operation share the index of the store's vertices,
+    // which takes in the vertices added since (10 and its repeat 11, many
+    // more after them, so that the storage moves).
+    for (const Case& c : cases) {
+        EXPECT_EQ(CSG::find_cut_point(s, c.p, c.q, 0, 0, 1, 0, c.t, 1e-9), c.expected)
+            << c.p << "-" << c.q << " " << c.t;
+    }
+    for (std::int32_t k = 0; k < 2; ++k) IBSP::add_vertex(s, 0.5, 0, 0, 1, 1, 1, 1);
+    EXPECT_EQ(CSG::find_cut_point(s, 0, 1, 0, 0, 1, 0, 0.5, 1e-9), 10);
+    for (std::int32_t k = 0; k < 5000; ++k) IBSP::add_vertex(s, 0.5, 0.5 + 1e-4 * k, 0, 1, 1, 1, 1);
+    EXPECT_EQ(CSG::find_cut_point(s, 0, 1, 0, 0, 1, 0, 0.5, 1e-9), 10);
+    EXPECT_EQ(CSG::find_cut_point(s, 0, 1, 0, 0, 1, 0, 0.1, 1e-9), 3);
 }
 
 }  // namespace
