@@ -381,40 +381,68 @@ bool BoxTreeQuery::overlaps_below(const BoxTreeNode& node, std::size_t at, const
 namespace {
 
 // Boxes of one operand's first-stage candidates in a sorted sweep order: the
-// pairs whose boxes overlap are found by a binary search on the minimum x and
-// a scan bounded by the largest x extent, instead of trying every pair.
+// pairs whose boxes overlap are found by a binary search on the minimum along
+// one axis and a scan bounded by the largest extent along it, instead of
+// trying every pair. The axis is the one along which the candidates spread
+// most against that largest extent: candidates gather where the surfaces
+// meet, often a curve lying in a plane of one coordinate, and a window
+// across such a plane would take in nearly all of them.
 struct SweepIndex {
-    std::vector<std::int32_t> order;  // candidate positions sorted by min x
-    std::vector<double> min_x;        // min x in that order
-    double max_extent_x = 0.0;
+    std::vector<std::int32_t> order;  // candidate positions sorted by their minimum on `axis`
+    std::vector<double> minima;       // those minima in that order
+    double max_extent = 0.0;          // largest extent on `axis`
+    int axis = 0;
 
     void build(const std::vector<double>& boxes, const std::vector<std::int32_t>& members) {
+        // Candidates overlap some box, so their minima are finite and their
+        // extents not NaN on every axis (an infinite extent widens the window
+        // to every candidate, which stays a superset).
+        double lo[3] = {inf, inf, inf};
+        double hi[3] = {-inf, -inf, -inf};
+        double extent[3] = {0.0, 0.0, 0.0};
+        for (const std::int32_t m : members) {
+            const double* b = boxes.data() + 6 * static_cast<std::size_t>(m);
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], b[k]);
+                hi[k] = std::max(hi[k], b[k]);
+                if (b[3 + k] > extent[k]) extent[k] = b[3 + k];
+            }
+        }
+        axis = 0;
+        double best = -1.0;
+        for (int k = 0; k < 3; ++k) {
+            const double spread = (hi[k] - lo[k]) / (extent[k] + 1e-300);
+            if (spread > best) {
+                best = spread;
+                axis = k;
+            }
+        }
+        max_extent = extent[axis];
         order = members;
         std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-            return boxes[6 * static_cast<std::size_t>(a)] < boxes[6 * static_cast<std::size_t>(b)];
+            return boxes[6 * static_cast<std::size_t>(a) + static_cast<std::size_t>(axis)] <
+                   boxes[6 * static_cast<std::size_t>(b) + static_cast<std::size_t>(axis)];
         });
-        min_x.resize(order.size());
-        max_extent_x = 0.0;
+        minima.resize(order.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
-            const double* b = boxes.data() + 6 * static_cast<std::size_t>(order[i]);
-            min_x[i] = b[0];
-            // Extents of candidates are finite (they overlap some box); NaN never counts.
-            if (b[3] > max_extent_x) max_extent_x = b[3];
+            minima[i] = boxes[6 * static_cast<std::size_t>(order[i]) + static_cast<std::size_t>(axis)];
         }
     }
 
-    // Calls f(position) for every member whose box may overlap `query` on x
-    // (a superset; the caller applies the exact overlap test). Stops when f returns true.
+    // Calls f(position) for every member whose box may overlap `query` on the
+    // axis (a superset; the caller applies the exact overlap test). Stops when f returns true.
     template <typename Fn>
     bool any(const double* query, Fn&& f) const {
-        // b overlaps q on x only if b.min <= q.max + eps and b.max >= q.min - eps,
+        // b overlaps q on the axis only if b.min <= q.max + eps and b.max >= q.min - eps,
         // hence b.min >= q.min - eps - max_extent. Widen both bounds generously
         // so rounding in the exact test can never fall outside the window.
-        const double slack = 4.0 * box_epsilon() + 1e-9 * (std::fabs(query[0]) + std::fabs(query[3]) + max_extent_x);
-        const double lo = query[0] - max_extent_x - slack;
-        const double hi = query[0] + query[3] + slack;
-        auto it = std::lower_bound(min_x.begin(), min_x.end(), lo);
-        for (auto i = static_cast<std::size_t>(it - min_x.begin()); i < order.size() && min_x[i] <= hi; ++i) {
+        const double q = query[axis];
+        const double e = query[3 + axis];
+        const double slack = 4.0 * box_epsilon() + 1e-9 * (std::fabs(q) + std::fabs(e) + max_extent);
+        const double lo = q - max_extent - slack;
+        const double hi = q + e + slack;
+        auto it = std::lower_bound(minima.begin(), minima.end(), lo);
+        for (auto i = static_cast<std::size_t>(it - minima.begin()); i < order.size() && minima[i] <= hi; ++i) {
             if (f(order[i])) return true;
         }
         return false;
