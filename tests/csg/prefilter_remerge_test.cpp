@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 #include <random>
-#include <string>
 
 #include "csg/csg_texts.h"
 #include "csg/ibsp.h"
@@ -144,19 +143,34 @@ bool row_touches_plane(const IBSP& s, std::int32_t r, const double* plane) {
 // The candidates are the rows whose box overlaps the box of some row of the
 // other operand whose plane they touch, found by trying every pair: wherever
 // the operands' surfaces meet, along a curve in a plane of one coordinate
-// (the spheres offset along x, y or z) or across all three.
+// (the spheres offset along x, y or z) or across all three, far from the
+// origin, and between polygons of very different sizes.
 TEST(Prefilter, CandidatesAreThoseOfTryingEveryPair) {
     struct Case {
         const char* name;
-        double dx, dy, dz;
+        MSH a;
+        MSH b;
+        bool surfaces_meet;
     };
+    const auto sphere = [](double x, double y, double z) { return CSGTEST::sphere(x, y, z, 1, 24, 13); };
+    const auto joined = [](MSH first, MSH second) { return MSH::merge({&first, &second}); };
+    const auto small_sphere = [](double x, double y, double z) { return CSGTEST::sphere(x, y, z, 1, 20, 11); };
     const std::vector<Case> cases = {
-        {"OffsetAlongX", 0.5, 0, 0}, {"OffsetAlongY", 0, 0.5, 0}, {"OffsetAlongZ", 0, 0, 0.5},
-        {"OffsetDiagonally", 0.3, 0.4, 0.5}, {"Apart", 3, 0, 0}};
+        {"OffsetAlongX", sphere(0, 0, 0), small_sphere(0.5, 0, 0), true},
+        {"OffsetAlongY", sphere(0, 0, 0), small_sphere(0, 0.5, 0), true},
+        {"OffsetAlongZ", sphere(0, 0, 0), small_sphere(0, 0, 0.5), true},
+        {"OffsetDiagonally", sphere(0, 0, 0), small_sphere(0.3, 0.4, 0.5), true},
+        {"FarFromTheOrigin", sphere(4e5, -3e5, 2e5), small_sphere(4e5 + 0.5, -3e5 + 0.2, 2e5), true},
+        {"BoxCornerInAFineSphere", CSGTEST::sphere(0, 0, 0, 1, 48, 25), CSGTEST::box(0.5, 0.5, 0.5, 3, 3, 3), true},
+        {"FineSphereAroundABox", CSGTEST::box(-0.5, -0.5, -0.5, 0.5, 0.5, 0.5), CSGTEST::sphere(0, 0, 0, 1, 48, 25),
+         false},
+        {"Apart", sphere(0, 0, 0), small_sphere(3, 0, 0), false},
+        {"LargeAndSmallPolygonsInEachOperand", joined(CSGTEST::sphere(0, 0, 0, 1, 48, 25), CSGTEST::box(-3, -3, -3, -1.2, 3, 3)),
+         joined(CSGTEST::box(-1.5, -0.2, -0.2, 0.2, 0.2, 0.2), CSGTEST::sphere(3, 0, 0, 0.5, 32, 17)), true}};
     for (const Case& c : cases) {
-        auto s = joint(CSGTEST::sphere(0, 0, 0, 1, 24, 13), CSGTEST::sphere(c.dx, c.dy, c.dz, 1, 20, 11));
+        auto s = joint(c.a, c.b);
         IBSP probe;
-        IBSP::build_from_mesh(probe, CSGTEST::sphere(0, 0, 0, 1, 24, 13));
+        IBSP::build_from_mesh(probe, c.a);
         const std::int32_t na = probe.seed_polygon_count;
         const Prefiltered p = prefilter(*s, na);
         std::vector<std::int32_t> rows(static_cast<std::size_t>(s->polygon_count));
@@ -175,7 +189,7 @@ TEST(Prefilter, CandidatesAreThoseOfTryingEveryPair) {
         }
         EXPECT_EQ(p.cand_a, cand_a) << c.name;
         EXPECT_EQ(p.cand_b, cand_b) << c.name;
-        EXPECT_EQ(cand_a.empty(), std::string(c.name) == "Apart") << c.name;
+        EXPECT_EQ(!cand_a.empty(), c.surfaces_meet) << c.name;
         EXPECT_EQ(p.pass_a.size() + p.cand_a.size() + p.pass_b.size() + p.cand_b.size(),
                   p.overlap ? rows.size() : 0u)
             << c.name;
