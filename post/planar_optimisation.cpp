@@ -318,11 +318,14 @@ std::vector<MSH> optimise_planar_sets(const MSH& mesh) {
 
     MSH polygons = MSH::merge_vector(groups);
     groups = std::vector<MSH>();
+    // The triangle mesh is the polygon mesh with the cached triangles as its
+    // faces: the two index lists are set aside while the rest is copied.
+    std::vector<std::int32_t> triangle_list = std::exchange(polygons.triangles, {});
+    std::vector<std::int32_t> polygon_list = std::exchange(polygons.I, {});
     MSH triangles = MSH::duplicate(polygons);
-    triangles.I = std::move(triangles.triangles);
-    triangles.triangles.clear();
+    polygons.I = std::move(polygon_list);
+    triangles.I = std::move(triangle_list);
     triangles.T = 3;
-    polygons.triangles.clear();
     polygons.triangle_faces.clear();
 
     CSG::apply_shift(polygons, shift, 1.0);
