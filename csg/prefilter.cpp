@@ -485,6 +485,8 @@ public:
             bound_[k] = std::fabs(lo[k]) + std::fabs(hi[k]) + (hi[k] - lo[k]);
             span = std::max(span, hi[k] - lo[k]);
         }
+        // Bounds too far apart to measure: every query is passed on.
+        if (!std::isfinite(span) || !std::isfinite(extents)) return;
         // Cells about twice the mean largest extent, so that a box spans one
         // to eight of them; coarser where that would give more than two
         // cells a box.
@@ -593,9 +595,10 @@ private:
     static constexpr std::size_t most_wide = 16;
 
     const double* box(std::int32_t m) const { return flat_.data() + 6 * static_cast<std::size_t>(m); }
+    // Minimum, extent and maximum finite on every axis.
     static bool finite_box(const double* b) {
-        for (int k = 0; k < 6; ++k) {
-            if (!std::isfinite(b[k])) return false;
+        for (int k = 0; k < 3; ++k) {
+            if (!std::isfinite(b[k]) || !std::isfinite(b[3 + k]) || !std::isfinite(b[k] + b[3 + k])) return false;
         }
         return true;
     }

@@ -165,6 +165,8 @@ TEST(Prefilter, CandidatesAreThoseOfTryingEveryPair) {
         {"FineSphereAroundABox", CSGTEST::box(-0.5, -0.5, -0.5, 0.5, 0.5, 0.5), CSGTEST::sphere(0, 0, 0, 1, 48, 25),
          false},
         {"Apart", sphere(0, 0, 0), small_sphere(3, 0, 0), false},
+        {"BoundsTooFarApartToMeasure", CSGTEST::sphere(0, 0, 0, 8e307, 24, 13),
+         CSGTEST::sphere(4e307, 0, 0, 8e307, 20, 11), true},
         {"LargeAndSmallPolygonsInEachOperand", joined(CSGTEST::sphere(0, 0, 0, 1, 48, 25), CSGTEST::box(-3, -3, -3, -1.2, 3, 3)),
          joined(CSGTEST::box(-1.5, -0.2, -0.2, 0.2, 0.2, 0.2), CSGTEST::sphere(3, 0, 0, 0.5, 32, 17)), true}};
     for (const Case& c : cases) {
