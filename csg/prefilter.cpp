@@ -461,6 +461,9 @@ public:
     // The boxes are flat[6 m ...] for each m of `members` (six values a box, as
     // polygon_bounds gives them); the list must outlive the grid.
     BoxGrid(const std::vector<double>& flat, const std::vector<std::int32_t>& members) : flat_(flat) {
+        // A tree of a few leaves answers about as fast as the grid would:
+        // no grid for it.
+        if (members.size() < least_boxes) return;
         double lo[3] = {inf, inf, inf};
         double hi[3] = {-inf, -inf, -inf};
         double extents = 0.0;
@@ -593,6 +596,7 @@ public:
 
 private:
     static constexpr std::size_t most_wide = 16;
+    static constexpr std::size_t least_boxes = 1024;
 
     const double* box(std::int32_t m) const { return flat_.data() + 6 * static_cast<std::size_t>(m); }
     // Minimum, extent and maximum finite on every axis.

@@ -240,7 +240,8 @@ void optimise_operand(const MSH& operand, std::vector<MSH>& groups_out) {
     // optimised form before the next is cut.
     const POST::TagRuns runs = POST::tag_runs(operand, operand.F);
     if (runs.first.empty()) {
-        for (MSH& planar_set : POST::split_by_tag(operand, operand.F)) groups.place(optimised_set(std::move(planar_set)));
+        for (MSH& planar_set : POST::split_by_tag(operand, operand.F))
+            groups.place(optimised_set(std::move(planar_set)));
     } else {
         for (std::size_t r = 0; r < runs.first.size(); ++r)
             groups.place(optimised_set(POST::build_tag_part(operand, runs.first[r], runs.count[r], runs.offsets)));

@@ -152,9 +152,10 @@ TEST(Prefilter, CandidatesAreThoseOfTryingEveryPair) {
         MSH b;
         bool surfaces_meet;
     };
-    const auto sphere = [](double x, double y, double z) { return CSGTEST::sphere(x, y, z, 1, 24, 13); };
+    // Enough polygons in each operand for the prefilter's grids to be used.
+    const auto sphere = [](double x, double y, double z) { return CSGTEST::sphere(x, y, z, 1, 48, 25); };
     const auto joined = [](MSH first, MSH second) { return MSH::merge({&first, &second}); };
-    const auto small_sphere = [](double x, double y, double z) { return CSGTEST::sphere(x, y, z, 1, 20, 11); };
+    const auto small_sphere = [](double x, double y, double z) { return CSGTEST::sphere(x, y, z, 1, 40, 21); };
     const std::vector<Case> cases = {
         {"OffsetAlongX", sphere(0, 0, 0), small_sphere(0.5, 0, 0), true},
         {"OffsetAlongY", sphere(0, 0, 0), small_sphere(0, 0.5, 0), true},
@@ -165,9 +166,10 @@ TEST(Prefilter, CandidatesAreThoseOfTryingEveryPair) {
         {"FineSphereAroundABox", CSGTEST::box(-0.5, -0.5, -0.5, 0.5, 0.5, 0.5), CSGTEST::sphere(0, 0, 0, 1, 48, 25),
          false},
         {"Apart", sphere(0, 0, 0), small_sphere(3, 0, 0), false},
-        {"BoundsTooFarApartToMeasure", CSGTEST::sphere(0, 0, 0, 8e307, 24, 13),
-         CSGTEST::sphere(4e307, 0, 0, 8e307, 20, 11), true},
-        {"LargeAndSmallPolygonsInEachOperand", joined(CSGTEST::sphere(0, 0, 0, 1, 48, 25), CSGTEST::box(-3, -3, -3, -1.2, 3, 3)),
+        {"BoundsTooFarApartToMeasure", CSGTEST::sphere(0, 0, 0, 8e307, 48, 25),
+         CSGTEST::sphere(4e307, 0, 0, 8e307, 40, 21), true},
+        {"LargeAndSmallPolygonsInEachOperand",
+         joined(CSGTEST::sphere(0, 0, 0, 1, 48, 25), CSGTEST::box(-3, -3, -3, -1.2, 3, 3)),
          joined(CSGTEST::box(-1.5, -0.2, -0.2, 0.2, 0.2, 0.2), CSGTEST::sphere(3, 0, 0, 0.5, 32, 17)), true}};
     for (const Case& c : cases) {
         auto s = joint(c.a, c.b);
@@ -192,8 +194,7 @@ TEST(Prefilter, CandidatesAreThoseOfTryingEveryPair) {
         EXPECT_EQ(p.cand_a, cand_a) << c.name;
         EXPECT_EQ(p.cand_b, cand_b) << c.name;
         EXPECT_EQ(!cand_a.empty(), c.surfaces_meet) << c.name;
-        EXPECT_EQ(p.pass_a.size() + p.cand_a.size() + p.pass_b.size() + p.cand_b.size(),
-                  p.overlap ? rows.size() : 0u)
+        EXPECT_EQ(p.pass_a.size() + p.cand_a.size() + p.pass_b.size() + p.cand_b.size(), p.overlap ? rows.size() : 0u)
             << c.name;
     }
 }
