@@ -17,10 +17,15 @@ struct Member {
     std::size_t corners = 0;       // vertex indices contributed
 };
 
-// Adds `offset` to every entry; the sum is formed in 64 bits.
+// Adds `offset` to every entry; the sum is formed in 64 bits. The entries
+// are copied as a block and shifted where they land.
 void append_shifted(std::vector<std::int32_t>& out, const std::int32_t* first, std::size_t count, std::int64_t offset) {
+    const std::size_t at = out.size();
+    out.insert(out.end(), first, first + count);
+    if (offset == 0) return;
+    std::int32_t* shifted = out.data() + at;
     for (std::size_t i = 0; i < count; ++i) {
-        out.push_back(static_cast<std::int32_t>(static_cast<std::int64_t>(first[i]) + offset));
+        shifted[i] = static_cast<std::int32_t>(static_cast<std::int64_t>(shifted[i]) + offset);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "csg/prefilter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -381,44 +382,254 @@ bool BoxTreeQuery::overlaps_below(const BoxTreeNode& node, std::size_t at, const
 namespace {
 
 // Boxes of one operand's first-stage candidates in a sorted sweep order: the
-// pairs whose boxes overlap are found by a binary search on the minimum x and
-// a scan bounded by the largest x extent, instead of trying every pair.
+// pairs whose boxes overlap are found by a binary search on the minimum along
+// one axis and a scan bounded by the largest extent along it, instead of
+// trying every pair. The axis is the one along which the candidates spread
+// most against that largest extent: candidates gather where the surfaces
+// meet, often a curve lying in a plane of one coordinate, and a window
+// across such a plane would take in nearly all of them.
 struct SweepIndex {
-    std::vector<std::int32_t> order;  // candidate positions sorted by min x
-    std::vector<double> min_x;        // min x in that order
-    double max_extent_x = 0.0;
+    std::vector<std::int32_t> order;  // candidate positions sorted by their minimum on `axis`
+    std::vector<double> minima;       // those minima in that order
+    double max_extent = 0.0;          // largest extent on `axis`
+    int axis = 0;
 
     void build(const std::vector<double>& boxes, const std::vector<std::int32_t>& members) {
+        // Candidates overlap some box, so their minima are finite and their
+        // extents not NaN on every axis (an infinite extent widens the window
+        // to every candidate, which stays a superset).
+        double lo[3] = {inf, inf, inf};
+        double hi[3] = {-inf, -inf, -inf};
+        double extent[3] = {0.0, 0.0, 0.0};
+        for (const std::int32_t m : members) {
+            const double* b = boxes.data() + 6 * static_cast<std::size_t>(m);
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], b[k]);
+                hi[k] = std::max(hi[k], b[k]);
+                if (b[3 + k] > extent[k]) extent[k] = b[3 + k];
+            }
+        }
+        axis = 0;
+        double best = -1.0;
+        for (int k = 0; k < 3; ++k) {
+            const double spread = (hi[k] - lo[k]) / (extent[k] + 1e-300);
+            if (spread > best) {
+                best = spread;
+                axis = k;
+            }
+        }
+        max_extent = extent[axis];
         order = members;
         std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-            return boxes[6 * static_cast<std::size_t>(a)] < boxes[6 * static_cast<std::size_t>(b)];
+            return boxes[6 * static_cast<std::size_t>(a) + static_cast<std::size_t>(axis)] <
+                   boxes[6 * static_cast<std::size_t>(b) + static_cast<std::size_t>(axis)];
         });
-        min_x.resize(order.size());
-        max_extent_x = 0.0;
+        minima.resize(order.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
-            const double* b = boxes.data() + 6 * static_cast<std::size_t>(order[i]);
-            min_x[i] = b[0];
-            // Extents of candidates are finite (they overlap some box); NaN never counts.
-            if (b[3] > max_extent_x) max_extent_x = b[3];
+            minima[i] = boxes[6 * static_cast<std::size_t>(order[i]) + static_cast<std::size_t>(axis)];
         }
     }
 
-    // Calls f(position) for every member whose box may overlap `query` on x
-    // (a superset; the caller applies the exact overlap test). Stops when f returns true.
+    // Calls f(position) for every member whose box may overlap `query` on the
+    // axis (a superset; the caller applies the exact overlap test). Stops when f returns true.
     template <typename Fn>
     bool any(const double* query, Fn&& f) const {
-        // b overlaps q on x only if b.min <= q.max + eps and b.max >= q.min - eps,
+        // b overlaps q on the axis only if b.min <= q.max + eps and b.max >= q.min - eps,
         // hence b.min >= q.min - eps - max_extent. Widen both bounds generously
         // so rounding in the exact test can never fall outside the window.
-        const double slack = 4.0 * box_epsilon() + 1e-9 * (std::fabs(query[0]) + std::fabs(query[3]) + max_extent_x);
-        const double lo = query[0] - max_extent_x - slack;
-        const double hi = query[0] + query[3] + slack;
-        auto it = std::lower_bound(min_x.begin(), min_x.end(), lo);
-        for (auto i = static_cast<std::size_t>(it - min_x.begin()); i < order.size() && min_x[i] <= hi; ++i) {
+        const double q = query[axis];
+        const double e = query[3 + axis];
+        const double slack = 4.0 * box_epsilon() + 1e-9 * (std::fabs(q) + std::fabs(e) + max_extent);
+        const double lo = q - max_extent - slack;
+        const double hi = q + e + slack;
+        auto it = std::lower_bound(minima.begin(), minima.end(), lo);
+        for (auto i = static_cast<std::size_t>(it - minima.begin()); i < order.size() && minima[i] <= hi; ++i) {
             if (f(order[i])) return true;
         }
         return false;
     }
+};
+
+// A uniform grid over a list of boxes that rules out, cheaply, queries that
+// overlap none of them: most of an operand's polygons lie far from the other
+// operand's surface, yet inside its bounds, where a box tree still descends
+// through the large boxes of whole patches of that surface. It answers
+// whether some box in the cells around the query overlaps it (the exact test),
+// and never misses a box that does: the box tree is asked only when it says so.
+class BoxGrid {
+public:
+    // The boxes are flat[6 m ...] for each m of `members` (six values a box, as
+    // polygon_bounds gives them); the list must outlive the grid.
+    BoxGrid(const std::vector<double>& flat, const std::vector<std::int32_t>& members) : flat_(flat) {
+        // A tree of a few leaves answers about as fast as the grid would:
+        // no grid for it.
+        if (members.size() < least_boxes) return;
+        double lo[3] = {inf, inf, inf};
+        double hi[3] = {-inf, -inf, -inf};
+        double extents = 0.0;
+        std::size_t finite = 0;
+        for (const std::int32_t m : members) {
+            const double* b = box(m);
+            if (!finite_box(b)) continue;
+            ++finite;
+            double largest = 0.0;
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], b[k]);
+                hi[k] = std::max(hi[k], b[k] + b[3 + k]);
+                largest = std::max(largest, b[3 + k]);
+            }
+            extents += largest;
+        }
+        if (finite == 0) return;  // only boxes that are not finite: every query is passed on
+        double span = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            origin_[k] = lo[k];
+            top_[k] = hi[k];
+            bound_[k] = std::fabs(lo[k]) + std::fabs(hi[k]) + (hi[k] - lo[k]);
+            span = std::max(span, hi[k] - lo[k]);
+        }
+        // Bounds too far apart to measure: every query is passed on.
+        if (!std::isfinite(span) || !std::isfinite(extents)) return;
+        // Cells about twice the mean largest extent, so that a box spans one
+        // to eight of them; coarser where that would give more than two
+        // cells a box.
+        double cell = 2.0 * extents / static_cast<double>(finite);
+        if (!(cell > span * 1e-6)) cell = span > 0.0 ? span / 64.0 : 1.0;
+        const double most = 2.0 * static_cast<double>(finite) + 64.0;
+        for (;;) {
+            double cells = 1.0;
+            for (int k = 0; k < 3; ++k) {
+                dims_[k] = static_cast<std::int64_t>(std::floor((hi[k] - lo[k]) / cell)) + 1;
+                cells *= static_cast<double>(dims_[k]);
+            }
+            if (cells <= most) break;
+            cell *= 1.5;
+        }
+        inverse_ = 1.0 / cell;
+        if (!std::isfinite(inverse_) || !(inverse_ > 0.0)) return;
+        const auto cell_count = static_cast<std::size_t>(dims_[0] * dims_[1] * dims_[2]);
+        // Once counted, ends[c] is where the run of cell c ends; filling
+        // moves it down to where the run starts, and the last entry holds
+        // the total: runs lie in cell order, each ending where the next starts.
+        std::vector<std::uint32_t> ends(cell_count + 1, 0);
+        // Two passes: count the entries of every cell, then fill them. A box
+        // that is not finite or spans more than four cells on an axis is
+        // tried for every query; with more than a few such boxes the grid
+        // passes every query on.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const std::int32_t m : members) {
+                const double* b = box(m);
+                std::int64_t from[3] = {0, 0, 0};
+                std::int64_t to[3] = {0, 0, 0};
+                bool wide = !finite_box(b);
+                for (int k = 0; k < 3 && !wide; ++k) {
+                    from[k] = index(b[k], k);
+                    to[k] = index(b[k] + b[3 + k], k);
+                    wide = to[k] - from[k] > 3;
+                }
+                if (wide) {
+                    if (pass == 0) wide_.push_back(m);
+                    if (wide_.size() > most_wide) return;
+                    continue;
+                }
+                for (std::int64_t z = from[2]; z <= to[2]; ++z) {
+                    for (std::int64_t y = from[1]; y <= to[1]; ++y) {
+                        for (std::int64_t x = from[0]; x <= to[0]; ++x) {
+                            const std::size_t c = flat_cell(x, y, z);
+                            if (pass == 0) {
+                                ++ends[c];
+                            } else {
+                                entries_[--ends[c]] = m;
+                            }
+                        }
+                    }
+                }
+            }
+            if (pass == 0) {
+                std::uint64_t total = 0;
+                for (std::size_t c = 0; c < cell_count; ++c) {
+                    total += ends[c];
+                    if (total > std::numeric_limits<std::uint32_t>::max()) return;
+                    ends[c] = static_cast<std::uint32_t>(total);
+                }
+                ends[cell_count] = static_cast<std::uint32_t>(total);
+                entries_.resize(total);
+            }
+        }
+        starts_ = std::move(ends);
+        usable_ = true;
+    }
+
+    // False only when no box overlaps the query.
+    bool may_overlap(const double* query) const {
+        if (!usable_) return true;
+        for (const std::int32_t m : wide_) {
+            if (CSG::boxes_overlap(box(m), query)) return true;
+        }
+        std::int64_t from[3];
+        std::int64_t to[3];
+        for (int k = 0; k < 3; ++k) {
+            // A box overlapping the query lies within the tolerance and
+            // every rounding of the query on each axis: far within this slack.
+            const double slack =
+                4.0 * box_epsilon() + 1e-9 * (bound_[k] + std::fabs(query[k]) + std::fabs(query[3 + k]));
+            const double lo = query[k] - slack;
+            const double hi = (query[k] + query[3 + k]) + slack;
+            if (!std::isfinite(lo) || !std::isfinite(hi)) return true;
+            // Beyond the boxes' bounds on this axis: no box in a cell reaches the query.
+            if (hi < origin_[k] || lo > top_[k]) return false;
+            from[k] = index(lo, k);
+            to[k] = index(hi, k);
+        }
+        for (std::int64_t z = from[2]; z <= to[2]; ++z) {
+            for (std::int64_t y = from[1]; y <= to[1]; ++y) {
+                for (std::int64_t x = from[0]; x <= to[0]; ++x) {
+                    const std::size_t c = flat_cell(x, y, z);
+                    for (std::size_t e = starts_[c]; e < starts_[c + 1]; ++e) {
+                        if (CSG::boxes_overlap(box(entries_[e]), query)) return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr std::size_t most_wide = 16;
+    static constexpr std::size_t least_boxes = 1024;
+
+    const double* box(std::int32_t m) const { return flat_.data() + 6 * static_cast<std::size_t>(m); }
+    // Minimum, extent and maximum finite on every axis.
+    static bool finite_box(const double* b) {
+        for (int k = 0; k < 3; ++k) {
+            if (!std::isfinite(b[k]) || !std::isfinite(b[3 + k]) || !std::isfinite(b[k] + b[3 + k])) return false;
+        }
+        return true;
+    }
+    // The cell along axis k of a coordinate, kept within the grid: monotone
+    // in the coordinate, so the cells of a box are those from its minimum's
+    // to its maximum's, and a query window meets them wherever it meets the box.
+    // (Truncation is the floor for the positive offsets it is applied to.)
+    std::int64_t index(double value, int k) const {
+        const double t = (value - origin_[k]) * inverse_;
+        if (!(t > 0.0)) return 0;
+        if (t >= static_cast<double>(dims_[k] - 1)) return dims_[k] - 1;
+        return static_cast<std::int64_t>(t);
+    }
+    std::size_t flat_cell(std::int64_t x, std::int64_t y, std::int64_t z) const {
+        return static_cast<std::size_t>((z * dims_[1] + y) * dims_[0] + x);
+    }
+
+    const std::vector<double>& flat_;
+    bool usable_ = false;
+    double origin_[3] = {0.0, 0.0, 0.0};  // the boxes' least minimum
+    double top_[3] = {0.0, 0.0, 0.0};     // their greatest maximum
+    double bound_[3] = {0.0, 0.0, 0.0};   // |least minimum| + |greatest maximum| + their distance
+    double inverse_ = 0.0;
+    std::array<std::int64_t, 3> dims_ = {0, 0, 0};
+    std::vector<std::uint32_t> starts_;  // run of cell c: entries_[starts_[c] ... starts_[c + 1])
+    std::vector<std::int32_t> entries_;
+    std::vector<std::int32_t> wide_;
 };
 
 // Whether polygon `a` (its gathered corners) cuts or touches the plane of row b.
@@ -533,14 +744,21 @@ bool prefilter_by_bounds(const IBSP& store, const std::vector<std::int32_t>& row
         }
         const BoundingBox reach_box = enclosing(reachable_a.data(), reachable_a.size());
         BoxTreeNode::build(tree_a, reach_box, std::move(reachable_a));
+        std::vector<std::int32_t> all_b(rows_b.size());
+        for (std::size_t i = 0; i < all_b.size(); ++i) all_b[i] = static_cast<std::int32_t>(i);
         std::vector<BoundingBox> items_b(rows_b.size());
         for (std::size_t i = 0; i < items_b.size(); ++i) items_b[i] = item(pb, i);
         BoxTreeNode::build(tree_b, box_b, std::move(items_b));
-        // Many queries on each tree: through its leaves' orders (the answers of BoxTreeNode::overlaps).
+        // Many queries on each tree: through its leaves' orders (the answers of
+        // BoxTreeNode::overlaps), asked only where a grid over the same boxes
+        // finds one that overlaps the query (the tree's answer is false
+        // wherever none does).
         {
             const BoxTreeQuery query_b(tree_b);
+            const BoxGrid grid_b(pb, all_b);
             const auto try_item = [&](std::size_t i) {
-                if (query_b.overlaps(pa.data() + 6 * i)) first_a.push_back(static_cast<std::int32_t>(i));
+                const double* q = pa.data() + 6 * i;
+                if (grid_b.may_overlap(q) && query_b.overlaps(q)) first_a.push_back(static_cast<std::int32_t>(i));
             };
             if (near_finite && use_near_items) {
                 for (const std::int32_t i : near_a) try_item(static_cast<std::size_t>(i));
@@ -549,8 +767,10 @@ bool prefilter_by_bounds(const IBSP& store, const std::vector<std::int32_t>& row
             }
         }
         const BoxTreeQuery query_a(tree_a);
+        const BoxGrid grid_a(pa, near_a);
         for (std::size_t i = 0; i < rows_b.size(); ++i) {
-            if (query_a.overlaps(pb.data() + 6 * i)) first_b.push_back(static_cast<std::int32_t>(i));
+            const double* q = pb.data() + 6 * i;
+            if (grid_a.may_overlap(q) && query_a.overlaps(q)) first_b.push_back(static_cast<std::int32_t>(i));
         }
     }
 

@@ -192,18 +192,16 @@ bool joinable(const std::vector<MSH>& parts, std::size_t first) {
     return true;
 }
 
-// The planar sets of one operand part, optimised one at a time, grouped by
-// group number (groups in order of first occurrence), each group merged and
-// welded.
-void optimise_operand(const MSH& operand, std::vector<MSH>& groups_out) {
-    std::vector<GroupParts> groups;
-    std::unordered_map<std::int32_t, std::size_t> group_of_number;
-    const auto place = [&](MSH planar_set) {
+// Optimised planar sets as they come, grouped by group number (groups in
+// order of first occurrence); finish() merges and welds each group.
+class GroupCollector {
+public:
+    void place(MSH planar_set) {
         // A set that lost all its faces has no group number and contributes nothing.
         if (planar_set.G.empty()) return;
-        const auto [entry, inserted] = group_of_number.try_emplace(planar_set.G.front(), groups.size());
-        if (inserted) groups.emplace_back();
-        GroupParts& group = groups[entry->second];
+        const auto [entry, inserted] = group_of_number_.try_emplace(planar_set.G.front(), groups_.size());
+        if (inserted) groups_.emplace_back();
+        GroupParts& group = groups_[entry->second];
         group.parts.push_back(std::move(planar_set));
         if (++group.loose < joined_sets) return;
         const std::size_t first = group.parts.size() - group.loose;
@@ -215,23 +213,74 @@ void optimise_operand(const MSH& operand, std::vector<MSH>& groups_out) {
         MSH joined = MSH::merge(members);
         group.parts.resize(first);
         group.parts.push_back(std::move(joined));
-    };
+    }
+
+    void finish(std::vector<MSH>& groups_out) {
+        for (GroupParts& group : groups_) {
+            MSH merged = MSH::merge_vector(group.parts);
+            // The merged group holds the parts' data: their storage goes now.
+            group.parts = std::vector<MSH>();
+            if (!POST::weld_group_vertices_in_place(merged)) merged = MSH{};
+            groups_out.push_back(std::move(merged));
+        }
+        groups_.clear();
+    }
+
+private:
+    std::vector<GroupParts> groups_;
+    std::unordered_map<std::int32_t, std::size_t> group_of_number_;
+};
+
+// The planar sets of one operand part, optimised one at a time, grouped by
+// group number (groups in order of first occurrence), each group merged and
+// welded.
+void optimise_operand(const MSH& operand, std::vector<MSH>& groups_out) {
+    GroupCollector groups;
     // The sets are cut from the operand one at a time, each replaced by its
     // optimised form before the next is cut.
     const POST::TagRuns runs = POST::tag_runs(operand, operand.F);
     if (runs.first.empty()) {
-        for (MSH& planar_set : POST::split_by_tag(operand, operand.F)) place(optimised_set(std::move(planar_set)));
+        for (MSH& planar_set : POST::split_by_tag(operand, operand.F))
+            groups.place(optimised_set(std::move(planar_set)));
     } else {
         for (std::size_t r = 0; r < runs.first.size(); ++r)
-            place(optimised_set(POST::build_tag_part(operand, runs.first[r], runs.count[r], runs.offsets)));
+            groups.place(optimised_set(POST::build_tag_part(operand, runs.first[r], runs.count[r], runs.offsets)));
     }
-    for (GroupParts& group : groups) {
-        MSH merged = MSH::merge_vector(group.parts);
-        // The merged group holds the parts' data: their storage goes now.
-        group.parts = std::vector<MSH>();
-        if (!POST::weld_group_vertices_in_place(merged)) merged = MSH{};
-        groups_out.push_back(std::move(merged));
+    groups.finish(groups_out);
+}
+
+// optimise_operand for the operand part that build_tag_part(mesh, first,
+// count, offsets) would give, without building it: the planar sets are cut
+// from the mesh itself. A part's sets are those of its planar-set runs, which
+// are the mesh's runs within the part; the part numbers its vertices anew, but
+// a set takes the positions and colours of its corners either way (the part
+// has colours exactly when the mesh has them, and is a count-prefixed 3-D
+// mesh as the mesh is where it has runs). A part of one planar-set number, of
+// one face or without corners is built and optimised as it is.
+void optimise_operand_of(const MSH& mesh, std::int32_t first, std::int32_t count,
+                         const std::vector<std::int32_t>& offsets, std::vector<MSH>& groups_out) {
+    const auto number = [&](std::int32_t face) {
+        return static_cast<std::size_t>(face) < mesh.F.size() ? mesh.F[static_cast<std::size_t>(face)] : 0;
+    };
+    bool several = false;
+    bool cornered = false;  // the part has vertices
+    for (std::int32_t f = first; f < first + count; ++f) {
+        several = several || number(f) != number(first);
+        cornered = cornered || mesh.I[static_cast<std::size_t>(f) + 1] > 0;
     }
+    if (count < 2 || !several || !cornered) {
+        optimise_operand(POST::build_tag_part(mesh, first, count, offsets), groups_out);
+        return;
+    }
+    GroupCollector groups;
+    std::int32_t start = first;
+    for (std::int32_t f = first + 1; f <= first + count; ++f) {
+        if (f == first + count || number(f) != number(start)) {
+            groups.place(optimised_set(POST::build_tag_part(mesh, start, f - start, offsets)));
+            start = f;
+        }
+    }
+    groups.finish(groups_out);
 }
 
 }  // namespace
@@ -250,21 +299,34 @@ std::vector<MSH> optimise_planar_sets(const MSH& mesh) {
     const MSH& source = shift.active ? near : mesh;
     const CSG::ScaledTolerances scaled(shift);
     std::vector<MSH> groups;
-    std::vector<MSH> operands = split_by_tag(source, source.O);
-    near = MSH{};
-    // Each operand part's storage goes once its groups are made.
-    for (MSH& operand : operands) {
-        optimise_operand(operand, groups);
-        operand = MSH{};
+    // The operand parts are split_by_tag's by operand number; where it cuts
+    // runs, each is optimised from the source without a copy of its own.
+    const TagRuns operand_runs = tag_runs(source, source.O);
+    if (operand_runs.first.empty()) {
+        std::vector<MSH> operands = split_by_tag(source, source.O);
+        near = MSH{};
+        // Each operand part's storage goes once its groups are made.
+        for (MSH& operand : operands) {
+            optimise_operand(operand, groups);
+            operand = MSH{};
+        }
+    } else {
+        for (std::size_t r = 0; r < operand_runs.first.size(); ++r) {
+            optimise_operand_of(source, operand_runs.first[r], operand_runs.count[r], operand_runs.offsets, groups);
+        }
+        near = MSH{};
     }
 
     MSH polygons = MSH::merge_vector(groups);
     groups = std::vector<MSH>();
+    // The triangle mesh is the polygon mesh with the cached triangles as its
+    // faces: the two index lists are set aside while the rest is copied.
+    std::vector<std::int32_t> triangle_list = std::exchange(polygons.triangles, {});
+    std::vector<std::int32_t> polygon_list = std::exchange(polygons.I, {});
     MSH triangles = MSH::duplicate(polygons);
-    triangles.I = std::move(triangles.triangles);
-    triangles.triangles.clear();
+    polygons.I = std::move(polygon_list);
+    triangles.I = std::move(triangle_list);
     triangles.T = 3;
-    polygons.triangles.clear();
     polygons.triangle_faces.clear();
 
     CSG::apply_shift(polygons, shift, 1.0);

@@ -110,12 +110,20 @@ struct FineIndex {
     double scale = 0.0;  // tolerance scale at the build
     double inverse_edge = 0.0;
     std::array<double, 3> origin{};
-    std::vector<std::uint64_t> keys;  // open addressing, power-of-two size
-    std::vector<std::int32_t> heads;  // first slot of each bucket's list, -1 when empty
+    // A bucket's key and list side by side, and a slot's links together:
+    // a lookup reads each with one access.
+    struct Bucket {
+        std::uint64_t key = 0;
+        std::int32_t head = -1;  // first slot of the bucket's list, -1 when empty
+    };
+    struct Slot {
+        std::int32_t next;       // next slot of its bucket
+        std::int32_t primary;    // primary cell it was placed in, or -1
+        std::int32_t staggered;  // staggered cell it was placed in, or -1
+    };
+    std::vector<Bucket> buckets;  // open addressing, power-of-two size
     std::int32_t used = 0;
-    std::vector<std::int32_t> next;       // per slot: next slot of its bucket
-    std::vector<std::int32_t> primary;    // per slot: primary cell it was placed in, or -1
-    std::vector<std::int32_t> staggered;  // per slot: staggered cell it was placed in, or -1
+    std::vector<Slot> slots;
     // Slots placed per cell: a run whose fill differs was changed from
     // outside, and lookups in it scan the cell.
     std::array<std::int32_t, WELD_GRID_CELLS> primary_placed{};
@@ -148,27 +156,27 @@ std::uint64_t cube_key(std::int64_t x, std::int64_t y, std::int64_t z) {
 
 // Bucket of a key: its own, or the empty one where it would go.
 std::size_t bucket_of(std::uint64_t key) {
-    const std::size_t mask = fine.keys.size() - 1;
+    const std::size_t mask = fine.buckets.size() - 1;
     std::size_t b = static_cast<std::size_t>(key) & mask;
-    while (fine.heads[b] >= 0 && fine.keys[b] != key) b = (b + 1) & mask;
+    while (fine.buckets[b].head >= 0 && fine.buckets[b].key != key) b = (b + 1) & mask;
     return b;
 }
 
 void link_slot(std::int32_t s, std::uint64_t key) {
     const std::size_t b = bucket_of(key);
-    if (fine.heads[b] < 0) {
-        fine.keys[b] = key;
+    FineIndex::Bucket& bucket = fine.buckets[b];
+    if (bucket.head < 0) {
+        bucket.key = key;
         ++fine.used;
     }
-    fine.next[static_cast<std::size_t>(s)] = fine.heads[b];
-    fine.heads[b] = s;
+    fine.slots[static_cast<std::size_t>(s)].next = bucket.head;
+    bucket.head = s;
 }
 
 void size_fine_table(std::size_t points) {
     std::size_t size = 64;
     while (size < 2 * points) size *= 2;
-    fine.keys.assign(size, 0);
-    fine.heads.assign(size, -1);
+    fine.buckets.assign(size, FineIndex::Bucket{});
     fine.used = 0;
 }
 
@@ -177,18 +185,16 @@ void fine_insert(std::int32_t s, double x, double y, double z, std::int32_t prim
     if (!fine.usable) return;
     std::array<std::int64_t, 3> cube{};
     std::array<double, 3> fraction{};
-    if (static_cast<std::size_t>(s) != fine.next.size() || !fine_cube(x, y, z, cube, fraction)) {
+    if (static_cast<std::size_t>(s) != fine.slots.size() || !fine_cube(x, y, z, cube, fraction)) {
         fine.usable = false;
         return;
     }
-    fine.next.push_back(-1);
-    fine.primary.push_back(primary);
-    fine.staggered.push_back(staggered);
+    fine.slots.push_back({-1, primary, staggered});
     if (primary >= 0) ++fine.primary_placed[static_cast<std::size_t>(primary)];
     if (staggered >= 0) ++fine.staggered_placed[static_cast<std::size_t>(staggered)];
-    if (2 * static_cast<std::size_t>(fine.used + 1) > fine.keys.size()) {
+    if (4 * static_cast<std::size_t>(fine.used + 1) > fine.buckets.size()) {
         // Grow and hash every slot again (a list's order does not matter).
-        size_fine_table(fine.keys.size());
+        size_fine_table(fine.buckets.size());
         for (std::int32_t t = 0; t < s; ++t) {
             const auto at = 3 * static_cast<std::size_t>(t);
             std::array<std::int64_t, 3> c{};
@@ -256,9 +262,7 @@ void build_weld_grid(const std::vector<double>& points, bool staggered) {
     weld_grid_candidates.assign(n, 0);
 
     fine.usable = false;
-    fine.next.clear();
-    fine.primary.clear();
-    fine.staggered.clear();
+    fine.slots.clear();
     fine.primary_placed.fill(0);
     fine.staggered_placed.fill(0);
     if (!staggered) return;
@@ -286,7 +290,7 @@ namespace {
 
 // find_weld_vertex through the fine index; false when it cannot answer.
 bool fine_find(double x, double y, double z, std::int32_t& id) {
-    if (!weld_grid_fine_index || !fine.usable || fine.next.size() != static_cast<std::size_t>(weld_grid_count) ||
+    if (!weld_grid_fine_index || !fine.usable || fine.slots.size() != static_cast<std::size_t>(weld_grid_count) ||
         fine.scale != CSG::tolerance_scale) {
         return false;
     }
@@ -315,15 +319,16 @@ bool fine_find(double x, double y, double z, std::int32_t& id) {
         for (std::int32_t dy = low[1]; dy <= high[1]; ++dy) {
             for (std::int32_t dx = low[0]; dx <= high[0]; ++dx) {
                 const std::size_t b = bucket_of(cube_key(cube[0] + dx, cube[1] + dy, cube[2] + dz));
-                for (std::int32_t s = fine.heads[b]; s >= 0; s = fine.next[static_cast<std::size_t>(s)]) {
+                for (std::int32_t s = fine.buckets[b].head; s >= 0; s = fine.slots[static_cast<std::size_t>(s)].next) {
                     const auto at = 3 * static_cast<std::size_t>(s);
                     const double ex = x - weld_grid_positions[at];
                     const double ey = y - weld_grid_positions[at + 1];
                     const double ez = z - weld_grid_positions[at + 2];
                     if (!((ex * ex + ey * ey) + ez * ez <= limit)) continue;
                     const auto slot = static_cast<std::size_t>(s);
-                    if (fine.primary[slot] == cell && (first_primary < 0 || s < first_primary)) first_primary = s;
-                    if (fine.staggered[slot] == stagger && (first_staggered < 0 || s < first_staggered)) {
+                    const FineIndex::Slot& links = fine.slots[slot];
+                    if (links.primary == cell && (first_primary < 0 || s < first_primary)) first_primary = s;
+                    if (links.staggered == stagger && (first_staggered < 0 || s < first_staggered)) {
                         first_staggered = s;
                     }
                 }

@@ -117,6 +117,88 @@ TEST(Prefilter, TryingOnlyNearRowsGivesTheListsOfTryingEveryRow) {
     }
 }
 
+// Whether some corner of row r lies within 1e-11 of the plane, or corners
+// lie on both sides of it.
+bool row_touches_plane(const IBSP& s, std::int32_t r, const double* plane) {
+    const auto row = static_cast<std::size_t>(r);
+    const std::int32_t* idx = s.index_arrays[row];
+    const std::int32_t n = idx != nullptr ? s.vertex_counts[row] : 0;
+    if (n == 0) return true;
+    bool in_front = false;
+    bool behind = false;
+    for (std::int32_t j = 0; j < n; ++j) {
+        const double* p = s.positions.data() + 3 * static_cast<std::size_t>(idx[j]);
+        const double t = ((p[0] * plane[0] + p[1] * plane[1]) + p[2] * plane[2]) - plane[3];
+        if (t < -1e-11) {
+            behind = true;
+        } else if (t > 1e-11) {
+            in_front = true;
+        } else {
+            return true;
+        }
+    }
+    return in_front && behind;
+}
+
+// The candidates are the rows whose box overlaps the box of some row of the
+// other operand whose plane they touch, found by trying every pair: wherever
+// the operands' surfaces meet, along a curve in a plane of one coordinate
+// (the spheres offset along x, y or z) or across all three, far from the
+// origin, and between polygons of very different sizes.
+TEST(Prefilter, CandidatesAreThoseOfTryingEveryPair) {
+    struct Case {
+        const char* name;
+        MSH a;
+        MSH b;
+        bool surfaces_meet;
+    };
+    // Enough polygons in each operand for the prefilter's grids to be used.
+    const auto sphere = [](double x, double y, double z) { return CSGTEST::sphere(x, y, z, 1, 48, 25); };
+    const auto joined = [](MSH first, MSH second) { return MSH::merge({&first, &second}); };
+    const auto small_sphere = [](double x, double y, double z) { return CSGTEST::sphere(x, y, z, 1, 40, 21); };
+    const std::vector<Case> cases = {
+        {"OffsetAlongX", sphere(0, 0, 0), small_sphere(0.5, 0, 0), true},
+        {"OffsetAlongY", sphere(0, 0, 0), small_sphere(0, 0.5, 0), true},
+        {"OffsetAlongZ", sphere(0, 0, 0), small_sphere(0, 0, 0.5), true},
+        {"OffsetDiagonally", sphere(0, 0, 0), small_sphere(0.3, 0.4, 0.5), true},
+        {"FarFromTheOrigin", sphere(4e5, -3e5, 2e5), small_sphere(4e5 + 0.5, -3e5 + 0.2, 2e5), true},
+        {"BoxCornerInAFineSphere", CSGTEST::sphere(0, 0, 0, 1, 48, 25), CSGTEST::box(0.5, 0.5, 0.5, 3, 3, 3), true},
+        {"FineSphereAroundABox", CSGTEST::box(-0.5, -0.5, -0.5, 0.5, 0.5, 0.5), CSGTEST::sphere(0, 0, 0, 1, 48, 25),
+         false},
+        {"Apart", sphere(0, 0, 0), small_sphere(3, 0, 0), false},
+        {"BoundsTooFarApartToMeasure", CSGTEST::sphere(0, 0, 0, 8e307, 48, 25),
+         CSGTEST::sphere(4e307, 0, 0, 8e307, 40, 21), true},
+        {"LargeAndSmallPolygonsInEachOperand",
+         joined(CSGTEST::sphere(0, 0, 0, 1, 48, 25), CSGTEST::box(-3, -3, -3, -1.2, 3, 3)),
+         joined(CSGTEST::box(-1.5, -0.2, -0.2, 0.2, 0.2, 0.2), CSGTEST::sphere(3, 0, 0, 0.5, 32, 17)), true}};
+    for (const Case& c : cases) {
+        auto s = joint(c.a, c.b);
+        IBSP probe;
+        IBSP::build_from_mesh(probe, c.a);
+        const std::int32_t na = probe.seed_polygon_count;
+        const Prefiltered p = prefilter(*s, na);
+        std::vector<std::int32_t> rows(static_cast<std::size_t>(s->polygon_count));
+        for (std::size_t r = 0; r < rows.size(); ++r) rows[r] = static_cast<std::int32_t>(r);
+        const std::vector<double> boxes = IBSP::polygon_bounds(*s, rows);
+        std::vector<std::int32_t> cand_a, cand_b;
+        for (std::int32_t r = 0; r < s->polygon_count; ++r) {
+            const bool left = r < na;
+            bool touches = false;
+            for (std::int32_t o = left ? na : 0; o < (left ? s->polygon_count : na) && !touches; ++o) {
+                touches = CSG::boxes_overlap(boxes.data() + 6 * static_cast<std::size_t>(r),
+                                             boxes.data() + 6 * static_cast<std::size_t>(o)) &&
+                          row_touches_plane(*s, r, s->planes.data() + 5 * static_cast<std::size_t>(o));
+            }
+            if (touches) (left ? cand_a : cand_b).push_back(r);
+        }
+        EXPECT_EQ(p.cand_a, cand_a) << c.name;
+        EXPECT_EQ(p.cand_b, cand_b) << c.name;
+        EXPECT_EQ(!cand_a.empty(), c.surfaces_meet) << c.name;
+        EXPECT_EQ(p.pass_a.size() + p.cand_a.size() + p.pass_b.size() + p.cand_b.size(), p.overlap ? rows.size() : 0u)
+            << c.name;
+    }
+}
+
 TEST(BoxTree, LeavesHoldUpTo127ItemsAndDeclineUselessSplits) {
     const auto boxes = [](std::size_t n, bool same_centre) {
         std::vector<BoundingBox> out;

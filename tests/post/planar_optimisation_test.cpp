@@ -9,6 +9,7 @@
 #include "post/optimise_planar_set.h"
 #include "post/planar_optimisation.h"
 #include "post/planar_test_support.h"
+#include "post/split_by_tag.h"
 
 namespace {
 
@@ -122,6 +123,58 @@ TEST(OptimisePlanarSets, PlanarSetsAreRunsOfOneOperandAndOnePlanarSetNumber) {
         const std::vector<MSH> pair = optimise(planar_mesh(V, faces, c.O, c.F));
         EXPECT_EQ(pair[0].I[0], c.polygons);
         EXPECT_NEAR(PLANARTEST::triangles_area_xy(pair[1].V, pair[1].I), 3.0, 1e-12);
+    }
+}
+
+// Every operand part gives what it gives when optimised alone: the joined
+// results of the parts (cut by operand number) are the whole mesh's, list for
+// list, whether a part holds several planar sets, one set or one face, with
+// and without colours, and with planar-set numbers missing for the last faces.
+TEST(OptimisePlanarSets, EachOperandPartGivesWhatItGivesAlone) {
+    // Six unit squares in a row in the plane z = 0, sharing their sides.
+    std::vector<double> xy;
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < 7; ++i) xy.insert(xy.end(), {static_cast<double>(i), static_cast<double>(row)});
+    }
+    PLANARTEST::Faces faces;
+    for (std::int32_t i = 0; i < 6; ++i) faces.push_back({i, i + 1, i + 8, i + 7});
+    struct Case {
+        const char* name;
+        Indices O;
+        Indices F;
+        Indices G;
+        bool coloured;
+    };
+    const std::vector<Case> cases = {
+        {"several sets, one set, one face", {0, 0, 0, 1, 1, 2}, {4, 4, 7, 1, 1, 3}, {0, 0, 1, 0, 0, 0}, true},
+        {"without colours", {0, 0, 0, 1, 1, 2}, {4, 4, 7, 1, 1, 3}, {0, 0, 1, 0, 0, 0}, false},
+        {"sets alternating within a part", {3, 3, 3, 3, 5, 5}, {1, 2, 1, 2, 6, 7}, {1, 1, 0, 0, 2, 2}, true},
+        {"numbers missing for the last faces", {0, 0, 0, 0, 1, 1}, {2, 2, 9}, {0, 0, 0, 0, 0, 0}, true},
+    };
+    const auto same = [](const MSH& a, const MSH& b) {
+        return a.V == b.V && a.I == b.I && a.C == b.C && a.O == b.O && a.F == b.F && a.G == b.G && a.K == b.K;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MSH mesh = planar_mesh(flat(xy), faces, c.O, {}, c.G);
+        mesh.F = c.F;
+        if (!c.coloured) mesh.C.clear();
+        const std::vector<MSH> whole = optimise(mesh);
+        std::vector<MSH> parts = POST::split_by_tag(mesh, mesh.O);
+        ASSERT_GT(parts.size(), 1u);
+        std::vector<MSH> polygons;
+        std::vector<MSH> triangles;
+        for (const MSH& part : parts) {
+            std::vector<MSH> pair = optimise(part);
+            polygons.push_back(std::move(pair[0]));
+            triangles.push_back(std::move(pair[1]));
+        }
+        const MSH joined_polygons = MSH::merge_vector(polygons);
+        const MSH joined_triangles = MSH::merge_vector(triangles);
+        EXPECT_TRUE(same(whole[0], joined_polygons));
+        EXPECT_EQ(whole[1].V, joined_triangles.V);
+        EXPECT_EQ(whole[1].I, joined_triangles.I);
+        EXPECT_NEAR(PLANARTEST::triangles_area_xy(whole[1].V, whole[1].I), 6.0, 1e-12);
     }
 }
 
