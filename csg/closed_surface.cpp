@@ -115,16 +115,8 @@ void sum_by_key(const std::vector<std::pair<std::uint64_t, std::int32_t>>& entri
         std::int64_t sum;
     };
     std::vector<Slot> slots(size, Slot{free_slot, 0});
-    const auto home = [mask](std::uint64_t key) {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 17) & mask;
-    };
-    // The keys land all over a table far larger than the caches: the home
-    // slot of an entry some way ahead is fetched while this one is added.
-    constexpr std::size_t ahead = 64;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i + ahead < entries.size()) __builtin_prefetch(&slots[home(entries[i + ahead].first)], 1);
-        const auto& [key, direction] = entries[i];
-        std::size_t slot = home(key);
+    for (const auto& [key, direction] : entries) {
+        std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 17) & mask;
         while (slots[slot].key != free_slot && slots[slot].key != key) slot = (slot + 1) & mask;
         slots[slot].key = key;
         slots[slot].sum += direction;
