@@ -109,20 +109,16 @@ void sum_by_key(const std::vector<std::pair<std::uint64_t, std::int32_t>>& entri
     std::size_t size = 16;
     while (size < 2 * entries.size()) size *= 2;
     const std::size_t mask = size - 1;
-    // A slot's key and sum side by side: a probe reads both with one access.
-    struct Slot {
-        std::uint64_t key;
-        std::int64_t sum;
-    };
-    std::vector<Slot> slots(size, Slot{free_slot, 0});
+    std::vector<std::uint64_t> keys(size, free_slot);
+    std::vector<std::int64_t> sums(size, 0);
     for (const auto& [key, direction] : entries) {
         std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 17) & mask;
-        while (slots[slot].key != free_slot && slots[slot].key != key) slot = (slot + 1) & mask;
-        slots[slot].key = key;
-        slots[slot].sum += direction;
+        while (keys[slot] != free_slot && keys[slot] != key) slot = (slot + 1) & mask;
+        keys[slot] = key;
+        sums[slot] += direction;
     }
-    for (const Slot& slot : slots) {
-        if (slot.key != free_slot && slot.sum != 0) report(slot.key, slot.sum);
+    for (std::size_t slot = 0; slot < size; ++slot) {
+        if (keys[slot] != free_slot && sums[slot] != 0) report(keys[slot], sums[slot]);
     }
 }
 
