@@ -111,8 +111,22 @@ void sum_by_key(const std::vector<std::pair<std::uint64_t, std::int32_t>>& entri
     const std::size_t mask = size - 1;
     std::vector<std::uint64_t> keys(size, free_slot);
     std::vector<std::int64_t> sums(size, 0);
-    for (const auto& [key, direction] : entries) {
-        std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 17) & mask;
+    const auto home = [mask](std::uint64_t key) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 17) & mask;
+    };
+    // The keys land all over a table far larger than the caches: the home
+    // slot of an entry some way ahead is fetched while this one is added.
+    // (Keys and sums stay in two arrays: one array of both took a block twice
+    // as large, which the heap could not place in the room freed before it.)
+    constexpr std::size_t ahead = 64;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i + ahead < entries.size()) {
+            const std::size_t next = home(entries[i + ahead].first);
+            __builtin_prefetch(&keys[next], 1);
+            __builtin_prefetch(&sums[next], 1);
+        }
+        const auto& [key, direction] = entries[i];
+        std::size_t slot = home(key);
         while (keys[slot] != free_slot && keys[slot] != key) slot = (slot + 1) & mask;
         keys[slot] = key;
         sums[slot] += direction;
