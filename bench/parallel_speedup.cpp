@@ -9,7 +9,8 @@
 // the wall time. BM_ChildContention runs the kernel children of one element
 // alone and four at once, to show what running side by side costs each of
 // them. BM_PairedSpeedup runs the two in turn and reports the
-// speed-up (keth's wall time over kethp's) as the median of the pairs;
+// speed-up (keth's wall time over kethp's) as the median of the pairs and
+// as the ratio of the two fastest runs (speedup_best);
 // bench/parallel_speedup.sh runs the program on 2, 4 and more cores.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -199,6 +200,17 @@ void BM_PairedSpeedup(benchmark::State& state) {
     state.counters["speedup"] = median(ratios);
     state.counters["speedup_min"] = ratios.empty() ? 0.0 : *std::min_element(ratios.begin(), ratios.end());
     state.counters["speedup_max"] = ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end());
+    // The fastest run of each over the fastest of the other: the runs that the
+    // machine's stalls (clearing fresh pages for the system, other work)
+    // missed, which hit keth's larger heap harder than the kernel children's
+    // and so lift the paired ratios.
+    if (!keth_ms.empty()) {
+        const double keth_best = *std::min_element(keth_ms.begin(), keth_ms.end());
+        const double kethp_best = *std::min_element(kethp_ms.begin(), kethp_ms.end());
+        state.counters["keth_best_ms"] = keth_best;
+        state.counters["kethp_best_ms"] = kethp_best;
+        state.counters["speedup_best"] = keth_best / kethp_best;
+    }
     state.counters["keth_cpu_ms"] = median(keth_cpu_ms);
     state.counters["kethp_cpu_ms"] = median(kethp_cpu_ms);
 }

@@ -1,8 +1,8 @@
 #!/bin/sh
 # kethp -quadcore against keth on eight heavy elements, on several sets of
 # cores: runs bench_parallel_speedup under taskset once per processor list
-# and prints the paired speed-up (keth's wall time over kethp's, the median
-# of the pairs) with the wall and CPU times.
+# and prints the speed-up (keth's wall time over kethp's: the median of the
+# pairs, and the ratio of the fastest runs) with the wall and CPU times.
 #   bench/parallel_speedup.sh [BENCH-PROGRAM] [CPU-LIST ...]
 # The default lists give 2, 4 and 8 cores (0-1, 0-3, 0-7); on a shared
 # machine give the processors that are yours, e.g. 2-3 2-5 2-7.
