@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <sstream>
+#include <utility>
 
 #include "csg/csg_texts.h"
 #include "csg/ibsp.h"
+#include "csg/placement.h"
 
 namespace {
 
@@ -38,6 +41,119 @@ inline long double fan_term(const double* a, const double* b, const double* c) {
     const long double cy = uz * vx - ux * vz;
     const long double cz = ux * vy - uy * vx;
     return std::sqrt(cx * cx + cy * cy + cz * cz);
+}
+
+// Largest number of distinct corners a group's tiling is checked over (the
+// check compares every side with every corner).
+constexpr std::size_t largest_tiling_check = 512;
+
+// Parameter of the point w along the segment from a to b, and whether w lies
+// within `tolerance` of the segment's line.
+inline bool on_segment_line(const double* w, const double* a, const double* b, double tolerance, double& t) {
+    const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+    const double wx = w[0] - a[0], wy = w[1] - a[1], wz = w[2] - a[2];
+    const double length_squared = (dx * dx + dy * dy) + dz * dz;
+    if (!(length_squared > 0)) return false;
+    t = ((wx * dx + wy * dy) + wz * dz) / length_squared;
+    const double ex = wx - dx * t, ey = wy - dy * t, ez = wz - dz * t;
+    return (ex * ex + ey * ey) + ez * ez <= tolerance * tolerance;
+}
+
+// Whether the point lies on the segment from a to b (ends included) within `tolerance`.
+inline bool on_segment(const double* w, const double* a, const double* b, double tolerance) {
+    double t = 0;
+    if (!on_segment_line(w, a, b, tolerance, t)) return distance(w, a) <= tolerance || distance(w, b) <= tolerance;
+    const double length = distance(a, b);
+    return t * length >= -tolerance && (1 - t) * length >= -tolerance;
+}
+
+// Whether the pieces cover their outline without a gap. Pieces cut from one
+// polygon meet side to side: a side that no piece meets running the other
+// way lies on the border of the region they cover, and where the pieces
+// leave a hole (a piece that another operand removed from the middle of the
+// polygon, however small) that border runs inside the outline. Sides are
+// split at the corners lying on them (pieces meet with T-junctions), and
+// corners within `tolerance` of each other are one point. The area test alone
+// cannot tell a hole from the rounding of the areas when the hole is small.
+bool pieces_cover_outline(const IBSP& store, const std::vector<std::int32_t>& rows,
+                          const std::vector<std::int32_t>& outline, double tolerance) {
+    // The distinct corners, each with the point it stands for.
+    std::vector<std::int32_t> corners;
+    for (const std::int32_t row : rows) {
+        const std::int32_t* idx = store.index_arrays[static_cast<std::size_t>(row)];
+        const std::int32_t n = idx != nullptr ? store.vertex_counts[static_cast<std::size_t>(row)] : 0;
+        corners.insert(corners.end(), idx, idx + n);
+    }
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    if (corners.size() > largest_tiling_check) return false;
+    std::vector<std::int32_t> point(corners.size());
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        point[i] = static_cast<std::int32_t>(i);
+        for (std::size_t j = 0; j < i; ++j) {
+            if (distance(position(store, corners[i]), position(store, corners[j])) <= tolerance) {
+                point[i] = point[j];
+                break;
+            }
+        }
+    }
+    const auto point_of = [&](std::int32_t vertex) {
+        const auto at = std::lower_bound(corners.begin(), corners.end(), vertex);
+        return point[static_cast<std::size_t>(at - corners.begin())];
+    };
+    // Directed sub-sides between points, counted.
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> sides;
+    std::vector<std::pair<double, std::int32_t>> along;
+    for (const std::int32_t row : rows) {
+        const std::int32_t* idx = store.index_arrays[static_cast<std::size_t>(row)];
+        const std::int32_t n = idx != nullptr ? store.vertex_counts[static_cast<std::size_t>(row)] : 0;
+        for (std::int32_t j = 0; j < n; ++j) {
+            const std::int32_t a = idx[j];
+            const std::int32_t b = idx[(j + 1) % n];
+            const std::int32_t pa = point_of(a);
+            const std::int32_t pb = point_of(b);
+            if (pa == pb) continue;
+            const double* A = position(store, a);
+            const double* B = position(store, b);
+            const double length = distance(A, B);
+            along.clear();
+            along.emplace_back(0.0, pa);
+            along.emplace_back(1.0, pb);
+            for (std::size_t i = 0; i < corners.size(); ++i) {
+                if (point[i] == pa || point[i] == pb) continue;
+                double t = 0;
+                if (on_segment_line(position(store, corners[i]), A, B, tolerance, t) && t * length > tolerance &&
+                    (1 - t) * length > tolerance)
+                    along.emplace_back(t, point[i]);
+            }
+            std::sort(along.begin(), along.end());
+            for (std::size_t k = 0; k + 1 < along.size(); ++k) {
+                if (along[k].second != along[k + 1].second) ++sides[{along[k].second, along[k + 1].second}];
+            }
+        }
+    }
+    // The representative corner of each point, for the outline test.
+    std::vector<std::int32_t> corner_of_point(corners.size(), -1);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        if (corner_of_point[static_cast<std::size_t>(point[i])] < 0)
+            corner_of_point[static_cast<std::size_t>(point[i])] = corners[i];
+    }
+    const std::size_t m = outline.size();
+    for (const auto& [side, count] : sides) {
+        const auto reverse = sides.find({side.second, side.first});
+        if (count <= (reverse != sides.end() ? reverse->second : 0)) continue;
+        // A border side: on one side of the outline.
+        const double* P = position(store, corner_of_point[static_cast<std::size_t>(side.first)]);
+        const double* Q = position(store, corner_of_point[static_cast<std::size_t>(side.second)]);
+        bool on_outline = false;
+        for (std::size_t i = 0; i < m && !on_outline; ++i) {
+            const double* a = position(store, outline[i]);
+            const double* b = position(store, outline[(i + 1) % m]);
+            on_outline = on_segment(P, a, b, tolerance) && on_segment(Q, a, b, tolerance);
+        }
+        if (!on_outline) return false;
+    }
+    return true;
 }
 
 inline double cross(const CSG::ProjectedPoint& o, const CSG::ProjectedPoint& a, const CSG::ProjectedPoint& b) {
@@ -185,6 +301,7 @@ std::vector<std::int32_t> merge_fragment_group(const IBSP& store, std::int32_t r
         }
         if (!covered) return {};
     }
+    if (!pieces_cover_outline(store, rows, outline, 1e-11 * CSG::tolerance_scale)) return {};
     return outline;
 }
 

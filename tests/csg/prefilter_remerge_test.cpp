@@ -401,6 +401,29 @@ TEST(Remerge, GroupsThatDoNotTileTheirHullStay) {
     EXPECT_TRUE(CSG::remerge_fragments(*s, {}, {}).empty());
 }
 
+TEST(Remerge, PiecesAroundAHoleStayHoweverSmallTheHole) {
+    // A triangle with a strip across its corner removed (another operand took
+    // it): its doubled area, 3e-12, is below what the area test can tell from
+    // rounding, but merging the two pieces would cover it again.
+    const std::vector<double> V = {0, 0, 0, 1e-6, 0, 0, 0, 1e-6, 0, 2e-6, 0, 0, 1, 0, 0, 0, 1, 0, 0, 2e-6, 0};
+    auto s = pieces(V, {{0, 1, 2}, {3, 4, 5, 6}});
+    EXPECT_EQ(CSG::remerge_fragments(*s, {0, 1}, {}), (std::vector<std::int32_t>{0, 1}));
+    // The same pieces with the strip present merge into the triangle; the
+    // strip meets the corner piece along its long side, split at no corner.
+    auto whole = pieces(V, {{0, 1, 2}, {3, 4, 5, 6}, {1, 3, 6, 2}});
+    EXPECT_EQ(CSG::remerge_fragments(*whole, {0, 1, 2}, {}), std::vector<std::int32_t>{3});
+    EXPECT_EQ(whole->vertex_counts[3], 3);
+}
+
+TEST(Remerge, PiecesMeetingAtAT_JunctionMerge) {
+    // The left half of a square cut once more: its pieces meet the right half
+    // at a corner lying on the right half's side.
+    const std::vector<double> V = {0, 0, 0, 0.5, 0, 0, 1, 0, 0, 1, 1, 0, 0.5, 1, 0, 0, 1, 0, 0.5, 0.5, 0};
+    auto s = pieces(V, {{0, 1, 6}, {0, 6, 4, 5}, {1, 2, 3, 4}});
+    EXPECT_EQ(CSG::remerge_fragments(*s, {0, 1, 2}, {}), std::vector<std::int32_t>{3});
+    EXPECT_EQ(s->vertex_counts[3], 4);
+}
+
 TEST(Remerge, GroupsOfMoreThanFiftyStay) {
     // A strip of 51 squares along x (short enough for the edge cover's 1e-15 slack).
     std::vector<double> V;
