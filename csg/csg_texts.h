@@ -17,6 +17,15 @@ inline constexpr std::string_view abort_difference =
 inline constexpr std::string_view abort_intersect =
     "CRITICAL-INTERNAL-ERROR\n[ MEMORY-EXHAUSTION-TRIGGERED-ABORT ]\n@ BOOLEAN-INTERSECT-OPERATION";
 
+// An operation whose result stays open although both operands are closed
+// (nearly coincident facets the engine could not decide consistently).
+inline constexpr std::string_view unclosed_union =
+    "CRITICAL-INTERNAL-ERROR\n[ UNCLOSABLE-RESULT-TRIGGERED-ABORT ]\n@ BOOLEAN-UNION-OPERATION";
+inline constexpr std::string_view unclosed_difference =
+    "CRITICAL-INTERNAL-ERROR\n[ UNCLOSABLE-RESULT-TRIGGERED-ABORT ]\n@ BOOLEAN-DIFFERENCE-OPERATION";
+inline constexpr std::string_view unclosed_intersect =
+    "CRITICAL-INTERNAL-ERROR\n[ UNCLOSABLE-RESULT-TRIGGERED-ABORT ]\n@ BOOLEAN-INTERSECT-OPERATION";
+
 inline constexpr std::string_view xor_baseline = "TODO : IBSP::EXCLUSIVE_DISJUNCT IS BASELINE IMPLEMENTATION";
 
 inline constexpr std::string_view union_early_lhs = "UNION:RETURNING-EARLY:LHS";

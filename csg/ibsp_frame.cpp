@@ -29,16 +29,27 @@ enum class Operation { Union, Difference, Intersect };
 
 bool empty_operand(const MSH& m) { return m.V.empty() || m.I.empty(); }
 
-std::string_view abort_text(Operation op) {
+// Why an operation was abandoned: node memory ran out (or an operand could not
+// be split at all), or its result could not be closed.
+enum class Abandoned { Memory, Unclosed };
+
+std::string_view abort_text(Operation op, Abandoned why) {
+    const bool memory = why == Abandoned::Memory;
     switch (op) {
         case Operation::Union:
-            return CSG_TEXT::abort_union;
+            return memory ? CSG_TEXT::abort_union : CSG_TEXT::unclosed_union;
         case Operation::Difference:
-            return CSG_TEXT::abort_difference;
+            return memory ? CSG_TEXT::abort_difference : CSG_TEXT::unclosed_difference;
         case Operation::Intersect:
             break;
     }
-    return CSG_TEXT::abort_intersect;
+    return memory ? CSG_TEXT::abort_intersect : CSG_TEXT::unclosed_intersect;
+}
+
+// The error line of an abandoned operation, which is counted.
+void report_abandoned(Operation op, Abandoned why) {
+    UTIL::print_error(abort_text(op, why));
+    ++CSG::abandoned_operations;
 }
 
 // A result that is not closed although both operands are: some nearly
@@ -142,7 +153,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     // the operation fails as one abandoned by the engine, with an empty result.
     if (!(held != nullptr ? held->finite || finite_values(held->positions()) : finite_positions(a)) ||
         !finite_positions(b)) {
-        UTIL::print_error(abort_text(op));
+        report_abandoned(op, Abandoned::Memory);
         return MSH{};
     }
     // Operand order: union and intersection may put the shorter operand first.
@@ -314,7 +325,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         if (status != nullptr) {
             *status = CSG::SnapAttempt::Abandoned;
         } else {
-            UTIL::print_error(abort_text(op));
+            report_abandoned(op, Abandoned::Memory);
         }
         csg_abort_flag = 0;
     }
@@ -388,7 +399,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                         CSG::written_check_separates_facing_sets = false;
                     }
                     CSG::written_check_repairs_needles = false;
-                    if (!kept) UTIL::print_error(abort_text(op));
+                    if (!kept) report_abandoned(op, Abandoned::Unclosed);
                 }
             }
         }

@@ -28,6 +28,7 @@ std::vector<std::int32_t> vertex_class_buffer(4096, 0);
 
 namespace CSG {
 
+std::int64_t abandoned_operations = 0;
 bool work_in_place = true;
 IBSP* lent_vertex_owner = nullptr;
 std::size_t lent_vertex_rows = 0;

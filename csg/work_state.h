@@ -16,6 +16,14 @@ struct IBSP;
 
 // Set when node memory cannot be provided; reported and cleared by the entry frame.
 extern std::uint8_t csg_abort_flag;
+
+namespace CSG {
+// Boolean operations abandoned since the program started, each reported with
+// one of the engine's abort lines and yielding an empty mesh. A caller that
+// must not pass such a result on as a model (a script is then failed)
+// compares the count before and after.
+extern std::int64_t abandoned_operations;
+}  // namespace CSG
 // Working store of the running sequence (owned by the entry frame), null between operations.
 extern std::unique_ptr<IBSP> current_store;
 

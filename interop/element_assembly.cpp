@@ -8,6 +8,7 @@
 #include "core/msh_orient.h"
 #include "core/util.h"
 #include "csg/engine_settings.h"
+#include "csg/work_state.h"
 #include "frontend/validation.h"
 #include "interop/ccpp.h"
 #include "interop/element_source.h"
@@ -115,6 +116,8 @@ bool build_element(const std::string& text, const CCPP* prefix, std::size_t i, E
     lists.modes[i] = record_mode(log);
 
     const std::int64_t start = clock_ns();
+    // An element in which a boolean was abandoned has no trustworthy mesh.
+    const std::int64_t abandoned_before = CSG::abandoned_operations;
     EvaluationResult result = prefix != nullptr && prefix->mode == kernel_settings.mesh_mode
                                   ? CORE::evaluate_script(text, *prefix, true)
                                   : stages.assemble_mesh(text);
@@ -123,7 +126,7 @@ bool build_element(const std::string& text, const CCPP* prefix, std::size_t i, E
     const std::int64_t assembly_end = clock_ns();
     bool any_part = false;
     for (const MSH& part : result.parts) any_part = any_part || has_vertex(part);
-    if (!any_part && !has_vertex(working)) {
+    if ((!any_part && !has_vertex(working)) || CSG::abandoned_operations != abandoned_before) {
         UTIL::print_error(TEXT::null_after_assembly);
         EvaluationResult::destroy(result);
         return false;

@@ -124,6 +124,10 @@ bool build_script(const RunOptions& options, const std::string& word, std::size_
     EvaluationResult holder;
     MSH result = MSH::init({}, {}, -1, -1);
     const std::int64_t core_start = clock_microseconds();
+    // A boolean the engine abandoned yields an empty mesh and evaluation goes
+    // on, but the model is then not the one the script describes: the script
+    // fails instead of writing it.
+    const std::int64_t abandoned_before = CSG::abandoned_operations;
     bool built = false;
     if (has_errors) {
         built = false;
@@ -135,6 +139,7 @@ bool build_script(const RunOptions& options, const std::string& word, std::size_
         built = has_content(result);
         for (const MSH& part : holder.parts) built = built || has_content(part);
     }
+    if (CSG::abandoned_operations != abandoned_before) built = false;
     const std::int64_t core_ms = elapsed_ms(core_start, clock_microseconds());
     if (!built) {
         print_failure(verbose, TEXT::processing_failed, path, TEXT::check_input_data, TEXT::processing_failed_short);

@@ -112,7 +112,8 @@ std::string script_section(const std::string& output, const std::string& name) {
 
 // The line of an operation the engine abandoned.
 bool reports_abandoned_operation(const std::string& section) {
-    return section.find("MEMORY-EXHAUSTION-TRIGGERED-ABORT") != std::string::npos;
+    return section.find("MEMORY-EXHAUSTION-TRIGGERED-ABORT") != std::string::npos ||
+           section.find("UNCLOSABLE-RESULT-TRIGGERED-ABORT") != std::string::npos;
 }
 
 // Runs every boolean and both of its operands in one keth run.
