@@ -399,6 +399,12 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                         CSG::written_check_separates_facing_sets = false;
                     }
                     CSG::written_check_repairs_needles = false;
+                    // A near copy whose slivers are thinner than the engine
+                    // can split is decided as the first operand.
+                    if (!kept)
+                        kept = CSG::retry_with_paired_operand(holder, snap_operation(op), left(), b,
+                                                              CSG::tolerance_scale, attempt,
+                                                              CSG::near_copy_volume_change);
                     if (!kept) report_abandoned(op, Abandoned::Unclosed);
                 }
             }

@@ -373,9 +373,10 @@ bool CSG::retry_with_snapped_operand(MSH& result, SnapOperation op, const MSH& f
 }
 
 bool CSG::retry_with_paired_operand(MSH& result, SnapOperation op, const MSH& first, const MSH& second, double scale,
-                                    const std::function<SnapAttempt(const MSH& snapped, MSH& result)>& attempt) {
+                                    const std::function<SnapAttempt(const MSH& snapped, MSH& result)>& attempt,
+                                    double volume_change) {
     const double budget =
-        operand_pair_volume_change * std::min(std::fabs(operand_volume(first)), std::fabs(operand_volume(second)));
+        volume_change * std::min(std::fabs(operand_volume(first)), std::fabs(operand_volume(second)));
     const auto paired = [&](const MSH& snapped, double radius, double /*volume*/) {
         return moved_volume_bound(second, snapped, radius) <= budget && faces_pair_up(snapped, second, first);
     };

@@ -89,8 +89,19 @@ bool retry_with_snapped_operand(MSH& result, SnapOperation op, const MSH& first,
 // where the volume between the operand and its snapped copy
 // (moved_volume_bound) is at most operand_pair_volume_change of the smaller
 // operand's volume.
+// `volume_change` is the largest volume between the operand and its snapped
+// copy, relative to the smaller operand's volume.
 bool retry_with_paired_operand(MSH& result, SnapOperation op, const MSH& first, const MSH& second, double scale,
-                               const std::function<SnapAttempt(const MSH& snapped, MSH& result)>& attempt);
+                               const std::function<SnapAttempt(const MSH& snapped, MSH& result)>& attempt,
+                               double volume_change = operand_pair_volume_change);
+
+// A copy turned or moved by so little that every other attempt fails (its
+// faces cross the first operand's along lines the engine cannot place, in
+// slivers thinner than it can split) is decided as the first operand where its
+// faces pair up with the first operand's (retry_with_paired_operand) within
+// this volume, relative to the smaller operand's volume: a result on the
+// paired copy then lies within it of the exact result.
+inline constexpr double near_copy_volume_change = 1e-6;
 
 // Runs `attempt` (the operation `op` of `first` and `second` in another mode
 // of the engine, writing its result) once and keeps its result, in `result`,

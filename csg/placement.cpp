@@ -11,14 +11,17 @@ namespace CSG {
 
 double tolerance_scale = 1.0;
 
-// A hundredth of the magnitude: the tolerances then stay some hundred units in
-// the last place of the coordinates (as 1e-11 is near the origin) without
-// swallowing detail at 1e7, where the full magnitude would make them 1e-4. An
-// operation run inside another (on coordinates already moved near the origin)
-// keeps the outer operation's factor: its coordinates carry the rounding of the
-// outer magnitude.
+// A two-hundredth of the magnitude: the tolerances then stay some four
+// hundred units in the last place of the coordinates, enough for the rounding
+// that placing a model far away leaves in its corners (a corner within a unit
+// in the last place of where it was, a flat face no longer quite flat), while
+// a feature ten thousand units in the last place thin (a micrometre slab at
+// 1e6) is still twenty tolerances thick where it meets shallow faces. An
+// operation run inside another (on coordinates already moved near the
+// origin) keeps the outer operation's factor: its coordinates carry the
+// rounding of the outer magnitude.
 ScaledTolerances::ScaledTolerances(const PlacementShift& shift) : saved(tolerance_scale) {
-    tolerance_scale = std::max(saved, shift.magnitude * 0.01);
+    tolerance_scale = std::max(saved, shift.magnitude * 0.005);
 }
 
 ScaledTolerances::~ScaledTolerances() { tolerance_scale = saved; }

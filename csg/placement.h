@@ -30,9 +30,9 @@ struct PlacementShift {
 PlacementShift placement_shift(const std::vector<const MSH*>& meshes);
 
 // Factor on the engine's and the optimise step's absolute tolerances: 1, or
-// max(1, magnitude / 100) while an operation on coordinates of that magnitude
+// max(1, magnitude / 200) while an operation on coordinates of that magnitude
 // runs (far away or merely large), since their rounding grows with them.
-// Coordinates within 100 of the origin keep the factor 1.
+// Coordinates within 200 of the origin keep the factor 1.
 extern double tolerance_scale;
 
 // Sets tolerance_scale for an operation and restores it on exit.
