@@ -30,6 +30,55 @@ inline void append(IntegerList& list, std::int32_t row) { list.items[static_cast
 std::vector<std::int32_t> front_piece;
 std::vector<std::int32_t> back_piece;
 
+// Whether a piece is worth making. Corners that repeat the position of the
+// corner before them (a cut reusing a vertex already at a corner) are dropped
+// first. A piece whose corners all lie within the plane tolerance of one line
+// is a needle folded onto itself (two cuts nearly at one point of an edge
+// make one): it carries no surface at the engine's resolution, and as a node
+// of a tree its plane would split space where no surface is, so that the
+// points on one side of it were taken for outside a solid they lie in. Such
+// a piece is not made.
+bool worth_making(std::vector<std::int32_t>& piece, const IBSP& store, double tolerance) {
+    const auto at = [&](std::int32_t v) { return store.positions.data() + 3 * static_cast<std::size_t>(v); };
+    const auto same = [&](std::int32_t a, std::int32_t b) {
+        const double* p = at(a);
+        const double* q = at(b);
+        return a == b || (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]);
+    };
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        if (kept > 0 && same(piece[kept - 1], piece[i])) continue;
+        piece[kept++] = piece[i];
+    }
+    while (kept > 1 && same(piece[kept - 1], piece[0])) --kept;
+    piece.resize(kept);
+    if (kept < 3) return false;
+    // The line from the first corner to the corner farthest from it.
+    const double* a = at(piece[0]);
+    const double* b = a;
+    double farthest = 0;
+    for (const std::int32_t v : piece) {
+        const double* q = at(v);
+        const double d = ((q[0] - a[0]) * (q[0] - a[0]) + (q[1] - a[1]) * (q[1] - a[1])) + (q[2] - a[2]) * (q[2] - a[2]);
+        if (d > farthest) {
+            farthest = d;
+            b = q;
+        }
+    }
+    // NaN positions make no needle: such a piece is made as before.
+    if (!(farthest > 0)) return !(farthest == 0);
+    const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
+    const double limit = tolerance * tolerance * farthest;
+    for (const std::int32_t v : piece) {
+        const double* q = at(v);
+        const double wx = q[0] - a[0], wy = q[1] - a[1], wz = q[2] - a[2];
+        const double cx = uy * wz - uz * wy, cy = uz * wx - ux * wz, cz = ux * wy - uy * wx;
+        // |u x w|^2 / |u|^2 is the squared distance of the corner from the line.
+        if (!(((cx * cx + cy * cy) + cz * cz) <= limit)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::int32_t IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, IntegerList& coplanar_back,
@@ -126,13 +175,14 @@ std::int32_t IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, 
             back_piece.push_back(v);
         }
     }
-    if (make_front) {
+    const double tolerance = base_plane_epsilon * CSG::tolerance_scale;
+    if (make_front && worth_making(front_piece, store, tolerance)) {
         const auto nf = static_cast<std::int32_t>(front_piece.size());
         std::int32_t* fa = IBSP::allocate_indices(store, nf);
         std::memcpy(fa, front_piece.data(), sizeof(std::int32_t) * front_piece.size());
         append(front, IBSP::add_polygon(store, row, fa, nf));
     }
-    if (make_back) {
+    if (make_back && worth_making(back_piece, store, tolerance)) {
         const auto nb = static_cast<std::int32_t>(back_piece.size());
         std::int32_t* ba = IBSP::allocate_indices(store, nb);
         std::memcpy(ba, back_piece.data(), sizeof(std::int32_t) * back_piece.size());

@@ -1,0 +1,161 @@
+// Booleans once written wrong or refused, through keth with -rtj -mmv, each
+// with a volume from a computation independent of the engine: unions of thin
+// boxes through one centre, spheres turned by a millionth of a degree about
+// two axes, and a micrometre slab through a sphere near and far from the
+// origin. Every result must be written closed by exact position, with no
+// operation refused.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "csg/csg_fixtures.h"
+#include "post/binary_ply.h"
+#include "support/run_program.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Written {
+    bool written = false;
+    double volume = 0;
+    std::string closed_problem;
+};
+
+// The triangle file of a script, its volume measured relative to `at` on
+// every axis.
+Written measure(const fs::path& dir, const std::string& stem, double at = 0) {
+    Written w;
+    const MSH mesh = TESTPLY::read_binary_ply(dir / (stem + "_TESS.ply"));
+    if (mesh.V.empty()) return w;
+    w.written = true;
+    w.volume = CSGTEST::volume(mesh, at, at, at);
+    w.closed_problem = TESTPLY::closed_problem(mesh, 0.0, 0.0);
+    return w;
+}
+
+// The part of keth's transcript that belongs to the script `stem`.keth.
+std::string section_of(const std::string& output, const std::string& stem) {
+    const std::size_t at = output.find("/" + stem + ".keth\n");
+    if (at == std::string::npos) return {};
+    return output.substr(at, output.find("%  SCRIPT - ", at) - at);
+}
+
+TESTSUPPORT::ProgramRun run_scripts(const TESTSUPPORT::ScratchDir& dir,
+                                    const std::vector<std::pair<std::string, std::string>>& scripts) {
+    std::vector<std::string> args = {"-t", "-b", "-ply", "-rtj", "-mmv", "-d", dir.path()};
+    for (const auto& [stem, text] : scripts) args.push_back(dir.write(stem + ".keth", text));
+    return TESTSUPPORT::run_keth(args, dir.path());
+}
+
+// The union of n boxes 2 x 0.21 x 0.3 through the origin, box i turned by
+// 7.2 i degrees about y and then by 3 i mod 40 degrees about z. Where four
+// box faces nearly met, a piece taken out of a face was covered again when
+// the face's pieces were merged, and the 30th union was refused.
+std::string spokes(int n) {
+    std::string text;
+    std::string sum;
+    for (int i = 0; i < n; ++i) {
+        char line[160];
+        std::snprintf(line, sizeof line, "p%d = CUBE(2, 0.21, 0.3); p%d.RY(%.17g); p%d.RZ(%d);\n", i, i, 7.2 * i, i,
+                      (3 * i) % 40);
+        text += line;
+        sum += (i == 0 ? "p" : " + p") + std::to_string(i);
+    }
+    return text + "r = " + sum + ";\nreturn r;\n";
+}
+
+TEST(ReportedBooleans, SpokesThroughOneCentreAreClosedWithTheirVolume) {
+    const TESTSUPPORT::ScratchDir dir("keth-reported");
+    ASSERT_FALSE(dir.path().empty());
+    // Volumes of the union of the boxes as keth writes them, integrated
+    // section by section (support/slice_volume.h); an independent library
+    // working in single precision gave 0.995575 and 1.084312.
+    const std::vector<std::pair<int, double>> cases = {{30, 0.995574817050}, {50, 1.084312744406}};
+    std::vector<std::pair<std::string, std::string>> scripts;
+    for (const auto& [n, volume] : cases) scripts.push_back({"spokes" + std::to_string(n), spokes(n)});
+    const TESTSUPPORT::ProgramRun run = run_scripts(dir, scripts);
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    for (const auto& [n, volume] : cases) {
+        const Written w = measure(dir.path(), "spokes" + std::to_string(n));
+        ASSERT_TRUE(w.written) << n;
+        EXPECT_EQ(w.closed_problem, "") << n;
+        EXPECT_NEAR(w.volume, volume, 2e-6 * volume) << n;
+    }
+}
+
+TEST(ReportedBooleans, SpheresTurnedAboutTwoAxesAreDecidedNotRefused) {
+    const TESTSUPPORT::ScratchDir dir("keth-reported");
+    ASSERT_FALSE(dir.path().empty());
+    struct Twin {
+        std::string name;
+        std::string head;
+    };
+    const std::vector<Twin> twins = {
+        {"twin32", "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RX(0.000001); p1.RY(0.000001);\n"},
+        {"twin40", "p0 = SPHERE(1, 40, 20); p1 = SPHERE(1, 40, 20); p1.RX(0.000002); p1.RY(0.000001);\n"},
+    };
+    std::vector<std::pair<std::string, std::string>> scripts;
+    for (const Twin& t : twins) {
+        scripts.push_back({t.name + "_a", t.head + "return p0;\n"});
+        scripts.push_back({t.name + "_u", t.head + "r = p0 + p1;\nreturn r;\n"});
+        scripts.push_back({t.name + "_i", t.head + "r = p0 & p1;\nreturn r;\n"});
+        scripts.push_back({t.name + "_d", t.head + "r = p0 - p1;\nreturn r;\n"});
+    }
+    const TESTSUPPORT::ProgramRun run = run_scripts(dir, scripts);
+    EXPECT_EQ(run.output.find("TRIGGERED-ABORT"), std::string::npos) << run.output;
+    for (const Twin& t : twins) {
+        const Written sphere = measure(dir.path(), t.name + "_a");
+        ASSERT_TRUE(sphere.written) << t.name;
+        for (const char* op : {"_u", "_i"}) {
+            const Written w = measure(dir.path(), t.name + op);
+            ASSERT_TRUE(w.written) << t.name << op;
+            EXPECT_EQ(w.closed_problem, "") << t.name << op;
+            EXPECT_NEAR(w.volume, sphere.volume, 1e-6) << t.name << op;
+        }
+        // The difference is empty (the script writes nothing and says so)
+        // or a closed sliver of less than 1e-6.
+        const Written d = measure(dir.path(), t.name + "_d");
+        if (d.written) {
+            EXPECT_EQ(d.closed_problem, "") << t.name;
+            EXPECT_LT(std::fabs(d.volume), 1e-6) << t.name;
+        } else {
+            EXPECT_NE(section_of(run.output, t.name + "_d").find("ERROR - PROCESSING SCRIPT"), std::string::npos)
+                << t.name;
+        }
+    }
+}
+
+TEST(ReportedBooleans, MicrometreSlabThroughASphereIsKeptAtEveryPlacement) {
+    const TESTSUPPORT::ScratchDir dir("keth-reported");
+    ASSERT_FALSE(dir.path().empty());
+    // A slab 1e-6 thick: at 1e6 that is some 8,600 units in the last place of
+    // the coordinates.
+    const std::vector<double> placements = {0, 1e3, 1e4, 1e6};
+    std::vector<std::pair<std::string, std::string>> scripts;
+    for (const double at : placements) {
+        char move[120];
+        std::snprintf(move, sizeof move, "p0.T(%.1f, %.1f, %.1f); p1.T(%.1f, %.1f, %.1f);\n", at, at, at, at, at, at);
+        scripts.push_back({"slab" + std::to_string(static_cast<long long>(at)),
+                           std::string("p0 = SPHERE(1, 40, 20); p1 = CUBE(2, 0.000001, 2);\n") + move +
+                               "r = p0 + p1;\nreturn r;\n"});
+    }
+    const TESTSUPPORT::ProgramRun run = run_scripts(dir, scripts);
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    const Written origin = measure(dir.path(), "slab0");
+    ASSERT_TRUE(origin.written);
+    EXPECT_EQ(origin.closed_problem, "");
+    for (const double at : placements) {
+        const Written w = measure(dir.path(), "slab" + std::to_string(static_cast<long long>(at)), at);
+        ASSERT_TRUE(w.written) << at;
+        EXPECT_EQ(w.closed_problem, "") << at;
+        EXPECT_NEAR(w.volume, origin.volume, 1e-9) << at;
+    }
+}
+
+}  // namespace
