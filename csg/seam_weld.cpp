@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -218,10 +219,11 @@ double shortest_edge(const IBSP& store) {
 
 }  // namespace
 
-void snap_to_edges(IBSP& store, double radius) {
+void snap_to_edges(IBSP& store, double radius, const std::vector<std::int32_t>* only) {
     const std::size_t vertex_rows = store.positions.size() / 3;
     const std::size_t rows = polygon_rows_of(store);
     if (vertex_rows == 0 || !(radius > 0) || !std::isfinite(radius)) return;
+    if (only != nullptr && only->empty()) return;
     // The polygons' edges, each once, between distinct corners.
     std::vector<std::array<std::int32_t, 2>> edges;
     {
@@ -253,6 +255,16 @@ void snap_to_edges(IBSP& store, double radius) {
     // radius in its own cell.
     const double cell = std::max(extent / 64.0, 2 * radius);
     const double inverse_cell = 1.0 / cell;
+    const auto key_of = [&](const double* W) {
+        return cell_key(cell_index(W[0], inverse_cell), cell_index(W[1], inverse_cell), cell_index(W[2], inverse_cell));
+    };
+    // Where only some vertices move, only the cells they lie in are filled.
+    std::unordered_set<std::uint64_t> wanted;
+    if (only != nullptr) {
+        for (const std::int32_t v : *only) {
+            if (v >= 0 && static_cast<std::size_t>(v) < vertex_rows) wanted.insert(key_of(P + 3 * static_cast<std::size_t>(v)));
+        }
+    }
     std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells;
     std::vector<std::uint64_t> keys;
     for (std::size_t e = 0; e < edges.size(); ++e) {
@@ -273,13 +285,22 @@ void snap_to_edges(IBSP& store, double radius) {
         }
         std::sort(keys.begin(), keys.end());
         keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-        for (const std::uint64_t key : keys) cells[key].push_back(static_cast<std::int32_t>(e));
+        for (const std::uint64_t key : keys) {
+            if (only == nullptr || wanted.count(key) != 0) cells[key].push_back(static_cast<std::int32_t>(e));
+        }
     }
     // Every vertex moves onto the nearest edge whose inside passes within the
     // radius (more than the radius from both its ends), from the positions as
     // they were before any move.
     const std::vector<double> before = store.positions;
-    for (std::size_t v = 0; v < vertex_rows; ++v) {
+    std::vector<std::int32_t> all;
+    if (only == nullptr) {
+        all.resize(vertex_rows);
+        for (std::size_t v = 0; v < vertex_rows; ++v) all[v] = static_cast<std::int32_t>(v);
+    }
+    for (const std::int32_t moving : only != nullptr ? *only : all) {
+        if (moving < 0 || static_cast<std::size_t>(moving) >= vertex_rows) continue;
+        const auto v = static_cast<std::size_t>(moving);
         const double* W = before.data() + 3 * v;
         const auto found = cells.find(
             cell_key(cell_index(W[0], inverse_cell), cell_index(W[1], inverse_cell), cell_index(W[2], inverse_cell)));
@@ -313,14 +334,21 @@ void snap_to_edges(IBSP& store, double radius) {
 
 bool close_by_welding(IBSP& store, double radius, double tolerance) {
     IBSP welded = weld_vertices(store, radius);
-    if (!closed_surface(welded, tolerance)) {
+    std::vector<std::array<std::int32_t, 2>> open;
+    if (!surface_boundary(welded, tolerance, &open)) {
         // Seam points that one operand placed just off the other's seam edge
         // (beyond the closure tolerance, within the radius) are moved onto
-        // that edge, and the vertices welded once more.
+        // that edge, and the vertices welded once more. Such a point is a
+        // corner of a side left open: only those corners are moved.
         // Kept only where every edge is longer than a hundred radii: the
         // T-junction resolution that follows cannot place corners on edges
         // that short consistently with the closure tolerance.
-        snap_to_edges(welded, radius);
+        std::vector<std::int32_t> corners;
+        corners.reserve(2 * open.size());
+        for (const auto& side : open) corners.insert(corners.end(), side.begin(), side.end());
+        std::sort(corners.begin(), corners.end());
+        corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+        snap_to_edges(welded, radius, &corners);
         welded = weld_vertices(welded, radius);
         if (shortest_edge(welded) < 100 * radius || !closed_surface(welded, tolerance)) return false;
     }

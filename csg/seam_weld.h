@@ -37,8 +37,9 @@ IBSP weld_vertices(const IBSP& store, double radius, std::vector<std::int32_t>* 
 IBSP join_vertices(const IBSP& store, const std::vector<std::int32_t>& joined);
 
 // Moves every vertex of a result store lying within `radius` of the inside of
-// an edge (more than `radius` from its ends) onto the nearest such edge.
-void snap_to_edges(IBSP& store, double radius);
+// an edge (more than `radius` from its ends) onto the nearest such edge; with
+// `only`, just the listed vertex rows.
+void snap_to_edges(IBSP& store, double radius, const std::vector<std::int32_t>* only = nullptr);
 
 // When the store welded within `radius` (and, where that leaves it open, with
 // its vertices moved onto the edges within `radius` and welded again) bounds a
