@@ -1,4 +1,6 @@
-// Booleans at scale: the difference of two unit spheres offset by 0.5 along x,
+// Booleans at scale: a 256 x 64 sphere united with a copy turned 37 degrees
+// about x and 11 about z (about 32,000 triangles each) at the origin and at
+// (1e4, 1e4, 1e4), through the engine and through the default mode; the difference of two unit spheres offset by 0.5 along x,
 // each of 2,048, 8,192, 32,768 and 131,072 triangles, through the engine alone,
 // through the default mode (boolean and optimise step) and through the
 // optimise step alone; a large torus united with a small sphere, with and
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/msh.h"
@@ -24,6 +27,7 @@
 #include "kernel/assembly_stages.h"
 #include "kernel/common/large_pages.h"
 #include "kernel/kernel_settings.h"
+#include "kernel/subsystem_wiring.h"
 #include "tests/csg/csg_fixtures.h"
 
 namespace {
@@ -31,6 +35,10 @@ namespace {
 // Referencing the allocation module links its new and delete into this
 // program, as they are into keth.
 [[maybe_unused]] const bool keth_allocation = DRIVER::large_page_advice_active();
+
+// The built-ins wired in as keth does at start-up (the turned spheres are
+// made by a script, as keth makes them).
+[[maybe_unused]] const bool wired = (DRIVER::connect_subsystems(), true);
 
 double peak_resident_mb() {
     rusage usage{};
@@ -174,8 +182,56 @@ void placed_sphere_union(benchmark::State& state) {
     state.counters["peak_rss_mb"] = peak_resident_mb();
 }
 
+// The mesh a script returns.
+MSH script_mesh(const std::string& text) {
+    EvaluationResult result = DRIVER::assemble_mesh(text);
+    MSH mesh = std::move(result.mesh);
+    EvaluationResult::destroy(result);
+    return mesh;
+}
+
+// SPHERE(1, 256, 64) and its copy turned RX(37), RZ(11), both moved to
+// (10^k, 10^k, 10^k) for argument k > 0: the engine's union (second argument
+// 0) or the union and the optimise step of the default mode (1).
+void turned_sphere_union(benchmark::State& state) {
+    std::string move;
+    if (state.range(0) > 0) {
+        const std::string at = std::to_string(std::pow(10.0, static_cast<double>(state.range(0))));
+        move = "p0.T(" + at + ", " + at + ", " + at + "); p1.T(" + at + ", " + at + ", " + at + ");";
+    }
+    const std::string head = "p0 = SPHERE(1, 256, 64); p1 = SPHERE(1, 256, 64); p1.RX(37.0); p1.RZ(11.0); " + move;
+    const MSH a = script_mesh(head + "return p0;");
+    const MSH b = script_mesh(head + "return p1;");
+    const bool optimise = state.range(1) != 0;
+    kernel_settings.mesh_mode = MESH_MODE_OPTIMAL;
+    std::int64_t polygons = 0;
+    for (auto _ : state) {
+        MSH result;
+        IBSP::UNION(result, a, b, 0);
+        if (optimise) {
+            MSH::set_colour(result, 0.75, 0.75, 0.75, 1.0);
+            MeshPair pair = DRIVER::optimise_by_mode(result);
+            polygons = face_count(pair[0]);
+            benchmark::DoNotOptimize(pair[1].I.data());
+        } else {
+            polygons = face_count(result);
+            benchmark::DoNotOptimize(result.V.data());
+        }
+    }
+    state.counters["faces_per_sphere"] = static_cast<double>(face_count(a));
+    state.counters["output_polygons"] = static_cast<double>(polygons);
+    state.counters["peak_rss_mb"] = peak_resident_mb();
+}
+
 }  // namespace
 
+BENCHMARK(turned_sphere_union)
+    ->Args({0, 0})
+    ->Args({4, 0})
+    ->Args({0, 1})
+    ->Args({4, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(sphere_difference)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(sphere_difference_default_mode)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(sphere_difference_optimise_step)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);

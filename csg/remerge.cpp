@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <sstream>
 #include <utility>
 
@@ -101,8 +100,8 @@ bool pieces_cover_outline(const IBSP& store, const std::vector<std::int32_t>& ro
         const auto at = std::lower_bound(corners.begin(), corners.end(), vertex);
         return point[static_cast<std::size_t>(at - corners.begin())];
     };
-    // Directed sub-sides between points, counted.
-    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> sides;
+    // Directed sub-sides between points, each as (from, to).
+    std::vector<std::pair<std::int32_t, std::int32_t>> sides;
     std::vector<std::pair<double, std::int32_t>> along;
     for (const std::int32_t row : rows) {
         const std::int32_t* idx = store.index_arrays[static_cast<std::size_t>(row)];
@@ -128,7 +127,7 @@ bool pieces_cover_outline(const IBSP& store, const std::vector<std::int32_t>& ro
             }
             std::sort(along.begin(), along.end());
             for (std::size_t k = 0; k + 1 < along.size(); ++k) {
-                if (along[k].second != along[k + 1].second) ++sides[{along[k].second, along[k + 1].second}];
+                if (along[k].second != along[k + 1].second) sides.emplace_back(along[k].second, along[k + 1].second);
             }
         }
     }
@@ -139,9 +138,15 @@ bool pieces_cover_outline(const IBSP& store, const std::vector<std::int32_t>& ro
             corner_of_point[static_cast<std::size_t>(point[i])] = corners[i];
     }
     const std::size_t m = outline.size();
-    for (const auto& [side, count] : sides) {
-        const auto reverse = sides.find({side.second, side.first});
-        if (count <= (reverse != sides.end() ? reverse->second : 0)) continue;
+    std::sort(sides.begin(), sides.end());
+    const auto uses = [&](std::int32_t from, std::int32_t to) {
+        const auto range = std::equal_range(sides.begin(), sides.end(), std::make_pair(from, to));
+        return range.second - range.first;
+    };
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        if (i > 0 && sides[i] == sides[i - 1]) continue;
+        const auto& side = sides[i];
+        if (uses(side.first, side.second) <= uses(side.second, side.first)) continue;
         // A border side: on one side of the outline.
         const double* P = position(store, corner_of_point[static_cast<std::size_t>(side.first)]);
         const double* Q = position(store, corner_of_point[static_cast<std::size_t>(side.second)]);
