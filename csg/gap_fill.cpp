@@ -1,5 +1,7 @@
 #include "csg/gap_fill.h"
 
+#include "csg/placement.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -303,7 +305,7 @@ bool keep_written(IBSP& store, IBSP&& candidate, double radius) {
     if (written_mesh_check != nullptr) {
         MSH mesh;
         IBSP::convert_to_mesh(mesh, kept);
-        if (!written_mesh_check(mesh)) return false;
+        if (!CSG::stays_closed_when_written(mesh)) return false;
     }
     store = std::move(kept);
     return true;
@@ -318,7 +320,15 @@ bool written_check_separates_facing_sets = false;
 
 void set_written_mesh_check(WrittenMeshCheck check) { written_mesh_check = check; }
 
-bool stays_closed_when_written(const MSH& mesh) { return written_mesh_check == nullptr || written_mesh_check(mesh); }
+bool stays_closed_when_written(const MSH& mesh) {
+    if (written_mesh_check == nullptr) return true;
+    // A result of moved operands is written where it lies, not where it was computed.
+    const PlacementShift& shift = running_shift();
+    if (!shift.active) return written_mesh_check(mesh);
+    MSH placed = MSH::copy(mesh);
+    apply_shift(placed, shift, 1.0);
+    return written_mesh_check(placed);
+}
 
 double weld_sweep(const IBSP& store, const std::vector<std::int32_t>& joined) {
     const auto at = [&](std::int32_t v) { return store.positions.data() + 3 * static_cast<std::size_t>(v); };

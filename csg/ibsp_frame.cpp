@@ -259,9 +259,21 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         // tried where it would be written open.
         const bool shared_retry = status != nullptr && CSG::shared_corners_mode && !cut_again && csg_abort_flag == 0;
         const IBSP shared_result = shared_retry ? IBSP::copy(result) : IBSP{};
+        // A weld that closes the result is kept only where the result stays
+        // closed as it will be written: the weld joins corners just beyond
+        // the tolerances of the stages that write it.
+        const auto closes_by_welding = [&](IBSP& store) {
+            IBSP welded = IBSP::copy(store);
+            if (!CSG::close_by_welding(welded, weld_radius, closure_tolerance)) return false;
+            MSH mesh;
+            IBSP::convert_to_mesh(mesh, welded);
+            if (!CSG::stays_closed_when_written(mesh)) return false;
+            store = std::move(welded);
+            return true;
+        };
         if (cut_again) {
             // Run again below.
-        } else if (unsound && !CSG::close_by_welding(result, weld_radius, closure_tolerance)) {
+        } else if (unsound && !closes_by_welding(result)) {
             // Tried again on the snapped operand below, then with its sliver
             // gaps filled; reported as an operation the engine abandoned, with
             // an empty result, where both fail.
@@ -411,6 +423,11 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         }
     }
     IBSP::destroy(open_result);
+    // An attempt's result counts as kept only where it stays closed as it
+    // will be written.
+    if (status != nullptr && *status == CSG::SnapAttempt::Kept && !holder.V.empty() &&
+        !CSG::stays_closed_when_written(holder))
+        *status = CSG::SnapAttempt::Unsound;
     return holder;
 }
 
@@ -433,7 +450,11 @@ MSH run_placed(Operation op, const MSH& a, const MSH& b, KeptResult* keep = null
         near_a.N.clear();
         near_b.N.clear();
     }
-    MSH result = run_frame(op, near_a, near_b);
+    MSH result;
+    {
+        const CSG::RunningShift running(shift);
+        result = run_frame(op, near_a, near_b);
+    }
     CSG::apply_shift(result, shift, 1.0);
     if (keep_polygon_planes != 0) result.N.clear();
     return result;

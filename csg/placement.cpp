@@ -64,6 +64,19 @@ PlacementShift placement_shift(const std::vector<const MSH*>& meshes) {
     return shift;
 }
 
+namespace {
+
+const PlacementShift no_shift{};
+const PlacementShift* running = &no_shift;
+
+}  // namespace
+
+const PlacementShift& running_shift() { return *running; }
+
+RunningShift::RunningShift(const PlacementShift& shift) : saved(running) { running = &shift; }
+
+RunningShift::~RunningShift() { running = saved; }
+
 void apply_shift(MSH& mesh, const PlacementShift& shift, double sign) {
     if (!shift.active || mesh.D != 3) return;
     const std::size_t values = mesh.V.size() / 3 * 3;

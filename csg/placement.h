@@ -47,6 +47,20 @@ struct ScaledTolerances {
 // Subtracts (sign -1) or adds (sign +1) the offset to every vertex of a 3-D mesh.
 void apply_shift(MSH& mesh, const PlacementShift& shift, double sign);
 
+// The shift of the boolean running on moved operands (inactive when none):
+// a check of how a result will be written moves it back first, since the
+// writing stages see it where it lies and round it there.
+const PlacementShift& running_shift();
+
+// Makes `shift` the running shift for its lifetime (restoring the one before).
+struct RunningShift {
+    explicit RunningShift(const PlacementShift& shift);
+    ~RunningShift();
+    RunningShift(const RunningShift&) = delete;
+    RunningShift& operator=(const RunningShift&) = delete;
+    const PlacementShift* saved;
+};
+
 // Runs `step` on a polygon mesh and its triangle mesh (same vertices) with
 // tolerances scaled for the polygons' magnitude, in coordinates relative to
 // their centre when they lie far from the origin, and moves both back.

@@ -59,7 +59,22 @@ bool stays_closed_when_written(const MSH& mesh) {
         extent = std::max(extent, high - low);
     }
     const double volume_tolerance = 1e-10 * MSH::surface_area(mesh) * extent;
-    if (!(std::fabs(MSH::volume(pair[1]) - MSH::volume(mesh)) <= volume_tolerance)) return false;
+    // The volumes are summed about the mesh's first corner: far from the
+    // origin, sums about the origin would cancel away more than the tolerance.
+    const auto volume_about_first_corner = [&](const MSH& m) {
+        if (mesh.V.size() < 3) return MSH::volume(m);
+        MSH moved;
+        moved.V = m.V;
+        moved.I = m.I;
+        moved.T = m.T;
+        moved.D = m.D;
+        for (std::size_t v = 0; v + 2 < moved.V.size(); v += 3) {
+            for (std::size_t k = 0; k < 3; ++k) moved.V[v + k] -= mesh.V[k];
+        }
+        return MSH::volume(moved);
+    };
+    if (!(std::fabs(volume_about_first_corner(pair[1]) - volume_about_first_corner(mesh)) <= volume_tolerance))
+        return false;
     const MSH& triangles = pair[1];
     // Vertices numbered by exact position; every directed edge between two
     // positions used once, and once the other way.
