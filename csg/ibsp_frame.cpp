@@ -52,11 +52,9 @@ void report_abandoned(Operation op, Abandoned why) {
     ++CSG::abandoned_operations;
 }
 
-// A result that is not closed although both operands are: some nearly
-// coincident faces were decided inconsistently, and the solid would be wrong.
-bool unsound_result(const IBSP& result, const MSH& a, const MSH& b) {
+// Whether both operands bound closed surfaces.
+bool operands_closed(const MSH& a, const MSH& b) {
     const double tolerance = 1e-11 * CSG::tolerance_scale;
-    if (CSG::closed_surface(result, tolerance)) return false;
     for (const MSH* operand : {&a, &b}) {
         IBSP store;
         IBSP::build_from_mesh(store, *operand);
@@ -65,6 +63,14 @@ bool unsound_result(const IBSP& result, const MSH& a, const MSH& b) {
         if (!closed) return false;
     }
     return true;
+}
+
+// A result that is not closed although both operands are: some nearly
+// coincident faces were decided inconsistently, and the solid would be wrong.
+bool unsound_result(const IBSP& result, const MSH& a, const MSH& b) {
+    const double tolerance = 1e-11 * CSG::tolerance_scale;
+    if (CSG::closed_surface(result, tolerance)) return false;
+    return operands_closed(a, b);
 }
 
 bool finite_values(const std::vector<double>& values) {
@@ -255,6 +261,17 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         const double closure_tolerance = 1e-11 * CSG::tolerance_scale;
         const bool unsound = !cut_again && csg_abort_flag == 0 && !closed_change &&
                              unsound_result(result, swapped ? b : left(), swapped ? left() : b);
+        // Far from the origin the stages that write a result round it where
+        // it lies, with tolerances that grow with the distance: a result of
+        // closed operands that would be written open there is tried again as
+        // an open one is.
+        bool written_open = false;
+        if (!unsound && !cut_again && csg_abort_flag == 0 && status == nullptr && keep == nullptr &&
+            CSG::running_shift().active) {
+            MSH written;
+            IBSP::convert_to_mesh(written, result);
+            written_open = !CSG::stays_closed_when_written(written) && operands_closed(left(), b);
+        }
         // The shared-corners retry keeps the result as computed for the welds
         // tried where it would be written open.
         const bool shared_retry = status != nullptr && CSG::shared_corners_mode && !cut_again && csg_abort_flag == 0;
@@ -273,7 +290,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         };
         if (cut_again) {
             // Run again below.
-        } else if (unsound && !closes_by_welding(result)) {
+        } else if (written_open || (unsound && !closes_by_welding(result))) {
             // Tried again on the snapped operand below, then with its sliver
             // gaps filled; reported as an operation the engine abandoned, with
             // an empty result, where both fail.

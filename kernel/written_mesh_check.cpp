@@ -11,6 +11,7 @@
 
 #include "core/util.h"
 #include "csg/gap_fill.h"
+#include "csg/placement.h"
 #include "csg/shared_corners.h"
 #include "kernel/assembly_stages.h"
 #include "post/console_line.h"
@@ -58,7 +59,9 @@ bool stays_closed_when_written(const MSH& mesh) {
         }
         extent = std::max(extent, high - low);
     }
-    const double volume_tolerance = 1e-10 * MSH::surface_area(mesh) * extent;
+    // (times the tolerance factor of the placement: far away the stages weld
+    // and place corners within tolerances that grow with the coordinates).
+    const double volume_tolerance = 1e-10 * MSH::surface_area(mesh) * extent * CSG::tolerance_scale;
     // The volumes are summed about the mesh's first corner: far from the
     // origin, sums about the origin would cancel away more than the tolerance.
     const auto volume_about_first_corner = [&](const MSH& m) {
