@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -72,6 +73,12 @@ struct Resolution {
     std::vector<bool> open;
     IndexList candidates;
     std::vector<double> candidate_points;
+    // Built on first use, once the candidates are all known.
+    std::unique_ptr<CandidateIndex> candidate_index;
+    const CandidateIndex* index() {
+        if (!candidate_index) candidate_index = std::make_unique<CandidateIndex>(candidate_points);
+        return candidate_index.get();
+    }
     IndexList vertex_operand;
     IndexList vertex_group;
     std::unordered_map<std::uint64_t, std::int32_t> edge_slot;
@@ -238,7 +245,8 @@ void Resolution::find_vertices_on_two_edges(std::size_t triangle_count) {
             const std::int32_t low = std::min(e, f), high = std::max(e, f);
             IndexList& found = on_edge[key];
             found = vertices_on_edge(point_of(B.V, low), point_of(B.V, high), triangles.I[3 * t],
-                                     triangles.I[3 * t + 1], triangles.I[3 * t + 2], candidates, candidate_points);
+                                     triangles.I[3 * t + 1], triangles.I[3 * t + 2], candidates, candidate_points,
+                                     index());
             for (const std::int32_t v : found) {
                 IndexList& edges = edges_of_vertex[v];
                 if (edges.empty()) keys.push_back(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)));
@@ -361,10 +369,10 @@ void Resolution::split_triangle(std::size_t t) {
         // Nothing to split, or split already with every vertex on its nearest edge.
     } else if (open_count == 3) {
         resolve_t_junction_multi(split, a0, b0, c0, candidates, candidate_points, pa, pb, pc, edge_starts, *lists[0],
-                                 *lists[1], *lists[2], true);
+                                 *lists[1], *lists[2], true, index());
     } else {
         resolve_t_junction_mono(split, a0, b0, c0, open_a, open_b, open_c, pa, pb, pc, candidates, candidate_points,
-                                *lists[0], *lists[1], *lists[2], true);
+                                *lists[0], *lists[1], *lists[2], true, index());
     }
     if (split.size() < 3) {
         new_triangles.insert(new_triangles.end(), {a0, b0, c0});

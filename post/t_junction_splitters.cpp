@@ -1,6 +1,7 @@
 #include "post/t_junction_splitters.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -17,13 +18,80 @@ using IndexList = std::vector<std::int32_t>;
 
 }  // namespace
 
+CandidateIndex::CandidateIndex(const std::vector<double>& points) : points_(points) {
+    const std::size_t n = points.size() / 3;
+    for (std::size_t k = 0; k < 3; ++k) {
+        std::vector<std::int32_t>& order = order_[k];
+        order.resize(n);
+        for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::int32_t>(i);
+        // Points with a NaN coordinate go last and are never within a box.
+        std::stable_sort(order.begin(), order.end(), [&](std::int32_t x, std::int32_t y) {
+            const double vx = points[3 * static_cast<std::size_t>(x) + k];
+            const double vy = points[3 * static_cast<std::size_t>(y) + k];
+            return vx < vy || (!std::isnan(vx) && std::isnan(vy));
+        });
+        keys_[k].resize(n);
+        for (std::size_t i = 0; i < n; ++i) keys_[k][i] = points[3 * static_cast<std::size_t>(order[i]) + k];
+    }
+}
+
+void CandidateIndex::in_box(const Point& low, const Point& high, IndexList& out) const {
+    out.clear();
+    // The axis along which the fewest candidates fall within the box.
+    std::size_t axis = 0;
+    std::size_t first = 0;
+    std::size_t last = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::vector<double>& keys = keys_[k];
+        const auto from = static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), low[k]) - keys.begin());
+        const auto to = static_cast<std::size_t>(std::upper_bound(keys.begin(), keys.end(), high[k]) - keys.begin());
+        const std::size_t count = to > from ? to - from : 0;
+        if (k == 0 || count < last - first) {
+            axis = k;
+            first = from;
+            last = from + count;
+        }
+    }
+    for (std::size_t i = first; i < last; ++i) {
+        const std::int32_t entry = order_[axis][i];
+        const double* p = points_.data() + 3 * static_cast<std::size_t>(entry);
+        if (p[0] >= low[0] && p[0] <= high[0] && p[1] >= low[1] && p[1] <= high[1] && p[2] >= low[2] &&
+            p[2] <= high[2])
+            out.push_back(entry);
+    }
+    std::sort(out.begin(), out.end());
+}
+
 // The candidates (other than the corners a, b, c) lying on the edge from e to f,
 // as vertex indices ordered from e. Entries without a whole point are skipped.
 IndexList vertices_on_edge(const Point& e, const Point& f, std::int32_t a, std::int32_t b, std::int32_t c,
-                           const IndexList& candidates, const std::vector<double>& candidate_points) {
+                           const IndexList& candidates, const std::vector<double>& candidate_points,
+                           const CandidateIndex* index) {
     std::vector<SplitCandidate> found;
     const std::size_t usable = std::min(candidates.size(), candidate_points.size() / 3);
-    for (std::size_t i = 0; i < usable; ++i) {
+    // A point on the edge (vertex_on_edge) lies within a few millionths of the
+    // edge's length of its box: only the candidates in that box, grown so, are tried.
+    IndexList near;
+    if (index != nullptr) {
+        const double length = std::sqrt(((f[0] - e[0]) * (f[0] - e[0]) + (f[1] - e[1]) * (f[1] - e[1])) +
+                                        (f[2] - e[2]) * (f[2] - e[2]));
+        const double margin = 1e-5 * length;
+        if (std::isfinite(margin)) {
+            Point low;
+            Point high;
+            for (std::size_t k = 0; k < 3; ++k) {
+                low[k] = std::min(e[k], f[k]) - margin;
+                high[k] = std::max(e[k], f[k]) + margin;
+            }
+            index->in_box(low, high, near);
+        } else {
+            index = nullptr;
+        }
+    }
+    const std::size_t tried = index != nullptr ? near.size() : usable;
+    for (std::size_t n = 0; n < tried; ++n) {
+        const std::size_t i = index != nullptr ? static_cast<std::size_t>(near[n]) : n;
+        if (i >= usable) continue;
         const std::int32_t v = candidates[i];
         if (v == a || v == b || v == c) continue;
         const Point p{candidate_points[3 * i], candidate_points[3 * i + 1], candidate_points[3 * i + 2]};
@@ -88,7 +156,8 @@ bool less_second_coordinate(const SplitCandidate& x, const SplitCandidate& y) {
 void resolve_t_junction_mono(IndexList& out, std::int32_t a, std::int32_t b, std::int32_t c, bool open_a, bool open_b,
                              bool open_c, const Point& pa, const Point& pb, const Point& pc,
                              const IndexList& candidates, const std::vector<double>& candidate_points,
-                             IndexList& edge_ab, IndexList& edge_bc, IndexList& edge_ca, bool record_edges) {
+                             IndexList& edge_ab, IndexList& edge_bc, IndexList& edge_ca, bool record_edges,
+                             const CandidateIndex* index) {
     out.assign({a, b, c});
     // The edge between the two open corners: start s, end e, third corner t.
     struct Choice {
@@ -109,7 +178,8 @@ void resolve_t_junction_mono(IndexList& out, std::int32_t a, std::int32_t b, std
         print_line(TJ_TEXT::critical_internal_error);
     }
     if (chosen) {
-        const IndexList found = vertices_on_edge(*choice.ps, *choice.pe, a, b, c, candidates, candidate_points);
+        const IndexList found =
+            vertices_on_edge(*choice.ps, *choice.pe, a, b, c, candidates, candidate_points, index);
         if (!found.empty()) {
             out.clear();
             IndexList unused;
@@ -127,10 +197,10 @@ void resolve_t_junction_mono(IndexList& out, std::int32_t a, std::int32_t b, std
 void resolve_t_junction_multi(IndexList& out, std::int32_t a, std::int32_t b, std::int32_t c,
                               const IndexList& candidates, const std::vector<double>& candidate_points, const Point& pa,
                               const Point& pb, const Point& pc, IndexList& edge_starts, IndexList& edge_ab,
-                              IndexList& edge_bc, IndexList& edge_ca, bool record_edges) {
-    const IndexList p = vertices_on_edge(pa, pb, a, b, c, candidates, candidate_points);
-    const IndexList q = vertices_on_edge(pb, pc, a, b, c, candidates, candidate_points);
-    const IndexList r = vertices_on_edge(pc, pa, a, b, c, candidates, candidate_points);
+                              IndexList& edge_bc, IndexList& edge_ca, bool record_edges, const CandidateIndex* index) {
+    const IndexList p = vertices_on_edge(pa, pb, a, b, c, candidates, candidate_points, index);
+    const IndexList q = vertices_on_edge(pb, pc, a, b, c, candidates, candidate_points, index);
+    const IndexList r = vertices_on_edge(pc, pa, a, b, c, candidates, candidate_points, index);
     if (record_edges) {
         if (!p.empty()) edge_ab = p;
         if (!q.empty()) edge_bc = q;

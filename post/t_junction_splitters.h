@@ -15,15 +15,34 @@ struct SplitCandidate {
 
 namespace POST {
 
+// The candidate points (x, y, z each) ordered along each axis, so that the
+// candidates within a box are found without trying every candidate. The
+// points must stay as they are while the index is used.
+class CandidateIndex {
+public:
+    explicit CandidateIndex(const std::vector<double>& points);
+    // The entries (positions in the candidate list) whose point lies within
+    // the box from `low` to `high`, in ascending order.
+    void in_box(const std::array<double, 3>& low, const std::array<double, 3>& high,
+                std::vector<std::int32_t>& out) const;
+
+private:
+    const std::vector<double>& points_;
+    std::array<std::vector<std::int32_t>, 3> order_;  // entries by coordinate along each axis
+    std::array<std::vector<double>, 3> keys_;         // their coordinates, in that order
+};
+
 // x before y when x's squared distance is smaller.
 bool less_second_coordinate(const SplitCandidate& x, const SplitCandidate& y);
 
 // The candidates (other than the corners a, b, c) lying on the edge from e to f,
 // as vertex indices ordered from e; entries without a whole point are skipped.
+// With `index` (over candidate_points), only the candidates near the edge are tried.
 std::vector<std::int32_t> vertices_on_edge(const std::array<double, 3>& e, const std::array<double, 3>& f,
                                            std::int32_t a, std::int32_t b, std::int32_t c,
                                            const std::vector<std::int32_t>& candidates,
-                                           const std::vector<double>& candidate_points);
+                                           const std::vector<double>& candidate_points,
+                                           const CandidateIndex* index = nullptr);
 
 // Splits triangle (a, b, c) at the candidates lying on the one edge between its two
 // open corners (c->a when c and a are open, else b->c, else a->b) into a fan
@@ -38,7 +57,8 @@ void resolve_t_junction_mono(std::vector<std::int32_t>& out, std::int32_t a, std
                              const std::array<double, 3>& pb, const std::array<double, 3>& pc,
                              const std::vector<std::int32_t>& candidates, const std::vector<double>& candidate_points,
                              std::vector<std::int32_t>& edge_ab, std::vector<std::int32_t>& edge_bc,
-                             std::vector<std::int32_t>& edge_ca, bool record_edges);
+                             std::vector<std::int32_t>& edge_ca, bool record_edges,
+                             const CandidateIndex* index = nullptr);
 
 // Splits triangle (a, b, c) at the candidates lying on any of its three edges.
 // `out` is replaced by the triangles; when something was split, `edge_starts` is
@@ -52,6 +72,7 @@ void resolve_t_junction_multi(std::vector<std::int32_t>& out, std::int32_t a, st
                               const std::array<double, 3>& pa, const std::array<double, 3>& pb,
                               const std::array<double, 3>& pc, std::vector<std::int32_t>& edge_starts,
                               std::vector<std::int32_t>& edge_ab, std::vector<std::int32_t>& edge_bc,
-                              std::vector<std::int32_t>& edge_ca, bool record_edges);
+                              std::vector<std::int32_t>& edge_ca, bool record_edges,
+                              const CandidateIndex* index = nullptr);
 
 }  // namespace POST
