@@ -433,7 +433,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                     if (!kept)
                         kept = CSG::retry_with_paired_operand(holder, snap_operation(op), left(), b,
                                                               CSG::tolerance_scale, attempt,
-                                                              CSG::near_copy_volume_change);
+                                                              CSG::near_copy_volume_change, CSG::near_copy_snap_radii);
                     if (!kept) report_abandoned(op, Abandoned::Unclosed);
                 }
             }

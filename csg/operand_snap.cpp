@@ -277,14 +277,15 @@ bool within_operand_bounds(CSG::SnapOperation op, double va, double vb, double v
 // `admissible`, and the first result of `attempt` on it that is sound.
 bool retry_with(MSH& result, CSG::SnapOperation op, const MSH& first, const MSH& second, double scale,
                 const std::function<bool(const MSH& snapped, double radius, double volume)>& admissible,
-                const std::function<CSG::SnapAttempt(const MSH& snapped, MSH& result)>& attempt) {
+                const std::function<CSG::SnapAttempt(const MSH& snapped, MSH& result)>& attempt,
+                std::span<const double> radii = CSG::operand_snap_radii) {
     const double tolerance = 1e-11 * scale;
     const double va = measure_snap_mesh(first, tolerance).volume;
     const double vb = measure_snap_mesh(second, tolerance).volume;
     // Rounding of the volumes compared.
     const double slack = 1e-12 * (std::fabs(va) + std::fabs(vb));
     MSH previous;
-    for (const double radius : CSG::operand_snap_radii) {
+    for (const double radius : radii) {
         MSH snapped;
         if (!CSG::snap_operand(snapped, second, first, radius * scale)) continue;
         // A larger radius that moves no further vertex gives the same result.
@@ -374,13 +375,13 @@ bool CSG::retry_with_snapped_operand(MSH& result, SnapOperation op, const MSH& f
 
 bool CSG::retry_with_paired_operand(MSH& result, SnapOperation op, const MSH& first, const MSH& second, double scale,
                                     const std::function<SnapAttempt(const MSH& snapped, MSH& result)>& attempt,
-                                    double volume_change) {
+                                    double volume_change, std::span<const double> radii) {
     const double budget =
         volume_change * std::min(std::fabs(operand_volume(first)), std::fabs(operand_volume(second)));
     const auto paired = [&](const MSH& snapped, double radius, double /*volume*/) {
         return moved_volume_bound(second, snapped, radius) <= budget && faces_pair_up(snapped, second, first);
     };
-    return retry_with(result, op, first, second, scale, paired, attempt);
+    return retry_with(result, op, first, second, scale, paired, attempt, radii);
 }
 
 bool CSG::retry_as_given(MSH& result, SnapOperation op, const MSH& first, const MSH& second, double scale,

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 
 #include "core/msh.h"
 
@@ -90,10 +91,12 @@ bool retry_with_snapped_operand(MSH& result, SnapOperation op, const MSH& first,
 // (moved_volume_bound) is at most operand_pair_volume_change of the smaller
 // operand's volume.
 // `volume_change` is the largest volume between the operand and its snapped
-// copy, relative to the smaller operand's volume.
+// copy, relative to the smaller operand's volume; `radii` are the snap radii
+// tried in turn (before scaling).
 bool retry_with_paired_operand(MSH& result, SnapOperation op, const MSH& first, const MSH& second, double scale,
                                const std::function<SnapAttempt(const MSH& snapped, MSH& result)>& attempt,
-                               double volume_change = operand_pair_volume_change);
+                               double volume_change = operand_pair_volume_change,
+                               std::span<const double> radii = operand_snap_radii);
 
 // A copy turned or moved by so little that every other attempt fails (its
 // faces cross the first operand's along lines the engine cannot place, in
@@ -102,6 +105,12 @@ bool retry_with_paired_operand(MSH& result, SnapOperation op, const MSH& first, 
 // this volume, relative to the smaller operand's volume: a result on the
 // paired copy then lies within it of the exact result.
 inline constexpr double near_copy_volume_change = 1e-6;
+
+// Snap radii of that last pairing: a copy turned by a millionth of a radian
+// moves corners a unit from the axis by more than the rounding radii above,
+// and the volume budget, not the radius, bounds how far it may be from the
+// first operand.
+inline constexpr std::array<double, 5> near_copy_snap_radii = {1e-9, 1e-8, 1e-7, 1e-6, 1e-5};
 
 // Runs `attempt` (the operation `op` of `first` and `second` in another mode
 // of the engine, writing its result) once and keeps its result, in `result`,

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -66,13 +67,15 @@ struct Measured {
 
 // The triangle file of a script: volume and the closed-surface check by exact position.
 // A script whose result is empty writes no file and measures as empty.
-Measured measure(const fs::path& dir, const std::string& stem) {
+// Volumes are summed about (at, at, at): far away, sums about the origin
+// would cancel the volume away.
+Measured measure(const fs::path& dir, const std::string& stem, double at = 0) {
     Measured m;
     const fs::path file = dir / (stem + "_TESS.ply");
     if (!fs::exists(file)) return m;
     const MSH mesh = TESTPLY::read_binary_ply(file);
     m.written = true;
-    m.volume = CSGTEST::volume(mesh);
+    m.volume = CSGTEST::volume(mesh, at, at, at);
     m.closed_problem = TESTPLY::closed_problem(mesh, 0.0, 0.0);
     return m;
 }
@@ -116,8 +119,9 @@ bool reports_abandoned_operation(const std::string& section) {
            section.find("UNCLOSABLE-RESULT-TRIGGERED-ABORT") != std::string::npos;
 }
 
-// Runs every boolean and both of its operands in one keth run.
-std::vector<Outcome> run_all(const std::vector<Boolean>& cases, const fs::path& dir) {
+// Runs every boolean and both of its operands in one keth run; volumes are
+// measured about (at, at, at).
+std::vector<Outcome> run_all(const std::vector<Boolean>& cases, const fs::path& dir, double at = 0) {
     std::vector<std::string> args = {"-t", "-b", "-ply", "-rtj", "-mmv"};
     for (const Boolean& c : cases) {
         std::ofstream(dir / (c.name + ".keth")) << c.text;
@@ -131,9 +135,9 @@ std::vector<Outcome> run_all(const std::vector<Boolean>& cases, const fs::path& 
         Outcome o;
         o.exit_status = run.exit_status;
         o.output = run.output;
-        o.result = measure(dir, c.name);
-        o.a = measure(dir, c.name + "_a");
-        o.b = measure(dir, c.name + "_b");
+        o.result = measure(dir, c.name, at);
+        o.a = measure(dir, c.name + "_a", at);
+        o.b = measure(dir, c.name + "_b", at);
         o.refused = reports_abandoned_operation(script_section(run.output, c.name));
         outcomes.push_back(o);
     }
@@ -161,6 +165,31 @@ void expect_sound(const Boolean& c, const Outcome& o, double slack) {
         default:
             ADD_FAILURE() << n << ": no operation";
     }
+}
+
+// The first indices of the triples (union, difference, intersection) of
+// `cases` none of whose operations was refused. Each result not refused is
+// passed to `check`; a refused one must have written nothing and is counted
+// in `refused`.
+std::vector<std::size_t> carried_out_triples(const std::vector<Boolean>& cases, const std::vector<Outcome>& outcomes,
+                                             const std::function<void(const Boolean&, const Outcome&)>& check,
+                                             std::size_t& refused) {
+    std::vector<std::size_t> triples;
+    for (std::size_t i = 0; i + 2 < cases.size() && i + 2 < outcomes.size(); i += 3) {
+        bool all_carried_out = true;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const Outcome& o = outcomes[i + k];
+            if (o.refused) {
+                EXPECT_FALSE(o.result.written) << cases[i + k].name << ": refused but written";
+                ++refused;
+                all_carried_out = false;
+                continue;
+            }
+            check(cases[i + k], o);
+        }
+        if (all_carried_out) triples.push_back(i);
+    }
+    return triples;
 }
 
 struct Fixture {
@@ -383,19 +412,8 @@ TEST(NearCoincidentBooleans, TurnedAndMovedFacetedCopiesAreSoundOrRefused) {
     ASSERT_EQ(outcomes.size(), cases.size());
     EXPECT_FALSE(reports_unhandled_case(outcomes.front().output));
     std::size_t refused = 0;
-    for (std::size_t i = 0; i + 2 < cases.size(); i += 3) {
-        bool all_written = true;
-        for (std::size_t k = 0; k < 3; ++k) {
-            const Outcome& o = outcomes[i + k];
-            if (o.refused) {
-                EXPECT_FALSE(o.result.written) << cases[i + k].name << ": refused but written";
-                all_written = false;
-                ++refused;
-                continue;
-            }
-            expect_sound(cases[i + k], o, 1e-9);
-        }
-        if (!all_written) continue;
+    const auto sound = [](const Boolean& c, const Outcome& o) { expect_sound(c, o, 1e-9); };
+    for (const std::size_t i : carried_out_triples(cases, outcomes, sound, refused)) {
         const Outcome& u = outcomes[i];
         const Outcome& d = outcomes[i + 1];
         const Outcome& n = outcomes[i + 2];
@@ -641,6 +659,116 @@ TEST(NearCoincidentBooleans, TurnedSpheresWhoseFacetsPairUpAreWritten) {
         for (const char* op : {"u", "i"}) {
             EXPECT_TRUE(measure(scratch.path(), "paired" + std::to_string(h) + op).written) << h << op;
         }
+    }
+}
+
+// Seeded randomised cases of the two patterns behind the reported failures:
+// a primitive and a copy turned about two axes (each by 1e-9 to 1e-3
+// degrees), and the union of one chain of thin boxes through a centre
+// with another (boxes of varying length, width and height, turned by a
+// varying tilt about y and by 3 degrees a box about z), at the origin, at
+// 1e4 and at 1e6. Every result written must be closed by exact position
+// and of no negative volume; refusals, and triples whose volumes miss the
+// inclusion-exclusion identities by more than 1e-9, are counted against the
+// numbers recorded for these seeds, so that more of them fail the test.
+#ifdef KETH_ADDRESS_SANITIZER
+constexpr int placed_cases = 3;
+#else
+constexpr int placed_cases = 14;
+#endif
+
+std::vector<std::string> two_axis_heads(int count, std::uint32_t seed) {
+    const std::vector<std::string> shapes = {"SPHERE(1, 16, 8)", "SPHERE(1, 32, 16)", "CYLINDER(0.5, 1, 12)",
+                                             "CYLINDER(0.5, 1.5, 13)", "CUBE(1)", "CUBE(1, 0.5, 2)"};
+    Draws draws(seed);
+    std::vector<std::string> heads;
+    for (int i = 0; i < count; ++i) {
+        const std::string shape = shapes[draws.pick(shapes.size())];
+        const std::size_t first = draws.pick(3);
+        const std::size_t second = (first + 1 + draws.pick(2)) % 3;
+        std::string turns;
+        for (const std::size_t axis : {first, second}) {
+            turns += "p1.R" + std::string(1, "XYZ"[axis]) + "(" + number(draws.sign() * draws.log_uniform(-9, -3)) + "); ";
+        }
+        heads.push_back("p0 = " + shape + "; p1 = " + shape + "; " + turns + "\n");
+    }
+    return heads;
+}
+
+std::vector<std::string> spoke_heads(int count, std::uint32_t seed) {
+    Draws draws(seed);
+    std::vector<std::string> heads;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t n = 2 + draws.pick(6);
+        const std::string size = number(1.5 + 0.1 * static_cast<double>(draws.pick(8))) + ", " +
+                                 number(0.2 + 0.01 * static_cast<double>(draws.pick(6))) + ", " +
+                                 number(0.2 + 0.05 * static_cast<double>(draws.pick(3)));
+        const double tilt = 3.0 + static_cast<double>(draws.pick(9));
+        std::string head;
+        std::string chains[2];
+        for (std::size_t k = 0; k < 2 * n; ++k) {
+            const std::string name = "s" + std::to_string(k);
+            head += name + " = CUBE(" + size + "); " + name + ".RY(" + number(tilt * static_cast<double>(k)) + "); " +
+                    name + ".RZ(" + std::to_string((3 * k) % 40) + ");\n";
+            std::string& chain = chains[k < n ? 0 : 1];
+            chain += (chain.empty() ? "" : " + ") + name;
+        }
+        heads.push_back(head + "p0 = " + chains[0] + "; p1 = " + chains[1] + ";\n");
+    }
+    return heads;
+}
+
+// Refusals and identity misses recorded for these seeds, per placement.
+struct Recorded {
+    double at;
+    std::size_t refused;
+    std::size_t identity_misses;
+};
+
+TEST(NearCoincidentBooleans, TwoAxisTurnsAndSpokesAtEveryPlacement) {
+    std::vector<std::string> heads = two_axis_heads(placed_cases, 20261216u);
+    const std::vector<std::string> spokes = spoke_heads(placed_cases, 20261217u);
+    heads.insert(heads.end(), spokes.begin(), spokes.end());
+#ifdef KETH_ADDRESS_SANITIZER
+    const std::vector<Recorded> recorded = {{0, 0, 0}, {1e4, 0, 0}, {1e6, 1, 1}};
+#else
+    const std::vector<Recorded> recorded = {{0, 0, 0}, {1e4, 0, 5}, {1e6, 0, 2}};
+#endif
+    for (const Recorded& r : recorded) {
+        const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+        ASSERT_FALSE(scratch.path().empty());
+        std::string move;
+        if (r.at != 0) {
+            const std::string at = number(r.at);
+            move = "p0.T(" + at + ", " + at + ", " + at + "); p1.T(" + at + ", " + at + ", " + at + ");\n";
+        }
+        std::vector<Boolean> cases;
+        for (std::size_t h = 0; h < heads.size(); ++h) {
+            for (const char op : {'+', '-', '&'}) {
+                const char* suffix = op == '+' ? "u" : (op == '-' ? "d" : "i");
+                cases.push_back({"placed" + std::to_string(h) + suffix,
+                                 heads[h] + move + "return p0 " + op + " p1;\n", op});
+            }
+        }
+        const std::vector<Outcome> outcomes = run_all(cases, scratch.path(), r.at);
+        ASSERT_EQ(outcomes.size(), cases.size());
+        std::size_t refused = 0;
+        std::size_t misses = 0;
+        // An empty result writes nothing and measures as empty.
+        const auto sound = [&](const Boolean& c, const Outcome& o) {
+            EXPECT_EQ(o.result.closed_problem, "") << c.name << " at " << r.at << "\n" << c.text;
+            EXPECT_GE(o.result.volume, -1e-12) << c.name << " at " << r.at;
+        };
+        for (const std::size_t i : carried_out_triples(cases, outcomes, sound, refused)) {
+            const Outcome& u = outcomes[i];
+            const Outcome& d = outcomes[i + 1];
+            const Outcome& n = outcomes[i + 2];
+            const bool met = std::fabs(u.result.volume + n.result.volume - (u.a.volume + u.b.volume)) <= 1e-9 &&
+                             std::fabs(d.result.volume + n.result.volume - u.a.volume) <= 1e-9;
+            if (!met) ++misses;
+        }
+        EXPECT_LE(refused, r.refused) << refused << " refused at " << r.at;
+        EXPECT_LE(misses, r.identity_misses) << misses << " identity misses at " << r.at;
     }
 }
 

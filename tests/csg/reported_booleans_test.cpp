@@ -89,7 +89,9 @@ TEST(ReportedBooleans, SpokesThroughOneCentreAreClosedWithTheirVolume) {
     }
 }
 
-TEST(ReportedBooleans, SpheresTurnedAboutTwoAxesAreDecidedNotRefused) {
+// Near copies turned about two axes: two reported spheres, and a cylinder
+// whose corners the turn moves further than the snap of rounding reaches.
+TEST(ReportedBooleans, NearCopiesTurnedAboutTwoAxesAreDecidedNotRefused) {
     const TESTSUPPORT::ScratchDir dir("keth-reported");
     ASSERT_FALSE(dir.path().empty());
     struct Twin {
@@ -99,6 +101,8 @@ TEST(ReportedBooleans, SpheresTurnedAboutTwoAxesAreDecidedNotRefused) {
     const std::vector<Twin> twins = {
         {"twin32", "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RX(0.000001); p1.RY(0.000001);\n"},
         {"twin40", "p0 = SPHERE(1, 40, 20); p1 = SPHERE(1, 40, 20); p1.RX(0.000002); p1.RY(0.000001);\n"},
+        {"cylinder13",
+         "p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RX(0.000016); p1.RY(0.000000003);\n"},
     };
     std::vector<std::pair<std::string, std::string>> scripts;
     for (const Twin& t : twins) {
@@ -110,13 +114,13 @@ TEST(ReportedBooleans, SpheresTurnedAboutTwoAxesAreDecidedNotRefused) {
     const TESTSUPPORT::ProgramRun run = run_scripts(dir, scripts);
     EXPECT_EQ(run.output.find("TRIGGERED-ABORT"), std::string::npos) << run.output;
     for (const Twin& t : twins) {
-        const Written sphere = measure(dir.path(), t.name + "_a");
-        ASSERT_TRUE(sphere.written) << t.name;
+        const Written first = measure(dir.path(), t.name + "_a");
+        ASSERT_TRUE(first.written) << t.name;
         for (const char* op : {"_u", "_i"}) {
             const Written w = measure(dir.path(), t.name + op);
             ASSERT_TRUE(w.written) << t.name << op;
             EXPECT_EQ(w.closed_problem, "") << t.name << op;
-            EXPECT_NEAR(w.volume, sphere.volume, 1e-6) << t.name << op;
+            EXPECT_NEAR(w.volume, first.volume, 1e-6) << t.name << op;
         }
         // The difference is empty (the script writes nothing and says so)
         // or a closed sliver of less than 1e-6.
