@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,7 @@
 
 #include "csg/closed_surface.h"
 #include "csg/ibsp.h"
+#include "csg/placement.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ private:
 struct SnapMeasure {
     bool closed = false;
     double volume = 0;
+    double area = 0;
 };
 
 SnapMeasure measure_snap_mesh(const MSH& mesh, double tolerance) {
@@ -105,6 +107,10 @@ SnapMeasure measure_snap_mesh(const MSH& mesh, double tolerance) {
             const double* c = store.positions.data() + 3 * static_cast<std::size_t>(idx[i + 1]);
             const double cx = b[1] * c[2] - b[2] * c[1], cy = b[2] * c[0] - b[0] * c[2], cz = b[0] * c[1] - b[1] * c[0];
             m.volume += sign * ((a[0] * cx + a[1] * cy) + a[2] * cz) / 6.0;
+            const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
+            const double wx = c[0] - a[0], wy = c[1] - a[1], wz = c[2] - a[2];
+            const double nx = uy * wz - uz * wy, ny = uz * wx - ux * wz, nz = ux * wy - uy * wx;
+            m.area += 0.5 * std::sqrt((nx * nx + ny * ny) + nz * nz);
         }
     }
     IBSP::destroy(store);
@@ -291,7 +297,13 @@ bool retry_with(MSH& result, CSG::SnapOperation op, const MSH& first, const MSH&
         // A larger radius that moves no further vertex gives the same result.
         if (!previous.V.empty() && snapped.V == previous.V) continue;
         const SnapMeasure b = measure_snap_mesh(snapped, tolerance);
-        if (!b.closed || !(std::fabs(b.volume - vb) <= CSG::operand_snap_volume_change * std::fabs(vb)) ||
+        // Far from the origin the corners of both operands were rounded
+        // where they lie, which moves each surface by up to a unit in the
+        // last place there: copies that snap whole differ in volume by that
+        // over their area, whatever the snap.
+        const double placement_rounding = 2.0 * b.area * CSG::running_shift().magnitude * DBL_EPSILON;
+        if (!b.closed ||
+            !(std::fabs(b.volume - vb) <= CSG::operand_snap_volume_change * std::fabs(vb) + placement_rounding) ||
             !admissible(snapped, radius * scale, vb)) {
             previous = std::move(snapped);
             continue;
@@ -376,8 +388,7 @@ bool CSG::retry_with_snapped_operand(MSH& result, SnapOperation op, const MSH& f
 bool CSG::retry_with_paired_operand(MSH& result, SnapOperation op, const MSH& first, const MSH& second, double scale,
                                     const std::function<SnapAttempt(const MSH& snapped, MSH& result)>& attempt,
                                     double volume_change, std::span<const double> radii) {
-    const double budget =
-        volume_change * std::min(std::fabs(operand_volume(first)), std::fabs(operand_volume(second)));
+    const double budget = volume_change * std::min(std::fabs(operand_volume(first)), std::fabs(operand_volume(second)));
     const auto paired = [&](const MSH& snapped, double radius, double /*volume*/) {
         return moved_volume_bound(second, snapped, radius) <= budget && faces_pair_up(snapped, second, first);
     };

@@ -22,7 +22,9 @@ namespace CSG {
 inline constexpr std::array<double, 3> operand_snap_radii = {1e-9, 1e-8, 1e-7};
 
 // Largest change of the snapped operand's volume, relative to its volume, for
-// which a result on it is kept.
+// which a result on it is kept; far from the origin, plus the change that the
+// rounding of corners where they lie accounts for (twice the operand's area
+// times the spacing of doubles there).
 inline constexpr double operand_snap_volume_change = 1e-10;
 
 // `operand` with every vertex lying within `radius` of a vertex of `onto`

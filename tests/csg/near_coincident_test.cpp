@@ -671,15 +671,20 @@ TEST(NearCoincidentBooleans, TurnedSpheresWhoseFacetsPairUpAreWritten) {
 // and of no negative volume; refusals, and triples whose volumes miss the
 // inclusion-exclusion identities by more than 1e-9, are counted against the
 // numbers recorded for these seeds, so that more of them fail the test.
+// The sanitizer build, many times slower, runs fewer cases and leaves out
+// the finest sphere, whose far turned copies take the longest repairs.
 #ifdef KETH_ADDRESS_SANITIZER
 constexpr int placed_cases = 3;
+const std::vector<std::string> turned_shapes = {"SPHERE(1, 16, 8)", "CYLINDER(0.5, 1, 12)", "CYLINDER(0.5, 1.5, 13)",
+                                                "CUBE(1)", "CUBE(1, 0.5, 2)"};
 #else
 constexpr int placed_cases = 14;
+const std::vector<std::string> turned_shapes = {"SPHERE(1, 16, 8)",       "SPHERE(1, 32, 16)", "CYLINDER(0.5, 1, 12)",
+                                                "CYLINDER(0.5, 1.5, 13)", "CUBE(1)",           "CUBE(1, 0.5, 2)"};
 #endif
 
 std::vector<std::string> two_axis_heads(int count, std::uint32_t seed) {
-    const std::vector<std::string> shapes = {"SPHERE(1, 16, 8)", "SPHERE(1, 32, 16)", "CYLINDER(0.5, 1, 12)",
-                                             "CYLINDER(0.5, 1.5, 13)", "CUBE(1)", "CUBE(1, 0.5, 2)"};
+    const std::vector<std::string>& shapes = turned_shapes;
     Draws draws(seed);
     std::vector<std::string> heads;
     for (int i = 0; i < count; ++i) {
@@ -688,7 +693,8 @@ std::vector<std::string> two_axis_heads(int count, std::uint32_t seed) {
         const std::size_t second = (first + 1 + draws.pick(2)) % 3;
         std::string turns;
         for (const std::size_t axis : {first, second}) {
-            turns += "p1.R" + std::string(1, "XYZ"[axis]) + "(" + number(draws.sign() * draws.log_uniform(-9, -3)) + "); ";
+            turns +=
+                "p1.R" + std::string(1, "XYZ"[axis]) + "(" + number(draws.sign() * draws.log_uniform(-9, -3)) + "); ";
         }
         heads.push_back("p0 = " + shape + "; p1 = " + shape + "; " + turns + "\n");
     }
@@ -730,7 +736,7 @@ TEST(NearCoincidentBooleans, TwoAxisTurnsAndSpokesAtEveryPlacement) {
     const std::vector<std::string> spokes = spoke_heads(placed_cases, 20261217u);
     heads.insert(heads.end(), spokes.begin(), spokes.end());
 #ifdef KETH_ADDRESS_SANITIZER
-    const std::vector<Recorded> recorded = {{0, 0, 0}, {1e4, 0, 0}, {1e6, 1, 1}};
+    const std::vector<Recorded> recorded = {{0, 0, 0}, {1e4, 0, 1}, {1e6, 0, 0}};
 #else
     const std::vector<Recorded> recorded = {{0, 0, 0}, {1e4, 0, 5}, {1e6, 0, 2}};
 #endif
@@ -746,8 +752,8 @@ TEST(NearCoincidentBooleans, TwoAxisTurnsAndSpokesAtEveryPlacement) {
         for (std::size_t h = 0; h < heads.size(); ++h) {
             for (const char op : {'+', '-', '&'}) {
                 const char* suffix = op == '+' ? "u" : (op == '-' ? "d" : "i");
-                cases.push_back({"placed" + std::to_string(h) + suffix,
-                                 heads[h] + move + "return p0 " + op + " p1;\n", op});
+                cases.push_back(
+                    {"placed" + std::to_string(h) + suffix, heads[h] + move + "return p0 " + op + " p1;\n", op});
             }
         }
         const std::vector<Outcome> outcomes = run_all(cases, scratch.path(), r.at);

@@ -89,20 +89,28 @@ TEST(ReportedBooleans, SpokesThroughOneCentreAreClosedWithTheirVolume) {
     }
 }
 
-// Near copies turned about two axes: two reported spheres, and a cylinder
-// whose corners the turn moves further than the snap of rounding reaches.
+// Near copies turned about two axes: two reported spheres, a cylinder whose
+// corners the turn moves further than the snap of rounding reaches, and a
+// cylinder far from the origin, where the rounding of the corners there
+// alone makes the copies' volumes differ.
 TEST(ReportedBooleans, NearCopiesTurnedAboutTwoAxesAreDecidedNotRefused) {
     const TESTSUPPORT::ScratchDir dir("keth-reported");
     ASSERT_FALSE(dir.path().empty());
     struct Twin {
         std::string name;
         std::string head;
+        double at = 0;
     };
     const std::vector<Twin> twins = {
         {"twin32", "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RX(0.000001); p1.RY(0.000001);\n"},
         {"twin40", "p0 = SPHERE(1, 40, 20); p1 = SPHERE(1, 40, 20); p1.RX(0.000002); p1.RY(0.000001);\n"},
         {"cylinder13",
          "p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RX(0.000016); p1.RY(0.000000003);\n"},
+        {"far_cylinder12",
+         "p0 = CYLINDER(0.5, 1, 12); p1 = CYLINDER(0.5, 1, 12); p1.RX(-5.9673134582831952e-06); "
+         "p1.RZ(-7.5995255462337739e-08);\n"
+         "p0.T(1000000, 1000000, 1000000); p1.T(1000000, 1000000, 1000000);\n",
+         1e6},
     };
     std::vector<std::pair<std::string, std::string>> scripts;
     for (const Twin& t : twins) {
@@ -114,17 +122,17 @@ TEST(ReportedBooleans, NearCopiesTurnedAboutTwoAxesAreDecidedNotRefused) {
     const TESTSUPPORT::ProgramRun run = run_scripts(dir, scripts);
     EXPECT_EQ(run.output.find("TRIGGERED-ABORT"), std::string::npos) << run.output;
     for (const Twin& t : twins) {
-        const Written first = measure(dir.path(), t.name + "_a");
+        const Written first = measure(dir.path(), t.name + "_a", t.at);
         ASSERT_TRUE(first.written) << t.name;
         for (const char* op : {"_u", "_i"}) {
-            const Written w = measure(dir.path(), t.name + op);
+            const Written w = measure(dir.path(), t.name + op, t.at);
             ASSERT_TRUE(w.written) << t.name << op;
             EXPECT_EQ(w.closed_problem, "") << t.name << op;
             EXPECT_NEAR(w.volume, first.volume, 1e-6) << t.name << op;
         }
         // The difference is empty (the script writes nothing and says so)
         // or a closed sliver of less than 1e-6.
-        const Written d = measure(dir.path(), t.name + "_d");
+        const Written d = measure(dir.path(), t.name + "_d", t.at);
         if (d.written) {
             EXPECT_EQ(d.closed_problem, "") << t.name;
             EXPECT_LT(std::fabs(d.volume), 1e-6) << t.name;
@@ -145,9 +153,9 @@ TEST(ReportedBooleans, MicrometreSlabThroughASphereIsKeptAtEveryPlacement) {
     for (const double at : placements) {
         char move[120];
         std::snprintf(move, sizeof move, "p0.T(%.1f, %.1f, %.1f); p1.T(%.1f, %.1f, %.1f);\n", at, at, at, at, at, at);
-        scripts.push_back({"slab" + std::to_string(static_cast<long long>(at)),
-                           std::string("p0 = SPHERE(1, 40, 20); p1 = CUBE(2, 0.000001, 2);\n") + move +
-                               "r = p0 + p1;\nreturn r;\n"});
+        scripts.push_back(
+            {"slab" + std::to_string(static_cast<long long>(at)),
+             std::string("p0 = SPHERE(1, 40, 20); p1 = CUBE(2, 0.000001, 2);\n") + move + "r = p0 + p1;\nreturn r;\n"});
     }
     const TESTSUPPORT::ProgramRun run = run_scripts(dir, scripts);
     EXPECT_EQ(run.exit_status, 0) << run.output;
