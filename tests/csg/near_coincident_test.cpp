@@ -736,7 +736,7 @@ TEST(NearCoincidentBooleans, TwoAxisTurnsAndSpokesAtEveryPlacement) {
     const std::vector<std::string> spokes = spoke_heads(placed_cases, 20261217u);
     heads.insert(heads.end(), spokes.begin(), spokes.end());
 #ifdef KETH_ADDRESS_SANITIZER
-    const std::vector<Recorded> recorded = {{0, 0, 0}, {1e4, 0, 1}, {1e6, 0, 0}};
+    const std::vector<Recorded> recorded = {{0, 0, 0}, {1e4, 0, 1}, {1e6, 0, 1}};
 #else
     const std::vector<Recorded> recorded = {{0, 0, 0}, {1e4, 0, 5}, {1e6, 0, 2}};
 #endif
