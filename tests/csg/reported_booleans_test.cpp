@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,15 @@ struct Written {
     double volume = 0;
     std::string closed_problem;
 };
+
+// The text of a shipped example script, up to its `return` line.
+std::string example_head(const std::string& name) {
+    std::ifstream in(fs::path(KETH_SOURCE_DIR) / "examples" / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    return all.substr(0, all.rfind("return "));
+}
 
 // The triangle file of a script, its volume measured relative to `at` on
 // every axis.
@@ -102,7 +113,8 @@ TEST(ReportedBooleans, NearCopiesTurnedAboutTwoAxesAreDecidedNotRefused) {
         double at = 0;
     };
     const std::vector<Twin> twins = {
-        {"twin32", "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RX(0.000001); p1.RY(0.000001);\n"},
+        // The example's operands.
+        {"twin32", example_head("near_copies.keth")},
         {"twin40", "p0 = SPHERE(1, 40, 20); p1 = SPHERE(1, 40, 20); p1.RX(0.000002); p1.RY(0.000001);\n"},
         {"cylinder13",
          "p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RX(0.000016); p1.RY(0.000000003);\n"},
@@ -157,6 +169,10 @@ TEST(ReportedBooleans, MicrometreSlabThroughASphereIsKeptAtEveryPlacement) {
             {"slab" + std::to_string(static_cast<long long>(at)),
              std::string("p0 = SPHERE(1, 40, 20); p1 = CUBE(2, 0.000001, 2);\n") + move + "r = p0 + p1;\nreturn r;\n"});
     }
+    // The example: the same union at 1e6.
+    const std::string example = example_head("far_thin_slab.keth");
+    ASSERT_NE(example.find("Slab"), std::string::npos);
+    scripts.push_back({"slab_example", example + "return Ball + Slab;\n"});
     const TESTSUPPORT::ProgramRun run = run_scripts(dir, scripts);
     EXPECT_EQ(run.exit_status, 0) << run.output;
     const Written origin = measure(dir.path(), "slab0");
@@ -168,6 +184,10 @@ TEST(ReportedBooleans, MicrometreSlabThroughASphereIsKeptAtEveryPlacement) {
         EXPECT_EQ(w.closed_problem, "") << at;
         EXPECT_NEAR(w.volume, origin.volume, 1e-9) << at;
     }
+    const Written w = measure(dir.path(), "slab_example", 1e6);
+    ASSERT_TRUE(w.written);
+    EXPECT_EQ(w.closed_problem, "");
+    EXPECT_NEAR(w.volume, origin.volume, 1e-9);
 }
 
 }  // namespace
