@@ -66,6 +66,20 @@ inline bool on_segment(const double* w, const double* a, const double* b, double
     return t * length >= -tolerance && (1 - t) * length >= -tolerance;
 }
 
+// Lists reused by every tiling check: it runs once per merged group of
+// pieces, most of them small.
+struct TilingScratch {
+    std::vector<std::int32_t> corners;
+    std::vector<const double*> at;
+    std::vector<std::int32_t> by_x;
+    std::vector<double> xs;
+    std::vector<std::int32_t> point;
+    std::vector<std::pair<std::int32_t, std::int32_t>> sides;
+    std::vector<std::pair<double, std::int32_t>> along;
+    std::vector<std::int32_t> corner_of_point;
+};
+TilingScratch tiling_scratch;
+
 // Whether the pieces cover their outline without a gap. Pieces cut from one
 // polygon meet side to side: a side that no piece meets running the other
 // way lies on the border of the region they cover, and where the pieces
@@ -77,7 +91,9 @@ inline bool on_segment(const double* w, const double* a, const double* b, double
 bool pieces_cover_outline(const IBSP& store, const std::vector<std::int32_t>& rows,
                           const std::vector<std::int32_t>& outline, double tolerance) {
     // The distinct corners, each with the point it stands for.
-    std::vector<std::int32_t> corners;
+    TilingScratch& scratch = tiling_scratch;
+    std::vector<std::int32_t>& corners = scratch.corners;
+    corners.clear();
     for (const std::int32_t row : rows) {
         const std::int32_t* idx = store.index_arrays[static_cast<std::size_t>(row)];
         const std::int32_t n = idx != nullptr ? store.vertex_counts[static_cast<std::size_t>(row)] : 0;
@@ -86,23 +102,55 @@ bool pieces_cover_outline(const IBSP& store, const std::vector<std::int32_t>& ro
     std::sort(corners.begin(), corners.end());
     corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
     if (corners.size() > largest_tiling_check) return false;
-    std::vector<std::int32_t> point(corners.size());
+    std::vector<const double*>& at = scratch.at;
+    at.resize(corners.size());
+    for (std::size_t i = 0; i < corners.size(); ++i) at[i] = position(store, corners[i]);
+    // The corners with finite positions in order of x, so that those near a
+    // point or a side are found by their x alone; a corner with a position
+    // that is not finite is never within a distance of anything.
+    const auto finite = [](const double* p) {
+        return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+    };
+    std::vector<std::int32_t>& by_x = scratch.by_x;
+    by_x.clear();
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        if (finite(at[i])) by_x.push_back(static_cast<std::int32_t>(i));
+    }
+    std::sort(by_x.begin(), by_x.end(), [&](std::int32_t l, std::int32_t r) {
+        return at[static_cast<std::size_t>(l)][0] < at[static_cast<std::size_t>(r)][0] ||
+               (at[static_cast<std::size_t>(l)][0] == at[static_cast<std::size_t>(r)][0] && l < r);
+    });
+    std::vector<double>& xs = scratch.xs;
+    xs.resize(by_x.size());
+    for (std::size_t k = 0; k < by_x.size(); ++k) xs[k] = at[static_cast<std::size_t>(by_x[k])][0];
+    // Calls `visit` with each corner whose x lies in [from, to].
+    const auto for_x_range = [&](double from, double to, const auto& visit) {
+        for (auto k = static_cast<std::size_t>(std::lower_bound(xs.begin(), xs.end(), from) - xs.begin());
+             k < xs.size() && xs[k] <= to; ++k)
+            visit(static_cast<std::size_t>(by_x[k]));
+    };
+    // Each corner stands for the point of the first corner within the
+    // tolerance of it (a distance is never below the difference of one
+    // coordinate).
+    std::vector<std::int32_t>& point = scratch.point;
+    point.resize(corners.size());
     for (std::size_t i = 0; i < corners.size(); ++i) {
         point[i] = static_cast<std::int32_t>(i);
-        for (std::size_t j = 0; j < i; ++j) {
-            if (distance(position(store, corners[i]), position(store, corners[j])) <= tolerance) {
-                point[i] = point[j];
-                break;
-            }
-        }
+        if (!finite(at[i])) continue;
+        std::size_t first = i;
+        for_x_range(at[i][0] - tolerance, at[i][0] + tolerance, [&](std::size_t j) {
+            if (j < first && distance(at[i], at[j]) <= tolerance) first = j;
+        });
+        if (first < i) point[i] = point[first];
     }
     const auto point_of = [&](std::int32_t vertex) {
-        const auto at = std::lower_bound(corners.begin(), corners.end(), vertex);
-        return point[static_cast<std::size_t>(at - corners.begin())];
+        const auto found = std::lower_bound(corners.begin(), corners.end(), vertex);
+        return point[static_cast<std::size_t>(found - corners.begin())];
     };
     // Directed sub-sides between points, each as (from, to).
-    std::vector<std::pair<std::int32_t, std::int32_t>> sides;
-    std::vector<std::pair<double, std::int32_t>> along;
+    std::vector<std::pair<std::int32_t, std::int32_t>>& sides = scratch.sides;
+    sides.clear();
+    std::vector<std::pair<double, std::int32_t>>& along = scratch.along;
     for (const std::int32_t row : rows) {
         const std::int32_t* idx = store.index_arrays[static_cast<std::size_t>(row)];
         const std::int32_t n = idx != nullptr ? store.vertex_counts[static_cast<std::size_t>(row)] : 0;
@@ -118,12 +166,26 @@ bool pieces_cover_outline(const IBSP& store, const std::vector<std::int32_t>& ro
             along.clear();
             along.emplace_back(0.0, pa);
             along.emplace_back(1.0, pb);
-            for (std::size_t i = 0; i < corners.size(); ++i) {
-                if (point[i] == pa || point[i] == pb) continue;
-                double t = 0;
-                if (on_segment_line(position(store, corners[i]), A, B, tolerance, t) && t * length > tolerance &&
-                    (1 - t) * length > tolerance)
-                    along.emplace_back(t, point[i]);
+            // A corner strictly inside the side lies within the tolerance of
+            // it, and so within the side's box widened by twice the tolerance
+            // (no corner lies on a side whose ends are not finite).
+            if (finite(A) && finite(B)) {
+                const double margin = 2 * tolerance;
+                double lo[3];
+                double hi[3];
+                for (std::size_t k = 0; k < 3; ++k) {
+                    lo[k] = std::min(A[k], B[k]) - margin;
+                    hi[k] = std::max(A[k], B[k]) + margin;
+                }
+                for_x_range(lo[0], hi[0], [&](std::size_t i) {
+                    if (point[i] == pa || point[i] == pb) return;
+                    const double* w = at[i];
+                    if (w[1] < lo[1] || w[1] > hi[1] || w[2] < lo[2] || w[2] > hi[2]) return;
+                    double t = 0;
+                    if (on_segment_line(w, A, B, tolerance, t) && t * length > tolerance &&
+                        (1 - t) * length > tolerance)
+                        along.emplace_back(t, point[i]);
+                });
             }
             std::sort(along.begin(), along.end());
             for (std::size_t k = 0; k + 1 < along.size(); ++k) {
@@ -132,7 +194,8 @@ bool pieces_cover_outline(const IBSP& store, const std::vector<std::int32_t>& ro
         }
     }
     // The representative corner of each point, for the outline test.
-    std::vector<std::int32_t> corner_of_point(corners.size(), -1);
+    std::vector<std::int32_t>& corner_of_point = scratch.corner_of_point;
+    corner_of_point.assign(corners.size(), -1);
     for (std::size_t i = 0; i < corners.size(); ++i) {
         if (corner_of_point[static_cast<std::size_t>(point[i])] < 0)
             corner_of_point[static_cast<std::size_t>(point[i])] = corners[i];
