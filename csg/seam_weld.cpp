@@ -262,7 +262,8 @@ void snap_to_edges(IBSP& store, double radius, const std::vector<std::int32_t>* 
     std::unordered_set<std::uint64_t> wanted;
     if (only != nullptr) {
         for (const std::int32_t v : *only) {
-            if (v >= 0 && static_cast<std::size_t>(v) < vertex_rows) wanted.insert(key_of(P + 3 * static_cast<std::size_t>(v)));
+            if (v >= 0 && static_cast<std::size_t>(v) < vertex_rows)
+                wanted.insert(key_of(P + 3 * static_cast<std::size_t>(v)));
         }
     }
     std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells;
@@ -302,8 +303,7 @@ void snap_to_edges(IBSP& store, double radius, const std::vector<std::int32_t>* 
         if (moving < 0 || static_cast<std::size_t>(moving) >= vertex_rows) continue;
         const auto v = static_cast<std::size_t>(moving);
         const double* W = before.data() + 3 * v;
-        const auto found = cells.find(
-            cell_key(cell_index(W[0], inverse_cell), cell_index(W[1], inverse_cell), cell_index(W[2], inverse_cell)));
+        const auto found = cells.find(key_of(W));
         if (found == cells.end()) continue;
         double best = -1;
         double target[3] = {0, 0, 0};

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "csg/csg_fixtures.h"
+#include "csg/written_results.h"
 #include "kernel/common/sanitizer_build.h"
 #include "post/binary_ply.h"
 #include "support/run_program.h"
@@ -28,11 +29,7 @@ namespace fs = std::filesystem;
 
 using TESTSUPPORT::SliceBoolean;
 
-std::string number(double value) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
+using CSGTEST::number;
 
 TESTSUPPORT::TriangleSolid solid_of(const MSH& mesh) {
     return TESTSUPPORT::triangle_solid(mesh.V, CSGTEST::faces_of(mesh));
@@ -88,7 +85,9 @@ class Draws {
 public:
     explicit Draws(std::uint32_t seed) : random_(seed) {}
     double uniform(double low, double high) { return low + (high - low) * unit_(random_); }
-    int integer(int low, int high) { return low + static_cast<int>(unit_(random_) * (high - low + 1)) % (high - low + 1); }
+    int integer(int low, int high) {
+        return low + static_cast<int>(unit_(random_) * (high - low + 1)) % (high - low + 1);
+    }
 
 private:
     std::mt19937 random_;
@@ -115,8 +114,9 @@ Pattern ring(Draws& d, const std::string& name) {
     // neighbours overlap at the corners.
     const double side = 2 * radius * std::tan(std::numbers::pi / n) * 1.15;
     for (int i = 0; i < n; ++i) {
-        p.operands.push_back("CYLINDER(" + number(d.uniform(0.12, 0.18)) + ", " + number(side) + ", 16); @.RZ(90); @.T(0, 0, " +
-                             number(radius) + "); @.RY(" + number(360.0 * i / n + d.uniform(-2, 2)) + ");");
+        p.operands.push_back("CYLINDER(" + number(d.uniform(0.12, 0.18)) + ", " + number(side) +
+                             ", 16); @.RZ(90); @.T(0, 0, " + number(radius) + "); @.RY(" +
+                             number(360.0 * i / n + d.uniform(-2, 2)) + ");");
     }
     return p;
 }
@@ -125,8 +125,9 @@ Pattern balls(Draws& d, const std::string& name) {
     Pattern p{name, {}, '+'};
     const int n = d.integer(3, 7);
     for (int i = 0; i < n; ++i) {
-        p.operands.push_back("SPHERE(" + number(d.uniform(0.6, 1.0)) + ", 24, 12); @.T(" + number(d.uniform(-0.4, 0.4)) +
-                             ", " + number(d.uniform(-0.4, 0.4)) + ", " + number(d.uniform(-0.4, 0.4)) + ");");
+        p.operands.push_back("SPHERE(" + number(d.uniform(0.6, 1.0)) + ", 24, 12); @.T(" +
+                             number(d.uniform(-0.4, 0.4)) + ", " + number(d.uniform(-0.4, 0.4)) + ", " +
+                             number(d.uniform(-0.4, 0.4)) + ");");
     }
     return p;
 }
@@ -192,8 +193,8 @@ TEST(BooleanOracle, RandomPatternsAreClosedAndOfTheOraclesVolumeAtEveryPlacement
             std::string expression;
             for (std::size_t k = 0; k < p.operands.size(); ++k) {
                 expression += (k == 0 ? "" : std::string(" ") + p.op + " ") + "p" + std::to_string(k);
-                args.push_back(
-                    scratch.write(stem + "_p" + std::to_string(k) + ".keth", head + "return p" + std::to_string(k) + ";\n"));
+                args.push_back(scratch.write(stem + "_p" + std::to_string(k) + ".keth",
+                                             head + "return p" + std::to_string(k) + ";\n"));
             }
             const std::string script = head + "r = " + expression + ";\nreturn r;\n";
             args.push_back(scratch.write(stem + ".keth", script));
@@ -212,8 +213,8 @@ TEST(BooleanOracle, RandomPatternsAreClosedAndOfTheOraclesVolumeAtEveryPlacement
         EXPECT_EQ(TESTPLY::closed_problem(result, 0.0, 0.0), "") << text;
         std::vector<TESTSUPPORT::TriangleSolid> solids;
         for (std::size_t k = 0; k < c.pattern->operands.size(); ++k) {
-            const MSH operand = TESTPLY::read_binary_ply(fs::path(scratch.path()) /
-                                                         (c.stem + "_p" + std::to_string(k) + "_TESS.ply"));
+            const MSH operand =
+                TESTPLY::read_binary_ply(fs::path(scratch.path()) / (c.stem + "_p" + std::to_string(k) + "_TESS.ply"));
             ASSERT_FALSE(operand.V.empty()) << text << ": operand " << k << " not written";
             solids.push_back(solid_of(operand));
         }

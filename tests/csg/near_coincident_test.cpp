@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "csg/written_results.h"
 #include "kernel/common/sanitizer_build.h"
 #include "post/binary_ply.h"
 #include "support/run_program.h"
@@ -59,26 +60,10 @@ char operation_of(const std::string& text) {
     return 0;
 }
 
-struct Measured {
-    double volume = 0;
-    std::string closed_problem;
-    bool written = false;
-};
-
-// The triangle file of a script: volume and the closed-surface check by exact position.
-// A script whose result is empty writes no file and measures as empty.
-// Volumes are summed about (at, at, at): far away, sums about the origin
-// would cancel the volume away.
-Measured measure(const fs::path& dir, const std::string& stem, double at = 0) {
-    Measured m;
-    const fs::path file = dir / (stem + "_TESS.ply");
-    if (!fs::exists(file)) return m;
-    const MSH mesh = TESTPLY::read_binary_ply(file);
-    m.written = true;
-    m.volume = CSGTEST::volume(mesh, at, at, at);
-    m.closed_problem = TESTPLY::closed_problem(mesh, 0.0, 0.0);
-    return m;
-}
+using Measured = CSGTEST::WrittenResult;
+using CSGTEST::measure_written;
+using CSGTEST::number;
+using CSGTEST::script_section;
 
 // Lines that report an unhandled special case or an unresolved seam.
 bool reports_unhandled_case(const std::string& output) {
@@ -96,22 +81,6 @@ struct Outcome {
     int exit_status = -1;
     bool refused = false;  // the engine reported the operation as abandoned
 };
-
-// The part of keth's transcript that belongs to the script `name`.keth.
-std::string script_section(const std::string& output, const std::string& name) {
-    const std::string marker = "%  SCRIPT - ";
-    std::size_t at = 0;
-    while ((at = output.find(marker, at)) != std::string::npos) {
-        const std::size_t line_end = output.find('\n', at);
-        const std::string line = output.substr(at, line_end - at);
-        const std::size_t next = output.find(marker, at + marker.size());
-        if (line.ends_with("/" + name + ".keth")) {
-            return output.substr(at, next == std::string::npos ? std::string::npos : next - at);
-        }
-        at += marker.size();
-    }
-    return {};
-}
 
 // The line of an operation the engine abandoned.
 bool reports_abandoned_operation(const std::string& section) {
@@ -135,9 +104,9 @@ std::vector<Outcome> run_all(const std::vector<Boolean>& cases, const fs::path& 
         Outcome o;
         o.exit_status = run.exit_status;
         o.output = run.output;
-        o.result = measure(dir, c.name, at);
-        o.a = measure(dir, c.name + "_a", at);
-        o.b = measure(dir, c.name + "_b", at);
+        o.result = measure_written(dir, c.name, at);
+        o.a = measure_written(dir, c.name + "_a", at);
+        o.b = measure_written(dir, c.name + "_b", at);
         o.refused = reports_abandoned_operation(script_section(run.output, c.name));
         outcomes.push_back(o);
     }
@@ -273,12 +242,6 @@ constexpr int random_cases = 30;
 #else
 constexpr int random_cases = 210;
 #endif
-
-std::string number(double value) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
 
 // Seeded draws of the randomised cases.
 class Draws {
@@ -495,8 +458,9 @@ TEST(NearCoincidentBooleans, TurnedSpheresAreWrittenWithSharedCorners) {
 TEST(NearCoincidentBooleans, ChainStepOnTurnedCopyIsWrittenAsTheSingleOperation) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
     ASSERT_FALSE(scratch.path().empty());
-    const std::string head = "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RZ(0.000001); p3 = CUBE(0.1); "
-                             "p3.TX(3);\n";
+    const std::string head =
+        "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RZ(0.000001); p3 = CUBE(0.1); "
+        "p3.TX(3);\n";
     const std::vector<Boolean> cases = {{"chain_single_u", head + "return p0 + p1;\n", '+'},
                                         {"chain_step_u", head + "return p0 + p3 + p1;\n", '+'}};
     const std::vector<Outcome> outcomes = run_all(cases, scratch.path());
@@ -657,7 +621,7 @@ TEST(NearCoincidentBooleans, TurnedSpheresWhoseFacetsPairUpAreWritten) {
     expect_none_refused(heads, "paired", scratch.path(), false);
     for (std::size_t h = 0; h < heads.size(); ++h) {
         for (const char* op : {"u", "i"}) {
-            EXPECT_TRUE(measure(scratch.path(), "paired" + std::to_string(h) + op).written) << h << op;
+            EXPECT_TRUE(measure_written(scratch.path(), "paired" + std::to_string(h) + op).written) << h << op;
         }
     }
 }

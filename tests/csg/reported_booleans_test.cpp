@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "csg/csg_fixtures.h"
+#include "csg/written_results.h"
 #include "post/binary_ply.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
@@ -23,11 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Written {
-    bool written = false;
-    double volume = 0;
-    std::string closed_problem;
-};
+using Written = CSGTEST::WrittenResult;
+using CSGTEST::measure_written;
+using CSGTEST::script_section;
 
 // The text of a shipped example script, up to its `return` line.
 std::string example_head(const std::string& name) {
@@ -36,25 +35,6 @@ std::string example_head(const std::string& name) {
     text << in.rdbuf();
     const std::string all = text.str();
     return all.substr(0, all.rfind("return "));
-}
-
-// The triangle file of a script, its volume measured relative to `at` on
-// every axis.
-Written measure(const fs::path& dir, const std::string& stem, double at = 0) {
-    Written w;
-    const MSH mesh = TESTPLY::read_binary_ply(dir / (stem + "_TESS.ply"));
-    if (mesh.V.empty()) return w;
-    w.written = true;
-    w.volume = CSGTEST::volume(mesh, at, at, at);
-    w.closed_problem = TESTPLY::closed_problem(mesh, 0.0, 0.0);
-    return w;
-}
-
-// The part of keth's transcript that belongs to the script `stem`.keth.
-std::string section_of(const std::string& output, const std::string& stem) {
-    const std::size_t at = output.find("/" + stem + ".keth\n");
-    if (at == std::string::npos) return {};
-    return output.substr(at, output.find("%  SCRIPT - ", at) - at);
 }
 
 TESTSUPPORT::ProgramRun run_scripts(const TESTSUPPORT::ScratchDir& dir,
@@ -93,7 +73,7 @@ TEST(ReportedBooleans, SpokesThroughOneCentreAreClosedWithTheirVolume) {
     const TESTSUPPORT::ProgramRun run = run_scripts(dir, scripts);
     EXPECT_EQ(run.exit_status, 0) << run.output;
     for (const auto& [n, volume] : cases) {
-        const Written w = measure(dir.path(), "spokes" + std::to_string(n));
+        const Written w = measure_written(dir.path(), "spokes" + std::to_string(n));
         ASSERT_TRUE(w.written) << n;
         EXPECT_EQ(w.closed_problem, "") << n;
         EXPECT_NEAR(w.volume, volume, 2e-6 * volume) << n;
@@ -134,22 +114,22 @@ TEST(ReportedBooleans, NearCopiesTurnedAboutTwoAxesAreDecidedNotRefused) {
     const TESTSUPPORT::ProgramRun run = run_scripts(dir, scripts);
     EXPECT_EQ(run.output.find("TRIGGERED-ABORT"), std::string::npos) << run.output;
     for (const Twin& t : twins) {
-        const Written first = measure(dir.path(), t.name + "_a", t.at);
+        const Written first = measure_written(dir.path(), t.name + "_a", t.at);
         ASSERT_TRUE(first.written) << t.name;
         for (const char* op : {"_u", "_i"}) {
-            const Written w = measure(dir.path(), t.name + op, t.at);
+            const Written w = measure_written(dir.path(), t.name + op, t.at);
             ASSERT_TRUE(w.written) << t.name << op;
             EXPECT_EQ(w.closed_problem, "") << t.name << op;
             EXPECT_NEAR(w.volume, first.volume, 1e-6) << t.name << op;
         }
         // The difference is empty (the script writes nothing and says so)
         // or a closed sliver of less than 1e-6.
-        const Written d = measure(dir.path(), t.name + "_d", t.at);
+        const Written d = measure_written(dir.path(), t.name + "_d", t.at);
         if (d.written) {
             EXPECT_EQ(d.closed_problem, "") << t.name;
             EXPECT_LT(std::fabs(d.volume), 1e-6) << t.name;
         } else {
-            EXPECT_NE(section_of(run.output, t.name + "_d").find("ERROR - PROCESSING SCRIPT"), std::string::npos)
+            EXPECT_NE(script_section(run.output, t.name + "_d").find("ERROR - PROCESSING SCRIPT"), std::string::npos)
                 << t.name;
         }
     }
@@ -175,16 +155,16 @@ TEST(ReportedBooleans, MicrometreSlabThroughASphereIsKeptAtEveryPlacement) {
     scripts.push_back({"slab_example", example + "return Ball + Slab;\n"});
     const TESTSUPPORT::ProgramRun run = run_scripts(dir, scripts);
     EXPECT_EQ(run.exit_status, 0) << run.output;
-    const Written origin = measure(dir.path(), "slab0");
+    const Written origin = measure_written(dir.path(), "slab0");
     ASSERT_TRUE(origin.written);
     EXPECT_EQ(origin.closed_problem, "");
     for (const double at : placements) {
-        const Written w = measure(dir.path(), "slab" + std::to_string(static_cast<long long>(at)), at);
+        const Written w = measure_written(dir.path(), "slab" + std::to_string(static_cast<long long>(at)), at);
         ASSERT_TRUE(w.written) << at;
         EXPECT_EQ(w.closed_problem, "") << at;
         EXPECT_NEAR(w.volume, origin.volume, 1e-9) << at;
     }
-    const Written w = measure(dir.path(), "slab_example", 1e6);
+    const Written w = measure_written(dir.path(), "slab_example", 1e6);
     ASSERT_TRUE(w.written);
     EXPECT_EQ(w.closed_problem, "");
     EXPECT_NEAR(w.volume, origin.volume, 1e-9);
