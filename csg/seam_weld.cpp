@@ -66,7 +66,27 @@ IBSP weld_vertices(const IBSP& store, double radius, std::vector<std::int32_t>* 
     // cells one radius wide (so within the 27 cells around a vertex).
     const double inverse_cell = radius > 0 && std::isfinite(radius) ? 1.0 / radius : 0.0;
     const double radius_squared = radius * radius;
-    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells;
+    // The cells holding kept vertices, by open addressing: each occupied slot
+    // has a cell's key and the last vertex kept in it, and `earlier_kept`
+    // links each kept vertex to the one kept before it in its cell. (The
+    // nearest vertex is chosen by distance, then by row, so the order in
+    // which a cell's vertices are visited does not matter.)
+    std::size_t used_count = 0;
+    for (const char u : used) used_count += u != 0 ? 1 : 0;
+    std::size_t slots = 16;
+    while (slots < 2 * used_count) slots *= 2;
+    const std::size_t mask = slots - 1;
+    std::vector<std::uint64_t> slot_key(slots, 0);
+    std::vector<std::int32_t> slot_last(slots, -1);
+    std::vector<std::int32_t> earlier_kept(vertex_rows, -1);
+    const auto home = [mask](std::uint64_t key) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 17) & mask;
+    };
+    const auto slot_of = [&](std::uint64_t key) {
+        std::size_t slot = home(key);
+        while (slot_last[slot] >= 0 && slot_key[slot] != key) slot = (slot + 1) & mask;
+        return slot;
+    };
     std::vector<std::int32_t> target(vertex_rows, -1);
     for (std::size_t v = 0; v < vertex_rows; ++v) {
         if (used[v] == 0) continue;
@@ -79,9 +99,8 @@ IBSP weld_vertices(const IBSP& store, double radius, std::vector<std::int32_t>* 
         for (std::int64_t ax = ix - 1; ax <= ix + 1; ++ax) {
             for (std::int64_t ay = iy - 1; ay <= iy + 1; ++ay) {
                 for (std::int64_t az = iz - 1; az <= iz + 1; ++az) {
-                    const auto found = cells.find(cell_key(ax, ay, az));
-                    if (found == cells.end()) continue;
-                    for (const std::int32_t u : found->second) {
+                    for (std::int32_t u = slot_last[slot_of(cell_key(ax, ay, az))]; u >= 0;
+                         u = earlier_kept[static_cast<std::size_t>(u)]) {
                         const double* q = store.positions.data() + 3 * static_cast<std::size_t>(u);
                         const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
                         const double d2 = (dx * dx + dy * dy) + dz * dz;
@@ -96,7 +115,11 @@ IBSP weld_vertices(const IBSP& store, double radius, std::vector<std::int32_t>* 
         }
         if (nearest < 0) {
             nearest = static_cast<std::int32_t>(v);
-            cells[cell_key(ix, iy, iz)].push_back(nearest);
+            const std::uint64_t key = cell_key(ix, iy, iz);
+            const std::size_t slot = slot_of(key);
+            slot_key[slot] = key;
+            earlier_kept[v] = slot_last[slot];
+            slot_last[slot] = nearest;
         }
         target[v] = nearest;
     }
@@ -173,9 +196,17 @@ Measure measure(const IBSP& store) {
 double signed_volume(const IBSP& store) { return measure(store).volume; }
 
 bool layers_collapsed(const IBSP& store) {
-    std::unordered_map<std::uint64_t, int> directed;
-    std::unordered_map<std::uint64_t, std::vector<std::vector<std::int32_t>>> corner_sets;
-    std::vector<std::int32_t> corners;
+    // Every directed edge and every polygon's sorted corners, compared after
+    // sorting: a repeated directed edge or a repeated corner set is a layer
+    // laid onto another.
+    std::vector<std::uint64_t> directed;
+    std::vector<std::int32_t> corners;        // each polygon's corners, sorted, one polygon after another
+    std::vector<std::size_t> corners_start;   // per listed polygon: where its corners begin (one past the last at the end)
+    struct Listed {
+        std::uint64_t key;                    // hash of the sorted corners
+        std::size_t polygon;                  // index into corners_start
+    };
+    std::vector<Listed> listed;
     for (std::size_t r = 0; r < store.index_arrays.size(); ++r) {
         const std::int32_t n = corner_count(store, r);
         if (n < 3) continue;
@@ -185,15 +216,38 @@ bool layers_collapsed(const IBSP& store) {
             auto from = static_cast<std::uint32_t>(idx[i]);
             auto to = static_cast<std::uint32_t>(idx[(i + 1) % n]);
             if (reversed) std::swap(from, to);
-            if (++directed[(static_cast<std::uint64_t>(from) << 32) | to] > 1) return true;
+            directed.push_back((static_cast<std::uint64_t>(from) << 32) | to);
         }
-        corners.assign(idx, idx + n);
-        std::sort(corners.begin(), corners.end());
+        const std::size_t begin = corners.size();
+        corners.insert(corners.end(), idx, idx + n);
+        std::sort(corners.begin() + static_cast<std::ptrdiff_t>(begin), corners.end());
         std::uint64_t key = 0;
-        for (const std::int32_t v : corners) key = (key ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull;
-        std::vector<std::vector<std::int32_t>>& same_key = corner_sets[key];
-        if (std::find(same_key.begin(), same_key.end(), corners) != same_key.end()) return true;
-        same_key.push_back(corners);
+        for (std::size_t i = begin; i < corners.size(); ++i)
+            key = (key ^ static_cast<std::uint32_t>(corners[i])) * 0x100000001B3ull;
+        listed.push_back({key, corners_start.size()});
+        corners_start.push_back(begin);
+    }
+    corners_start.push_back(corners.size());
+    std::sort(directed.begin(), directed.end());
+    if (std::adjacent_find(directed.begin(), directed.end()) != directed.end()) return true;
+    std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
+        return a.key != b.key ? a.key < b.key : a.polygon < b.polygon;
+    });
+    const auto same_corners = [&](std::size_t a, std::size_t b) {
+        return std::equal(corners.begin() + static_cast<std::ptrdiff_t>(corners_start[a]),
+                          corners.begin() + static_cast<std::ptrdiff_t>(corners_start[a + 1]),
+                          corners.begin() + static_cast<std::ptrdiff_t>(corners_start[b]),
+                          corners.begin() + static_cast<std::ptrdiff_t>(corners_start[b + 1]));
+    };
+    for (std::size_t i = 0; i < listed.size();) {
+        std::size_t j = i + 1;
+        while (j < listed.size() && listed[j].key == listed[i].key) ++j;
+        for (std::size_t a = i; a < j; ++a) {
+            for (std::size_t b = a + 1; b < j; ++b) {
+                if (same_corners(listed[a].polygon, listed[b].polygon)) return true;
+            }
+        }
+        i = j;
     }
     return false;
 }
@@ -224,21 +278,6 @@ void snap_to_edges(IBSP& store, double radius, const std::vector<std::int32_t>* 
     const std::size_t rows = polygon_rows_of(store);
     if (vertex_rows == 0 || !(radius > 0) || !std::isfinite(radius)) return;
     if (only != nullptr && only->empty()) return;
-    // The polygons' edges, each once, between distinct corners.
-    std::vector<std::array<std::int32_t, 2>> edges;
-    {
-        std::unordered_map<std::uint64_t, char> seen;
-        for (std::size_t r = 0; r < rows; ++r) {
-            const std::int32_t n = corner_count(store, r);
-            for (std::int32_t i = 0; i < n; ++i) {
-                std::int32_t a = store.index_arrays[r][i], b = store.index_arrays[r][(i + 1) % n];
-                if (a == b || a < 0 || b < 0 || static_cast<std::size_t>(std::max(a, b)) >= vertex_rows) continue;
-                if (a > b) std::swap(a, b);
-                const std::uint64_t key = (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b);
-                if (seen.emplace(key, 1).second) edges.push_back({a, b});
-            }
-        }
-    }
     const double* P = store.positions.data();
     double lo[3] = {P[0], P[1], P[2]};
     double hi[3] = {P[0], P[1], P[2]};
@@ -258,12 +297,58 @@ void snap_to_edges(IBSP& store, double radius, const std::vector<std::int32_t>* 
     const auto key_of = [&](const double* W) {
         return cell_key(cell_index(W[0], inverse_cell), cell_index(W[1], inverse_cell), cell_index(W[2], inverse_cell));
     };
-    // Where only some vertices move, only the cells they lie in are filled.
+    // Where only some vertices move, only the cells they lie in are filled,
+    // and only edges with a sample point next to one of those cells are
+    // listed at all (most of a large result lies far from the few moving
+    // corners).
     std::unordered_set<std::uint64_t> wanted;
+    std::unordered_set<std::uint64_t> next_to_wanted;
     if (only != nullptr) {
         for (const std::int32_t v : *only) {
-            if (v >= 0 && static_cast<std::size_t>(v) < vertex_rows)
-                wanted.insert(key_of(P + 3 * static_cast<std::size_t>(v)));
+            if (v < 0 || static_cast<std::size_t>(v) >= vertex_rows) continue;
+            const double* W = P + 3 * static_cast<std::size_t>(v);
+            wanted.insert(key_of(W));
+            const std::int64_t ix = cell_index(W[0], inverse_cell);
+            const std::int64_t iy = cell_index(W[1], inverse_cell);
+            const std::int64_t iz = cell_index(W[2], inverse_cell);
+            for (std::int64_t ax = ix - 1; ax <= ix + 1; ++ax)
+                for (std::int64_t ay = iy - 1; ay <= iy + 1; ++ay)
+                    for (std::int64_t az = iz - 1; az <= iz + 1; ++az) next_to_wanted.insert(cell_key(ax, ay, az));
+        }
+    }
+    const auto samples = [&](const double* A, const double* B) {
+        const double length =
+            std::sqrt(((B[0] - A[0]) * (B[0] - A[0]) + (B[1] - A[1]) * (B[1] - A[1])) + (B[2] - A[2]) * (B[2] - A[2]));
+        return std::min(std::ceil(length * inverse_cell * 2), 4096.0);
+    };
+    const auto near_moving = [&](const double* A, const double* B) {
+        const double steps = samples(A, B);
+        for (double step = 0; step <= steps; step += 1) {
+            const double t = steps > 0 ? step / steps : 0.0;
+            const std::int64_t ix = cell_index(A[0] + t * (B[0] - A[0]), inverse_cell);
+            const std::int64_t iy = cell_index(A[1] + t * (B[1] - A[1]), inverse_cell);
+            const std::int64_t iz = cell_index(A[2] + t * (B[2] - A[2]), inverse_cell);
+            if (next_to_wanted.count(cell_key(ix, iy, iz)) != 0) return true;
+        }
+        return false;
+    };
+    // The polygons' edges, each once, between distinct corners, in the order
+    // they are first met.
+    std::vector<std::array<std::int32_t, 2>> edges;
+    {
+        std::unordered_set<std::uint64_t> seen;
+        for (std::size_t r = 0; r < rows; ++r) {
+            const std::int32_t n = corner_count(store, r);
+            for (std::int32_t i = 0; i < n; ++i) {
+                std::int32_t a = store.index_arrays[r][i], b = store.index_arrays[r][(i + 1) % n];
+                if (a == b || a < 0 || b < 0 || static_cast<std::size_t>(std::max(a, b)) >= vertex_rows) continue;
+                if (a > b) std::swap(a, b);
+                if (only != nullptr &&
+                    !near_moving(P + 3 * static_cast<std::size_t>(a), P + 3 * static_cast<std::size_t>(b)))
+                    continue;
+                const std::uint64_t key = (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b);
+                if (seen.insert(key).second) edges.push_back({a, b});
+            }
         }
     }
     std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells;
@@ -271,9 +356,7 @@ void snap_to_edges(IBSP& store, double radius, const std::vector<std::int32_t>* 
     for (std::size_t e = 0; e < edges.size(); ++e) {
         const double* A = P + 3 * static_cast<std::size_t>(edges[e][0]);
         const double* B = P + 3 * static_cast<std::size_t>(edges[e][1]);
-        const double length =
-            std::sqrt(((B[0] - A[0]) * (B[0] - A[0]) + (B[1] - A[1]) * (B[1] - A[1])) + (B[2] - A[2]) * (B[2] - A[2]));
-        const double steps = std::min(std::ceil(length * inverse_cell * 2), 4096.0);
+        const double steps = samples(A, B);
         keys.clear();
         for (double step = 0; step <= steps; step += 1) {
             const double t = steps > 0 ? step / steps : 0.0;

@@ -106,4 +106,64 @@ TEST(SeamWeld, WeldKeepsTheFirstVertexOfEachCluster) {
     IBSP::destroy(s);
 }
 
+// A layer laid onto another shows as a directed edge used twice or as two
+// polygons on the same corners, in whatever order or orientation.
+TEST(SeamWeld, LayersCollapsedFindsRepeatedEdgesAndCornerSets) {
+    const std::vector<double> square = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    struct LayerCase {
+        std::string name;
+        MSH mesh;
+        bool collapsed;
+    };
+    const std::vector<LayerCase> cases = {
+        {"closed cube", polygons(cube_points({}), {bottom, top, front, back, right, left}), false},
+        {"two triangles meeting along an edge", polygons(square, {{0, 1, 2}, {0, 2, 3}}), false},
+        {"one triangle both ways", polygons(square, {{0, 1, 2}, {0, 2, 1}}), true},
+        {"one triangle twice, its corners turned", polygons(square, {{0, 1, 2}, {1, 2, 0}}), true},
+        {"an edge used twice one way", polygons(square, {{0, 1, 2}, {0, 1, 3}}), true},
+        {"cube with a second top facing in", polygons(cube_points({}), {bottom, top, front, back, right, left, {7, 6, 5, 4}}),
+         true},
+    };
+    for (const LayerCase& c : cases) {
+        IBSP s = store_of(c.mesh);
+        EXPECT_EQ(CSG::layers_collapsed(s), c.collapsed) << c.name;
+        IBSP::destroy(s);
+    }
+}
+
+// Only the listed vertices move, each onto the inside of the nearest edge
+// passing within the radius; a vertex farther from every edge stays.
+TEST(SeamWeld, SnapMovesListedVerticesOntoNearbyEdges) {
+    // Points 8 and 9 lie 4e-10 beside the bottom front edge (0-1) and the
+    // bottom back edge (2-3), point 10 lies 5e-9 beside the top front edge;
+    // they make a triangle of their own.
+    const std::vector<double> extra = {0.5, 4e-10, 0, 0.5, 1 + 4e-10, 0, 0.5, 5e-9, 1};
+    const MSH mesh = polygons(cube_points(extra), {bottom, top, front, back, right, left, {8, 9, 10}});
+    const auto at = [](const IBSP& s, std::size_t v) {
+        return std::vector<double>(s.positions.begin() + static_cast<std::ptrdiff_t>(3 * v),
+                                   s.positions.begin() + static_cast<std::ptrdiff_t>(3 * v + 3));
+    };
+    {
+        IBSP s = store_of(mesh);
+        ASSERT_EQ(s.positions.size(), 33u);
+        const std::vector<std::int32_t> only = {8, 10};
+        CSG::snap_to_edges(s, radius, &only);
+        EXPECT_EQ(at(s, 8), (std::vector<double>{0.5, 0, 0}));
+        EXPECT_EQ(at(s, 9), (std::vector<double>{0.5, 1 + 4e-10, 0})) << "not listed";
+        EXPECT_EQ(at(s, 10), (std::vector<double>{0.5, 5e-9, 1})) << "beyond the radius";
+        IBSP::destroy(s);
+    }
+    {
+        IBSP s = store_of(mesh);
+        CSG::snap_to_edges(s, radius);
+        EXPECT_EQ(at(s, 8), (std::vector<double>{0.5, 0, 0}));
+        EXPECT_EQ(at(s, 9), (std::vector<double>{0.5, 1, 0}));
+        EXPECT_EQ(at(s, 10), (std::vector<double>{0.5, 5e-9, 1}));
+        IBSP unmoved = store_of(mesh);
+        for (std::size_t v = 0; v < 8; ++v) EXPECT_EQ(at(s, v), at(unmoved, v)) << v;
+        IBSP::destroy(unmoved);
+        IBSP::destroy(s);
+    }
+}
+
 }  // namespace
