@@ -200,11 +200,12 @@ bool layers_collapsed(const IBSP& store) {
     // sorting: a repeated directed edge or a repeated corner set is a layer
     // laid onto another.
     std::vector<std::uint64_t> directed;
-    std::vector<std::int32_t> corners;        // each polygon's corners, sorted, one polygon after another
-    std::vector<std::size_t> corners_start;   // per listed polygon: where its corners begin (one past the last at the end)
+    std::vector<std::int32_t> corners;  // each polygon's corners, sorted, one polygon after another
+    std::vector<std::size_t>
+        corners_start;  // per listed polygon: where its corners begin (one past the last at the end)
     struct Listed {
-        std::uint64_t key;                    // hash of the sorted corners
-        std::size_t polygon;                  // index into corners_start
+        std::uint64_t key;    // hash of the sorted corners
+        std::size_t polygon;  // index into corners_start
     };
     std::vector<Listed> listed;
     for (std::size_t r = 0; r < store.index_arrays.size(); ++r) {
@@ -230,9 +231,8 @@ bool layers_collapsed(const IBSP& store) {
     corners_start.push_back(corners.size());
     std::sort(directed.begin(), directed.end());
     if (std::adjacent_find(directed.begin(), directed.end()) != directed.end()) return true;
-    std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
-        return a.key != b.key ? a.key < b.key : a.polygon < b.polygon;
-    });
+    std::sort(listed.begin(), listed.end(),
+              [](const Listed& a, const Listed& b) { return a.key != b.key ? a.key < b.key : a.polygon < b.polygon; });
     const auto same_corners = [&](std::size_t a, std::size_t b) {
         return std::equal(corners.begin() + static_cast<std::ptrdiff_t>(corners_start[a]),
                           corners.begin() + static_cast<std::ptrdiff_t>(corners_start[a + 1]),

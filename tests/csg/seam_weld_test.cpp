@@ -121,8 +121,8 @@ TEST(SeamWeld, LayersCollapsedFindsRepeatedEdgesAndCornerSets) {
         {"one triangle both ways", polygons(square, {{0, 1, 2}, {0, 2, 1}}), true},
         {"one triangle twice, its corners turned", polygons(square, {{0, 1, 2}, {1, 2, 0}}), true},
         {"an edge used twice one way", polygons(square, {{0, 1, 2}, {0, 1, 3}}), true},
-        {"cube with a second top facing in", polygons(cube_points({}), {bottom, top, front, back, right, left, {7, 6, 5, 4}}),
-         true},
+        {"cube with a second top facing in",
+         polygons(cube_points({}), {bottom, top, front, back, right, left, {7, 6, 5, 4}}), true},
     };
     for (const LayerCase& c : cases) {
         IBSP s = store_of(c.mesh);
