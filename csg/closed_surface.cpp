@@ -15,6 +15,19 @@ namespace {
 
 constexpr std::int64_t cell_limit = std::int64_t{1} << 60;
 
+// The low 21 bits of each cell index interleaved: nearby cells get nearby
+// numbers (an order for visiting cells, not a key).
+std::uint64_t interleaved(const std::array<std::int64_t, 3>& c) {
+    std::uint64_t code = 0;
+    for (int bit = 0; bit < 21; ++bit) {
+        for (int k = 0; k < 3; ++k) {
+            const auto u = static_cast<std::uint64_t>(c[static_cast<std::size_t>(k)]);
+            code |= ((u >> bit) & 1u) << (3 * bit + k);
+        }
+    }
+    return code;
+}
+
 // Uniform grid over a fixed set of vertices, hashed into buckets stored
 // contiguously (built once, then only read).
 class VertexGrid {
@@ -41,7 +54,10 @@ public:
         for (std::size_t b = 0; b < buckets; ++b) starts_[b + 1] += starts_[b];
         entries_.resize(vertices.size());
         std::vector<std::size_t> fill(starts_.begin(), starts_.end() - 1);
-        for (std::size_t i = 0; i < vertices.size(); ++i) entries_[fill[bucket(keys[i])]++] = {keys[i], vertices[i]};
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            const double* p = positions_ + 3 * static_cast<std::size_t>(vertices[i]);
+            entries_[fill[bucket(keys[i])]++] = {keys[i], vertices[i], {p[0], p[1], p[2]}};
+        }
     }
 
     double cell() const { return cell_; }
@@ -50,7 +66,7 @@ public:
         return {index(x, 0), index(y, 1), index(z, 2)};
     }
 
-    // Calls visit(vertex) for the vertices of the cells from `lo` to `hi`.
+    // Calls visit(vertex, position) for the vertices of the cells from `lo` to `hi`.
     template <typename Visit>
     void cells(const std::array<std::int64_t, 3>& lo, const std::array<std::int64_t, 3>& hi, Visit&& visit) const {
         for (std::int64_t x = lo[0]; x <= hi[0]; ++x) {
@@ -59,7 +75,7 @@ public:
                     const std::uint64_t k = key({x, y, z});
                     const std::size_t b = bucket(k);
                     for (std::size_t e = starts_[b]; e < starts_[b + 1]; ++e) {
-                        if (entries_[e].first == k) visit(entries_[e].second);
+                        if (entries_[e].key == k) visit(entries_[e].vertex, entries_[e].position.data());
                     }
                 }
             }
@@ -96,7 +112,14 @@ private:
     double inverse_ = 1.0;
     std::size_t mask_ = 0;
     std::vector<std::size_t> starts_;
-    std::vector<std::pair<std::uint64_t, std::int32_t>> entries_;
+    // Each vertex with its cell's key and a copy of its position, so that a
+    // look at a cell reads one block of memory.
+    struct Entry {
+        std::uint64_t key;
+        std::int32_t vertex;
+        std::array<double, 3> position;
+    };
+    std::vector<Entry> entries_;
 };
 
 // Sums the directions of the entries by key and calls report(key, sum) for
@@ -300,10 +323,9 @@ bool surface_boundary(const IBSP& store, double tolerance, std::vector<std::arra
     for (const std::int32_t v : distinct) {
         const double* p = position(v);
         std::int32_t same = -1;
-        const auto take = [&](std::int32_t u) {
+        const auto take = [&](std::int32_t u, const double* q) {
             const std::int32_t pu = point_of[static_cast<std::size_t>(u)];
             if (pu < 0 || (same >= 0 && same <= pu)) return;
-            const double* q = position(u);
             const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
             if ((dx * dx + dy * dy) + dz * dz <= tolerance_squared) same = pu;
         };
@@ -311,7 +333,10 @@ bool surface_boundary(const IBSP& store, double tolerance, std::vector<std::arra
             fine->around(fine->cell_of(p[0], p[1], p[2]), take);
         } else if (!near_start.empty()) {
             const auto at = static_cast<std::size_t>(v);
-            for (std::int32_t k = near_start[at]; k < near_start[at + 1]; ++k) take(near[static_cast<std::size_t>(k)]);
+            for (std::int32_t k = near_start[at]; k < near_start[at + 1]; ++k) {
+                const std::int32_t u = near[static_cast<std::size_t>(k)];
+                take(u, position(u));
+            }
         }
         if (same < 0) {
             same = static_cast<std::int32_t>(point_vertex.size());
@@ -354,26 +379,44 @@ bool surface_boundary(const IBSP& store, double tolerance, std::vector<std::arra
             surplus.emplace_back(sum > 0 ? low : high, sum > 0 ? high : low);
     });
     sub_edges.clear();
+    // The points on each surplus edge, found edge by edge in the order of
+    // their first ends' cells (so that consecutive edges look at the same
+    // cells, which stay in the cache), then cut into sub-edges in the order
+    // of the surplus.
+    std::vector<std::uint32_t> order(surplus.size());
+    {
+        std::vector<std::uint64_t> cell_order(surplus.size());
+        for (std::size_t i = 0; i < surplus.size(); ++i) {
+            const double* P = position(point_vertex[static_cast<std::size_t>(surplus[i].first)]);
+            cell_order[i] = interleaved(grid.cell_of(P[0], P[1], P[2]));
+            order[i] = static_cast<std::uint32_t>(i);
+        }
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return cell_order[a] != cell_order[b] ? cell_order[a] < cell_order[b] : a < b;
+        });
+    }
+    std::vector<std::int32_t>
+        points_on;  // per surplus edge (in the order above): its points by distance from the first end
     std::vector<std::pair<double, std::int32_t>> on_edge;
-    for (const auto& edge : surplus) {
+    std::vector<std::pair<std::size_t, std::size_t>> range_of(surplus.size());
+    for (const std::uint32_t i : order) {
         // Plain copies: the lambda below reads the edge's ends.
-        const std::int32_t a = edge.first;
-        const std::int32_t b = edge.second;
+        const std::int32_t a = surplus[i].first;
+        const std::int32_t b = surplus[i].second;
         const double* P = position(point_vertex[static_cast<std::size_t>(a)]);
         const double* Q = position(point_vertex[static_cast<std::size_t>(b)]);
         const double dx = Q[0] - P[0], dy = Q[1] - P[1], dz = Q[2] - P[2];
         const double length_squared = (dx * dx + dy * dy) + dz * dz;
         const double length = std::sqrt(length_squared);
         on_edge.clear();
-        const auto test = [&](std::int32_t w) {
-            const std::int32_t pw = point_of[static_cast<std::size_t>(w)];
-            if (pw == a || pw == b) return;
-            const double* W = position(w);
+        const auto test = [&](std::int32_t w, const double* W) {
             const double wx = W[0] - P[0], wy = W[1] - P[1], wz = W[2] - P[2];
             const double tw = ((wx * dx + wy * dy) + wz * dz) / length_squared;
             if (!(tw * length > tolerance) || !((1 - tw) * length > tolerance)) return;
             const double ex = wx - dx * tw, ey = wy - dy * tw, ez = wz - dz * tw;
             if (!((ex * ex + ey * ey) + ez * ez <= tolerance_squared)) return;
+            const std::int32_t pw = point_of[static_cast<std::size_t>(w)];
+            if (pw == a || pw == b) return;
             on_edge.emplace_back(tw, pw);
         };
         // The cells of the edge's box widened by the tolerance, or for a long
@@ -392,13 +435,18 @@ bool surface_boundary(const IBSP& store, double tolerance, std::vector<std::arra
             }
         }
         std::sort(on_edge.begin(), on_edge.end());
-        std::int32_t from = a;
-        for (const auto& entry : on_edge) {
-            if (entry.second == from) continue;
-            add_sub_edge(from, entry.second);
-            from = entry.second;
+        range_of[i].first = points_on.size();
+        for (const auto& entry : on_edge) points_on.push_back(entry.second);
+        range_of[i].second = points_on.size();
+    }
+    for (std::size_t i = 0; i < surplus.size(); ++i) {
+        std::int32_t from = surplus[i].first;
+        for (std::size_t k = range_of[i].first; k < range_of[i].second; ++k) {
+            if (points_on[k] == from) continue;
+            add_sub_edge(from, points_on[k]);
+            from = points_on[k];
         }
-        add_sub_edge(from, b);
+        add_sub_edge(from, surplus[i].second);
     }
     bool balanced = true;
     sum_by_key(sub_edges, [&](std::uint64_t key, std::int64_t sum) {
