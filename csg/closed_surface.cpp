@@ -15,19 +15,6 @@ namespace {
 
 constexpr std::int64_t cell_limit = std::int64_t{1} << 60;
 
-// The low 21 bits of each cell index interleaved: nearby cells get nearby
-// numbers (an order for visiting cells, not a key).
-std::uint64_t interleaved(const std::array<std::int64_t, 3>& c) {
-    std::uint64_t code = 0;
-    for (int bit = 0; bit < 21; ++bit) {
-        for (int k = 0; k < 3; ++k) {
-            const auto u = static_cast<std::uint64_t>(c[static_cast<std::size_t>(k)]);
-            code |= ((u >> bit) & 1u) << (3 * bit + k);
-        }
-    }
-    return code;
-}
-
 // Uniform grid over a fixed set of vertices, hashed into buckets stored
 // contiguously (built once, then only read).
 class VertexGrid {
@@ -380,21 +367,15 @@ bool surface_boundary(const IBSP& store, double tolerance, std::vector<std::arra
     });
     sub_edges.clear();
     // The points on each surplus edge, found edge by edge in the order of
-    // their first ends' cells (so that consecutive edges look at the same
-    // cells, which stay in the cache), then cut into sub-edges in the order
-    // of the surplus.
+    // their first ends (points are numbered in the order of their vertex
+    // rows, so consecutive edges read nearby positions and mostly look at
+    // the same cells, which stay in the cache), then cut into sub-edges in
+    // the order of the surplus.
     std::vector<std::uint32_t> order(surplus.size());
-    {
-        std::vector<std::uint64_t> cell_order(surplus.size());
-        for (std::size_t i = 0; i < surplus.size(); ++i) {
-            const double* P = position(point_vertex[static_cast<std::size_t>(surplus[i].first)]);
-            cell_order[i] = interleaved(grid.cell_of(P[0], P[1], P[2]));
-            order[i] = static_cast<std::uint32_t>(i);
-        }
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return cell_order[a] != cell_order[b] ? cell_order[a] < cell_order[b] : a < b;
-        });
-    }
+    for (std::size_t i = 0; i < surplus.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+        return surplus[x].first != surplus[y].first ? surplus[x].first < surplus[y].first : x < y;
+    });
     std::vector<std::int32_t>
         points_on;  // per surplus edge (in the order above): its points by distance from the first end
     std::vector<std::pair<double, std::int32_t>> on_edge;
