@@ -31,6 +31,14 @@ std::uint64_t cell_key(std::int64_t ix, std::int64_t iy, std::int64_t iz) {
     return h;
 }
 
+// Calls visit(key) for the keys of the 27 cells around cell (ix, iy, iz).
+template <typename Visit>
+void around(std::int64_t ix, std::int64_t iy, std::int64_t iz, Visit&& visit) {
+    for (std::int64_t ax = ix - 1; ax <= ix + 1; ++ax)
+        for (std::int64_t ay = iy - 1; ay <= iy + 1; ++ay)
+            for (std::int64_t az = iz - 1; az <= iz + 1; ++az) visit(cell_key(ax, ay, az));
+}
+
 }  // namespace
 
 namespace CSG {
@@ -96,23 +104,18 @@ IBSP weld_vertices(const IBSP& store, double radius, std::vector<std::int32_t>* 
         const std::int64_t iz = cell_index(p[2], inverse_cell);
         std::int32_t nearest = -1;
         double nearest_squared = 0;
-        for (std::int64_t ax = ix - 1; ax <= ix + 1; ++ax) {
-            for (std::int64_t ay = iy - 1; ay <= iy + 1; ++ay) {
-                for (std::int64_t az = iz - 1; az <= iz + 1; ++az) {
-                    for (std::int32_t u = slot_last[slot_of(cell_key(ax, ay, az))]; u >= 0;
-                         u = earlier_kept[static_cast<std::size_t>(u)]) {
-                        const double* q = store.positions.data() + 3 * static_cast<std::size_t>(u);
-                        const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
-                        const double d2 = (dx * dx + dy * dy) + dz * dz;
-                        if (!(d2 <= radius_squared)) continue;
-                        if (nearest < 0 || d2 < nearest_squared || (d2 == nearest_squared && u < nearest)) {
-                            nearest = u;
-                            nearest_squared = d2;
-                        }
-                    }
+        around(ix, iy, iz, [&](std::uint64_t key) {
+            for (std::int32_t u = slot_last[slot_of(key)]; u >= 0; u = earlier_kept[static_cast<std::size_t>(u)]) {
+                const double* q = store.positions.data() + 3 * static_cast<std::size_t>(u);
+                const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
+                const double d2 = (dx * dx + dy * dy) + dz * dz;
+                if (!(d2 <= radius_squared)) continue;
+                if (nearest < 0 || d2 < nearest_squared || (d2 == nearest_squared && u < nearest)) {
+                    nearest = u;
+                    nearest_squared = d2;
                 }
             }
-        }
+        });
         if (nearest < 0) {
             nearest = static_cast<std::int32_t>(v);
             const std::uint64_t key = cell_key(ix, iy, iz);
@@ -308,29 +311,30 @@ void snap_to_edges(IBSP& store, double radius, const std::vector<std::int32_t>* 
             if (v < 0 || static_cast<std::size_t>(v) >= vertex_rows) continue;
             const double* W = P + 3 * static_cast<std::size_t>(v);
             wanted.insert(key_of(W));
-            const std::int64_t ix = cell_index(W[0], inverse_cell);
-            const std::int64_t iy = cell_index(W[1], inverse_cell);
-            const std::int64_t iz = cell_index(W[2], inverse_cell);
-            for (std::int64_t ax = ix - 1; ax <= ix + 1; ++ax)
-                for (std::int64_t ay = iy - 1; ay <= iy + 1; ++ay)
-                    for (std::int64_t az = iz - 1; az <= iz + 1; ++az) next_to_wanted.insert(cell_key(ax, ay, az));
+            around(cell_index(W[0], inverse_cell), cell_index(W[1], inverse_cell), cell_index(W[2], inverse_cell),
+                   [&](std::uint64_t key) { next_to_wanted.insert(key); });
         }
     }
-    const auto samples = [&](const double* A, const double* B) {
+    // Calls sample(ix, iy, iz) with the cell of each point sampled along the
+    // edge from A to B (every half cell, both ends included) until it
+    // returns true; tells whether one did.
+    const auto any_sample = [&](const double* A, const double* B, auto&& sample) {
         const double length =
             std::sqrt(((B[0] - A[0]) * (B[0] - A[0]) + (B[1] - A[1]) * (B[1] - A[1])) + (B[2] - A[2]) * (B[2] - A[2]));
-        return std::min(std::ceil(length * inverse_cell * 2), 4096.0);
-    };
-    const auto near_moving = [&](const double* A, const double* B) {
-        const double steps = samples(A, B);
+        const double steps = std::min(std::ceil(length * inverse_cell * 2), 4096.0);
         for (double step = 0; step <= steps; step += 1) {
             const double t = steps > 0 ? step / steps : 0.0;
-            const std::int64_t ix = cell_index(A[0] + t * (B[0] - A[0]), inverse_cell);
-            const std::int64_t iy = cell_index(A[1] + t * (B[1] - A[1]), inverse_cell);
-            const std::int64_t iz = cell_index(A[2] + t * (B[2] - A[2]), inverse_cell);
-            if (next_to_wanted.count(cell_key(ix, iy, iz)) != 0) return true;
+            if (sample(cell_index(A[0] + t * (B[0] - A[0]), inverse_cell),
+                       cell_index(A[1] + t * (B[1] - A[1]), inverse_cell),
+                       cell_index(A[2] + t * (B[2] - A[2]), inverse_cell)))
+                return true;
         }
         return false;
+    };
+    const auto near_moving = [&](const double* A, const double* B) {
+        return any_sample(A, B, [&](std::int64_t ix, std::int64_t iy, std::int64_t iz) {
+            return next_to_wanted.count(cell_key(ix, iy, iz)) != 0;
+        });
     };
     // The polygons' edges, each once, between distinct corners, in the order
     // they are first met.
@@ -356,17 +360,11 @@ void snap_to_edges(IBSP& store, double radius, const std::vector<std::int32_t>* 
     for (std::size_t e = 0; e < edges.size(); ++e) {
         const double* A = P + 3 * static_cast<std::size_t>(edges[e][0]);
         const double* B = P + 3 * static_cast<std::size_t>(edges[e][1]);
-        const double steps = samples(A, B);
         keys.clear();
-        for (double step = 0; step <= steps; step += 1) {
-            const double t = steps > 0 ? step / steps : 0.0;
-            const std::int64_t ix = cell_index(A[0] + t * (B[0] - A[0]), inverse_cell);
-            const std::int64_t iy = cell_index(A[1] + t * (B[1] - A[1]), inverse_cell);
-            const std::int64_t iz = cell_index(A[2] + t * (B[2] - A[2]), inverse_cell);
-            for (std::int64_t ax = ix - 1; ax <= ix + 1; ++ax)
-                for (std::int64_t ay = iy - 1; ay <= iy + 1; ++ay)
-                    for (std::int64_t az = iz - 1; az <= iz + 1; ++az) keys.push_back(cell_key(ax, ay, az));
-        }
+        any_sample(A, B, [&](std::int64_t ix, std::int64_t iy, std::int64_t iz) {
+            around(ix, iy, iz, [&](std::uint64_t key) { keys.push_back(key); });
+            return false;
+        });
         std::sort(keys.begin(), keys.end());
         keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
         for (const std::uint64_t key : keys) {
