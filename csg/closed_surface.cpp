@@ -376,8 +376,8 @@ bool surface_boundary(const IBSP& store, double tolerance, std::vector<std::arra
     std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
         return surplus[x].first != surplus[y].first ? surplus[x].first < surplus[y].first : x < y;
     });
-    std::vector<std::int32_t>
-        points_on;  // per surplus edge (in the order above): its points by distance from the first end
+    // Per surplus edge (in the order above): its points by distance from the first end.
+    std::vector<std::int32_t> points_on;
     std::vector<std::pair<double, std::int32_t>> on_edge;
     std::vector<std::pair<std::size_t, std::size_t>> range_of(surplus.size());
     for (const std::uint32_t i : order) {
