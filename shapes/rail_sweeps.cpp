@@ -186,7 +186,13 @@ void ConstrainedSimplexRail(MSH& out, const std::vector<double>& profile, std::i
         const double Ny = uz * vx - ux * vz;
         const double Nz = ux * vy - uy * vx;
         const auto length = [](double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); };
-        const double R0x = R[0], R0y = R[1], R1x = R[2], R1y = R[3];
+        // The first rail point away from the start gives the direction of travel:
+        // a repeated start point (a zero-length first edge) has none, and comparing
+        // with it would leave the orientation to a tie.
+        std::size_t away = 1;
+        while (away + 1 < nr && R[2 * away] == R[0] && R[2 * away + 1] == R[1]) ++away;
+        const double R0x = R[0], R0y = R[1];
+        const double R1x = R[2 * away], R1y = R[2 * away + 1];
         const double behind = length(R1x - (R0x - Nx), R1y - (R0y - Ny), 0 - (0 - Nz));
         const double ahead = length(R1x - (R0x + Nx), R1y - (R0y + Ny), 0 - (0 + Nz));
         flip = behind > ahead;

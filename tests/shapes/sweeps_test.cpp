@@ -179,6 +179,81 @@ TEST(RailSweep, ParallaxRailTraceAndHeights) {
     expect_closed_outward(m, "XZ with heights");
 }
 
+// A rail point given twice (a zero-length rail edge) sweeps the same solid as
+// the rail without the repetition: same volume, closed and outward. A repeated
+// start point used to leave a convex profile's orientation to a tie, which
+// turned the solid of a counter-clockwise profile inside out. The two
+// coincident rings are joined by zero-area quads, which welding folds onto
+// edges in both directions: edges are matched by count with their reverses.
+TEST(RailSweep, RepeatedRailPointsSweepTheSameSolid) {
+    const auto expect_same_solid = [](const MSH& m, const MSH& expected, const std::string& name) {
+        EXPECT_EQ(TESTSUPPORT::closed_mesh_problem(m, {.weld = 1e-8, .manifold = false}), "") << name;
+        EXPECT_GT(MESH_CHECKS::signed_volume(m), 0) << name;
+        EXPECT_NEAR(MESH_CHECKS::signed_volume(m), MESH_CHECKS::signed_volume(expected), 1e-12) << name;
+    };
+    struct Case {
+        const char* name;
+        std::vector<double> rail;
+        std::vector<double> without_repeat;
+        std::int32_t closed;
+    };
+    const std::vector<double> open_rail = {0, 0, 1, 0, 2, 1};
+    const std::vector<double> clockwise_rail = {0, 0, 0, 4, 4, 4, 4, 0};
+    const std::vector<Case> cases = {
+        {"closed, start repeated", {0, 0, 0, 0, 4, 0, 4, 4, 0, 4}, square_rail, 1},
+        {"closed, start three times", {0, 0, 0, 0, 0, 0, 4, 0, 4, 4, 0, 4}, square_rail, 1},
+        {"closed, corner repeated", {0, 0, 4, 0, 4, 0, 4, 4, 0, 4}, square_rail, 1},
+        {"closed, last repeated", {0, 0, 4, 0, 4, 4, 0, 4, 0, 4}, square_rail, 1},
+        {"closed, start repeated at the end", {0, 0, 4, 0, 4, 4, 0, 4, 0, 0}, square_rail, 1},
+        {"closed clockwise, start repeated", {0, 0, 0, 0, 0, 4, 4, 4, 4, 0}, clockwise_rail, 1},
+        {"open, start repeated", {0, 0, 0, 0, 1, 0, 2, 1}, open_rail, 0},
+        {"open, bend repeated", {0, 0, 1, 0, 1, 0, 2, 1}, open_rail, 0},
+        {"open, end repeated", {0, 0, 1, 0, 2, 1, 2, 1}, open_rail, 0},
+        {"open reversed, start repeated", {2, 1, 2, 1, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}, 0},
+    };
+    struct Profile {
+        const char* name;
+        std::vector<double> points;
+        std::int32_t convex;
+    };
+    const std::vector<Profile> profiles = {{"square", square_profile, 1}, {"L", l_profile, 0}};
+    for (const Case& c : cases) {
+        for (const Profile& profile : profiles) {
+            for (const std::string plane : {"XY", "XZ", "YZ"}) {
+                const std::string name = std::string(c.name) + ", " + profile.name + ", " + plane;
+                MSH expected;
+                ConstrainedSimplexRail(expected, profile.points, 2, {}, profile.convex, c.without_repeat, 2, c.closed,
+                                       {}, {}, plane);
+                MSH m;
+                ConstrainedSimplexRail(m, profile.points, 2, {}, profile.convex, c.rail, 2, c.closed, {}, {}, plane);
+                expect_same_solid(m, expected, name);
+                // Every rail edge its own group: the zero-length edge is a patch of its own.
+                const Groups numbered = range(0, static_cast<std::int32_t>(c.rail.size() / 2) - 1);
+                ConstrainedSimplexRail(m, profile.points, 2, {}, profile.convex, c.rail, 2, c.closed, numbered, {},
+                                       plane);
+                expect_same_solid(m, expected, name + ", numbered");
+            }
+        }
+    }
+
+    // The keyword forms: a small square section along a closed square rail of
+    // points whose first point is given twice, and along an open rail of 3-D
+    // points (with heights) whose first point is given twice.
+    SHP section;
+    PRIM::make_circle_2d(section, 4, 0, 0, 0.1);
+    MSH m;
+    GC::PointRailXY(m, section, 2, {0, 0, 0, 0, 4, 0, 4, 4, 0, 4}, true);
+    EXPECT_EQ(TESTSUPPORT::closed_mesh_problem(m, {.weld = 1e-8, .manifold = false}), "");
+    EXPECT_NEAR(MESH_CHECKS::signed_volume(m), 0.32, 1e-12);
+    MSH lifted;
+    testing::internal::CaptureStdout();
+    GC::OpenPointRailXY(lifted, section, 3, {0, 0, 0, 0, 0, 0, 1, 0, 1, 2, 1, 1}, true);
+    MSH expected;
+    GC::OpenPointRailXY(expected, section, 3, {0, 0, 0, 1, 0, 1, 2, 1, 1}, true);
+    testing::internal::GetCapturedStdout();
+    expect_same_solid(lifted, expected, "3-D point rail, start repeated");
+}
+
 TEST(RailSweep, BelowPointLimitsGivesEmptyMesh) {
     MSH m;
     ConstrainedSimplexRail(m, {0, 0, 1, 0}, 2, {}, 1, square_rail, 2, 1, {}, {}, "XY");
