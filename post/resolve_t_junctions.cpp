@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/kernel_settings.h"
 #include "csg/placement.h"
 #include "post/folded_seams.h"
 #include "post/merge_vertices.h"
@@ -244,9 +245,9 @@ void Resolution::find_vertices_on_two_edges(std::size_t triangle_count) {
             if (on_edge.count(key) != 0) continue;
             const std::int32_t low = std::min(e, f), high = std::max(e, f);
             IndexList& found = on_edge[key];
-            found = vertices_on_edge(point_of(B.V, low), point_of(B.V, high), triangles.I[3 * t],
-                                     triangles.I[3 * t + 1], triangles.I[3 * t + 2], candidates, candidate_points,
-                                     index());
+            found =
+                vertices_on_edge(point_of(B.V, low), point_of(B.V, high), triangles.I[3 * t], triangles.I[3 * t + 1],
+                                 triangles.I[3 * t + 2], candidates, candidate_points, index());
             for (const std::int32_t v : found) {
                 IndexList& edges = edges_of_vertex[v];
                 if (edges.empty()) keys.push_back(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)));
@@ -588,9 +589,11 @@ void resolve_in_place(MSH& polygons, MSH& triangles) {
     const IndexList open_edges = GEOM::boundary_edges(GEOM::polygon_edges(r.A.I));
     const IndexList triangle_seams = open_only_in_triangles(r.B.I, open_edges);
     if (open_edges.empty() && triangle_seams.empty()) {
+        // Both meshes stay as they are: the seam repair below edits only the
+        // triangles, and here no split gives it a seam to close; run here, it
+        // would drop faces lying back to back (boxes touching without a
+        // boolean) from the triangles and leave them in the polygons.
         print_line(TJ_TEXT::nothing_to_do);
-        // Closed by index, the triangles may still not pair up by position where a seam folds.
-        repair_folded_seams(triangles.I, triangles.triangle_faces, triangles.V);
         return;
     }
     // The ends of those edges take part like the polygons' open corners; the
@@ -613,11 +616,16 @@ void resolve_in_place(MSH& polygons, MSH& triangles) {
                                    triangles.I.begin() + static_cast<std::ptrdiff_t>(3 * t + 3));
         }
     }
-    r.cancel_reversed_pairs();
+    // Without booleans (mesh mode UNION) operands that touch keep their faces
+    // back to back, and the triangles keep every polygon's triangles: split
+    // pieces lying on a triangle turned the other way, and the folds that the
+    // seam repair drops, are dropped only where booleans clip.
+    const bool booleans_clip = kernel_settings.mesh_mode != MESH_MODE_UNION;
+    if (booleans_clip) r.cancel_reversed_pairs();
     IndexList faces = r.rebuild_polygon_faces();
 
     triangles.V.insert(triangles.V.end(), r.new_points.begin(), r.new_points.end());
-    repair_folded_seams(r.new_triangles, r.new_sources, triangles.V);
+    if (booleans_clip) repair_folded_seams(r.new_triangles, r.new_sources, triangles.V);
     triangles.N.insert(triangles.N.end(), r.new_normals.begin(), r.new_normals.end());
     triangles.C.insert(triangles.C.end(), r.new_colours.begin(), r.new_colours.end());
     triangles.I = std::move(r.new_triangles);

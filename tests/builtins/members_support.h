@@ -13,6 +13,7 @@
 #include "core/array.h"
 #include "core/entity_cache.h"
 #include "csg/engine_settings.h"
+#include "support/mesh_mode.h"
 #include "support/script_run.h"
 #include "kernel/kernel_settings.h"
 #include "vocabulary/entity_types.h"
@@ -23,16 +24,7 @@ namespace members_test {
 using TESTSUPPORT::error_line;
 
 // Sets the mesh mode for one test and restores the previous one.
-class MeshMode {
-public:
-    explicit MeshMode(std::int32_t mode) : saved_(kernel_settings.mesh_mode) { kernel_settings.mesh_mode = mode; }
-    ~MeshMode() { kernel_settings.mesh_mode = saved_; }
-    MeshMode(const MeshMode&) = delete;
-    MeshMode& operator=(const MeshMode&) = delete;
-
-private:
-    std::int32_t saved_;
-};
+using TESTSUPPORT::MeshMode;
 
 inline const MSH& mesh_of(const Entity* e) { return *static_cast<const MSH*>(e->value); }
 inline const SHP& shape_of(const Entity* e) { return *static_cast<const SHP*>(e->value); }

@@ -7,6 +7,7 @@
 #include "interpreter/expressions.h"
 #include "interpreter/operators.h"
 #include "kernel/kernel_settings.h"
+#include "support/mesh_mode.h"
 #include "support/script_run.h"
 
 namespace {
@@ -15,16 +16,7 @@ using TESTSUPPORT::error_line;
 using TESTSUPPORT::ScriptRun;
 
 // Sets the mesh mode for one test and restores the previous one.
-class MeshMode {
-public:
-    explicit MeshMode(std::int32_t mode) : saved_(kernel_settings.mesh_mode) { kernel_settings.mesh_mode = mode; }
-    ~MeshMode() { kernel_settings.mesh_mode = saved_; }
-    MeshMode(const MeshMode&) = delete;
-    MeshMode& operator=(const MeshMode&) = delete;
-
-private:
-    std::int32_t saved_;
-};
+using TESTSUPPORT::MeshMode;
 
 const MSH& mesh_of(const Entity* e) { return *static_cast<const MSH*>(e->value); }
 

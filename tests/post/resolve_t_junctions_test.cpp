@@ -8,13 +8,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/kernel_settings.h"
 #include "support/mesh_checks.h"
+#include "support/mesh_mode.h"
 #include "support/obj_file.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
@@ -267,6 +271,49 @@ TEST(ResolveTJunctions, NearlyEqualCornersAreOnePointWhateverTheirNumbers) {
     EXPECT_EQ(triangles_by_position(upper_first), triangles_by_position(lower_first));
 }
 
+// Two tetrahedra on either side of one triangle, each closed, so that the
+// triangle is a face of both, turned against each other: no polygon edge is
+// open, though the sides of that triangle are used twice each way. Nothing
+// is done to either mesh, whatever the mode.
+TEST(ResolveTJunctions, TetrahedraBackToBackHaveNothingToDo) {
+    // 0 (0,0,0), 1 (1,0,0), 2 (0,1,0), 3 (0,0,1) above, 4 (0,0,-1) below.
+    const std::vector<List> faces = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3},
+                                     {0, 1, 2}, {0, 4, 1}, {1, 4, 2}, {2, 4, 0}};
+    List triangles;
+    for (const List& f : faces) triangles.insert(triangles.end(), f.begin(), f.end());
+    for (const std::int32_t mode : {MESH_MODE_UNION, MESH_MODE_BASIC, MESH_MODE_OPTIMAL}) {
+        const TESTSUPPORT::MeshMode in(mode);
+        Pair pair =
+            make_pair({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, -1}, faces, triangles, {0, 1, 2, 3, 4, 5, 6, 7});
+        const Pair before = pair;
+        resolve(pair);
+        EXPECT_EQ(pair.printed, "NOTHING-TO-DO! -> RETURNING...\n") << "mode " << mode;
+        EXPECT_EQ(pair.polygons.I, before.polygons.I) << "mode " << mode;
+        EXPECT_EQ(pair.triangles.I, before.triangles.I) << "mode " << mode;
+        EXPECT_EQ(pair.triangles.triangle_faces, before.triangles.triangle_faces) << "mode " << mode;
+        EXPECT_EQ(pair.triangles.V, before.triangles.V) << "mode " << mode;
+    }
+}
+
+// The large quad with its T-junction beside the two small ones, and the lower
+// small quad backed by a quad on the same corners turned the other way (two
+// operands touching there). Without booleans the seam is split and every
+// triangle of the two back-to-back quads is kept: the triangles stay a
+// triangulation of every polygon.
+TEST(ResolveTJunctions, FacesBackToBackKeepTheirTrianglesWithoutBooleans) {
+    const TESTSUPPORT::MeshMode in(MESH_MODE_UNION);
+    Pair pair =
+        make_pair(kPoints, {{0, 1, 2, 3}, {1, 4, 5, 6}, {6, 5, 7, 2}, {1, 6, 5, 4}},
+                  {0, 1, 2, 0, 2, 3, 1, 4, 5, 1, 5, 6, 6, 5, 7, 6, 7, 2, 1, 6, 5, 1, 5, 4}, {0, 0, 1, 1, 2, 2, 3, 3});
+    resolve(pair);
+    EXPECT_EQ(pair.printed, "");
+    // The large quad gains the corner 6 on its edge 1 -> 2; the others stay.
+    EXPECT_EQ(pair.polygons.I, (List{4, 5, 4, 4, 4, 0, 1, 6, 2, 3, 1, 4, 5, 6, 6, 5, 7, 2, 1, 6, 5, 4}));
+    EXPECT_EQ(pair.triangles.I,
+              (List{1, 6, 0, 6, 2, 0, 0, 2, 3, 1, 4, 5, 1, 5, 6, 6, 5, 7, 6, 7, 2, 1, 6, 5, 1, 5, 4}));
+    EXPECT_EQ(pair.triangles.triangle_faces, (List{0, 0, 0, 1, 1, 2, 2, 3, 3}));
+}
+
 TEST(ResolveTJunctions, FixedSizePolygonFacesAreLeftAsTheyAre) {
     Pair pair = quads({1, 4, 5, 6}, {6, 5, 7, 2});
     pair.polygons.T = 4;
@@ -323,6 +370,82 @@ TEST(ResolveTJunctionsThroughKeth, BoxUnionsBecomeClosed) {
         EXPECT_EQ(resolved.exit_status, 0) << resolved.output;
         for (const std::string& name : files) EXPECT_EQ(closed_problem(read_obj(dir / name), true), "") << name;
     }
+}
+
+// Three boxes written without booleans: a 2 x 2 x 1 box with two unit boxes
+// against its side, which also touch each other. Every box is closed, so
+// there is nothing to do, and the polygon and triangle files keep the same
+// faces, the touching ones included: every triangle lies in one quad facing
+// its way, two triangles a quad, and the triangles are closed by index.
+TEST(ResolveTJunctionsThroughKeth, TouchingBoxesWithoutBooleansKeepTheSameFacesInBothFiles) {
+    const TESTSUPPORT::ScratchDir scratch("keth-tjunction");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir(scratch.path());
+    std::ofstream(dir / "touching.keth") << "#RTJ;\n"
+                                            "A = M_CUBE(0, 0, 0, 2, 2, 1);\n"
+                                            "B = M_CUBE(2, 0, 0, 1, 1, 1);\n"
+                                            "C = M_CUBE(2, 1, 0, 1, 1, 1);\n"
+                                            "RETURN A + B + C;\n";
+    const auto run = TESTSUPPORT::run_keth({"-obj", "-ngons", "-t", "-no_bo", "touching.keth"}, dir.string());
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    EXPECT_NE(run.output.find("NOTHING-TO-DO! -> RETURNING...\n"), std::string::npos) << run.output;
+    const ObjFile polygons = read_obj(dir / "touching_NGON.obj");
+    const ObjFile triangles = read_obj(dir / "touching_TESS.obj");
+    ASSERT_EQ(polygons.faces.size(), 18u) << run.output;
+    ASSERT_EQ(triangles.faces.size(), 36u) << run.output;
+
+    using Point = std::array<double, 3>;
+    const auto point = [](const ObjFile& mesh, std::int32_t v) {
+        const auto at = 3 * static_cast<std::size_t>(v);
+        return Point{mesh.coordinates[at], mesh.coordinates[at + 1], mesh.coordinates[at + 2]};
+    };
+    // Twice the area vector of a face (fanned from its first corner).
+    const auto area_vector = [&](const ObjFile& mesh, const List& face) {
+        Point n{0, 0, 0};
+        const Point a = point(mesh, face[0]);
+        for (std::size_t k = 1; k + 1 < face.size(); ++k) {
+            const Point b = point(mesh, face[k]), c = point(mesh, face[k + 1]);
+            const Point u{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            n[0] += u[1] * w[2] - u[2] * w[1];
+            n[1] += u[2] * w[0] - u[0] * w[2];
+            n[2] += u[0] * w[1] - u[1] * w[0];
+        }
+        return n;
+    };
+    const auto area = [&](const ObjFile& mesh) {
+        double sum = 0;
+        for (const List& face : mesh.faces) {
+            const Point n = area_vector(mesh, face);
+            sum += std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2;
+        }
+        return sum;
+    };
+    for (const List& face : polygons.faces) EXPECT_EQ(face.size(), 4u);
+    EXPECT_NEAR(area(polygons), 28.0, 1e-12);
+    EXPECT_NEAR(area(triangles), 28.0, 1e-12);
+
+    std::vector<int> triangles_of(polygons.faces.size(), 0);
+    for (const List& t : triangles.faces) {
+        const Point n = area_vector(triangles, t);
+        std::vector<std::size_t> holders;
+        for (std::size_t q = 0; q < polygons.faces.size(); ++q) {
+            const List& quad = polygons.faces[q];
+            const auto is_corner = [&](std::int32_t v) {
+                return std::any_of(quad.begin(), quad.end(),
+                                   [&](std::int32_t c) { return point(polygons, c) == point(triangles, v); });
+            };
+            const Point m = area_vector(polygons, quad);
+            if (std::all_of(t.begin(), t.end(), is_corner) && n[0] * m[0] + n[1] * m[1] + n[2] * m[2] > 0)
+                holders.push_back(q);
+        }
+        ASSERT_EQ(holders.size(), 1u) << "a triangle lies in " << holders.size() << " quads facing its way";
+        ++triangles_of[holders.front()];
+    }
+    for (std::size_t q = 0; q < triangles_of.size(); ++q) EXPECT_EQ(triangles_of[q], 2) << "quad " << q;
+
+    TESTSUPPORT::ClosedCheck by_index;
+    by_index.manifold = false;  // the touching faces use their sides twice each way
+    EXPECT_EQ(TESTSUPPORT::closed_mesh_problem(triangles.coordinates, triangles.faces, by_index), "");
 }
 
 }  // namespace
