@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,7 +14,6 @@
 #include "core/msh.h"
 #include "csg/csg_fixtures.h"
 #include "post/binary_ply.h"
-#include "support/mesh_checks.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 
@@ -63,27 +60,6 @@ double volume_about_first_vertex(const MSH& mesh) {
     return CSGTEST::volume(mesh, mesh.V[0], mesh.V[1], mesh.V[2]);
 }
 
-// Empty when every directed edge between written positions is used as often
-// as its reverse; otherwise the first fault. Positions, not indices, since a
-// subdivided model keeps each operand's vertices apart; parts built side by
-// side (the elements of a parallel script) may share an edge.
-std::string closed_by_position(const MSH& mesh) {
-    std::map<std::array<double, 3>, std::int32_t> ids;
-    std::vector<std::vector<std::int32_t>> faces;
-    for (const auto& face : CSGTEST::faces_of(mesh)) {
-        std::vector<std::int32_t> corners;
-        for (const std::int32_t v : face) {
-            const std::size_t at = 3 * static_cast<std::size_t>(v);
-            const std::array<double, 3> p = {mesh.V[at], mesh.V[at + 1], mesh.V[at + 2]};
-            corners.push_back(ids.emplace(p, static_cast<std::int32_t>(ids.size())).first->second);
-        }
-        faces.push_back(std::move(corners));
-    }
-    TESTSUPPORT::ClosedCheck how;
-    how.manifold = false;
-    return TESTSUPPORT::closed_mesh_problem({}, faces, how);
-}
-
 TEST(ShippedExamples, EveryExampleBuildsAClosedOutwardSolid) {
     const TESTSUPPORT::ScratchDir dir("keth-examples");
     ASSERT_FALSE(dir.path().empty());
@@ -100,7 +76,10 @@ TEST(ShippedExamples, EveryExampleBuildsAClosedOutwardSolid) {
         const MSH mesh = written_mesh(dir.path(), stem);
         ASSERT_FALSE(mesh.V.empty()) << "no triangle file, or not one keth writes";
         EXPECT_GT(volume_about_first_vertex(mesh), 0.0);
-        const std::string problem = closed_by_position(mesh);
+        // By position, not index: a subdivided model keeps each operand's
+        // vertices apart. Parts built side by side (the elements of a
+        // parallel script) may share an edge.
+        const std::string problem = TESTPLY::closed_problem(mesh, 0.0, 0.0, false);
         if (kOpenByDesign.count(stem) != 0) {
             EXPECT_NE(problem, "") << "now closed: take it off the list of open examples";
         } else {

@@ -69,8 +69,10 @@ inline MSH read_binary_ply(const std::filesystem::path& path) {
 // The closed-surface check (every directed edge between vertex classes
 // matched by exactly one reverse edge): empty, or the first fault. Vertices
 // are classed by exact position (cell 0) or by position relative to `origin`
-// rounded to multiples of `cell`; edges within one class are left out.
-inline std::string closed_problem(const MSH& mesh, double origin, double cell) {
+// rounded to multiples of `cell`; edges within one class are left out. With
+// `manifold` false an edge need only be used as often as its reverse (parts
+// built side by side may share one).
+inline std::string closed_problem(const MSH& mesh, double origin, double cell, bool manifold = true) {
     std::map<std::tuple<double, double, double>, std::int32_t> classes;
     std::vector<std::int32_t> id(mesh.V.size() / 3);
     for (std::size_t v = 0; v < id.size(); ++v) {
@@ -92,7 +94,9 @@ inline std::string closed_problem(const MSH& mesh, double origin, double cell) {
         while (classed.size() > 1 && classed.back() == classed.front()) classed.pop_back();
         if (classed.size() > 1) faces.push_back(std::move(classed));
     }
-    return TESTSUPPORT::closed_mesh_problem({}, faces);
+    TESTSUPPORT::ClosedCheck how;
+    how.manifold = manifold;
+    return TESTSUPPORT::closed_mesh_problem({}, faces, how);
 }
 
 }  // namespace TESTPLY
