@@ -324,6 +324,15 @@ bool stays_closed_when_written(const MSH& mesh) {
     if (written_mesh_check == nullptr) return true;
     // A result of moved operands is written where it lies, not where it was computed.
     const PlacementShift& shift = running_shift();
+    if (shift.carried && !shift.active) {
+        // The writing stages find the rounding the result carries themselves,
+        // from where they start.
+        const double scale = tolerance_scale;
+        tolerance_scale = 1.0;
+        const bool closed = written_mesh_check(mesh);
+        tolerance_scale = scale;
+        return closed;
+    }
     if (!shift.active) return written_mesh_check(mesh);
     MSH placed = MSH::copy(mesh);
     apply_shift(placed, shift, 1.0);

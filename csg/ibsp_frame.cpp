@@ -262,12 +262,13 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         const bool unsound = !cut_again && csg_abort_flag == 0 && !closed_change &&
                              unsound_result(result, swapped ? b : left(), swapped ? left() : b);
         // Far from the origin the stages that write a result round it where
-        // it lies, with tolerances that grow with the distance: a result of
-        // closed operands that would be written open there is tried again as
-        // an open one is.
+        // it lies, with tolerances that grow with the distance (and, for
+        // operands moved back from far away, with the rounding the result
+        // carries): a result of closed operands that would be written open
+        // there is tried again as an open one is.
         bool written_open = false;
         if (!unsound && !cut_again && csg_abort_flag == 0 && status == nullptr && keep == nullptr &&
-            CSG::running_shift().active) {
+            (CSG::running_shift().active || CSG::running_shift().carried)) {
             MSH written;
             IBSP::convert_to_mesh(written, result);
             written_open = !CSG::stays_closed_when_written(written) && operands_closed(left(), b);
@@ -411,8 +412,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                             IBSP::convert_to_mesh(holder, open_result);
                             return true;
                         }
-                        return CSG::retry_as_given(holder, snap_operation(op), left(), b, CSG::tolerance_scale,
-                                                   shared);
+                        return CSG::retry_as_given(holder, snap_operation(op), left(), b, CSG::tolerance_scale, shared);
                     };
                     CSG::written_check_repairs_needles = true;
                     bool kept = last_retry();
@@ -455,6 +455,12 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
 MSH run_placed(Operation op, const MSH& a, const MSH& b, KeptResult* keep = nullptr) {
     const CSG::PlacementShift shift = CSG::placement_shift({&a, &b});
     const CSG::ScaledTolerances scaled(shift);
+    if (shift.carried && !shift.active) {
+        // Operands moved back from far away: their result is checked as it
+        // will be written, as one far away is.
+        const CSG::RunningShift running(shift);
+        return run_frame(op, a, b);
+    }
     if (!shift.active) return run_frame(op, a, b, nullptr, nullptr, keep);
     MSH near_a = MSH::copy(a);
     MSH near_b = MSH::copy(b);
@@ -487,7 +493,7 @@ bool run_placed_held(Operation op, HeldLeft& held, const MSH& b, double settled_
     left_positions.V = std::move(held.positions());
     const CSG::PlacementShift shift = CSG::placement_shift({&left_positions, &b});
     held.positions() = std::move(left_positions.V);
-    if (shift.active) return false;
+    if (shift.active || shift.carried) return false;
     // The shift has read every position: they are all finite where it says so.
     held.finite = shift.finite;
     const CSG::ScaledTolerances scaled(shift);

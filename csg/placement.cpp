@@ -1,9 +1,13 @@
 #include "csg/placement.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <utility>
+#include <optional>
 
 #include "core/msh.h"
 
@@ -25,6 +29,65 @@ ScaledTolerances::ScaledTolerances(const PlacementShift& shift) : saved(toleranc
 }
 
 ScaledTolerances::~ScaledTolerances() { tolerance_scale = saved; }
+
+namespace {
+
+// Significant bits below which a coordinate tells nothing of its rounding:
+// short binary fractions (1, 0.375, whole numbers) are exact at every
+// magnitude.
+constexpr int informative_bits = 24;
+
+// The rounding a coordinate carries: a double computed at a magnitude M and
+// moved back keeps the spacing of doubles at M, so its lowest set bit is no
+// finer than M's unit in the last place. The binary exponent p of the
+// magnitudes [2^p, 2^(p+1)) whose unit in the last place is the coordinate's
+// lowest set bit; nothing for a coordinate that tells nothing (zero,
+// subnormal, not finite, or a short binary fraction).
+std::optional<int> rounding_exponent(double x) {
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
+    if (biased == 0 || biased == 0x7ff) return std::nullopt;
+    const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int zeros = std::countr_zero(significand);
+    if (53 - zeros < informative_bits) return std::nullopt;
+    return biased - 1023 + zeros;
+}
+
+}  // namespace
+
+double carried_magnitude(const MSH& mesh, double floor) {
+    if (mesh.D != 3 || !(floor > 0) || !std::isfinite(floor)) return 0.0;
+    // A coordinate carries the rounding of a magnitude of at least `floor`
+    // where p + 1 >= log2(floor).
+    const int first = static_cast<int>(std::ceil(std::log2(floor))) - 1;
+    std::int64_t informative = 0;
+    std::vector<std::pair<double, int>> carrying;
+    const std::size_t values = mesh.V.size() / 3 * 3;
+    for (std::size_t k = 0; k < values; ++k) {
+        const std::optional<int> p = rounding_exponent(mesh.V[k]);
+        if (!p) continue;
+        ++informative;
+        if (*p >= first) carrying.emplace_back(mesh.V[k], *p);
+    }
+    // Each carrying value counts once: a model repeats its values (rings of
+    // a turned solid, mirrored corners), and a value that ends in zero bits
+    // by chance must not count many times.
+    std::sort(carrying.begin(), carrying.end());
+    carrying.erase(std::unique(carrying.begin(), carrying.end()), carrying.end());
+    const auto count = static_cast<std::int64_t>(carrying.size());
+    // Enough values to rule out chance (one value in a thousand ends in ten
+    // zero bits): eight at least and one for every 128 coordinates, so that
+    // a boolean's result, most of whose corners along its seams are computed
+    // afresh, still shows the rounding of the rest.
+    if (count < min_carrying_values || 128 * count < informative) return 0.0;
+    // Their finest rounding, but for the eighth that is finest by chance.
+    std::vector<int> exponents;
+    exponents.reserve(carrying.size());
+    for (const auto& value : carrying) exponents.push_back(value.second);
+    const auto eighth = exponents.begin() + static_cast<std::ptrdiff_t>((exponents.size() - 1) / 8);
+    std::nth_element(exponents.begin(), eighth, exponents.end());
+    return std::ldexp(1.0, *eighth + 1);
+}
 
 PlacementShift placement_shift(const std::vector<const MSH*>& meshes) {
     PlacementShift shift;
@@ -52,6 +115,22 @@ PlacementShift placement_shift(const std::vector<const MSH*>& meshes) {
         }
     }
     if (!any) return shift;
+    // Coordinates that carry the rounding of a magnitude far above where
+    // they lie (a model placed far away and moved back) count as lying at
+    // that magnitude: the tolerances must cover the rounding in their corners
+    // as they did where the model was. Inside an operation with scaled
+    // tolerances (on coordinates it moved near the origin) the outer factor
+    // already covers it.
+    if (tolerance_scale == 1.0 && !running_shift().active) {
+        const double floor = carried_floor_factor * std::max(1.0, shift.magnitude);
+        for (const MSH* mesh : meshes) {
+            const double carried = mesh != nullptr ? carried_magnitude(*mesh, floor) : 0.0;
+            if (carried > shift.magnitude) {
+                shift.magnitude = carried;
+                shift.carried = true;
+            }
+        }
+    }
     double half_extent = 1.0;
     for (std::size_t j = 0; j < 3; ++j) half_extent = std::max(half_extent, 0.5 * (high[j] - low[j]));
     for (std::size_t j = 0; j < 3; ++j) {

@@ -6,11 +6,15 @@
 // exact (every coordinate lies within a factor of two of the centre's) and the
 // geometry is computed with the accuracy it has at the origin. The absolute
 // tolerances grow with the largest coordinate, shifted or not, so large models
-// close too. Models whose coordinates stay within 64 of the origin are neither
-// shifted nor scaled, so their results stay exactly as they were.
+// close too, and with the magnitude whose rounding the coordinates carry, so
+// that a model moved back from far away closes as it did there. Models whose
+// coordinates stay within 64 of the origin and carry no rounding of a much
+// larger magnitude are neither shifted nor scaled, so their results stay
+// exactly as they were.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 struct MSH;
@@ -20,14 +24,35 @@ namespace CSG {
 struct PlacementShift {
     std::array<double, 3> offset{0.0, 0.0, 0.0};  // subtracted on entry, added back on exit
     bool active = false;                          // some component is non-zero
-    double magnitude = 0.0;                       // largest |coordinate| before the shift
+    double magnitude = 0.0;                       // largest |coordinate| before the shift, or carried
     bool finite = true;                           // every coordinate read was finite (none: no shift)
+    bool carried = false;                         // the magnitude is one the coordinates carry
 };
 
 // The shift for the vertices of the given meshes (3 values per vertex): for
 // each axis, the centre of their common bounding box when its magnitude exceeds
-// 64 times max(1, the largest half extent), otherwise 0.
+// 64 times max(1, the largest half extent), otherwise 0. Its magnitude is the
+// largest |coordinate|, or the magnitude a mesh carries where that is at least
+// carried_floor_factor times max(1, the largest |coordinate|) and no
+// operation with scaled tolerances is running.
 PlacementShift placement_shift(const std::vector<const MSH*>& meshes);
+
+// How far above the largest |coordinate| a carried magnitude must lie to count.
+inline constexpr double carried_floor_factor = 1024.0;
+
+// Distinct values that must carry a magnitude for it to count.
+inline constexpr std::int64_t min_carrying_values = 8;
+
+// The magnitude of at least `floor` whose rounding the coordinates of a 3-D
+// mesh carry, as seen in their lowest set bits: a model computed at 1e4 and
+// moved back to the origin keeps coordinates spaced as doubles are at 1e4,
+// and corners rounded by as much (faces no longer quite flat). Of the
+// coordinates with at least 24 significant bits, where distinct values as
+// many as min_carrying_values and a 128th of those coordinates have
+// their lowest set bit no finer than the unit in the last place at `floor`:
+// the upper end of the binade whose unit in the last place is the lowest set
+// bit of the eighth finest of those values; otherwise 0.
+double carried_magnitude(const MSH& mesh, double floor);
 
 // Factor on the engine's and the optimise step's absolute tolerances: 1, or
 // max(1, magnitude / 200) while an operation on coordinates of that magnitude

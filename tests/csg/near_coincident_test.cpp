@@ -631,7 +631,8 @@ TEST(NearCoincidentBooleans, TurnedSpheresWhoseFacetsPairUpAreWritten) {
 // degrees), and the union of one chain of thin boxes through a centre
 // with another (boxes of varying length, width and height, turned by a
 // varying tilt about y and by 3 degrees a box about z), at the origin, at
-// 1e4 and at 1e6. Every result written must be closed by exact position
+// 1e4 and at 1e6, and moved to 1e4 and to 1e6 and back (their corners
+// rounded there). Every result written must be closed by exact position
 // and of no negative volume; refusals, and triples whose volumes miss the
 // inclusion-exclusion identities by more than 1e-9, are counted against the
 // numbers recorded for these seeds, so that more of them fail the test.
@@ -691,6 +692,7 @@ std::vector<std::string> spoke_heads(int count, std::uint32_t seed) {
 // Refusals and identity misses recorded for these seeds, per placement.
 struct Recorded {
     double at;
+    bool back;  // moved to `at` and back to the origin
     std::size_t refused;
     std::size_t identity_misses;
 };
@@ -700,9 +702,11 @@ TEST(NearCoincidentBooleans, TwoAxisTurnsAndSpokesAtEveryPlacement) {
     const std::vector<std::string> spokes = spoke_heads(placed_cases, 20261217u);
     heads.insert(heads.end(), spokes.begin(), spokes.end());
 #ifdef KETH_ADDRESS_SANITIZER
-    const std::vector<Recorded> recorded = {{0, 0, 0}, {1e4, 0, 1}, {1e6, 0, 1}};
+    const std::vector<Recorded> recorded = {
+        {0, false, 0, 0}, {1e4, false, 0, 1}, {1e6, false, 0, 1}, {1e4, true, 0, 0}, {1e6, true, 1, 1}};
 #else
-    const std::vector<Recorded> recorded = {{0, 0, 0}, {1e4, 0, 5}, {1e6, 0, 2}};
+    const std::vector<Recorded> recorded = {
+        {0, false, 0, 0}, {1e4, false, 0, 5}, {1e6, false, 0, 2}, {1e4, true, 0, 0}, {1e6, true, 4, 0}};
 #endif
     for (const Recorded& r : recorded) {
         const TESTSUPPORT::ScratchDir scratch("keth-coincident");
@@ -711,7 +715,14 @@ TEST(NearCoincidentBooleans, TwoAxisTurnsAndSpokesAtEveryPlacement) {
         if (r.at != 0) {
             const std::string at = number(r.at);
             move = "p0.T(" + at + ", " + at + ", " + at + "); p1.T(" + at + ", " + at + ", " + at + ");\n";
+            if (r.back) {
+                const std::string back = number(-r.at);
+                move +=
+                    "p0.T(" + back + ", " + back + ", " + back + "); p1.T(" + back + ", " + back + ", " + back + ");\n";
+            }
         }
+        const double measured_at = r.back ? 0.0 : r.at;
+        const std::string where = std::to_string(r.at) + (r.back ? " and back" : "");
         std::vector<Boolean> cases;
         for (std::size_t h = 0; h < heads.size(); ++h) {
             for (const char op : {'+', '-', '&'}) {
@@ -720,14 +731,14 @@ TEST(NearCoincidentBooleans, TwoAxisTurnsAndSpokesAtEveryPlacement) {
                     {"placed" + std::to_string(h) + suffix, heads[h] + move + "return p0 " + op + " p1;\n", op});
             }
         }
-        const std::vector<Outcome> outcomes = run_all(cases, scratch.path(), r.at);
+        const std::vector<Outcome> outcomes = run_all(cases, scratch.path(), measured_at);
         ASSERT_EQ(outcomes.size(), cases.size());
         std::size_t refused = 0;
         std::size_t misses = 0;
         // An empty result writes nothing and measures as empty.
         const auto sound = [&](const Boolean& c, const Outcome& o) {
-            EXPECT_EQ(o.result.closed_problem, "") << c.name << " at " << r.at << "\n" << c.text;
-            EXPECT_GE(o.result.volume, -1e-12) << c.name << " at " << r.at;
+            EXPECT_EQ(o.result.closed_problem, "") << c.name << " at " << where << "\n" << c.text;
+            EXPECT_GE(o.result.volume, -1e-12) << c.name << " at " << where;
         };
         for (const std::size_t i : carried_out_triples(cases, outcomes, sound, refused)) {
             const Outcome& u = outcomes[i];
@@ -737,8 +748,8 @@ TEST(NearCoincidentBooleans, TwoAxisTurnsAndSpokesAtEveryPlacement) {
                              std::fabs(d.result.volume + n.result.volume - u.a.volume) <= 1e-9;
             if (!met) ++misses;
         }
-        EXPECT_LE(refused, r.refused) << refused << " refused at " << r.at;
-        EXPECT_LE(misses, r.identity_misses) << misses << " identity misses at " << r.at;
+        EXPECT_LE(refused, r.refused) << refused << " refused at " << where;
+        EXPECT_LE(misses, r.identity_misses) << misses << " identity misses at " << where;
     }
 }
 

@@ -1,7 +1,8 @@
 // Booleans far from the origin: identical operands at +1e6 give what they give
 // at the origin (A - A empty, A + A and A & A equal to A), and two overlapping
 // spheres at +1e5 keep the volumes and the inclusion-exclusion identity they
-// have at the origin.
+// have at the origin. Models moved far away and back carry the rounding of
+// where they were, and are computed with the tolerances of that place.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "csg/ibsp.h"
+#include "csg/placement.h"
 #include "tests/csg/csg_fixtures.h"
 
 namespace {
@@ -143,6 +145,83 @@ TEST(Placement, OverlappingSpheresFarAwayKeepTheirVolumes) {
                 1e-9);
     EXPECT_EQ(CSGTEST::closed_and_oriented(far_union, 1e-6), "");
     EXPECT_EQ(CSGTEST::closed_and_oriented(far_common, 1e-6), "");
+}
+
+// The mesh moved by `offset` along every axis and back: its coordinates keep
+// the spacing of doubles where it was.
+MSH moved_and_back(const MSH& m, double offset) {
+    MSH c = MSH::copy(m);
+    CSGTEST::translate(c, offset, offset, offset);
+    CSGTEST::translate(c, -offset, -offset, -offset);
+    return c;
+}
+
+TEST(Placement, CoordinatesMovedBackCarryTheRoundingOfWhereTheyWere) {
+    const MSH sphere = CSGTEST::sphere(0, 0, 0, 1, 32, 16);
+    MSH far_cylinder = CSGTEST::cylinder(0, 0, 0.5, -0.75, 0.75, 13);
+    CSGTEST::translate(far_cylinder, 1e6, 1e6, 1e6);
+    struct Case {
+        const char* name;
+        MSH mesh;
+        double magnitude;
+        bool carried;
+    };
+    const std::vector<Case> cases = {
+        {"at the origin", MSH::copy(sphere), 1.0, false},
+        {"back from 100 (too near to matter)", moved_and_back(sphere, 100), 1.0, false},
+        {"back from 1e3", moved_and_back(sphere, 1e3), 1024.0, true},
+        {"back from 1e4", moved_and_back(sphere, 1e4), 16384.0, true},
+        {"back from 1e6", moved_and_back(sphere, 1e6), 1048576.0, true},
+        // Whole numbers are exact at every magnitude and tell nothing.
+        {"box on whole numbers back from 1e6", moved_and_back(CSGTEST::box(-1, -1, -1, 1, 1, 1), 1e6), 1.0, false},
+        // Far away, not moved back: a few repeated values ending in zero
+        // bits by chance do not make it carry more.
+        {"cylinder at 1e6", MSH::copy(far_cylinder), 1e6 + 0.75, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CSG::PlacementShift shift = CSG::placement_shift({&c.mesh});
+        EXPECT_EQ(shift.carried, c.carried);
+        EXPECT_DOUBLE_EQ(shift.magnitude, c.magnitude);
+    }
+    // Inside an operation with scaled tolerances the coordinates it works on
+    // carry the outer rounding, which its factor already covers.
+    const MSH back = moved_and_back(sphere, 1e4);
+    CSG::PlacementShift outer;
+    outer.magnitude = 1e4;
+    const CSG::ScaledTolerances scaled(outer);
+    const CSG::PlacementShift inner = CSG::placement_shift({&back});
+    EXPECT_FALSE(inner.carried);
+    EXPECT_DOUBLE_EQ(inner.magnitude, 1.0);
+}
+
+TEST(Placement, TurnedSpheresMovedBackAreUnitedAsAtTheOrigin) {
+    // Two spheres, one turned about two axes, moved far away and back: the
+    // rounding in their corners was once decided with the tolerances of the
+    // origin, which left the union open and the operation refused.
+    const MSH a = CSGTEST::sphere(0, 0, 0, 1, 32, 16);
+    MSH b = CSGTEST::turned(CSGTEST::sphere(0, 0, 0, 1, 32, 16), 37.0);
+    for (std::size_t i = 0; i + 2 < b.V.size(); i += 3) {
+        const double x = b.V[i], y = b.V[i + 1];
+        const double c = std::cos(11.0 * M_PI / 180), s = std::sin(11.0 * M_PI / 180);
+        b.V[i] = c * x - s * y;
+        b.V[i + 1] = s * x + c * y;
+    }
+    MSH near_union, near_common;
+    IBSP::UNION(near_union, a, b, 0);
+    IBSP::INTERSECT(near_common, a, b, 0);
+    for (const double offset : {1e4, 1e6}) {
+        SCOPED_TRACE(offset);
+        const MSH fa = moved_and_back(a, offset);
+        const MSH fb = moved_and_back(b, offset);
+        MSH back_union, back_common;
+        IBSP::UNION(back_union, fa, fb, 0);
+        IBSP::INTERSECT(back_common, fa, fb, 0);
+        EXPECT_EQ(CSGTEST::closed_and_oriented(back_union, 1e-6), "");
+        EXPECT_EQ(CSGTEST::closed_and_oriented(back_common, 1e-6), "");
+        EXPECT_NEAR(CSGTEST::volume(back_union), CSGTEST::volume(near_union), 1e-9);
+        EXPECT_NEAR(CSGTEST::volume(back_common), CSGTEST::volume(near_common), 1e-9);
+    }
 }
 
 }  // namespace
