@@ -198,9 +198,16 @@ TEST(Placement, CoordinatesMovedBackCarryTheRoundingOfWhereTheyWere) {
 TEST(Placement, TurnedSpheresMovedBackAreUnitedAsAtTheOrigin) {
     // Two spheres, one turned about two axes, moved far away and back: the
     // rounding in their corners was once decided with the tolerances of the
-    // origin, which left the union open and the operation refused.
-    const MSH a = CSGTEST::sphere(0, 0, 0, 1, 32, 16);
-    MSH b = CSGTEST::turned(CSGTEST::sphere(0, 0, 0, 1, 32, 16), 37.0);
+    // origin, which left the union open and the operation refused. The
+    // sanitizer build, many times slower at the repairs these take, runs
+    // coarser spheres.
+#ifdef KETH_ADDRESS_SANITIZER
+    constexpr int segments = 16;
+#else
+    constexpr int segments = 32;
+#endif
+    const MSH a = CSGTEST::sphere(0, 0, 0, 1, segments, segments / 2);
+    MSH b = CSGTEST::turned(CSGTEST::sphere(0, 0, 0, 1, segments, segments / 2), 37.0);
     for (std::size_t i = 0; i + 2 < b.V.size(); i += 3) {
         const double x = b.V[i], y = b.V[i + 1];
         const double c = std::cos(11.0 * M_PI / 180), s = std::sin(11.0 * M_PI / 180);
