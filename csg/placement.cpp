@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <utility>
 #include <optional>
+#include <utility>
 
 #include "core/msh.h"
 
@@ -81,12 +81,10 @@ double carried_magnitude(const MSH& mesh, double floor) {
     // afresh, still shows the rounding of the rest.
     if (count < min_carrying_values || 128 * count < informative) return 0.0;
     // Their finest rounding, but for the eighth that is finest by chance.
-    std::vector<int> exponents;
-    exponents.reserve(carrying.size());
-    for (const auto& value : carrying) exponents.push_back(value.second);
-    const auto eighth = exponents.begin() + static_cast<std::ptrdiff_t>((exponents.size() - 1) / 8);
-    std::nth_element(exponents.begin(), eighth, exponents.end());
-    return std::ldexp(1.0, *eighth + 1);
+    const auto eighth = carrying.begin() + static_cast<std::ptrdiff_t>((carrying.size() - 1) / 8);
+    std::nth_element(carrying.begin(), eighth, carrying.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
+    return std::ldexp(1.0, eighth->second + 1);
 }
 
 PlacementShift placement_shift(const std::vector<const MSH*>& meshes) {
