@@ -322,11 +322,13 @@ void set_written_mesh_check(WrittenMeshCheck check) { written_mesh_check = check
 
 bool stays_closed_when_written(const MSH& mesh) {
     if (written_mesh_check == nullptr) return true;
+    // The writing stages run outside every operation: they read the rounding
+    // the result carries themselves, from where it lies.
+    const OutsidePlacedOperations outside;
     // A result of moved operands is written where it lies, not where it was computed.
     const PlacementShift& shift = running_shift();
     if (shift.carried && !shift.active) {
-        // The writing stages find the rounding the result carries themselves,
-        // from where they start.
+        // They find the magnitude of that rounding from where they start.
         const double scale = tolerance_scale;
         tolerance_scale = 1.0;
         const bool closed = written_mesh_check(mesh);

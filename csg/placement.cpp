@@ -24,11 +24,27 @@ double tolerance_scale = 1.0;
 // operation run inside another (on coordinates already moved near the
 // origin) keeps the outer operation's factor: its coordinates carry the
 // rounding of the outer magnitude.
+namespace {
+
+// Placed operations running (ScaledTolerances alive, less those set aside by
+// OutsidePlacedOperations).
+int placed_operations = 0;
+
+}  // namespace
+
 ScaledTolerances::ScaledTolerances(const PlacementShift& shift) : saved(tolerance_scale) {
     tolerance_scale = std::max(saved, shift.magnitude * 0.005);
+    ++placed_operations;
 }
 
-ScaledTolerances::~ScaledTolerances() { tolerance_scale = saved; }
+ScaledTolerances::~ScaledTolerances() {
+    tolerance_scale = saved;
+    --placed_operations;
+}
+
+OutsidePlacedOperations::OutsidePlacedOperations() : saved(placed_operations) { placed_operations = 0; }
+
+OutsidePlacedOperations::~OutsidePlacedOperations() { placed_operations = saved; }
 
 namespace {
 
@@ -116,10 +132,11 @@ PlacementShift placement_shift(const std::vector<const MSH*>& meshes) {
     // Coordinates that carry the rounding of a magnitude far above where
     // they lie (a model placed far away and moved back) count as lying at
     // that magnitude: the tolerances must cover the rounding in their corners
-    // as they did where the model was. Inside an operation with scaled
-    // tolerances (on coordinates it moved near the origin) the outer factor
-    // already covers it.
-    if (tolerance_scale == 1.0 && !running_shift().active) {
+    // as they did where the model was. Inside a placed operation (on
+    // coordinates it may have moved near the origin) the outer factor
+    // already covers it: read there, the rounding of where the coordinates
+    // lay would count as carried from afar.
+    if (placed_operations == 0) {
         const double floor = carried_floor_factor * std::max(1.0, shift.magnitude);
         for (const MSH* mesh : meshes) {
             const double carried = mesh != nullptr ? carried_magnitude(*mesh, floor) : 0.0;

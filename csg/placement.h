@@ -33,8 +33,8 @@ struct PlacementShift {
 // each axis, the centre of their common bounding box when its magnitude exceeds
 // 64 times max(1, the largest half extent), otherwise 0. Its magnitude is the
 // largest |coordinate|, or the magnitude a mesh carries where that is at least
-// carried_floor_factor times max(1, the largest |coordinate|) and no
-// operation with scaled tolerances is running.
+// carried_floor_factor times max(1, the largest |coordinate|) and no placed
+// operation (ScaledTolerances) is running.
 PlacementShift placement_shift(const std::vector<const MSH*>& meshes);
 
 // How far above the largest |coordinate| a carried magnitude must lie to count.
@@ -60,7 +60,11 @@ double carried_magnitude(const MSH& mesh, double floor);
 // Coordinates within 200 of the origin keep the factor 1.
 extern double tolerance_scale;
 
-// Sets tolerance_scale for an operation and restores it on exit.
+// Sets tolerance_scale for an operation and restores it on exit. While one
+// runs, the operation is placed: the coordinates it works on may have been
+// moved near the origin, where the rounding of where they lay shows in their
+// lowest bits, and the rounding they carry is not read again (its factor
+// stays 1 for magnitudes up to 200, so the factor cannot tell).
 struct ScaledTolerances {
     explicit ScaledTolerances(const PlacementShift& shift);
     ~ScaledTolerances();
@@ -76,6 +80,17 @@ void apply_shift(MSH& mesh, const PlacementShift& shift, double sign);
 // a check of how a result will be written moves it back first, since the
 // writing stages see it where it lies and round it there.
 const PlacementShift& running_shift();
+
+// Runs what lies in its lifetime as outside every placed operation, so that
+// the rounding carried by coordinates is read as the writing stages, which
+// run outside any operation, read it (restoring the placed state on exit).
+struct OutsidePlacedOperations {
+    OutsidePlacedOperations();
+    ~OutsidePlacedOperations();
+    OutsidePlacedOperations(const OutsidePlacedOperations&) = delete;
+    OutsidePlacedOperations& operator=(const OutsidePlacedOperations&) = delete;
+    int saved;
+};
 
 // Makes `shift` the running shift for its lifetime (restoring the one before).
 struct RunningShift {

@@ -633,7 +633,10 @@ TEST(NearCoincidentBooleans, TurnedSpheresWhoseFacetsPairUpAreWritten) {
 // varying tilt about y and by 3 degrees a box about z), at the origin, at
 // 1e4 and at 1e6, and moved to 1e4 and to 1e6 and back (their corners
 // rounded there). Every result written must be closed by exact position
-// and of no negative volume; refusals, and triples whose volumes miss the
+// and of no negative volume (also at 100, where the operation is moved near
+// the origin but its tolerances stay those of the origin, and the stages that
+// write the result must read its coordinates as the check of the written
+// mesh does); refusals, and triples whose volumes miss the
 // inclusion-exclusion identities by more than 1e-9, are counted against the
 // numbers recorded for these seeds, so that more of them fail the test.
 // The sanitizer build, many times slower, runs fewer cases and leaves out
@@ -702,11 +705,11 @@ TEST(NearCoincidentBooleans, TwoAxisTurnsAndSpokesAtEveryPlacement) {
     const std::vector<std::string> spokes = spoke_heads(placed_cases, 20261217u);
     heads.insert(heads.end(), spokes.begin(), spokes.end());
 #ifdef KETH_ADDRESS_SANITIZER
-    const std::vector<Recorded> recorded = {
-        {0, false, 0, 0}, {1e4, false, 0, 1}, {1e6, false, 0, 1}, {1e4, true, 0, 0}, {1e6, true, 1, 1}};
+    const std::vector<Recorded> recorded = {{0, false, 0, 0},   {100, false, 0, 0}, {1e4, false, 0, 1},
+                                            {1e6, false, 0, 1}, {1e4, true, 0, 0},  {1e6, true, 1, 1}};
 #else
-    const std::vector<Recorded> recorded = {
-        {0, false, 0, 0}, {1e4, false, 0, 5}, {1e6, false, 0, 2}, {1e4, true, 0, 0}, {1e6, true, 4, 0}};
+    const std::vector<Recorded> recorded = {{0, false, 0, 0},   {100, false, 0, 1}, {1e4, false, 0, 5},
+                                            {1e6, false, 0, 2}, {1e4, true, 0, 0},  {1e6, true, 4, 0}};
 #endif
     for (const Recorded& r : recorded) {
         const TESTSUPPORT::ScratchDir scratch("keth-coincident");

@@ -187,12 +187,26 @@ TEST(Placement, CoordinatesMovedBackCarryTheRoundingOfWhereTheyWere) {
     // Inside an operation with scaled tolerances the coordinates it works on
     // carry the outer rounding, which its factor already covers.
     const MSH back = moved_and_back(sphere, 1e4);
-    CSG::PlacementShift outer;
-    outer.magnitude = 1e4;
-    const CSG::ScaledTolerances scaled(outer);
-    const CSG::PlacementShift inner = CSG::placement_shift({&back});
-    EXPECT_FALSE(inner.carried);
-    EXPECT_DOUBLE_EQ(inner.magnitude, 1.0);
+    {
+        CSG::PlacementShift outer;
+        outer.magnitude = 1e4;
+        const CSG::ScaledTolerances scaled(outer);
+        const CSG::PlacementShift inner = CSG::placement_shift({&back});
+        EXPECT_FALSE(inner.carried);
+        EXPECT_DOUBLE_EQ(inner.magnitude, 1.0);
+    }
+    // The same inside an operation placed at 100, whose factor stays 1: the
+    // coordinates it moved near the origin show the rounding of where they
+    // lay, which is not carried from afar. The writing stages run outside
+    // every operation and read it as they find it.
+    CSG::PlacementShift near_outer;
+    near_outer.magnitude = 100.0;
+    near_outer.active = true;
+    const CSG::ScaledTolerances near_scaled(near_outer);
+    EXPECT_EQ(CSG::tolerance_scale, 1.0);
+    EXPECT_FALSE(CSG::placement_shift({&back}).carried);
+    const CSG::OutsidePlacedOperations outside;
+    EXPECT_TRUE(CSG::placement_shift({&back}).carried);
 }
 
 TEST(Placement, TurnedSpheresMovedBackAreUnitedAsAtTheOrigin) {
