@@ -15,6 +15,7 @@
 #include "core/msh.h"
 #include "csg/closed_surface.h"
 #include "csg/seam_weld.h"
+#include "csg/shared_corners.h"
 
 namespace {
 
@@ -320,8 +321,18 @@ bool written_check_separates_facing_sets = false;
 
 void set_written_mesh_check(WrittenMeshCheck check) { written_mesh_check = check; }
 
-bool stays_closed_when_written(const MSH& mesh) {
+bool stays_closed_when_written(const MSH& given) {
     if (written_mesh_check == nullptr) return true;
+    // The mesh as the last retry keeps it: with its facing sets separated
+    // where that retry asks for it, here, where it was computed, as the
+    // retry separates them (far from the origin the area vectors of slivers
+    // would point otherwise).
+    MSH separated;
+    if (written_check_separates_facing_sets) {
+        separated = MSH::duplicate(given);
+        if (!separate_facing_sets(separated)) separated = MSH{};
+    }
+    const MSH& mesh = separated.V.empty() ? given : separated;
     // The writing stages run outside every operation: they read the rounding
     // the result carries themselves, from where it lies.
     const OutsidePlacedOperations outside;

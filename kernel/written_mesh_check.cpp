@@ -12,7 +12,6 @@
 #include "core/util.h"
 #include "csg/gap_fill.h"
 #include "csg/placement.h"
-#include "csg/shared_corners.h"
 #include "kernel/assembly_stages.h"
 #include "post/console_line.h"
 #include "post/folded_seams.h"
@@ -34,15 +33,7 @@ bool stays_closed_when_written(const MSH& mesh) {
     // A stage that reports an unhandled case would print it when the mesh is
     // written: such a mesh does not count as closed.
     const std::int64_t reports = POST::unhandled_case_reports;
-    // The mesh as the last retry writes it: with its facing sets separated
-    // where that retry asks for it.
-    MSH separated;
-    bool separate = false;
-    if (CSG::written_check_separates_facing_sets) {
-        separated = MSH::duplicate(mesh);
-        separate = CSG::separate_facing_sets(separated);
-    }
-    MeshPair pair = optimise_by_mode(separate ? separated : mesh);
+    MeshPair pair = optimise_by_mode(mesh);
     if (pair.size() != 2 || pair[1].T != 3 || pair[1].I.empty()) return false;
     POST::resolve_t_junctions(pair[0], pair[1]);
     POST::merge_vertices(pair[0], pair[1], true);

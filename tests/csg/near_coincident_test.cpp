@@ -756,4 +756,35 @@ TEST(NearCoincidentBooleans, TwoAxisTurnsAndSpokesAtEveryPlacement) {
     }
 }
 
+// A difference taken from the union of near copies, far from the origin:
+// its last retry keeps a result written with the faces of thin planar sets
+// that face the other way in sets of their own. The check of the written
+// mesh once separated them where the result is written, the result where it
+// was computed; slivers whose area vectors turned with the placement were
+// then split otherwise, and a mesh that the check had passed was written
+// open. Whatever is written is closed; a result that cannot be is refused.
+TEST(NearCoincidentBooleans, ChainOnNearCopiesFarAwayIsWrittenClosedOrRefused) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string text =
+        "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(-4.6477162669047173e-05); "
+        "p1.RY(-6.4789493074598622e-09);\n"
+        "p2 = SPHERE(1, 16, 8); p2.RX(17.0); p2.RZ(5.0); p2.TX(0.3);\n"
+        "p0.T(10000, 10000, 10000); p1.T(10000, 10000, 10000); p2.T(10000, 10000, 10000);\n"
+        "return p0 + p1 - p2;\n";
+    const fs::path dir = scratch.path();
+    std::ofstream(dir / "chain.keth") << text;
+    const auto run =
+        TESTSUPPORT::run_keth({"-t", "-b", "-ply", "-rtj", "-mmv", (dir / "chain.keth").string()}, dir.string());
+    const Measured result = measure_written(dir, "chain", 1e4);
+    if (reports_abandoned_operation(run.output)) {
+        EXPECT_FALSE(result.written);
+        EXPECT_NE(run.exit_status, 0);
+    } else {
+        EXPECT_TRUE(result.written);
+        EXPECT_EQ(result.closed_problem, "");
+        EXPECT_FALSE(reports_unhandled_case(run.output));
+    }
+}
+
 }  // namespace
