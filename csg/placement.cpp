@@ -48,9 +48,9 @@ OutsidePlacedOperations::~OutsidePlacedOperations() { placed_operations = saved;
 
 namespace {
 
-// Significant bits below which a coordinate tells nothing of its rounding:
-// short binary fractions (1, 0.375, whole numbers) are exact at every
-// magnitude.
+// Significant bits of its fractional part below which a coordinate tells
+// nothing of its rounding: whole numbers plus short binary fractions (1,
+// 0.375, 1000000.4375) are exact at every magnitude.
 constexpr int informative_bits = 24;
 
 // The rounding a coordinate carries: a double computed at a magnitude M and
@@ -58,15 +58,19 @@ constexpr int informative_bits = 24;
 // finer than M's unit in the last place. The binary exponent p of the
 // magnitudes [2^p, 2^(p+1)) whose unit in the last place is the coordinate's
 // lowest set bit; nothing for a coordinate that tells nothing (zero,
-// subnormal, not finite, or a short binary fraction).
+// subnormal, not finite, or a whole number plus a short binary fraction).
 std::optional<int> rounding_exponent(double x) {
     const auto bits = std::bit_cast<std::uint64_t>(x);
     const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
     if (biased == 0 || biased == 0x7ff) return std::nullopt;
     const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const int zeros = std::countr_zero(significand);
-    if (53 - zeros < informative_bits) return std::nullopt;
-    return biased - 1023 + zeros;
+    const int lowest = biased - 1075 + zeros;  // exponent of the lowest set bit
+    // The fractional part shares the lowest set bit and is exact.
+    const double fraction = x - std::trunc(x);
+    if (fraction == 0.0) return std::nullopt;
+    if (std::ilogb(fraction) - lowest + 1 < informative_bits) return std::nullopt;
+    return lowest + 52;
 }
 
 }  // namespace

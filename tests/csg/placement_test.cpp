@@ -156,6 +156,19 @@ MSH moved_and_back(const MSH& m, double offset) {
     return c;
 }
 
+// Points at `at` plus odd multiples of 1/32 (each coordinate 25 significant
+// bits or more at 1e6, its lowest set bit 2^-5).
+MSH short_fractions_at(double at) {
+    MSH mesh;
+    mesh.D = 3;
+    mesh.T = 3;
+    for (int k = 0; k < 16; ++k) {
+        const double f = (2.0 * k + 1.0) / 32.0;
+        for (const double value : {at + f, at - f, at + f}) mesh.V.push_back(value);
+    }
+    return mesh;
+}
+
 TEST(Placement, CoordinatesMovedBackCarryTheRoundingOfWhereTheyWere) {
     const MSH sphere = CSGTEST::sphere(0, 0, 0, 1, 32, 16);
     MSH far_cylinder = CSGTEST::cylinder(0, 0, 0.5, -0.75, 0.75, 13);
@@ -177,6 +190,9 @@ TEST(Placement, CoordinatesMovedBackCarryTheRoundingOfWhereTheyWere) {
         // Far away, not moved back: a few repeated values ending in zero
         // bits by chance do not make it carry more.
         {"cylinder at 1e6", MSH::copy(far_cylinder), 1e6 + 0.75, false},
+        // Whole numbers plus short binary fractions are exact at every
+        // magnitude, however many bits the whole number takes.
+        {"short fractions at 1e6", short_fractions_at(1e6), 1e6 + 0.96875, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
