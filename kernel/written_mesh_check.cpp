@@ -18,6 +18,90 @@
 #include "post/merge_vertices.h"
 #include "post/resolve_t_junctions.h"
 
+namespace {
+
+// Corners of a face list, by encoding: count-prefixed polygons or triangles;
+// calls visit(a, b) for every directed side. False for another encoding or an
+// index outside the vertices.
+template <typename Visit>
+bool each_side(const MSH& mesh, Visit&& visit) {
+    const std::size_t vertices = mesh.V.size() / 3;
+    std::vector<std::int32_t> sides;
+    if (mesh.T == 0) {
+        sides = GEOM::polygon_edges(mesh.I);
+    } else if (mesh.T == 3) {
+        sides = GEOM::triangle_edges(mesh.I);
+    } else {
+        return false;
+    }
+    for (std::size_t k = 0; k + 1 < sides.size(); k += 2) {
+        const std::int32_t a = sides[k], b = sides[k + 1];
+        if (a < 0 || b < 0 || static_cast<std::size_t>(std::max(a, b)) >= vertices) return false;
+        visit(a, b);
+    }
+    return true;
+}
+
+// The sides of the mesh (by exact position) used equally often each way by
+// more than one face each way: where its solids touch along a line. Ends as
+// (x, y, z) twice; at most a few thousand, else none (the check then stays strict).
+std::vector<std::array<double, 6>> touching_edges(const MSH& mesh) {
+    const auto position = [&](std::int32_t v) {
+        const std::size_t i = 3 * static_cast<std::size_t>(v);
+        return std::array<double, 3>{mesh.V[i], mesh.V[i + 1], mesh.V[i + 2]};
+    };
+    std::map<std::pair<std::array<double, 3>, std::array<double, 3>>, int> uses;
+    if (mesh.D != 3 || !each_side(mesh, [&](std::int32_t a, std::int32_t b) {
+            const std::array<double, 3> pa = position(a), pb = position(b);
+            if (pa != pb) ++uses[{pa, pb}];
+        }))
+        return {};
+    std::vector<std::array<double, 6>> touching;
+    for (const auto& [side, count] : uses) {
+        if (count < 2 || !(side.first < side.second)) continue;
+        const auto back = uses.find({side.second, side.first});
+        if (back == uses.end() || back->second != count) continue;
+        touching.push_back(
+            {side.first[0], side.first[1], side.first[2], side.second[0], side.second[1], side.second[2]});
+    }
+    constexpr std::size_t most = 4096;
+    if (touching.size() > most) touching.clear();
+    return touching;
+}
+
+// Whether two triangles have the same three corners (numbered by position,
+// in either orientation).
+bool repeats_a_triangle(const MSH& triangles, const std::vector<std::int32_t>& point) {
+    std::vector<std::array<std::int32_t, 3>> corners;
+    corners.reserve(triangles.I.size() / 3);
+    for (std::size_t t = 0; t + 2 < triangles.I.size(); t += 3) {
+        std::array<std::int32_t, 3> c{};
+        for (std::size_t k = 0; k < 3; ++k) c[k] = point[static_cast<std::size_t>(triangles.I[t + k])];
+        std::sort(c.begin(), c.end());
+        corners.push_back(c);
+    }
+    std::sort(corners.begin(), corners.end());
+    return std::adjacent_find(corners.begin(), corners.end()) != corners.end();
+}
+
+// Whether both points lie within `reach` of one of the touching edges.
+bool along_touching_edge(const std::array<double, 3>& p, const std::array<double, 3>& q,
+                         const std::vector<std::array<double, 6>>& touching, double reach) {
+    const auto near = [&](const std::array<double, 3>& w, const std::array<double, 6>& e) {
+        const double dx = e[3] - e[0], dy = e[4] - e[1], dz = e[5] - e[2];
+        const double wx = w[0] - e[0], wy = w[1] - e[1], wz = w[2] - e[2];
+        const double length_squared = (dx * dx + dy * dy) + dz * dz;
+        const double t =
+            length_squared > 0 ? std::clamp(((wx * dx + wy * dy) + wz * dz) / length_squared, 0.0, 1.0) : 0.0;
+        const double ex = wx - dx * t, ey = wy - dy * t, ez = wz - dz * t;
+        return (ex * ex + ey * ey) + ez * ez <= reach * reach;
+    };
+    return std::any_of(touching.begin(), touching.end(),
+                       [&](const std::array<double, 6>& e) { return near(p, e) && near(q, e); });
+}
+
+}  // namespace
+
 namespace DRIVER {
 
 bool stays_closed_when_written(const MSH& mesh) {
@@ -71,7 +155,8 @@ bool stays_closed_when_written(const MSH& mesh) {
         return false;
     const MSH& triangles = pair[1];
     // Vertices numbered by exact position; every directed edge between two
-    // positions used once, and once the other way.
+    // positions used once, and once the other way (or, along a line where
+    // the result's solids touch, as often each way).
     std::map<std::array<double, 3>, std::int32_t> numbers;
     std::vector<std::int32_t> point(triangles.V.size() / 3);
     for (std::size_t v = 0; v < point.size(); ++v) {
@@ -89,9 +174,27 @@ bool stays_closed_when_written(const MSH& mesh) {
             if (pa != pb) ++uses[{pa, pb}];
         }
     }
+    // Read only where an edge is used more than once each way.
+    std::vector<std::array<double, 6>> touching;
+    std::vector<std::array<double, 3>> at;
     for (const auto& [edge, count] : uses) {
         const auto back = uses.find({edge.second, edge.first});
-        if (count != 1 || back == uses.end() || back->second != 1) return false;
+        const int returned = back == uses.end() ? 0 : back->second;
+        if (count == 1 && returned == 1) continue;
+        // An edge used as often each way by more than two faces is where
+        // solids touch along a line: written so where the result has it.
+        if (count != returned) return false;
+        if (at.empty()) {
+            // Not where faces lie on each other: a surface laid twice uses
+            // its edges twice each way too.
+            if (repeats_a_triangle(triangles, point)) return false;
+            touching = touching_edges(mesh);
+            at.resize(numbers.size());
+            for (const auto& [position, number] : numbers) at[static_cast<std::size_t>(number)] = position;
+        }
+        if (!along_touching_edge(at[static_cast<std::size_t>(edge.first)], at[static_cast<std::size_t>(edge.second)],
+                                 touching, 1e-10 * CSG::tolerance_scale))
+            return false;
     }
     return true;
 }

@@ -8,7 +8,9 @@ namespace DRIVER {
 
 // The mesh's triangles after the planar-set optimisation of the current mesh
 // mode, T-junction resolution and the manifold vertex merge bound a closed,
-// consistently oriented surface, vertices identified by exact position, of
+// consistently oriented surface, vertices identified by exact position (an
+// edge used more than once each way only along a side that the mesh itself
+// uses as often each way, where solids touch along a line), of
 // the mesh's volume but for roundings, and none of the stages reports an
 // unhandled case. The stages print nothing meanwhile. Folded needles are
 // repaired only where CSG::written_check_repairs_needles is on.
