@@ -271,7 +271,8 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
             (CSG::running_shift().active || CSG::running_shift().carried)) {
             MSH written;
             IBSP::convert_to_mesh(written, result);
-            written_open = !CSG::stays_closed_when_written(written) && operands_closed(left(), b);
+            // An empty result (operands apart, or one inside the other) writes nothing.
+            written_open = !written.V.empty() && !CSG::stays_closed_when_written(written) && operands_closed(left(), b);
         }
         // The shared-corners retry keeps the result as computed for the welds
         // tried where it would be written open.

@@ -787,4 +787,68 @@ TEST(NearCoincidentBooleans, ChainOnNearCopiesFarAwayIsWrittenClosedOrRefused) {
     }
 }
 
+// Two cylinders side by side that touch along a line: their union is written
+// at the origin with that edge used twice each way. Far from the origin the
+// check of the written mesh once asked every edge to be used once each way
+// and refused it. It is written as at the origin, wherever it lies.
+TEST(NearCoincidentBooleans, CylindersTouchingAlongALineAreUnitedAtEveryPlacement) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
+    const std::vector<double> placements = {0, 100, 1e4};
+    std::vector<std::string> args = {"-t", "-b", "-ply", "-rtj", "-mmv"};
+    for (std::size_t k = 0; k < placements.size(); ++k) {
+        const std::string at = number(placements[k]);
+        std::ofstream(dir / ("touching" + std::to_string(k) + ".keth"))
+            << "p0 = CYLINDER(0.5, 1, 12); p1 = CYLINDER(0.5, 1, 12); p1.TZ(1.0);\n"
+            << "p0.T(" << at << ", " << at << ", " << at << "); p1.T(" << at << ", " << at << ", " << at << ");\n"
+            << "return p0 + p1;\n";
+        args.push_back((dir / ("touching" + std::to_string(k) + ".keth")).string());
+    }
+    const auto run = TESTSUPPORT::run_keth(args, dir.string());
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    const Measured origin = measure_written(dir, "touching0", 0);
+    for (std::size_t k = 0; k < placements.size(); ++k) {
+        const std::string stem = "touching" + std::to_string(k);
+        const Measured result = measure_written(dir, stem, placements[k]);
+        ASSERT_TRUE(result.written) << placements[k];
+        EXPECT_NEAR(result.volume, origin.volume, 1e-9) << placements[k];
+        // Closed with the touching edge used twice each way.
+        const MSH mesh = TESTPLY::read_binary_ply(dir / (stem + "_TESS.ply"));
+        EXPECT_EQ(TESTPLY::closed_problem(mesh, 0.0, 0.0, false), "") << placements[k];
+        EXPECT_EQ(result.closed_problem, origin.closed_problem) << placements[k];
+    }
+    EXPECT_NEAR(origin.volume, 1.5, 1e-9);
+}
+
+// An intersection of solids apart is empty, and a script goes on with it as
+// with any mesh. Far from the origin the check of the written mesh once took
+// the empty result for one that would be written open and refused the
+// operation, failing the script.
+TEST(NearCoincidentBooleans, EmptyResultsFarAwayAreEmptyAsAtTheOrigin) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
+    const std::vector<double> placements = {0, 1e4, 1e6};
+    std::vector<std::string> args = {"-t", "-b", "-ply", "-rtj", "-mmv"};
+    for (std::size_t k = 0; k < placements.size(); ++k) {
+        const std::string at = number(placements[k]);
+        const std::string move = ".T(" + at + ", " + at + ", " + at + "); ";
+        std::ofstream(dir / ("apart" + std::to_string(k) + ".keth"))
+            << "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.TX(3.0); p2 = CUBE(1);\n"
+            << "p0" << move << "p1" << move << "p2" << move << "\n"
+            << "a = p0 & p1; b = a + p2;\nreturn b;\n";
+        args.push_back((dir / ("apart" + std::to_string(k) + ".keth")).string());
+    }
+    const auto run = TESTSUPPORT::run_keth(args, dir.string());
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    EXPECT_FALSE(reports_abandoned_operation(run.output));
+    for (std::size_t k = 0; k < placements.size(); ++k) {
+        const Measured result = measure_written(dir, "apart" + std::to_string(k), placements[k]);
+        EXPECT_TRUE(result.written) << placements[k];
+        EXPECT_EQ(result.closed_problem, "") << placements[k];
+        EXPECT_NEAR(result.volume, 1.0, 1e-9) << placements[k];
+    }
+}
+
 }  // namespace
