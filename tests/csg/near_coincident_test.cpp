@@ -787,6 +787,20 @@ TEST(NearCoincidentBooleans, ChainOnNearCopiesFarAwayIsWrittenClosedOrRefused) {
     }
 }
 
+// Writes one script `stem`k.keth per placement k (its text from the
+// placement's number, as a script literal) and runs keth on them all.
+TESTSUPPORT::ProgramRun run_placed_scripts(const fs::path& dir, const std::string& stem,
+                                           const std::vector<double>& placements,
+                                           const std::function<std::string(const std::string&)>& text) {
+    std::vector<std::string> args = {"-t", "-b", "-ply", "-rtj", "-mmv"};
+    for (std::size_t k = 0; k < placements.size(); ++k) {
+        const fs::path file = dir / (stem + std::to_string(k) + ".keth");
+        std::ofstream(file) << text(number(placements[k]));
+        args.push_back(file.string());
+    }
+    return TESTSUPPORT::run_keth(args, dir.string());
+}
+
 // Two cylinders side by side that touch along a line: their union is written
 // at the origin with that edge used twice each way. Far from the origin the
 // check of the written mesh once asked every edge to be used once each way
@@ -796,16 +810,11 @@ TEST(NearCoincidentBooleans, CylindersTouchingAlongALineAreUnitedAtEveryPlacemen
     ASSERT_FALSE(scratch.path().empty());
     const fs::path dir = scratch.path();
     const std::vector<double> placements = {0, 100, 1e4};
-    std::vector<std::string> args = {"-t", "-b", "-ply", "-rtj", "-mmv"};
-    for (std::size_t k = 0; k < placements.size(); ++k) {
-        const std::string at = number(placements[k]);
-        std::ofstream(dir / ("touching" + std::to_string(k) + ".keth"))
-            << "p0 = CYLINDER(0.5, 1, 12); p1 = CYLINDER(0.5, 1, 12); p1.TZ(1.0);\n"
-            << "p0.T(" << at << ", " << at << ", " << at << "); p1.T(" << at << ", " << at << ", " << at << ");\n"
-            << "return p0 + p1;\n";
-        args.push_back((dir / ("touching" + std::to_string(k) + ".keth")).string());
-    }
-    const auto run = TESTSUPPORT::run_keth(args, dir.string());
+    const auto run = run_placed_scripts(dir, "touching", placements, [](const std::string& at) {
+        const std::string move = ".T(" + at + ", " + at + ", " + at + "); ";
+        return "p0 = CYLINDER(0.5, 1, 12); p1 = CYLINDER(0.5, 1, 12); p1.TZ(1.0);\np0" + move + "p1" + move +
+               "\nreturn p0 + p1;\n";
+    });
     EXPECT_EQ(run.exit_status, 0) << run.output;
     const Measured origin = measure_written(dir, "touching0", 0);
     for (std::size_t k = 0; k < placements.size(); ++k) {
@@ -830,17 +839,11 @@ TEST(NearCoincidentBooleans, EmptyResultsFarAwayAreEmptyAsAtTheOrigin) {
     ASSERT_FALSE(scratch.path().empty());
     const fs::path dir = scratch.path();
     const std::vector<double> placements = {0, 1e4, 1e6};
-    std::vector<std::string> args = {"-t", "-b", "-ply", "-rtj", "-mmv"};
-    for (std::size_t k = 0; k < placements.size(); ++k) {
-        const std::string at = number(placements[k]);
+    const auto run = run_placed_scripts(dir, "apart", placements, [](const std::string& at) {
         const std::string move = ".T(" + at + ", " + at + ", " + at + "); ";
-        std::ofstream(dir / ("apart" + std::to_string(k) + ".keth"))
-            << "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.TX(3.0); p2 = CUBE(1);\n"
-            << "p0" << move << "p1" << move << "p2" << move << "\n"
-            << "a = p0 & p1; b = a + p2;\nreturn b;\n";
-        args.push_back((dir / ("apart" + std::to_string(k) + ".keth")).string());
-    }
-    const auto run = TESTSUPPORT::run_keth(args, dir.string());
+        return "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.TX(3.0); p2 = CUBE(1);\np0" + move + "p1" + move +
+               "p2" + move + "\na = p0 & p1; b = a + p2;\nreturn b;\n";
+    });
     EXPECT_EQ(run.exit_status, 0) << run.output;
     EXPECT_FALSE(reports_abandoned_operation(run.output));
     for (std::size_t k = 0; k < placements.size(); ++k) {
