@@ -160,13 +160,37 @@ struct Resolution {
         return in_range(v, vertex_group.size()) ? vertex_group[static_cast<std::size_t>(v)] : -1;
     }
 
+    // The entries of B's triangle list (within the source list) by merged
+    // vertex, in list order: entries_from[w] .. entries_from[w + 1] of
+    // entries. Built on first use; B's list does not change after the merge.
+    std::vector<std::size_t> entries_from;
+    std::vector<std::size_t> entries;
+    void index_entries() {
+        const std::size_t count = std::min(B.I.size(), triangles.I.size());
+        std::size_t vertices = 0;
+        for (std::size_t p = 0; p < count; ++p) {
+            if (B.I[p] >= 0) vertices = std::max(vertices, static_cast<std::size_t>(B.I[p]) + 1);
+        }
+        entries_from.assign(vertices + 1, 0);
+        for (std::size_t p = 0; p < count; ++p) {
+            if (B.I[p] >= 0) ++entries_from[static_cast<std::size_t>(B.I[p]) + 1];
+        }
+        for (std::size_t v = 0; v < vertices; ++v) entries_from[v + 1] += entries_from[v];
+        entries.resize(entries_from[vertices]);
+        std::vector<std::size_t> next(entries_from.begin(), entries_from.end() - 1);
+        for (std::size_t p = 0; p < count; ++p) {
+            if (B.I[p] >= 0) entries[next[static_cast<std::size_t>(B.I[p])]++] = p;
+        }
+    }
+
     // Unmerged index at the same point as w whose operand and group are given,
     // found through the first entry of B's triangle list equal to w; -1 if none.
-    std::int32_t same_owner_copy(std::int32_t w, std::int32_t operand, std::int32_t group) const {
-        const std::size_t count = std::min(B.I.size(), triangles.I.size());
-        for (std::size_t p = 0; p < count; ++p) {
-            if (B.I[p] != w) continue;
-            const std::int32_t o = triangles.I[p];
+    std::int32_t same_owner_copy(std::int32_t w, std::int32_t operand, std::int32_t group) {
+        if (entries_from.empty()) index_entries();
+        if (w < 0 || static_cast<std::size_t>(w) + 1 >= entries_from.size()) return -1;
+        const auto v = static_cast<std::size_t>(w);
+        for (std::size_t k = entries_from[v]; k < entries_from[v + 1]; ++k) {
+            const std::int32_t o = triangles.I[entries[k]];
             if (operand_of(o) == operand && group_of(o) == group) return o;
         }
         return -1;
@@ -387,6 +411,9 @@ void Resolution::split_triangle(std::size_t t) {
     const std::int32_t group = group_of(a0);
     IndexList appended;
     appended.reserve(split.size());
+    // The vertex made for each split point that needed one: a point the split
+    // names again takes the same vertex.
+    std::unordered_map<std::int32_t, std::int32_t> made;
     for (std::size_t u = 0; u < split.size(); ++u) {
         const std::int32_t w = split[u];
         std::int32_t chosen = -1;
@@ -399,12 +426,7 @@ void Resolution::split_triangle(std::size_t t) {
                 std::replace(lists[k]->begin(), lists[k]->end(), w, o);
             }
         } else {
-            for (std::size_t earlier = u; earlier-- > 0;) {
-                if (split[earlier] == w) {
-                    chosen = appended[earlier];
-                    break;
-                }
-            }
+            if (const auto found = made.find(w); found != made.end()) chosen = found->second;
             if (chosen == -1) {
                 // The edge w lies on: for a mono split the one between the open
                 // corners, for a multi split the one its edge start names.
@@ -424,6 +446,7 @@ void Resolution::split_triangle(std::size_t t) {
                     }
                 }
                 chosen = make_vertex(w, s, e);
+                made.emplace(w, chosen);
             }
         }
         appended.push_back(chosen);
@@ -512,6 +535,9 @@ IndexList Resolution::rebuild_polygon_faces() const {
     const std::size_t corner_end = std::min(A.I.size(), polygons.I.size());
     faces.assign(size_end, 0);
     faces[0] = A.I[0];
+    // The first vertex made at each point, by the point's index.
+    std::unordered_map<std::int32_t, std::size_t> first_made;
+    for (std::size_t k = 0; k < new_origins.size(); ++k) first_made.emplace(new_origins[k], k);
     std::size_t position = size_end;
     for (std::size_t f = 1; f < size_end; ++f) {
         const std::size_t size = A.I[f] < 0 ? 0 : static_cast<std::size_t>(A.I[f]);
@@ -526,10 +552,8 @@ IndexList Resolution::rebuild_polygon_faces() const {
             const std::int32_t slot = slot_of(here, next);
             if (slot < 0) continue;
             for (const std::int32_t w : insertions[static_cast<std::size_t>(slot)]) {
-                const auto origin = std::find(new_origins.begin(), new_origins.end(), w);
-                if (origin != new_origins.end()) {
-                    faces.push_back(static_cast<std::int32_t>(nv) +
-                                    static_cast<std::int32_t>(origin - new_origins.begin()));
+                if (const auto origin = first_made.find(w); origin != first_made.end()) {
+                    faces.push_back(static_cast<std::int32_t>(nv) + static_cast<std::int32_t>(origin->second));
                 } else if (in_range(w, nv)) {
                     faces.push_back(w);
                 } else {
