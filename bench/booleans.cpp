@@ -6,7 +6,8 @@
 // optimise step alone; a large torus united with a small sphere, with and
 // without the split build's spines; a chain of 50, 100 and 200 infix unions of overlapping
 // 16 x 8 spheres; and the union of two 256-segment spheres at the origin and
-// at +1e6. Reports time, polygons in and out and the peak resident set of the
+// at +1e6; a plate minus a grid of 100 cylinders in one batch, whole script,
+// at the origin, 1e4 and 1e6. Reports time, polygons in and out and the peak resident set of the
 // process so far (run one benchmark at a time, --benchmark_filter, for a peak
 // that belongs to it). The program allocates as keth does (the kernel's
 // large-page allocation functions are linked in), so times and peaks are
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -223,8 +225,38 @@ void turned_sphere_union(benchmark::State& state) {
     state.counters["peak_rss_mb"] = peak_resident_mb();
 }
 
+// A 10 x 10 x 1 plate minus a 10 x 10 grid of 32-sided cylinders in one batch
+// (`p - {h0, h1, ...}`), the whole script evaluated, at the origin (argument 0)
+// or with every solid moved to (10^k, 10^k, 10^k): the steps whose result
+// feeds the next step are not checked as written far away, so the plate
+// costs about as much there as at the origin.
+void plate_with_holes(benchmark::State& state) {
+    std::string at = "0";
+    if (state.range(0) > 0) at = std::to_string(std::pow(10.0, static_cast<double>(state.range(0))));
+    std::ostringstream script;
+    script << "p = CUBE(10, 10, 1); p.T(" << at << ", " << at << ", " << at << ");\n";
+    std::ostringstream holes;
+    for (int i = 0; i < 10; ++i) {
+        for (int j = 0; j < 10; ++j) {
+            const int h = 10 * i + j;
+            script << "h" << h << " = CYLINDER(0.3, 2, 32); h" << h << ".T(" << at << " + " << 0.9 * i - 4.05 << ", "
+                   << at << " + " << 0.9 * j - 4.05 << ", " << at << ");\n";
+            holes << (h == 0 ? "" : ", ") << "h" << h;
+        }
+    }
+    script << "return p - {" << holes.str() << "};";
+    std::int64_t polygons = 0;
+    for (auto _ : state) {
+        const MSH plate = script_mesh(script.str());
+        polygons = face_count(plate);
+        benchmark::DoNotOptimize(plate.V.data());
+    }
+    state.counters["output_polygons"] = static_cast<double>(polygons);
+}
+
 }  // namespace
 
+BENCHMARK(plate_with_holes)->Arg(0)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(turned_sphere_union)
     ->Args({0, 0})
     ->Args({4, 0})

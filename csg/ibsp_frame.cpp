@@ -265,10 +265,11 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         // it lies, with tolerances that grow with the distance (and, for
         // operands moved back from far away, with the rounding the result
         // carries): a result of closed operands that would be written open
-        // there is tried again as an open one is.
+        // there is tried again as an open one is. A result that only feeds
+        // the next step of a chain is never written and not checked so.
         bool written_open = false;
         if (!unsound && !cut_again && csg_abort_flag == 0 && status == nullptr && keep == nullptr &&
-            (CSG::running_shift().active || CSG::running_shift().carried)) {
+            !CSG::result_feeds_next_step() && (CSG::running_shift().active || CSG::running_shift().carried)) {
             MSH written;
             IBSP::convert_to_mesh(written, result);
             // An empty result (operands apart, or one inside the other) writes nothing.

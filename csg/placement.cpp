@@ -48,6 +48,18 @@ OutsidePlacedOperations::~OutsidePlacedOperations() { placed_operations = saved;
 
 namespace {
 
+bool feeding_next_step = false;
+
+}  // namespace
+
+FeedsNextStep::FeedsNextStep(bool feeds) : saved(feeding_next_step) { feeding_next_step = feeds; }
+
+FeedsNextStep::~FeedsNextStep() { feeding_next_step = saved; }
+
+bool result_feeds_next_step() { return feeding_next_step; }
+
+namespace {
+
 // Significant bits of its fractional part below which a coordinate tells
 // nothing of its rounding: whole numbers plus short binary fractions (1,
 // 0.375, 1000000.4375) are exact at every magnitude.

@@ -101,6 +101,22 @@ struct RunningShift {
     const PlacementShift* saved;
 };
 
+// Marks the booleans run in its lifetime (with `feeds` true) as steps whose
+// result only feeds the next step of a chain (a batch, a chain member, or
+// consecutive boolean operators) and is never written: the check of how a far
+// result will be written is left to the step whose result leaves the chain,
+// which is checked as any other result.
+struct FeedsNextStep {
+    explicit FeedsNextStep(bool feeds);
+    ~FeedsNextStep();
+    FeedsNextStep(const FeedsNextStep&) = delete;
+    FeedsNextStep& operator=(const FeedsNextStep&) = delete;
+    bool saved;
+};
+
+// Whether the booleans running now feed the next step of a chain.
+bool result_feeds_next_step();
+
 // Runs `step` on a polygon mesh and its triangle mesh (same vertices) with
 // tolerances scaled for the polygons' magnitude, in coordinates relative to
 // their centre when they lie far from the origin, and moves both back.

@@ -8,6 +8,7 @@
 
 #include "core/parameter.h"
 #include "core/util.h"
+#include "csg/placement.h"
 #include "frontend/expression_syntax.h"
 #include "frontend/literal_tokens.h"
 #include "frontend/number_text.h"
@@ -333,9 +334,15 @@ Entity* evaluate_operand_sequence(DTS* frame, const std::string& text, const std
         const bool chained = CORE::is_mesh_chain_step(frame, running, op[0], value);
         if (!chained) finish_chain();
         if (running != nullptr && value != nullptr) {
+            // A chain step whose result the next operator takes as the left
+            // operand of another chain step (the result is a mesh, as is this
+            // step's right operand).
+            const bool feeds = chained && k + 1 < values.size() &&
+                               CORE::is_mesh_chain_step(frame, value, tokens[2 * k + 1][0], values[k + 1]);
             auto apply = [&] {
                 if (!chained) return CORE::apply_binary_operator(frame, running, op[0], value);
                 if (!chain) chain.emplace();
+                const CSG::FeedsNextStep feeding(feeds);
                 return CORE::apply_mesh_chain_step(frame, *chain, running, op[0], value);
             };
             const bool meshes = running->type == ET::MSH && value->type == ET::MSH;

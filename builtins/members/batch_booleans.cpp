@@ -7,6 +7,7 @@
 #include "builtins/members/member_texts.h"
 #include "csg/engine_settings.h"
 #include "csg/ibsp.h"
+#include "csg/placement.h"
 #include "core/kernel_settings.h"
 #include "core/util.h"
 
@@ -52,8 +53,9 @@ template <typename Step>
 MSH run_batch(const MSH& a, const std::vector<MSH>& operands, Step step) {
     MSH running = MSH::duplicate(a);
     keep_polygon_planes = 1;
-    for (const MSH& operand : operands) {
-        MSH next = step(running, operand);
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        const FeedsNextStep feeds(i + 1 < operands.size());
+        MSH next = step(running, operands[i]);
         running = std::move(next);
     }
     keep_polygon_planes = 0;

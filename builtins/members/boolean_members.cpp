@@ -9,6 +9,7 @@
 #include "core/array.h"
 #include "csg/engine_settings.h"
 #include "csg/ibsp.h"
+#include "csg/placement.h"
 #include "interpreter/marshalling.h"
 #include "core/kernel_settings.h"
 
@@ -188,6 +189,7 @@ MemberOutcome mesh_chain(const MemberCall& call) {
     MSH running = MSH::duplicate(target_mesh(call));
     keep_polygon_planes = 1;
     for (std::size_t i = 0; i < meshes.size(); ++i) {
+        const CSG::FeedsNextStep feeds(i + 1 < meshes.size());
         MSH next = chain_step(characters[i], running, meshes[i]);
         running = std::move(next);
     }
