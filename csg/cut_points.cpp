@@ -167,6 +167,7 @@ void forget_cut_points() {
 }
 
 std::int64_t cut_point_lookups = 0;
+double shallowest_crossing = 1.0;
 
 std::int32_t find_cut_point(const IBSP& store, std::int32_t p, std::int32_t q, double nx, double ny, double nz,
                             double d, double t, double tolerance) {
@@ -183,6 +184,7 @@ std::int32_t find_cut_point(const IBSP& store, std::int32_t p, std::int32_t q, d
     // about twice the tolerance (plus the rounding of the plane function)
     // over the change of the plane function per unit of length.
     const double slope = std::fabs((dx * nx + dy * ny) + dz * nz) / length;
+    shallowest_crossing = std::min(shallowest_crossing, slope);
     const double magnitude = std::fabs(P[0]) + std::fabs(P[1]) + std::fabs(P[2]) + std::fabs(d);
     const double reach = slope > 0 ? (2 * tolerance + 1e-15 * magnitude) / slope + tolerance : length;
     const double half = std::min(reach, length);

@@ -24,6 +24,16 @@ inline constexpr double shallow_crossing_sine = 1e-3;
 std::int32_t find_cut_point(const IBSP& store, std::int32_t p, std::int32_t q, double nx, double ny, double nz,
                             double d, double t, double tolerance);
 
+// Sine of the shallowest crossing looked up (see find_cut_point) since it was
+// last set to 1: an operation sets it before its sequence runs and reads it
+// after, to tell whether its operands' surfaces nearly coincide somewhere.
+extern double shallowest_crossing;
+
+// Crossings shallower than this mark surfaces that nearly coincide (copies
+// turned by less than about 1e-4 degree, say), rather than the crossings of
+// surfaces that meet at an angle, whose shallowest are near where they touch.
+inline constexpr double near_coincident_sine = 2e-6;
+
 // Forgets the index of the store's vertices (called when an operation starts).
 void forget_cut_points();
 

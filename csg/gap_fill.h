@@ -33,10 +33,17 @@ void set_written_mesh_check(WrittenMeshCheck check);
 // Whether the mesh passes the wired check; true where none is wired.
 bool stays_closed_when_written(const MSH& mesh);
 // Whether the wired check may repair needles folded over each other along
-// a long side of the written mesh (see the driver's check). Off but for the
-// last retry before an operation is refused, so that every result an
-// earlier retry keeps is kept as it was without that repair.
+// a long side of the written mesh (see the driver's check), as the writing
+// stages do. Off but for the last retry before an operation is refused, so
+// that every result an earlier retry keeps is kept as it was without that
+// repair, and for the check of a result computed at the origin, which is
+// checked as it will be written.
 extern bool written_check_repairs_needles;
+// Whether the wired check passes a mesh that the writing stages leave closed
+// although they report unhandled cases on the way (degenerate pieces they
+// drop): off but for the check of a result computed at the origin, which has
+// always been written so.
+extern bool written_check_allows_reports;
 // Whether the wired check writes the mesh with its facing sets separated
 // (separate_facing_sets in csg/shared_corners.h); off but for the last
 // attempt of the last retry, which keeps its result so separated.

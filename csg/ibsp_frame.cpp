@@ -213,6 +213,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     CSG::reserve_node_pool(static_cast<std::int32_t>(std::min<std::int64_t>(hint, INT32_MAX)));
 
     const std::int64_t deferred_before = CSG::deferred_cuts;
+    CSG::shallowest_crossing = 1.0;
     CSG::lookups_at_first_deferral = -1;
     bool cut_again = false;
     MSH holder;
@@ -265,15 +266,27 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         // it lies, with tolerances that grow with the distance (and, for
         // operands moved back from far away, with the rounding the result
         // carries): a result of closed operands that would be written open
-        // there is tried again as an open one is. A result that only feeds
-        // the next step of a chain is never written and not checked so.
+        // there is tried again as an open one is. So is a result near the
+        // origin where the operands' surfaces nearly coincide, whose slivers
+        // the writing stages may open (that check passes a result they leave
+        // closed whatever they report, as such results have always been
+        // written). A result that only feeds the next step of a chain is
+        // never written and not checked so.
+        const bool placed = CSG::running_shift().active || CSG::running_shift().carried;
+        const bool near_coincident = CSG::shallowest_crossing < CSG::near_coincident_sine;
         bool written_open = false;
-        if (!unsound && !cut_again && csg_abort_flag == 0 && status == nullptr && keep == nullptr &&
-            !CSG::result_feeds_next_step() && (CSG::running_shift().active || CSG::running_shift().carried)) {
+        if (!unsound && !cut_again && csg_abort_flag == 0 && status == nullptr && (placed || near_coincident) &&
+            !CSG::result_feeds_next_step()) {
             MSH written;
             IBSP::convert_to_mesh(written, result);
+            const bool allows = CSG::written_check_allows_reports;
+            const bool needles = CSG::written_check_repairs_needles;
+            CSG::written_check_allows_reports = !placed;
+            CSG::written_check_repairs_needles = needles || !placed;
             // An empty result (operands apart, or one inside the other) writes nothing.
             written_open = !written.V.empty() && !CSG::stays_closed_when_written(written) && operands_closed(left(), b);
+            CSG::written_check_allows_reports = allows;
+            CSG::written_check_repairs_needles = needles;
         }
         // The shared-corners retry keeps the result as computed for the welds
         // tried where it would be written open.

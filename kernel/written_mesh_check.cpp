@@ -115,13 +115,14 @@ bool stays_closed_when_written(const MSH& mesh) {
         ~Restore() { POST::contract_folded_needles = value; }
     } restore{needles};
     // A stage that reports an unhandled case would print it when the mesh is
-    // written: such a mesh does not count as closed.
+    // written: such a mesh does not count as closed (unless the caller allows
+    // it, and the stages still leave the mesh closed).
     const std::int64_t reports = POST::unhandled_case_reports;
     MeshPair pair = optimise_by_mode(mesh);
     if (pair.size() != 2 || pair[1].T != 3 || pair[1].I.empty()) return false;
     POST::resolve_t_junctions(pair[0], pair[1]);
     POST::merge_vertices(pair[0], pair[1], true);
-    if (POST::unhandled_case_reports != reports) return false;
+    if (POST::unhandled_case_reports != reports && !CSG::written_check_allows_reports) return false;
     // The stages keep the volume but for roundings: one that moved the
     // surface by more (a tenth of a nanometre over the whole surface of
     // a unit mesh) made it another solid.

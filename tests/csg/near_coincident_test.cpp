@@ -787,6 +787,44 @@ TEST(NearCoincidentBooleans, ChainOnNearCopiesFarAwayIsWrittenClosedOrRefused) {
     }
 }
 
+// A solid with a hole cut by one solid, then by a copy of that solid turned
+// by a few millionths of a degree, at the origin: the difference is closed
+// as the engine computes it, but the writing stages opened the slivers
+// between the two walls and wrote it with 6 to 66 unmatched edges and exit
+// status 0. Whatever is written is closed; a result that cannot be is refused.
+TEST(NearCoincidentBooleans, HoleCutAgainByANearCopyAtTheOriginIsWrittenClosedOrRefused) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
+    const std::string box = "p2 = CUBE(1.1, 0.9, 0.8); p2.RX(23.0); p2.RY(11.0);\n";
+    const std::vector<std::string> texts = {
+        "p0 = CUBE(0.21, 1, 1); p1 = CUBE(0.21, 1, 1); p1.RY(3.624612394e-06); p1.RZ(-3.242933804e-07);\n" + box,
+        "p0 = SPHERE(0.5, 16, 8); p1 = SPHERE(0.5, 16, 8); p1.RY(-4.883007588e-06);\n"
+        "p2 = SPHERE(0.9, 20, 10); p2.TX(0.45); p2.TY(0.1);\n",
+        "p0 = CYLINDER(0.3, 1, 13); p1 = CYLINDER(0.3, 1, 13); p1.RZ(-6.635008227e-05);\n" + box,
+        "p0 = CYLINDER(0.5, 1.5, 31); p1 = CYLINDER(0.5, 1.5, 31); p1.RX(8.207093833e-06);\n" + box,
+        "p0 = CUBE(1); p1 = CUBE(1); p1.RX(4.189704664e-05);\n"
+        "p2 = CYLINDER(0.4, 2, 16); p2.RY(90.0); p2.TZ(0.2);\n",
+    };
+    std::vector<std::string> args = {"-t", "-b", "-ply", "-rtj", "-mmv"};
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const fs::path file = dir / ("hole" + std::to_string(k) + ".keth");
+        std::ofstream(file) << texts[k] << "return p2 - {p0, p1};\n";
+        args.push_back(file.string());
+    }
+    const auto run = TESTSUPPORT::run_keth(args, dir.string());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const std::string stem = "hole" + std::to_string(k);
+        const Measured result = measure_written(dir, stem);
+        if (reports_abandoned_operation(script_section(run.output, stem))) {
+            EXPECT_FALSE(result.written) << texts[k];
+        } else {
+            ASSERT_TRUE(result.written) << texts[k];
+            EXPECT_EQ(result.closed_problem, "") << texts[k];
+        }
+    }
+}
+
 // Writes one script `stem`k.keth per placement k (its text from the
 // placement's number, as a script literal) and runs keth on them all.
 TESTSUPPORT::ProgramRun run_placed_scripts(const fs::path& dir, const std::string& stem,
