@@ -108,17 +108,17 @@ Vector triangles_area(const std::vector<double>& V, const std::vector<std::int32
 }
 
 // True when the triangles of a merged set cover, with sign, what its pieces
-// cover: their vector areas differ by no more than a strip one plane
-// tolerance wide along the pieces' edges (what dropping vertices within the
-// tolerance of a straight outline may change), plus rounding.
-bool covers_the_pieces(const MSH& planar_set, const MSH& merged) {
+// cover: their vector areas differ by no more than a strip `strip` plane
+// tolerances wide along the pieces' edges (one: what dropping vertices within
+// the tolerance of a straight outline may change), plus rounding.
+bool covers_the_pieces(const MSH& planar_set, const MSH& merged, double strip = 1.0) {
     double perimeter = 0;
     const Vector pieces = faces_area(planar_set, perimeter);
     const Vector triangles = triangles_area(merged.V, merged.triangles);
     const double difference =
         std::hypot(pieces[0] - triangles[0], pieces[1] - triangles[1], pieces[2] - triangles[2]) / 2;
     const double size = std::hypot(pieces[0], pieces[1], pieces[2]) / 2;
-    return difference <= perimeter * POST::FLAT_HEIGHT_LIMIT * CSG::tolerance_scale + 1e-12 * size;
+    return difference <= strip * perimeter * POST::FLAT_HEIGHT_LIMIT * CSG::tolerance_scale + 1e-12 * size;
 }
 
 // One planar set optimised: merged, triangulated and, where that fails,
@@ -150,13 +150,18 @@ MSH optimised_set(MSH planar_set) {
     // A merge whose rectification failed would hand on polygons that do
     // not cover the set: its unmerged pieces, triangulated, are kept instead.
     // So would a merge that needed repair and whose triangles no longer
-    // cover what the pieces cover (a face dropped as folded), and a merge
-    // that leaves outlines from which no triangle comes (the set would be
-    // dropped whole, leaving its neighbours open). A set without outlines
-    // (every edge used twice) still contributes nothing.
+    // cover what the pieces cover (a face dropped as folded), a merge that
+    // leaves outlines from which no triangle comes (the set would be dropped
+    // whole, leaving its neighbours open), and a first merge whose triangles
+    // miss what the pieces cover by more than a strip of a hundred plane
+    // tolerances along their edges (an outline touching itself at two
+    // corners, around a hole cut to the set's edge, triangulated as if the
+    // hole were covered). A set without outlines (every edge used twice)
+    // still contributes nothing.
+    constexpr double first_merge_strip = 100.0;
     const bool outlines_without_triangles = !work.V.empty() && work.triangles.empty();
     if (planar_set_rectify_failed || outlines_without_triangles ||
-        (planar_set_retry && accepted(work) && !covers_the_pieces(planar_set, work))) {
+        (accepted(work) && !covers_the_pieces(planar_set, work, planar_set_retry ? 1.0 : first_merge_strip))) {
         MSH pieces = unmerged_pieces(planar_set);
         if (accepted(pieces)) work = std::move(pieces);
     }

@@ -95,4 +95,37 @@ TEST(PlanarOptimisationThroughKeth, BooleanResultsAreClosedOutwardAndKeepTheirVo
     }
 }
 
+// A 16-segment sphere united with its copy turned a quarter turn about z: on
+// one pair of facets the union keeps two pieces cut apart by a hole that
+// reaches the facet's edge at two corners. The merged outline touches itself
+// there and was triangulated as if the hole were covered: the union was
+// written open, 1.6e-4 smaller than the unoptimised result. Written with
+// -rtj -mmv it is closed by exact position, with the unoptimised volume.
+TEST(PlanarOptimisationThroughKeth, HoleReachingAFacetEdgeAtTwoCornersKeepsTheFacetsPieces) {
+    const TESTSUPPORT::ScratchDir scratch("keth-planar");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
+    for (const char* mode : {"optimal", "basic"}) {
+        fs::create_directories(dir / mode);
+        std::error_code error;
+        fs::copy_file(fs::path(KETH_FIXTURES) / "post" / "sphere_union_quarter_turn.keth",
+                      dir / mode / "sphere_union_quarter_turn.keth", fs::copy_options::overwrite_existing, error);
+        ASSERT_FALSE(error) << error.message();
+    }
+    const auto optimal = TESTSUPPORT::run_keth({"-t", "-b", "-ply", "-rtj", "-mmv", "sphere_union_quarter_turn.keth"},
+                                               (dir / "optimal").string());
+    ASSERT_EQ(optimal.exit_status, 0) << optimal.output;
+    const auto basic = TESTSUPPORT::run_keth({"-no_op", "-t", "-b", "-ply", "sphere_union_quarter_turn.keth"},
+                                             (dir / "basic").string());
+    ASSERT_EQ(basic.exit_status, 0) << basic.output;
+    const MSH mesh = TESTPLY::read_binary_ply(dir / "optimal" / "sphere_union_quarter_turn_TESS.ply");
+    const MSH reference = TESTPLY::read_binary_ply(dir / "basic" / "sphere_union_quarter_turn_TESS.ply");
+    ASSERT_FALSE(mesh.V.empty());
+    ASSERT_FALSE(reference.V.empty());
+    EXPECT_EQ(TESTPLY::closed_problem(mesh, 0.0, 0.0), "");
+    EXPECT_NEAR(CSGTEST::volume(mesh), CSGTEST::volume(reference), 1e-9);
+    // More than one sphere: the copy is not the sphere itself.
+    EXPECT_GT(CSGTEST::volume(reference), 0.4965);
+}
+
 }  // namespace
