@@ -22,6 +22,7 @@
 
 #include "csg/csg_fixtures.h"
 #include "post/binary_ply.h"
+#include "post/merged_and_unmerged.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 
@@ -149,16 +150,11 @@ TEST(PlacementThroughKeth, ShippedFarAwayExampleIsClosed) {
     ASSERT_FALSE(scratch.path().empty());
     const fs::path dir = scratch.path();
     const std::string example = std::string(KETH_SOURCE_DIR) + "/examples/far_from_origin.keth";
-    fs::create_directories(dir / "merged");
-    fs::create_directories(dir / "unmerged");
-    const auto merged =
-        TESTSUPPORT::run_keth({"-ply", "-b", "-t", "-rtj", "-mmv", "-d", (dir / "merged").string(), example});
-    ASSERT_EQ(merged.exit_status, 0) << merged.output;
-    const auto unmerged =
-        TESTSUPPORT::run_keth({"-ply", "-b", "-t", "-no_op", "-d", (dir / "unmerged").string(), example});
-    ASSERT_EQ(unmerged.exit_status, 0) << unmerged.output;
-    const MSH mesh = TESTPLY::read_binary_ply(dir / "merged" / "far_from_origin_TESS.ply");
-    const MSH pieces = TESTPLY::read_binary_ply(dir / "unmerged" / "far_from_origin_TESS.ply");
+    const TESTPLY::MergedAndUnmerged written = TESTPLY::write_merged_and_unmerged(dir, example, "far_from_origin");
+    ASSERT_EQ(written.merged_run.exit_status, 0) << written.merged_run.output;
+    ASSERT_EQ(written.unmerged_run.exit_status, 0) << written.unmerged_run.output;
+    const MSH& mesh = written.merged;
+    const MSH& pieces = written.unmerged;
     ASSERT_FALSE(mesh.V.empty());
     ASSERT_FALSE(pieces.V.empty());
     EXPECT_EQ(TESTPLY::closed_problem(mesh, 0.0, 0.0), "");

@@ -18,6 +18,7 @@
 
 #include "csg/csg_fixtures.h"
 #include "post/binary_ply.h"
+#include "post/merged_and_unmerged.h"
 #include "support/obj_file.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
@@ -104,28 +105,17 @@ TEST(PlanarOptimisationThroughKeth, BooleanResultsAreClosedOutwardAndKeepTheirVo
 TEST(PlanarOptimisationThroughKeth, HoleReachingAFacetEdgeAtTwoCornersKeepsTheFacetsPieces) {
     const TESTSUPPORT::ScratchDir scratch("keth-planar");
     ASSERT_FALSE(scratch.path().empty());
-    const fs::path dir = scratch.path();
-    for (const char* mode : {"optimal", "basic"}) {
-        fs::create_directories(dir / mode);
-        std::error_code error;
-        fs::copy_file(fs::path(KETH_FIXTURES) / "post" / "sphere_union_quarter_turn.keth",
-                      dir / mode / "sphere_union_quarter_turn.keth", fs::copy_options::overwrite_existing, error);
-        ASSERT_FALSE(error) << error.message();
-    }
-    const auto optimal = TESTSUPPORT::run_keth({"-t", "-b", "-ply", "-rtj", "-mmv", "sphere_union_quarter_turn.keth"},
-                                               (dir / "optimal").string());
-    ASSERT_EQ(optimal.exit_status, 0) << optimal.output;
-    const auto basic = TESTSUPPORT::run_keth({"-no_op", "-t", "-b", "-ply", "sphere_union_quarter_turn.keth"},
-                                             (dir / "basic").string());
-    ASSERT_EQ(basic.exit_status, 0) << basic.output;
-    const MSH mesh = TESTPLY::read_binary_ply(dir / "optimal" / "sphere_union_quarter_turn_TESS.ply");
-    const MSH reference = TESTPLY::read_binary_ply(dir / "basic" / "sphere_union_quarter_turn_TESS.ply");
-    ASSERT_FALSE(mesh.V.empty());
-    ASSERT_FALSE(reference.V.empty());
-    EXPECT_EQ(TESTPLY::closed_problem(mesh, 0.0, 0.0), "");
-    EXPECT_NEAR(CSGTEST::volume(mesh), CSGTEST::volume(reference), 1e-9);
+    const std::string script = std::string(KETH_FIXTURES) + "/post/sphere_union_quarter_turn.keth";
+    const TESTPLY::MergedAndUnmerged written =
+        TESTPLY::write_merged_and_unmerged(scratch.path(), script, "sphere_union_quarter_turn");
+    ASSERT_EQ(written.merged_run.exit_status, 0) << written.merged_run.output;
+    ASSERT_EQ(written.unmerged_run.exit_status, 0) << written.unmerged_run.output;
+    ASSERT_FALSE(written.merged.V.empty());
+    ASSERT_FALSE(written.unmerged.V.empty());
+    EXPECT_EQ(TESTPLY::closed_problem(written.merged, 0.0, 0.0), "");
+    EXPECT_NEAR(CSGTEST::volume(written.merged), CSGTEST::volume(written.unmerged), 1e-9);
     // More than one sphere: the copy is not the sphere itself.
-    EXPECT_GT(CSGTEST::volume(reference), 0.4965);
+    EXPECT_GT(CSGTEST::volume(written.unmerged), 0.4965);
 }
 
 }  // namespace
