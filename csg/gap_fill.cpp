@@ -343,14 +343,14 @@ bool stays_closed_when_written(const MSH& given) {
         // They find the magnitude of that rounding from where they start.
         const double scale = tolerance_scale;
         tolerance_scale = 1.0;
-        const bool closed = written_mesh_check(mesh);
+        const bool closed = written_mesh_check(mesh, nullptr);
         tolerance_scale = scale;
         return closed;
     }
-    if (!shift.active) return written_mesh_check(mesh);
+    if (!shift.active) return written_mesh_check(mesh, nullptr);
     MSH placed = MSH::copy(mesh);
     apply_shift(placed, shift, 1.0);
-    return written_mesh_check(placed);
+    return written_mesh_check(placed, &mesh);
 }
 
 double weld_sweep(const IBSP& store, const std::vector<std::int32_t>& joined) {

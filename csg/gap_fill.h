@@ -27,8 +27,10 @@ inline constexpr std::array<double, 4> tip_weld_fractions = {1e-3, 1e-2, 1e-1, 1
 
 // A check that a result mesh stays closed through the post-processing of the
 // files it is written to (which lies above the engine, and is wired in by
-// the driver at start-up); none by default.
-using WrittenMeshCheck = bool (*)(const MSH& mesh);
+// the driver at start-up); none by default. A result computed on operands
+// moved near the origin is checked where it lies, with the mesh as computed
+// (`as_computed`, else null) for what it would be written as there.
+using WrittenMeshCheck = bool (*)(const MSH& mesh, const MSH* as_computed);
 void set_written_mesh_check(WrittenMeshCheck check);
 // Whether the mesh passes the wired check; true where none is wired.
 bool stays_closed_when_written(const MSH& mesh);

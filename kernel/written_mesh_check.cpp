@@ -100,11 +100,79 @@ bool along_touching_edge(const std::array<double, 3>& p, const std::array<double
                        [&](const std::array<double, 6>& e) { return near(p, e) && near(q, e); });
 }
 
+// The directed edges of a triangle list between its vertices numbered by
+// exact position.
+struct PositionEdges {
+    std::map<std::array<double, 3>, std::int32_t> numbers;
+    std::vector<std::int32_t> point;  // per vertex: the number of its position
+    std::map<std::pair<std::int32_t, std::int32_t>, int> uses;
+    bool valid = true;  // every corner names a vertex
+};
+
+PositionEdges position_edges(const MSH& triangles) {
+    PositionEdges edges;
+    edges.point.resize(triangles.V.size() / 3);
+    for (std::size_t v = 0; v < edges.point.size(); ++v) {
+        const std::array<double, 3> p{triangles.V[3 * v], triangles.V[3 * v + 1], triangles.V[3 * v + 2]};
+        edges.point[v] = edges.numbers.emplace(p, static_cast<std::int32_t>(edges.numbers.size())).first->second;
+    }
+    for (std::size_t t = 0; t + 2 < triangles.I.size(); t += 3) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::int32_t a = triangles.I[t + k];
+            const std::int32_t b = triangles.I[t + (k + 1) % 3];
+            if (a < 0 || b < 0 || static_cast<std::size_t>(std::max(a, b)) >= edges.point.size()) {
+                edges.valid = false;
+                return edges;
+            }
+            const std::int32_t pa = edges.point[static_cast<std::size_t>(a)];
+            const std::int32_t pb = edges.point[static_cast<std::size_t>(b)];
+            if (pa != pb) ++edges.uses[{pa, pb}];
+        }
+    }
+    return edges;
+}
+
+// The mesh's triangles as the writing stages give them: the planar-set
+// optimisation of the current mesh mode, T-junction resolution and the
+// manifold vertex merge; none where the optimisation gives no triangles.
+MeshPair written_pair(const MSH& mesh) {
+    MeshPair pair = DRIVER::optimise_by_mode(mesh);
+    if (pair.size() != 2 || pair[1].T != 3 || pair[1].I.empty()) return {};
+    POST::resolve_t_junctions(pair[0], pair[1]);
+    POST::merge_vertices(pair[0], pair[1], true);
+    return pair;
+}
+
+// The edges that the mesh as computed near the origin is written with, used
+// as often each way by more than one face each way, moved by `offset` to
+// where the mesh lies (ends as (x, y, z) twice).
+std::vector<std::array<double, 6>> shared_as_computed(const MSH& as_computed, const std::array<double, 3>& offset) {
+    const MeshPair pair = written_pair(as_computed);
+    std::vector<std::array<double, 6>> shared;
+    if (pair.size() != 2) return shared;
+    const PositionEdges edges = position_edges(pair[1]);
+    if (!edges.valid) return shared;
+    std::vector<std::array<double, 3>> at(edges.numbers.size());
+    for (const auto& [position, number] : edges.numbers) at[static_cast<std::size_t>(number)] = position;
+    for (const auto& [edge, count] : edges.uses) {
+        if (count < 2 || !(edge.first < edge.second)) continue;
+        const auto back = edges.uses.find({edge.second, edge.first});
+        if (back == edges.uses.end() || back->second != count) continue;
+        const auto& p = at[static_cast<std::size_t>(edge.first)];
+        const auto& q = at[static_cast<std::size_t>(edge.second)];
+        shared.push_back({p[0] + offset[0], p[1] + offset[1], p[2] + offset[2], q[0] + offset[0], q[1] + offset[1],
+                          q[2] + offset[2]});
+    }
+    constexpr std::size_t most = 4096;
+    if (shared.size() > most) shared.clear();
+    return shared;
+}
+
 }  // namespace
 
 namespace DRIVER {
 
-bool stays_closed_when_written(const MSH& mesh) {
+bool stays_closed_when_written(const MSH& mesh, const MSH* as_computed) {
     const UTIL::ConsoleMute quiet;
     // The needle repair of the written mesh only where the retries allow it;
     // the mesh is written with it on.
@@ -118,10 +186,8 @@ bool stays_closed_when_written(const MSH& mesh) {
     // written: such a mesh does not count as closed (unless the caller allows
     // it, and the stages still leave the mesh closed).
     const std::int64_t reports = POST::unhandled_case_reports;
-    MeshPair pair = optimise_by_mode(mesh);
-    if (pair.size() != 2 || pair[1].T != 3 || pair[1].I.empty()) return false;
-    POST::resolve_t_junctions(pair[0], pair[1]);
-    POST::merge_vertices(pair[0], pair[1], true);
+    const MeshPair pair = written_pair(mesh);
+    if (pair.size() != 2) return false;
     if (POST::unhandled_case_reports != reports && !CSG::written_check_allows_reports) return false;
     // The stages keep the volume but for roundings: one that moved the
     // surface by more (a tenth of a nanometre over the whole surface of
@@ -158,29 +224,17 @@ bool stays_closed_when_written(const MSH& mesh) {
     // Vertices numbered by exact position; every directed edge between two
     // positions used once, and once the other way (or, along a line where
     // the result's solids touch, as often each way).
-    std::map<std::array<double, 3>, std::int32_t> numbers;
-    std::vector<std::int32_t> point(triangles.V.size() / 3);
-    for (std::size_t v = 0; v < point.size(); ++v) {
-        const std::array<double, 3> p{triangles.V[3 * v], triangles.V[3 * v + 1], triangles.V[3 * v + 2]};
-        point[v] = numbers.emplace(p, static_cast<std::int32_t>(numbers.size())).first->second;
-    }
-    std::map<std::pair<std::int32_t, std::int32_t>, int> uses;
-    for (std::size_t t = 0; t + 2 < triangles.I.size(); t += 3) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            const std::int32_t a = triangles.I[t + k];
-            const std::int32_t b = triangles.I[t + (k + 1) % 3];
-            if (a < 0 || b < 0 || static_cast<std::size_t>(std::max(a, b)) >= point.size()) return false;
-            const std::int32_t pa = point[static_cast<std::size_t>(a)];
-            const std::int32_t pb = point[static_cast<std::size_t>(b)];
-            if (pa != pb) ++uses[{pa, pb}];
-        }
-    }
+    const PositionEdges edges = position_edges(triangles);
+    if (!edges.valid) return false;
     // Read only where an edge is used more than once each way.
     std::vector<std::array<double, 6>> touching;
+    std::vector<std::array<double, 6>> touching_as_computed;
+    bool computed = false;
     std::vector<std::array<double, 3>> at;
-    for (const auto& [edge, count] : uses) {
-        const auto back = uses.find({edge.second, edge.first});
-        const int returned = back == uses.end() ? 0 : back->second;
+    const double reach = 1e-10 * CSG::tolerance_scale;
+    for (const auto& [edge, count] : edges.uses) {
+        const auto back = edges.uses.find({edge.second, edge.first});
+        const int returned = back == edges.uses.end() ? 0 : back->second;
         if (count == 1 && returned == 1) continue;
         // An edge used as often each way by more than two faces is where
         // solids touch along a line: written so where the result has it.
@@ -188,14 +242,25 @@ bool stays_closed_when_written(const MSH& mesh) {
         if (at.empty()) {
             // Not where faces lie on each other: a surface laid twice uses
             // its edges twice each way too.
-            if (repeats_a_triangle(triangles, point)) return false;
+            if (repeats_a_triangle(triangles, edges.point)) return false;
             touching = touching_edges(mesh);
-            at.resize(numbers.size());
-            for (const auto& [position, number] : numbers) at[static_cast<std::size_t>(number)] = position;
+            at.resize(edges.numbers.size());
+            for (const auto& [position, number] : edges.numbers) at[static_cast<std::size_t>(number)] = position;
         }
-        if (!along_touching_edge(at[static_cast<std::size_t>(edge.first)], at[static_cast<std::size_t>(edge.second)],
-                                 touching, 1e-10 * CSG::tolerance_scale))
-            return false;
+        const auto& p = at[static_cast<std::size_t>(edge.first)];
+        const auto& q = at[static_cast<std::size_t>(edge.second)];
+        if (along_touching_edge(p, q, touching, reach)) continue;
+        // Or where the result as computed is written with such an edge too:
+        // solids touching along a line whose sides the result splits at
+        // other corners (the writing stages join them), as at the origin.
+        if (as_computed == nullptr || as_computed->V.size() < 3 || as_computed->V.size() != mesh.V.size()) return false;
+        if (!computed) {
+            const std::array<double, 3> offset{mesh.V[0] - as_computed->V[0], mesh.V[1] - as_computed->V[1],
+                                               mesh.V[2] - as_computed->V[2]};
+            touching_as_computed = shared_as_computed(*as_computed, offset);
+            computed = true;
+        }
+        if (!along_touching_edge(p, q, touching_as_computed, reach)) return false;
     }
     return true;
 }

@@ -48,7 +48,7 @@ IBSP store_of(const MSH& m) {
     return s;
 }
 
-bool refuse_every_mesh(const MSH&) { return false; }
+bool refuse_every_mesh(const MSH&, const MSH*) { return false; }
 
 TEST(GapFill, ClosesSliversNoWiderThanTheWidthAndNothingElse) {
     struct Case {
@@ -97,7 +97,7 @@ TEST(GapFill, ClosesSliversNoWiderThanTheWidthAndNothingElse) {
 // hair's breadth apart may be open after all; the filled result is then
 // welded, and kept where the weld moves the surface by no more than the
 // budget.
-bool refuse_close_points(const MSH& mesh) {
+bool refuse_close_points(const MSH& mesh, const MSH*) {
     const std::size_t count = mesh.V.size() / 3;
     for (std::size_t v = 0; v < count; ++v) {
         for (std::size_t w = v + 1; w < count; ++w) {
@@ -133,7 +133,7 @@ TEST(GapFill, FilledResultsWhoseWrittenMeshIsOpenAreWeldedWithinTheBudget) {
         IBSP::convert_to_mesh(result, s);
         if (c.fills) {
             EXPECT_EQ(CSGTEST::closed_and_oriented(result), "") << c.name;
-            EXPECT_TRUE(refuse_close_points(result)) << c.name;
+            EXPECT_TRUE(refuse_close_points(result, nullptr)) << c.name;
             EXPECT_NEAR(CSGTEST::volume(result), 1.0, 1e-12) << c.name;
         } else {
             EXPECT_EQ(s.positions, positions) << c.name;

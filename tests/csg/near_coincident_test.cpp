@@ -839,33 +839,53 @@ TESTSUPPORT::ProgramRun run_placed_scripts(const fs::path& dir, const std::strin
     return TESTSUPPORT::run_keth(args, dir.string());
 }
 
-// Two cylinders side by side that touch along a line: their union is written
-// at the origin with that edge used twice each way. Far from the origin the
-// check of the written mesh once asked every edge to be used once each way
-// and refused it. It is written as at the origin, wherever it lies.
-TEST(NearCoincidentBooleans, CylindersTouchingAlongALineAreUnitedAtEveryPlacement) {
-    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
-    ASSERT_FALSE(scratch.path().empty());
-    const fs::path dir = scratch.path();
-    const std::vector<double> placements = {0, 100, 1e4};
-    const auto run = run_placed_scripts(dir, "touching", placements, [](const std::string& at) {
-        const std::string move = ".T(" + at + ", " + at + ", " + at + "); ";
-        return "p0 = CYLINDER(0.5, 1, 12); p1 = CYLINDER(0.5, 1, 12); p1.TZ(1.0);\np0" + move + "p1" + move +
-               "\nreturn p0 + p1;\n";
-    });
-    EXPECT_EQ(run.exit_status, 0) << run.output;
-    const Measured origin = measure_written(dir, "touching0", 0);
-    for (std::size_t k = 0; k < placements.size(); ++k) {
-        const std::string stem = "touching" + std::to_string(k);
-        const Measured result = measure_written(dir, stem, placements[k]);
-        ASSERT_TRUE(result.written) << placements[k];
-        EXPECT_NEAR(result.volume, origin.volume, 1e-9) << placements[k];
-        // Closed with the touching edge used twice each way.
-        const MSH mesh = TESTPLY::read_binary_ply(dir / (stem + "_TESS.ply"));
-        EXPECT_EQ(TESTPLY::closed_problem(mesh, 0.0, 0.0, false), "") << placements[k];
-        EXPECT_EQ(result.closed_problem, origin.closed_problem) << placements[k];
+// Solids touching along a line, written at the origin with that edge used
+// twice each way; wherever they lie they are written as at the origin.
+// - Two cylinders side by side, united: far from the origin the check of the
+//   written mesh once asked every edge to be used once each way and refused
+//   the union.
+// - A 12-sided cylinder minus its copy turned a quarter turn about x (a
+//   cross-drilled pin): the two pieces left touch along a line that the
+//   result splits at other corners than the written mesh, where the writing
+//   stages join them into one edge; placed anywhere from 70 on, the check
+//   found that edge along no side of the result and refused the difference.
+TEST(NearCoincidentBooleans, SolidsTouchingAlongALineAreWrittenAtEveryPlacement) {
+    struct Case {
+        std::string stem;
+        std::string solids;  // p0 and p1 as made at the origin
+        char op;
+        std::vector<double> placements;  // the first is the origin
+        double volume;                   // at the origin, or 0 where not known in closed form
+    };
+    const std::vector<Case> cases = {
+        {"touching", "p0 = CYLINDER(0.5, 1, 12); p1 = CYLINDER(0.5, 1, 12); p1.TZ(1.0);", '+', {0, 100, 1e4}, 1.5},
+        {"crossed", "p0 = CYLINDER(0.5, 1, 12); p1 = CYLINDER(0.5, 1, 12); p1.RX(90.0);", '-', {0, 100, 1e4, 1e6}, 0},
+    };
+    for (const Case& c : cases) {
+        const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+        ASSERT_FALSE(scratch.path().empty());
+        const fs::path dir = scratch.path();
+        const auto run = run_placed_scripts(dir, c.stem, c.placements, [&](const std::string& at) {
+            const std::string move = ".T(" + at + ", " + at + ", " + at + "); ";
+            return c.solids + "\np0" + move + "p1" + move + "\nreturn p0 " + c.op + " p1;\n";
+        });
+        EXPECT_EQ(run.exit_status, 0) << c.stem << "\n" << run.output;
+        const Measured origin = measure_written(dir, c.stem + "0", 0);
+        ASSERT_TRUE(origin.written) << c.stem;
+        if (c.volume > 0) {
+            EXPECT_NEAR(origin.volume, c.volume, 1e-9) << c.stem;
+        }
+        for (std::size_t k = 0; k < c.placements.size(); ++k) {
+            const std::string stem = c.stem + std::to_string(k);
+            const Measured result = measure_written(dir, stem, c.placements[k]);
+            ASSERT_TRUE(result.written) << stem;
+            EXPECT_NEAR(result.volume, origin.volume, 1e-9) << stem;
+            // Closed with the touching edge used twice each way.
+            const MSH mesh = TESTPLY::read_binary_ply(dir / (stem + "_TESS.ply"));
+            EXPECT_EQ(TESTPLY::closed_problem(mesh, 0.0, 0.0, false), "") << stem;
+            EXPECT_EQ(result.closed_problem, origin.closed_problem) << stem;
+        }
     }
-    EXPECT_NEAR(origin.volume, 1.5, 1e-9);
 }
 
 // An intersection of solids apart is empty, and a script goes on with it as
