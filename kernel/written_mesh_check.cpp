@@ -148,23 +148,11 @@ MeshPair written_pair(const MSH& mesh) {
 // where the mesh lies (ends as (x, y, z) twice).
 std::vector<std::array<double, 6>> shared_as_computed(const MSH& as_computed, const std::array<double, 3>& offset) {
     const MeshPair pair = written_pair(as_computed);
-    std::vector<std::array<double, 6>> shared;
-    if (pair.size() != 2) return shared;
-    const PositionEdges edges = position_edges(pair[1]);
-    if (!edges.valid) return shared;
-    std::vector<std::array<double, 3>> at(edges.numbers.size());
-    for (const auto& [position, number] : edges.numbers) at[static_cast<std::size_t>(number)] = position;
-    for (const auto& [edge, count] : edges.uses) {
-        if (count < 2 || !(edge.first < edge.second)) continue;
-        const auto back = edges.uses.find({edge.second, edge.first});
-        if (back == edges.uses.end() || back->second != count) continue;
-        const auto& p = at[static_cast<std::size_t>(edge.first)];
-        const auto& q = at[static_cast<std::size_t>(edge.second)];
-        shared.push_back({p[0] + offset[0], p[1] + offset[1], p[2] + offset[2], q[0] + offset[0], q[1] + offset[1],
-                          q[2] + offset[2]});
+    if (pair.size() != 2) return {};
+    std::vector<std::array<double, 6>> shared = touching_edges(pair[1]);
+    for (std::array<double, 6>& edge : shared) {
+        for (std::size_t k = 0; k < 6; ++k) edge[k] += offset[k % 3];
     }
-    constexpr std::size_t most = 4096;
-    if (shared.size() > most) shared.clear();
     return shared;
 }
 
