@@ -36,6 +36,14 @@ bool vertex_on_edge(const std::array<double, 3>& A, const std::array<double, 3>&
 // others (the engine's plane tolerance, times CSG::tolerance_scale).
 inline constexpr double FLAT_HEIGHT_LIMIT = 1e-11;
 
+// Distance from an edge's line beyond which a vertex that passes
+// vertex_on_edge is not split into the edge as a T-junction (times
+// CSG::tolerance_scale): the booleans join seams within a hundred plane
+// tolerances, while the relative on-edge test passes points up to about
+// 2e-6 of a long edge's length off it, such as the corner across a sliver a
+// few hundredths of a micrometre thick, whose insertion opens the mesh.
+inline constexpr double T_JUNCTION_REACH = 100 * FLAT_HEIGHT_LIMIT;
+
 // Distance of the corner opposite the longest side of the triangle P, Q, R
 // from that side's line; 0 when all three points coincide.
 double height_over_longest_side(const std::array<double, 3>& P, const std::array<double, 3>& Q,

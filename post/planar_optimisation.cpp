@@ -156,11 +156,17 @@ MSH optimised_set(MSH planar_set) {
     // miss what the pieces cover by more than a strip of a hundred plane
     // tolerances along their edges (an outline touching itself at two
     // corners, around a hole cut to the set's edge, triangulated as if the
-    // hole were covered). A set without outlines (every edge used twice)
-    // still contributes nothing.
+    // hole were covered), and a merge whose boundary could not be traced
+    // into loops (slivers between the pieces can leave a corner on an odd
+    // number of boundary edges; the set would be dropped whole). A set
+    // without boundary (every edge used an even number of times) still
+    // contributes nothing.
     constexpr double first_merge_strip = 100.0;
     const bool outlines_without_triangles = !work.V.empty() && work.triangles.empty();
-    if (planar_set_rectify_failed || outlines_without_triangles ||
+    // The boundary edges of the last merge stay in its work lists: a merge
+    // that found some but traced no loop from them lost the set.
+    const bool lost_the_set = faces >= 2 && work.V.empty() && planar_work_lists.boundary_first.count > 0;
+    if (planar_set_rectify_failed || outlines_without_triangles || lost_the_set ||
         (accepted(work) && !covers_the_pieces(planar_set, work, planar_set_retry ? 1.0 : first_merge_strip))) {
         MSH pieces = unmerged_pieces(planar_set);
         if (accepted(pieces)) work = std::move(pieces);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "csg/placement.h"
 #include "post/console_line.h"
 #include "post/on_edge.h"
 #include "post/t_junction_texts.h"
@@ -55,8 +56,7 @@ void CandidateIndex::in_box(const Point& low, const Point& high, IndexList& out)
     for (std::size_t i = first; i < last; ++i) {
         const std::int32_t entry = order_[axis][i];
         const double* p = points_.data() + 3 * static_cast<std::size_t>(entry);
-        if (p[0] >= low[0] && p[0] <= high[0] && p[1] >= low[1] && p[1] <= high[1] && p[2] >= low[2] &&
-            p[2] <= high[2])
+        if (p[0] >= low[0] && p[0] <= high[0] && p[1] >= low[1] && p[1] <= high[1] && p[2] >= low[2] && p[2] <= high[2])
             out.push_back(entry);
     }
     std::sort(out.begin(), out.end());
@@ -73,8 +73,8 @@ IndexList vertices_on_edge(const Point& e, const Point& f, std::int32_t a, std::
     // edge's length of its box: only the candidates in that box, grown so, are tried.
     IndexList near;
     if (index != nullptr) {
-        const double length = std::sqrt(((f[0] - e[0]) * (f[0] - e[0]) + (f[1] - e[1]) * (f[1] - e[1])) +
-                                        (f[2] - e[2]) * (f[2] - e[2]));
+        const double length =
+            std::sqrt(((f[0] - e[0]) * (f[0] - e[0]) + (f[1] - e[1]) * (f[1] - e[1])) + (f[2] - e[2]) * (f[2] - e[2]));
         const double margin = 1e-5 * length;
         if (std::isfinite(margin)) {
             Point low;
@@ -96,6 +96,7 @@ IndexList vertices_on_edge(const Point& e, const Point& f, std::int32_t a, std::
         if (v == a || v == b || v == c) continue;
         const Point p{candidate_points[3 * i], candidate_points[3 * i + 1], candidate_points[3 * i + 2]};
         if (!vertex_on_edge(e, f, p)) continue;
+        if (distance_from_line(e, f, p) > T_JUNCTION_REACH * CSG::tolerance_scale) continue;
         const double dx = p[0] - e[0];
         const double dy = p[1] - e[1];
         const double dz = p[2] - e[2];
@@ -178,8 +179,7 @@ void resolve_t_junction_mono(IndexList& out, std::int32_t a, std::int32_t b, std
         print_line(TJ_TEXT::critical_internal_error);
     }
     if (chosen) {
-        const IndexList found =
-            vertices_on_edge(*choice.ps, *choice.pe, a, b, c, candidates, candidate_points, index);
+        const IndexList found = vertices_on_edge(*choice.ps, *choice.pe, a, b, c, candidates, candidate_points, index);
         if (!found.empty()) {
             out.clear();
             IndexList unused;

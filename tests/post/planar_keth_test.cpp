@@ -96,26 +96,44 @@ TEST(PlanarOptimisationThroughKeth, BooleanResultsAreClosedOutwardAndKeepTheirVo
     }
 }
 
-// A 16-segment sphere united with its copy turned a quarter turn about z: on
-// one pair of facets the union keeps two pieces cut apart by a hole that
-// reaches the facet's edge at two corners. The merged outline touches itself
-// there and was triangulated as if the hole were covered: the union was
-// written open, 1.6e-4 smaller than the unoptimised result. Written with
-// -rtj -mmv it is closed by exact position, with the unoptimised volume.
-TEST(PlanarOptimisationThroughKeth, HoleReachingAFacetEdgeAtTwoCornersKeepsTheFacetsPieces) {
+// Results whose merged planar sets or T-junction splits once wrote them open,
+// each written with -rtj -mmv closed by exact position and with the volume of
+// its unmerged pieces:
+// - a 16-segment sphere united with its copy turned a quarter turn about z:
+//   one facet keeps two pieces cut apart by a hole that reaches the facet's
+//   edge at two corners; the merged outline touches itself there and was
+//   triangulated as if the hole were covered (1.6e-4 too small);
+// - a slab 2e-8 thick left of a cube: the corner where a box leaves the
+//   cube's bottom edge lies 2e-8 below the slab top's long edge, well within
+//   the on-edge test's relative reach, and was inserted into it as well;
+// - a box face cut into seventeen pieces around a hole with sliver walls
+//   2e-8 thick: its merge came out empty and the face was dropped (0.05 too
+//   small).
+TEST(PlanarOptimisationThroughKeth, MergedSetsAndSplitEdgesKeepWhatThePiecesCover) {
+    struct Case {
+        const char* stem;
+        double least_volume;  // the operands' own volumes rule out a result that lost a part
+    };
+    const Case cases[] = {
+        {"sphere_union_quarter_turn", 0.4965},
+        {"thin_slab_beside_a_wedge", 0.2157},
+        {"box_minus_cylinder_and_raised_copy", 0.2912},
+    };
     const TESTSUPPORT::ScratchDir scratch("keth-planar");
     ASSERT_FALSE(scratch.path().empty());
-    const std::string script = std::string(KETH_FIXTURES) + "/post/sphere_union_quarter_turn.keth";
-    const TESTPLY::MergedAndUnmerged written =
-        TESTPLY::write_merged_and_unmerged(scratch.path(), script, "sphere_union_quarter_turn");
-    ASSERT_EQ(written.merged_run.exit_status, 0) << written.merged_run.output;
-    ASSERT_EQ(written.unmerged_run.exit_status, 0) << written.unmerged_run.output;
-    ASSERT_FALSE(written.merged.V.empty());
-    ASSERT_FALSE(written.unmerged.V.empty());
-    EXPECT_EQ(TESTPLY::closed_problem(written.merged, 0.0, 0.0), "");
-    EXPECT_NEAR(CSGTEST::volume(written.merged), CSGTEST::volume(written.unmerged), 1e-9);
-    // More than one sphere: the copy is not the sphere itself.
-    EXPECT_GT(CSGTEST::volume(written.unmerged), 0.4965);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stem);
+        const std::string script = std::string(KETH_FIXTURES) + "/post/" + c.stem + ".keth";
+        const TESTPLY::MergedAndUnmerged written =
+            TESTPLY::write_merged_and_unmerged(fs::path(scratch.path()) / c.stem, script, c.stem);
+        ASSERT_EQ(written.merged_run.exit_status, 0) << written.merged_run.output;
+        ASSERT_EQ(written.unmerged_run.exit_status, 0) << written.unmerged_run.output;
+        ASSERT_FALSE(written.merged.V.empty());
+        ASSERT_FALSE(written.unmerged.V.empty());
+        EXPECT_EQ(TESTPLY::closed_problem(written.merged, 0.0, 0.0), "");
+        EXPECT_NEAR(CSGTEST::volume(written.merged), CSGTEST::volume(written.unmerged), 1e-9);
+        EXPECT_GT(CSGTEST::volume(written.unmerged), c.least_volume);
+    }
 }
 
 }  // namespace
