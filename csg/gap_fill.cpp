@@ -318,7 +318,6 @@ namespace CSG {
 
 bool written_check_repairs_needles = false;
 bool written_check_separates_facing_sets = false;
-bool written_check_allows_reports = false;
 
 void set_written_mesh_check(WrittenMeshCheck check) { written_mesh_check = check; }
 

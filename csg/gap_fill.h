@@ -41,11 +41,6 @@ bool stays_closed_when_written(const MSH& mesh);
 // repair, and for the check of a result computed at the origin, which is
 // checked as it will be written.
 extern bool written_check_repairs_needles;
-// Whether the wired check passes a mesh that the writing stages leave closed
-// although they report unhandled cases on the way (degenerate pieces they
-// drop): off but for the check of a result computed at the origin, which has
-// always been written so.
-extern bool written_check_allows_reports;
 // Whether the wired check writes the mesh with its facing sets separated
 // (separate_facing_sets in csg/shared_corners.h); off but for the last
 // attempt of the last retry, which keeps its result so separated.

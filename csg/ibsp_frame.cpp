@@ -268,10 +268,8 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         // carries): a result of closed operands that would be written open
         // there is tried again as an open one is. So is a result near the
         // origin where the operands' surfaces nearly coincide, whose slivers
-        // the writing stages may open (that check passes a result they leave
-        // closed whatever they report, as such results have always been
-        // written). A result that only feeds the next step of a chain is
-        // never written and not checked so.
+        // the writing stages may open. A result that only feeds the next
+        // step of a chain is never written and not checked so.
         const bool placed = CSG::running_shift().active || CSG::running_shift().carried;
         const bool near_coincident = CSG::shallowest_crossing < CSG::near_coincident_sine;
         bool written_open = false;
@@ -279,13 +277,10 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
             !CSG::result_feeds_next_step()) {
             MSH written;
             IBSP::convert_to_mesh(written, result);
-            const bool allows = CSG::written_check_allows_reports;
             const bool needles = CSG::written_check_repairs_needles;
-            CSG::written_check_allows_reports = !placed;
             CSG::written_check_repairs_needles = needles || !placed;
             // An empty result (operands apart, or one inside the other) writes nothing.
             written_open = !written.V.empty() && !CSG::stays_closed_when_written(written) && operands_closed(left(), b);
-            CSG::written_check_allows_reports = allows;
             CSG::written_check_repairs_needles = needles;
         }
         // The shared-corners retry keeps the result as computed for the welds

@@ -258,12 +258,10 @@ MSH rectify_manifold(const MSH& mesh) {
     for (std::size_t k = 0; k < sub.SA.size(); ++k) {
         if (ending_at.count(sub.SA[k]) == 0) {
             no_predecessor.push_back(k);
-            ++unhandled_case_reports;
             print_joined(TEXT::sub_edge_without_predecessor, arrow_pair(sub.SA[k], sub.SB[k]));
         }
         if (starting_at.count(sub.SB[k]) == 0) {
             no_successor.push_back(k);
-            ++unhandled_case_reports;
             print_joined(TEXT::sub_edge_without_successor, arrow_pair(sub.SA[k], sub.SB[k]));
         }
     }

@@ -91,7 +91,6 @@ bool repair_face(const std::int32_t* f, std::int32_t s, const std::unordered_map
         return face.size() > 2;
     }
     if (m - j > 2 && m == u + 1) {
-        ++unhandled_case_reports;
         print_line(TEXT::special_case);
         irregular = true;
         // Cut out the fold after the repeated corner.
@@ -105,7 +104,6 @@ bool repair_face(const std::int32_t* f, std::int32_t s, const std::unordered_map
     if (m - j < 3) {
         return false;
     }
-    ++unhandled_case_reports;
     print_line(TEXT::special_case_dual);
     irregular = true;
     return true;

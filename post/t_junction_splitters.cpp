@@ -189,7 +189,6 @@ void resolve_t_junction_mono(IndexList& out, std::int32_t a, std::int32_t b, std
     }
     for (std::size_t t = 0; t + 2 < out.size(); t += 3) {
         if (!has_repeated_corner(out, t)) continue;
-        ++unhandled_case_reports;
         print_line(TJ_TEXT::degenerate_mono);
     }
 }
@@ -239,7 +238,6 @@ void resolve_t_junction_multi(IndexList& out, std::int32_t a, std::int32_t b, st
     }
     for (std::size_t t = 0; t + 2 < out.size(); t += 3) {
         if (!has_repeated_corner(out, t)) continue;
-        ++unhandled_case_reports;
         print_line(std::string(TJ_TEXT::degenerate_multi_head)
                        .append(std::to_string(out[t]))
                        .append(",")

@@ -888,6 +888,44 @@ TEST(NearCoincidentBooleans, SolidsTouchingAlongALineAreWrittenAtEveryPlacement)
     }
 }
 
+// A solid cut or joined by a third and then by its copy moved by a few
+// micrometres: the writing stages repair some of the slivers' planar sets
+// and say so, and far from the origin such a result was refused although it
+// was written closed and of its volume (as at the origin, where it always
+// was written). Far away it is written as at the origin.
+TEST(NearCoincidentBooleans, ChainsOnCopiesMovedByMicrometresAreWrittenFarAway) {
+    struct Case {
+        std::string stem;
+        std::string solids;  // p0, p1 and p2 as made at the origin
+        std::string chain;
+    };
+    const std::string third = "p2 = CUBE(0.8, 0.5, 1.5); p2.RX(23.0); p2.RY(11.0); p2.TX(0.2);";
+    const std::vector<Case> cases = {
+        {"sphere", "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.T(1e-6, -2e-6, 5e-7);", "p2 + p0 - p1"},
+        {"cylinder", "p0 = CYLINDER(0.5, 1, 12); p1 = CYLINDER(0.5, 1, 12); p1.T(1e-6, -2e-6, 5e-7);", "p2 - {p0, p1}"},
+        {"torus", "p0 = TORUS(1, 0.3, 16, 8); p1 = TORUS(1, 0.3, 16, 8); p1.TX(1e-6); p1.TY(3e-7);", "p0 + p1 - p2"},
+    };
+    const std::vector<double> placements = {0, 1e4};
+    for (const Case& c : cases) {
+        const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+        ASSERT_FALSE(scratch.path().empty());
+        const fs::path dir = scratch.path();
+        const auto run = run_placed_scripts(dir, c.stem, placements, [&](const std::string& at) {
+            const std::string move = ".T(" + at + ", " + at + ", " + at + "); ";
+            return c.solids + " " + third + "\np0" + move + "p1" + move + "p2" + move + "\nreturn " + c.chain + ";\n";
+        });
+        EXPECT_EQ(run.exit_status, 0) << c.stem << "\n" << run.output;
+        EXPECT_FALSE(reports_abandoned_operation(run.output)) << c.stem;
+        const Measured origin = measure_written(dir, c.stem + "0", 0);
+        ASSERT_TRUE(origin.written) << c.stem;
+        EXPECT_EQ(origin.closed_problem, "") << c.stem;
+        const Measured far = measure_written(dir, c.stem + "1", placements[1]);
+        ASSERT_TRUE(far.written) << c.stem;
+        EXPECT_EQ(far.closed_problem, "") << c.stem;
+        EXPECT_NEAR(far.volume, origin.volume, 1e-9) << c.stem;
+    }
+}
+
 // An intersection of solids apart is empty, and a script goes on with it as
 // with any mesh. Far from the origin the check of the written mesh once took
 // the empty result for one that would be written open and refused the
