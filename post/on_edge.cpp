@@ -122,6 +122,11 @@ bool vertex_on_edge(const std::array<double, 3>& A, const std::array<double, 3>&
     return ratio >= 0.99999999999L;
 }
 
+bool vertex_splits_edge(const std::array<double, 3>& A, const std::array<double, 3>& B, const std::array<double, 3>& V,
+                        double reach) {
+    return vertex_on_edge(A, B, V) && !(distance_from_line(A, B, V) > reach * CSG::tolerance_scale);
+}
+
 double height_over_longest_side(const std::array<double, 3>& P, const std::array<double, 3>& Q,
                                 const std::array<double, 3>& R) {
     const auto minus = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {

@@ -36,13 +36,21 @@ bool vertex_on_edge(const std::array<double, 3>& A, const std::array<double, 3>&
 // others (the engine's plane tolerance, times CSG::tolerance_scale).
 inline constexpr double FLAT_HEIGHT_LIMIT = 1e-11;
 
-// Distance from an edge's line beyond which a vertex that passes
-// vertex_on_edge is not split into the edge as a T-junction (times
-// CSG::tolerance_scale): the booleans join seams within a hundred plane
-// tolerances, while the relative on-edge test passes points up to about
-// 2e-6 of a long edge's length off it, such as the corner across a sliver a
-// few hundredths of a micrometre thick, whose insertion opens the mesh.
+// Distances from an edge's line beyond which a vertex that passes
+// vertex_on_edge is not split into the edge (times CSG::tolerance_scale).
+// The relative on-edge test passes points up to about 2e-6 of a long edge's
+// length off it, such as the corner across a sliver a few nanometres thick,
+// whose insertion folds the sliver shut or covers the sliver's hole. The
+// T-junction resolution of the written mesh joins the seams the booleans
+// weld, within a hundred plane tolerances; the pieces of one planar set
+// were cut along common lines, so their merge takes corners within ten.
 inline constexpr double T_JUNCTION_REACH = 100 * FLAT_HEIGHT_LIMIT;
+inline constexpr double PLANAR_SET_EDGE_REACH = 10 * FLAT_HEIGHT_LIMIT;
+
+// vertex_on_edge, and V within `reach` (scaled) of the edge's line: a vertex
+// that may be split into the edge where faces meet at T-junctions.
+bool vertex_splits_edge(const std::array<double, 3>& A, const std::array<double, 3>& B, const std::array<double, 3>& V,
+                        double reach);
 
 // Distance of the corner opposite the longest side of the triangle P, Q, R
 // from that side's line; 0 when all three points coincide.

@@ -147,7 +147,7 @@ std::vector<OnEdgeVertex> vertices_on(const MSH& work, std::int32_t a, std::int3
         const std::int32_t v = weld_grid_candidates[j];
         if (v == a || v == b) continue;
         const Point P = POST::vertex_point(work.V, v);
-        if (inside_box_extended(P, lo, hi) && POST::vertex_on_edge(A, B, P)) {
+        if (inside_box_extended(P, lo, hi) && POST::vertex_splits_edge(A, B, P, POST::PLANAR_SET_EDGE_REACH)) {
             on_edge.push_back(OnEdgeVertex{v, extended_distance(A, P)});
         }
     }

@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "csg/placement.h"
+
 namespace {
 
 using Point = std::array<double, 3>;
@@ -42,6 +44,29 @@ TEST(VertexOnEdge, ToleranceIsRelativeToTheEdge) {
     EXPECT_FALSE(POST::vertex_on_edge({0, 0, 0}, {1, 0, 0}, {0.5, 1e-5, 0}));
     // The same shape scaled by 1000 stays on (the test is scale-free).
     EXPECT_TRUE(POST::vertex_on_edge({0, 0, 0}, {1000, 0, 0}, {500, 1e-3, 0}));
+}
+
+TEST(VertexSplitsEdge, OnlyWithinTheReachOfTheEdgesLine) {
+    // The relative test passes a point 1e-7 beside the middle of a unit edge;
+    // a split takes only points within its reach of the edge's line, so that
+    // the corner across a sliver that thin stays off the edge.
+    const Point a{0, 0, 0}, b{1, 0, 0};
+    const double reach = POST::T_JUNCTION_REACH;  // 1e-9
+    EXPECT_TRUE(POST::vertex_splits_edge(a, b, {0.5, 0, 0}, reach));
+    EXPECT_TRUE(POST::vertex_splits_edge(a, b, {0.5, 5e-10, 0}, reach));
+    EXPECT_TRUE(POST::vertex_on_edge(a, b, {0.5, 3e-9, 0}));
+    EXPECT_FALSE(POST::vertex_splits_edge(a, b, {0.5, 3e-9, 0}, reach));
+    EXPECT_FALSE(POST::vertex_splits_edge(a, b, {0.5, 1e-7, 0}, reach));
+    EXPECT_TRUE(POST::vertex_splits_edge(a, b, {0.5, 5e-11, 0}, POST::PLANAR_SET_EDGE_REACH));
+    EXPECT_FALSE(POST::vertex_splits_edge(a, b, {0.5, 5e-10, 0}, POST::PLANAR_SET_EDGE_REACH));
+    // Not on the edge at all: off whatever the reach.
+    EXPECT_FALSE(POST::vertex_splits_edge(a, b, {1.5, 0, 0}, reach));
+    // The reach grows with the placement's tolerance factor.
+    const double saved = CSG::tolerance_scale;
+    CSG::tolerance_scale = 50;
+    EXPECT_TRUE(POST::vertex_splits_edge(a, b, {0.5, 3e-9, 0}, reach));
+    EXPECT_FALSE(POST::vertex_splits_edge(a, b, {0.5, 1e-7, 0}, reach));
+    CSG::tolerance_scale = saved;
 }
 
 TEST(LessLongDouble, StableSortKeepsEqualDistancesInFoundOrder) {

@@ -109,6 +109,10 @@ TEST(PlanarOptimisationThroughKeth, BooleanResultsAreClosedOutwardAndKeepTheirVo
 // - a box face cut into seventeen pieces around a hole with sliver walls
 //   2e-8 thick: its merge came out empty and the face was dropped (0.05 too
 //   small).
+// - a box face whose pieces leave a sliver hole 2.5e-7 wide, and box faces
+//   cut by slivers 3e-10 thick: corners across the sliver were split into
+//   the long edges beside them, and the merge covered the hole or the
+//   written mesh folded the sliver shut.
 TEST(PlanarOptimisationThroughKeth, MergedSetsAndSplitEdgesKeepWhatThePiecesCover) {
     struct Case {
         const char* stem;
@@ -118,6 +122,8 @@ TEST(PlanarOptimisationThroughKeth, MergedSetsAndSplitEdgesKeepWhatThePiecesCove
         {"sphere_union_quarter_turn", 0.4965},
         {"thin_slab_beside_a_wedge", 0.2157},
         {"box_minus_cylinder_and_raised_copy", 0.2912},
+        {"box_minus_torus_and_raised_copy", 0.5666},
+        {"box_minus_cone_and_copy_raised_by_nanometres", 0.4959},
     };
     const TESTSUPPORT::ScratchDir scratch("keth-planar");
     ASSERT_FALSE(scratch.path().empty());
