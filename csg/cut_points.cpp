@@ -1,6 +1,7 @@
 #include "csg/cut_points.h"
 
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -168,6 +169,7 @@ void forget_cut_points() {
 
 std::int64_t cut_point_lookups = 0;
 double shallowest_crossing = 1.0;
+double nearest_parallel_offset = std::numeric_limits<double>::infinity();
 
 std::int32_t find_cut_point(const IBSP& store, std::int32_t p, std::int32_t q, double nx, double ny, double nz,
                             double d, double t, double tolerance) {

@@ -29,6 +29,14 @@ std::int32_t find_cut_point(const IBSP& store, std::int32_t p, std::int32_t q, d
 // after, to tell whether its operands' surfaces nearly coincide somewhere.
 extern double shallowest_crossing;
 
+// Distance from a plane of the nearest polygon that lies wholly on one side
+// of it, parallel to it and within near_parallel_distance (scaled), since it
+// was last set to infinity: faces of two operands that lie nearly on each
+// other without crossing (a copy moved by a micrometre), whose slivers show
+// as no shallow crossing.
+extern double nearest_parallel_offset;
+inline constexpr double near_parallel_distance = 1e-5;
+
 // Crossings shallower than this mark surfaces that nearly coincide (copies
 // turned by less than about 1e-4 degree, say), rather than the crossings of
 // surfaces that meet at an angle, whose shallowest are near where they touch.

@@ -2,6 +2,7 @@
 // conversion, node reservation, the optimised sequence, release of all engine
 // state, and the report of an operation abandoned for want of node memory.
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 
@@ -214,6 +215,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
 
     const std::int64_t deferred_before = CSG::deferred_cuts;
     CSG::shallowest_crossing = 1.0;
+    CSG::nearest_parallel_offset = std::numeric_limits<double>::infinity();
     CSG::lookups_at_first_deferral = -1;
     bool cut_again = false;
     MSH holder;
@@ -267,11 +269,13 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         // operands moved back from far away, with the rounding the result
         // carries): a result of closed operands that would be written open
         // there is tried again as an open one is. So is a result near the
-        // origin where the operands' surfaces nearly coincide, whose slivers
-        // the writing stages may open. A result that only feeds the next
-        // step of a chain is never written and not checked so.
+        // origin where the operands' surfaces nearly coincide (crossing at a
+        // shallow angle, or parallel faces within a hair of each other),
+        // whose slivers the writing stages may open. A result that only
+        // feeds the next step of a chain is never written and not checked so.
         const bool placed = CSG::running_shift().active || CSG::running_shift().carried;
-        const bool near_coincident = CSG::shallowest_crossing < CSG::near_coincident_sine;
+        const bool near_coincident = CSG::shallowest_crossing < CSG::near_coincident_sine ||
+                                     CSG::nearest_parallel_offset < CSG::near_parallel_distance * CSG::tolerance_scale;
         bool written_open = false;
         if (!unsound && !cut_again && csg_abort_flag == 0 && status == nullptr && (placed || near_coincident) &&
             !CSG::result_feeds_next_step()) {

@@ -1,4 +1,5 @@
 // Cutting one polygon of a store by a plane.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -59,7 +60,8 @@ bool worth_making(std::vector<std::int32_t>& piece, const IBSP& store, double to
     double farthest = 0;
     for (const std::int32_t v : piece) {
         const double* q = at(v);
-        const double d = ((q[0] - a[0]) * (q[0] - a[0]) + (q[1] - a[1]) * (q[1] - a[1])) + (q[2] - a[2]) * (q[2] - a[2]);
+        const double d =
+            ((q[0] - a[0]) * (q[0] - a[0]) + (q[1] - a[1]) * (q[1] - a[1])) + (q[2] - a[2]) * (q[2] - a[2]);
         if (d > farthest) {
             farthest = d;
             b = q;
@@ -79,6 +81,15 @@ bool worth_making(std::vector<std::int32_t>& piece, const IBSP& store, double to
     return false;
 }
 
+// A polygon wholly within near_parallel_distance of a plane it does not
+// reach: where its own plane is parallel to that one (a copy moved, not
+// turned), the nearest such offset is kept.
+void note_near_parallel(const IBSP& store, std::size_t row, double nx, double ny, double nz, double offset) {
+    const double* pl = store.planes.data() + 5 * row;
+    const double dot = (pl[0] * nx + pl[1] * ny) + pl[2] * nz;
+    if (std::fabs(dot) > 1 - 1e-9) CSG::nearest_parallel_offset = std::min(CSG::nearest_parallel_offset, offset);
+}
+
 }  // namespace
 
 std::int32_t IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, IntegerList& coplanar_back,
@@ -88,11 +99,14 @@ std::int32_t IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, 
     const std::int32_t n = store.vertex_counts[r];
     const std::int32_t* idx = store.index_arrays[r];
     std::int32_t polygon_class = COPLANAR;
+    double farthest = 0;  // of the polygon's corners from the plane
     if (n > 0 && idx != nullptr) {
         const double* pos = store.positions.data();
         for (std::int32_t i = 0; i < n; ++i) {
             const double* p = pos + 3 * static_cast<std::size_t>(idx[i]);
-            const std::int32_t c = classify(((p[0] * nx + p[1] * ny) + p[2] * nz) - d);
+            const double t = ((p[0] * nx + p[1] * ny) + p[2] * nz) - d;
+            farthest = std::max(farthest, std::fabs(t));
+            const std::int32_t c = classify(t);
             polygon_class |= CSG::shared_corners_mode ? CSG::shared_side(store, idx[i], nx, ny, nz, d, c,
                                                                          base_plane_epsilon * CSG::tolerance_scale)
                                                       : c;
@@ -106,10 +120,10 @@ std::int32_t IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, 
             return COPLANAR;
         }
         case FRONT:
-            append(front, row);
-            return COPLANAR;
         case BACK:
-            append(back, row);
+            if (farthest < CSG::near_parallel_distance * CSG::tolerance_scale)
+                note_near_parallel(store, r, nx, ny, nz, farthest);
+            append(polygon_class == FRONT ? front : back, row);
             return COPLANAR;
         default:
             break;

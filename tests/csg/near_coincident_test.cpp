@@ -839,6 +839,49 @@ TESTSUPPORT::ProgramRun run_placed_scripts(const fs::path& dir, const std::strin
     return TESTSUPPORT::run_keth(args, dir.string());
 }
 
+// Faces of two operands parallel and a hair apart, crossing nowhere: a cone
+// united with its copy moved by 1e-6 and turned by 1e-6 degree leaves
+// corners at the ends of its slivers just over the plane tolerance apart,
+// and the cut by a third solid that follows was written with 13 unmatched
+// edges and exit status 0 at the origin (far away, where every result is
+// checked as written, it was closed). Without the planar-set merge (-no_op)
+// the difference of a cone and its copy moved by 3e-10 was written with a
+// hundred unmatched edges. Such results at the origin are now checked as
+// they will be written: the chain is written closed with the volume it has
+// at 1e4, and the sliver is written closed or not at all.
+TEST(NearCoincidentBooleans, ResultsOnParallelFacesAHairApartAreWrittenClosedAtTheOrigin) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
+    const auto run = run_placed_scripts(dir, "chain", {0, 1e4}, [](const std::string& at) {
+        const std::string move = ".T(" + at + ", " + at + ", " + at + "); ";
+        return "p0 = CONE(0.5, 1, 16); p1 = CONE(0.5, 1, 16); p1.RX(1e-6); p1.RZ(1e-6); p1.T(1e-6, -1e-6, 1e-6);\n"
+               "p2 = CUBE(0.8, 0.5, 1.5); p2.RX(23.0); p2.RY(11.0); p2.TX(0.2);\np0" +
+               move + "p1" + move + "p2" + move + "\nreturn p0 + p1 - p2;\n";
+    });
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    const Measured origin = measure_written(dir, "chain0", 0);
+    const Measured far = measure_written(dir, "chain1", 1e4);
+    ASSERT_TRUE(origin.written);
+    ASSERT_TRUE(far.written);
+    EXPECT_EQ(origin.closed_problem, "");
+    EXPECT_EQ(far.closed_problem, "");
+    EXPECT_NEAR(origin.volume, far.volume, 1e-9);
+
+    std::ofstream(dir / "sliver.keth") << "p0 = CONE(0.5, 1, 16); p1 = CONE(0.5, 1, 16); p1.T(3e-10, 0, 0);\n"
+                                          "return p0 - p1;\n";
+    const auto basic = TESTSUPPORT::run_keth(
+        {"-no_op", "-t", "-b", "-ply", "-rtj", "-mmv", (dir / "sliver.keth").string()}, dir.string());
+    const Measured sliver = measure_written(dir, "sliver");
+    if (sliver.written) {
+        EXPECT_EQ(basic.exit_status, 0);
+        EXPECT_EQ(sliver.closed_problem, "");
+    } else {
+        // Refused, or decided as the first operand: an empty model.
+        EXPECT_NE(basic.exit_status, 0);
+    }
+}
+
 // Solids touching along a line, written at the origin with that edge used
 // twice each way; wherever they lie they are written as at the origin.
 // - Two cylinders side by side, united: far from the origin the check of the
