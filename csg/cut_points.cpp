@@ -1,9 +1,9 @@
 #include "csg/cut_points.h"
 
 #include <algorithm>
-#include <limits>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "csg/ibsp.h"

@@ -2,9 +2,9 @@
 // conversion, node reservation, the optimised sequence, release of all engine
 // state, and the report of an operation abandoned for want of node memory.
 #include <algorithm>
-#include <limits>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "core/msh.h"
 #include "core/util.h"

@@ -12,8 +12,8 @@ namespace DRIVER {
 // edge used more than once each way only along a side that the mesh itself
 // uses as often each way, where solids touch along a line, or, given the
 // mesh as computed near the origin, along an edge that mesh is written with
-// as often each way), of the mesh's volume but for roundings, and none of
-// the stages reports an unhandled case. The stages print nothing meanwhile.
+// as often each way), and of the mesh's volume but for roundings; cases the
+// stages report on the way do not count. The stages print nothing meanwhile.
 // Folded needles are repaired only where CSG::written_check_repairs_needles
 // is on.
 bool stays_closed_when_written(const MSH& mesh, const MSH* as_computed = nullptr);
