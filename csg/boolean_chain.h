@@ -30,6 +30,10 @@ struct BooleanChain {
     std::uint8_t planes_flag = 0;  // keep_polygon_planes when `held` was made
     // `held` is known to read back whole (IBSP::reads_back_whole) without a look.
     bool whole = false;
+    // The running result is one that the last step found closed (as a
+    // surface within the engine's closure tolerance): the next step takes it
+    // for a closed operand without checking it again.
+    bool closed = false;
 };
 
 // The chain's running result is (a copy of) the mesh.

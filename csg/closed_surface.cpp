@@ -150,9 +150,14 @@ void sum_by_key(const std::vector<std::pair<std::uint64_t, std::int32_t>>& entri
 
 namespace CSG {
 
-bool closed_surface(const IBSP& store, double tolerance) { return surface_boundary(store, tolerance, nullptr); }
+namespace {
 
-bool surface_boundary(const IBSP& store, double tolerance, std::vector<std::array<std::int32_t, 2>>* open) {
+// The closure check (surface_boundary below); `reach`, where given, receives
+// the largest distance across which it took two positions for one point or
+// cut an edge at a point off it (0 where every match was exact).
+bool boundary_of(const IBSP& store, double tolerance, std::vector<std::array<std::int32_t, 2>>* open, double* reach) {
+    if (reach != nullptr) *reach = 0;
+    double farthest = 0;
     if (open != nullptr) open->clear();
     const std::size_t vertex_rows =
         store.vertex_capacity >= 0 ? static_cast<std::size_t>(store.vertex_count) : store.positions.size() / 3;
@@ -314,7 +319,11 @@ bool surface_boundary(const IBSP& store, double tolerance, std::vector<std::arra
             const std::int32_t pu = point_of[static_cast<std::size_t>(u)];
             if (pu < 0 || (same >= 0 && same <= pu)) return;
             const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
-            if ((dx * dx + dy * dy) + dz * dz <= tolerance_squared) same = pu;
+            const double apart = (dx * dx + dy * dy) + dz * dz;
+            if (apart <= tolerance_squared) {
+                same = pu;
+                farthest = std::max(farthest, std::sqrt(apart));
+            }
         };
         if (fine) {
             fine->around(fine->cell_of(p[0], p[1], p[2]), take);
@@ -395,10 +404,12 @@ bool surface_boundary(const IBSP& store, double tolerance, std::vector<std::arra
             const double tw = ((wx * dx + wy * dy) + wz * dz) / length_squared;
             if (!(tw * length > tolerance) || !((1 - tw) * length > tolerance)) return;
             const double ex = wx - dx * tw, ey = wy - dy * tw, ez = wz - dz * tw;
-            if (!((ex * ex + ey * ey) + ez * ez <= tolerance_squared)) return;
+            const double off = (ex * ex + ey * ey) + ez * ez;
+            if (!(off <= tolerance_squared)) return;
             const std::int32_t pw = point_of[static_cast<std::size_t>(w)];
             if (pw == a || pw == b) return;
             on_edge.emplace_back(tw, pw);
+            farthest = std::max(farthest, std::sqrt(off));
         };
         // The cells of the edge's box widened by the tolerance, or for a long
         // edge the cells around samples taken every half cell.
@@ -438,7 +449,20 @@ bool surface_boundary(const IBSP& store, double tolerance, std::vector<std::arra
         for (std::int64_t k = 0; k < std::abs(sum); ++k)
             open->push_back(sum > 0 ? std::array<std::int32_t, 2>{low, high} : std::array<std::int32_t, 2>{high, low});
     });
+    if (reach != nullptr) *reach = farthest;
     return balanced;
+}
+
+}  // namespace
+
+bool closed_surface(const IBSP& store, double tolerance) { return boundary_of(store, tolerance, nullptr, nullptr); }
+
+bool closed_surface(const IBSP& store, double tolerance, double& reach) {
+    return boundary_of(store, tolerance, nullptr, &reach);
+}
+
+bool surface_boundary(const IBSP& store, double tolerance, std::vector<std::array<std::int32_t, 2>>* open) {
+    return boundary_of(store, tolerance, open, nullptr);
 }
 
 bool closed_where_changed(const IBSP& store, const std::vector<std::int32_t>& changed,
@@ -483,7 +507,14 @@ bool closed_where_changed(const IBSP& store, const std::vector<std::int32_t>& ch
     for (const ReplacedRow& entry : replaced) {
         if (!add(at++, entry.row, entry.orientation > 0 ? -1.0 : 1.0)) return false;
     }
-    return closed_surface(local, tolerance);
+    // The local check answers for the whole result only where its matches do
+    // not hang on the tolerance: a point that the whole result adds near an
+    // edge (a corner of a row kept as it was) can cut it there and not here,
+    // and where the local check took positions almost a tolerance apart for
+    // one point, or cut an edge at a point almost a tolerance off it, the two
+    // checks can part. Such a result is checked whole.
+    double reach = 0;
+    return boundary_of(local, tolerance, nullptr, &reach) && reach <= robust_match_fraction * tolerance;
 }
 
 }  // namespace CSG

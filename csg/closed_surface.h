@@ -17,6 +17,12 @@ namespace CSG {
 
 bool closed_surface(const IBSP& store, double tolerance);
 
+// The same check; `reach` receives the largest distance across which it took
+// two positions for one point or cut an edge at a point off it (0 where every
+// match was exact): a surface closed only by matches almost a tolerance long
+// may open where its corners are placed otherwise (as written, say).
+bool closed_surface(const IBSP& store, double tolerance, double& reach);
+
 // The same check; where the surface is not closed, `open` (when given) lists
 // the sub-edges left unmatched, each as the vertex rows of its two points in
 // the direction the surface runs along it, once per unmatched use. A store
@@ -37,7 +43,11 @@ struct ReplacedRow {
 // minus that of `replaced`, so the rows `changed` together with the rows
 // `replaced` turned the other way bound a closed surface exactly when the
 // result is closed or an operand is open. Costs the size of the two lists,
-// not that of the result.
+// not that of the result. That holds where the check's matches do not hang on
+// the tolerance: where it took positions for one point, or cut an edge at a
+// point off it, farther apart than robust_match_fraction of the tolerance,
+// it answers false and the whole result is to be checked.
+inline constexpr double robust_match_fraction = 0.1;
 bool closed_where_changed(const IBSP& store, const std::vector<std::int32_t>& changed,
                           const std::vector<ReplacedRow>& replaced, double tolerance);
 

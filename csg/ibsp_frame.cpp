@@ -53,10 +53,21 @@ void report_abandoned(Operation op, Abandoned why) {
     ++CSG::abandoned_operations;
 }
 
-// Whether both operands bound closed surfaces.
-bool operands_closed(const MSH& a, const MSH& b) {
+// Whether the left-hand operand of the running step is a chain's running
+// result that the engine found closed (see BooleanChain::closed), and whether
+// the last operation's result is one it found closed.
+bool left_known_closed = false;
+bool result_known_closed = false;
+
+// Whether both operands bound closed surfaces. A running result the engine
+// found closed counts as closed without a look: found closed by corners each
+// within the tolerance of the next, its chains of corners can part once
+// rounded where it lies or read in another order, and an open result of it
+// would then pass for what an open operand gives and be written.
+bool operands_closed(const MSH& left, const MSH& right) {
     const double tolerance = 1e-11 * CSG::tolerance_scale;
-    for (const MSH* operand : {&a, &b}) {
+    for (const MSH* operand : {&left, &right}) {
+        if (operand == &left && left_known_closed) continue;
         IBSP store;
         IBSP::build_from_mesh(store, *operand);
         const bool closed = CSG::closed_surface(store, tolerance);
@@ -68,10 +79,13 @@ bool operands_closed(const MSH& a, const MSH& b) {
 
 // A result that is not closed although both operands are: some nearly
 // coincident faces were decided inconsistently, and the solid would be wrong.
-bool unsound_result(const IBSP& result, const MSH& a, const MSH& b) {
+// `reach` receives how far apart the closure check matched points (see
+// CSG::closed_surface).
+bool unsound_result(const IBSP& result, const MSH& left, const MSH& right, double& reach, bool& closed) {
     const double tolerance = 1e-11 * CSG::tolerance_scale;
-    if (CSG::closed_surface(result, tolerance)) return false;
-    return operands_closed(a, b);
+    closed = CSG::closed_surface(result, tolerance, reach);
+    if (closed) return false;
+    return operands_closed(left, right);
 }
 
 bool finite_values(const std::vector<double>& values) {
@@ -262,8 +276,12 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         // snapped onto the first, and then with its sliver gaps filled.
         const double weld_radius = CSG::seam_weld_radius * CSG::tolerance_scale;
         const double closure_tolerance = 1e-11 * CSG::tolerance_scale;
-        const bool unsound = !cut_again && csg_abort_flag == 0 && !closed_change &&
-                             unsound_result(result, swapped ? b : left(), swapped ? left() : b);
+        double reach = 0;
+        bool closed = closed_change;
+        const bool unsound =
+            !cut_again && csg_abort_flag == 0 && !closed_change && unsound_result(result, left(), b, reach, closed);
+        // Kept open only where an operand is open (the result of open operands).
+        if (status == nullptr) result_known_closed = closed || unsound;
         // Far from the origin the stages that write a result round it where
         // it lies, with tolerances that grow with the distance (and, for
         // operands moved back from far away, with the rounding the result
@@ -271,14 +289,18 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         // there is tried again as an open one is. So is a result near the
         // origin where the operands' surfaces nearly coincide (crossing at a
         // shallow angle, or parallel faces within a hair of each other),
-        // whose slivers the writing stages may open. A result that only
-        // feeds the next step of a chain is never written and not checked so.
+        // whose slivers the writing stages may open, and one closed only by
+        // matching corners almost a tolerance apart (edges of two operands
+        // that miss each other by about the tolerance), whose corners the
+        // writing stages keep apart. A result that only feeds the next step
+        // of a chain is never written and not checked so.
         const bool placed = CSG::running_shift().active || CSG::running_shift().carried;
         const bool near_coincident = CSG::shallowest_crossing < CSG::near_coincident_sine ||
                                      CSG::nearest_parallel_offset < CSG::near_parallel_distance * CSG::tolerance_scale;
+        const bool closed_by_a_hair = reach > CSG::robust_match_fraction * closure_tolerance;
         bool written_open = false;
-        if (!unsound && !cut_again && csg_abort_flag == 0 && status == nullptr && (placed || near_coincident) &&
-            !CSG::result_feeds_next_step()) {
+        if (!unsound && !cut_again && csg_abort_flag == 0 && status == nullptr &&
+            (placed || near_coincident || closed_by_a_hair) && !CSG::result_feeds_next_step()) {
             MSH written;
             IBSP::convert_to_mesh(written, result);
             const bool needles = CSG::written_check_repairs_needles;
@@ -593,10 +615,23 @@ namespace CSG {
 void start_chain(BooleanChain& chain, const MSH& first) {
     release_held(chain);
     chain.mesh = MSH::copy(first);
+    chain.closed = false;
 }
 
 void chain_step(BooleanChain& chain, ChainOperation op, const MSH& operand) {
     const Operation operation = operation_of(op);
+    // The step's left-hand operand is known closed where the last step found
+    // its result closed; its result is known closed where this step finds it
+    // so (an entry shortcut for an empty operand leaves that unknown).
+    left_known_closed = chain.closed;
+    result_known_closed = false;
+    const struct Step {
+        BooleanChain& chain;
+        ~Step() {
+            chain.closed = result_known_closed;
+            left_known_closed = false;
+        }
+    } step{chain};
     if (chain.holding) {
         // A held result has polygons on used vertices: it is never an empty operand.
         if (empty_operand(operand)) {
@@ -604,6 +639,8 @@ void chain_step(BooleanChain& chain, ChainOperation op, const MSH& operand) {
             if (operation == Operation::Intersect) {
                 release_held(chain);
                 chain.mesh = MSH{};
+            } else {
+                result_known_closed = chain.closed;
             }
             return;
         }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <sstream>
 #include <string>
@@ -756,6 +757,19 @@ TEST(NearCoincidentBooleans, TwoAxisTurnsAndSpokesAtEveryPlacement) {
     }
 }
 
+// A script refused as unclosable writes no file and fails; otherwise its
+// result is written closed, without a diagnostic of an unhandled case.
+void expect_written_closed_or_refused(const TESTSUPPORT::ProgramRun& run, const Measured& result) {
+    if (reports_abandoned_operation(run.output)) {
+        EXPECT_FALSE(result.written);
+        EXPECT_NE(run.exit_status, 0);
+    } else {
+        EXPECT_TRUE(result.written) << run.output;
+        EXPECT_EQ(result.closed_problem, "");
+        EXPECT_FALSE(reports_unhandled_case(run.output));
+    }
+}
+
 // A difference taken from the union of near copies, far from the origin:
 // its last retry keeps a result written with the faces of thin planar sets
 // that face the other way in sets of their own. The check of the written
@@ -776,15 +790,36 @@ TEST(NearCoincidentBooleans, ChainOnNearCopiesFarAwayIsWrittenClosedOrRefused) {
     std::ofstream(dir / "chain.keth") << text;
     const auto run =
         TESTSUPPORT::run_keth({"-t", "-b", "-ply", "-rtj", "-mmv", (dir / "chain.keth").string()}, dir.string());
-    const Measured result = measure_written(dir, "chain", 1e4);
-    if (reports_abandoned_operation(run.output)) {
-        EXPECT_FALSE(result.written);
-        EXPECT_NE(run.exit_status, 0);
-    } else {
-        EXPECT_TRUE(result.written);
-        EXPECT_EQ(result.closed_problem, "");
-        EXPECT_FALSE(reports_unhandled_case(run.output));
+    expect_written_closed_or_refused(run, measure_written(dir, "chain", 1e4));
+}
+
+// Half a ring of capsules, each turned about z by a tenth of a turn more than
+// the last and placed on a circle at coordinates given to ten decimals,
+// united last to first at the origin. Neighbours are mirror images but for
+// those decimals, so their edges miss each other by about the closure
+// tolerance, and the union was closed only by matching corners almost a
+// tolerance apart, which the writing stages keep apart: it was written with
+// 44 unmatched edges and exit status 0 (the whole ring with 295). Whatever
+// is written is closed; a result that cannot be is refused.
+TEST(NearCoincidentBooleans, RingOfCapsulesUnitedAtTheOriginIsWrittenClosedOrRefused) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
+    std::string text;
+    std::string sum;
+    for (int j = 5; j < 10; ++j) {
+        const double turn = 36.0 * j;
+        const double angle = turn * std::numbers::pi / 180.0;
+        char line[200];
+        std::snprintf(line, sizeof line, "p%d = CAPSULE(0.15, 1, 16, 8); p%d.RZ(%.10f); p%d.T(%.10f, %.10f, 0.0);\n", j,
+                      j, turn, j, 0.5 * std::cos(angle), 0.5 * std::sin(angle));
+        text += line;
+        sum = "p" + std::to_string(j) + (j == 5 ? "" : " + ") + sum;
     }
+    std::ofstream(dir / "ring.keth") << text << "return " << sum << ";\n";
+    const auto run =
+        TESTSUPPORT::run_keth({"-t", "-b", "-ply", "-rtj", "-mmv", (dir / "ring.keth").string()}, dir.string());
+    expect_written_closed_or_refused(run, measure_written(dir, "ring", 0));
 }
 
 // A solid with a hole cut by one solid, then by a copy of that solid turned
@@ -967,6 +1002,37 @@ TEST(NearCoincidentBooleans, ChainsOnCopiesMovedByMicrometresAreWrittenFarAway) 
         EXPECT_EQ(far.closed_problem, "") << c.stem;
         EXPECT_NEAR(far.volume, origin.volume, 1e-9) << c.stem;
     }
+}
+
+// Three icosahedra on a ring (a fourteenth of a turn apart, coordinates to
+// ten decimals) united far from the origin. The first union was found closed
+// by corners each within the tolerance of the next; moved back to where it
+// lies and read again as the next step's operand, those corners parted, the
+// operand counted as open, and the open result of the second union passed as
+// what an open operand gives: written with 10 unmatched edges and exit
+// status 0. The running result of a chain that the engine found closed is
+// taken for closed, and the second union is repaired as at the origin.
+TEST(NearCoincidentBooleans, ChainOnAResultClosedByAHairIsWrittenClosedFarAway) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
+    const std::vector<double> placements = {0, 1e4};
+    const auto run = run_placed_scripts(dir, "ring", placements, [&](const std::string& at) {
+        const std::string move = ".T(" + at + ", " + at + ", " + at + "); ";
+        return "p0 = ICOSAHEDRON(0.3); p0.RZ(0.0000000000); p0.T(0.5000000000, 0.0000000000, 0.0);\n"
+               "p1 = ICOSAHEDRON(0.3); p1.RZ(25.7142857143); p1.T(0.4504844340, 0.2169418696, 0.0);\n"
+               "p2 = ICOSAHEDRON(0.3); p2.RZ(51.4285714286); p2.T(0.3117449009, 0.3909157412, 0.0);\np0" +
+               move + "p1" + move + "p2" + move + "\nreturn p0 + p1 + p2;\n";
+    });
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    EXPECT_FALSE(reports_abandoned_operation(run.output));
+    const Measured origin = measure_written(dir, "ring0", 0);
+    ASSERT_TRUE(origin.written);
+    EXPECT_EQ(origin.closed_problem, "");
+    const Measured far = measure_written(dir, "ring1", placements[1]);
+    ASSERT_TRUE(far.written);
+    EXPECT_EQ(far.closed_problem, "");
+    EXPECT_NEAR(far.volume, origin.volume, 1e-9);
 }
 
 // An intersection of solids apart is empty, and a script goes on with it as
