@@ -223,11 +223,20 @@ bool closed_without_layers(const IBSP& store, double tolerance) {
 // wider than `width` (or, with `split`, split into triangles no higher than
 // `width`) and the filled store is closed at `tolerance` without parts laid
 // onto each other, its patches in the rows from `patches_from` on; false
-// otherwise.
-bool filled(const IBSP& store, double width, double tolerance, bool split, IBSP& out, std::size_t& patches_from) {
+// otherwise. `known_open`, where given, are the open sub-edges of `store`
+// at `tolerance`, which is then a weld's result (every row with three
+// corners or more, every vertex used: its result rows are numbered as it is).
+bool filled(const IBSP& store, double width, double tolerance, bool split, IBSP& out, std::size_t& patches_from,
+            const std::vector<std::array<std::int32_t, 2>>* known_open = nullptr) {
     IBSP patched = result_rows(store);
     std::vector<std::array<std::int32_t, 2>> open;
-    if (patched.index_arrays.empty() || CSG::surface_boundary(patched, tolerance, &open) || open.empty()) return false;
+    if (known_open != nullptr && CSG::polygon_rows_of(patched) == CSG::polygon_rows_of(store) &&
+        CSG::vertex_rows_of(patched) == CSG::vertex_rows_of(store)) {
+        open = *known_open;
+    } else if (!patched.index_arrays.empty() && CSG::surface_boundary(patched, tolerance, &open)) {
+        return false;
+    }
+    if (patched.index_arrays.empty() || open.empty()) return false;
     const std::vector<Loop> loops = boundary_loops(open);
     if (loops.empty()) return false;
     // Each loop with the polygons that close it.
@@ -384,17 +393,23 @@ double weld_sweep(const IBSP& store, const std::vector<std::int32_t>& joined) {
     return sweep;
 }
 
-bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance, double volume_budget) {
+bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance, double volume_budget,
+                     const OpenWeld* welded) {
     IBSP patched;
     std::size_t patches_from = 0;
+    // The store welded within the radius, with its open sub-edges where the
+    // caller has them.
+    const auto from_weld = [&](bool split) {
+        if (welded != nullptr && welded->matches(radius, tolerance))
+            return filled(welded->welded, width, tolerance, split, patched, patches_from, &welded->open);
+        return filled(weld_vertices(store, radius), width, tolerance, split, patched, patches_from);
+    };
     // Loops closed with one polygon each first, then split into thin
     // triangles: the first that fills, from the welded store or the store as
     // it is, and is kept.
     bool any = false;
     for (const bool split : {false, true}) {
-        if (!filled(weld_vertices(store, radius), width, tolerance, split, patched, patches_from) &&
-            !filled(store, width, tolerance, split, patched, patches_from))
-            continue;
+        if (!from_weld(split) && !filled(store, width, tolerance, split, patched, patches_from)) continue;
         if (keep_written(store, IBSP::copy(patched), radius)) return true;
         any = true;
     }

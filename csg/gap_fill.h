@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "csg/ibsp.h"
+#include "csg/seam_weld.h"
 
 struct MSH;
 
@@ -75,7 +76,10 @@ double weld_sweep(const IBSP& store, const std::vector<std::int32_t>& joined);
 // around the patches, then with every row, numbered as source faces of their
 // own, so that the written mesh triangulates them one by one instead of
 // merging a set whose coplanar pieces overlap in a needle that a patch folds
-// over. Otherwise leaves the store unchanged and returns false.
-bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance, double volume_budget = 0);
+// over. Otherwise leaves the store unchanged and returns false. `welded`,
+// where given and made within `radius` at `tolerance` (see OpenWeld in
+// csg/seam_weld.h), is the store's weld with its open sub-edges.
+bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance, double volume_budget = 0,
+                     const OpenWeld* welded = nullptr);
 
 }  // namespace CSG

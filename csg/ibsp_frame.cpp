@@ -234,8 +234,10 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     bool cut_again = false;
     MSH holder;
     bool snap_retry = false;
-    // The open result, kept for filling when the snapped retry fails too.
+    // The open result, kept for filling when the snapped retry fails too,
+    // and its weld within the seam radius where that left it open.
     IBSP open_result;
+    CSG::OpenWeld open_weld;
     if (csg_abort_flag == 0) {
         IBSP result;
         // A union reports whether its result is closed where it changed the
@@ -316,9 +318,10 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         // A weld that closes the result is kept only where the result stays
         // closed as it will be written: the weld joins corners just beyond
         // the tolerances of the stages that write it.
+        // A weld that leaves the result open is where its gaps are filled from.
         const auto closes_by_welding = [&](IBSP& store) {
             IBSP welded = IBSP::copy(store);
-            if (!CSG::close_by_welding(welded, weld_radius, closure_tolerance)) return false;
+            if (!CSG::close_by_welding(welded, weld_radius, closure_tolerance, &open_weld)) return false;
             MSH mesh;
             IBSP::convert_to_mesh(mesh, welded);
             if (!CSG::stays_closed_when_written(mesh)) return false;
@@ -336,7 +339,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
             // open results are in the chain below.
             if (status != nullptr && CSG::shared_corners_mode &&
                 CSG::fill_small_gaps(result, weld_radius, CSG::seam_fill_width * CSG::tolerance_scale,
-                                     closure_tolerance, gap_fill_budget(left(), b))) {
+                                     closure_tolerance, gap_fill_budget(left(), b), &open_weld)) {
                 IBSP::convert_to_mesh(holder, result);
             } else if (status != nullptr) {
                 *status = CSG::SnapAttempt::Unsound;
@@ -419,7 +422,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
             // little as the snap may move the operand's.
             const double weld_radius = CSG::seam_weld_radius * CSG::tolerance_scale;
             if (CSG::fill_small_gaps(open_result, weld_radius, CSG::seam_fill_width * CSG::tolerance_scale,
-                                     1e-11 * CSG::tolerance_scale, gap_fill_budget(left(), b))) {
+                                     1e-11 * CSG::tolerance_scale, gap_fill_budget(left(), b), &open_weld)) {
                 IBSP::convert_to_mesh(holder, open_result);
             } else if (!CSG::retry_with_paired_operand(holder, snap_operation(op), left(), b, CSG::tolerance_scale,
                                                        attempt)) {
@@ -444,7 +447,8 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                     // folded along a long side (as the written mesh is).
                     const auto last_retry = [&] {
                         if (CSG::fill_small_gaps(open_result, weld_radius, CSG::seam_fill_width * CSG::tolerance_scale,
-                                                 1e-11 * CSG::tolerance_scale, gap_fill_budget(left(), b))) {
+                                                 1e-11 * CSG::tolerance_scale, gap_fill_budget(left(), b),
+                                                 &open_weld)) {
                             IBSP::convert_to_mesh(holder, open_result);
                             return true;
                         }
@@ -476,6 +480,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         }
     }
     IBSP::destroy(open_result);
+    IBSP::destroy(open_weld.welded);
     // An attempt's result counts as kept only where it stays closed as it
     // will be written.
     if (status != nullptr && *status == CSG::SnapAttempt::Kept && !holder.V.empty() &&

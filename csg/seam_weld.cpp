@@ -413,10 +413,11 @@ void snap_to_edges(IBSP& store, double radius, const std::vector<std::int32_t>* 
     }
 }
 
-bool close_by_welding(IBSP& store, double radius, double tolerance) {
+bool close_by_welding(IBSP& store, double radius, double tolerance, OpenWeld* first) {
     IBSP welded = weld_vertices(store, radius);
     std::vector<std::array<std::int32_t, 2>> open;
     if (!surface_boundary(welded, tolerance, &open)) {
+        if (first != nullptr) *first = OpenWeld{IBSP::copy(welded), open, radius, tolerance, true};
         // Seam points that one operand placed just off the other's seam edge
         // (beyond the closure tolerance, within the radius) are moved onto
         // that edge, and the vertices welded once more. Such a point is a

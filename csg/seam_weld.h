@@ -7,6 +7,7 @@
 // then repeat and the polygons left with fewer than three corners.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,13 +42,29 @@ IBSP join_vertices(const IBSP& store, const std::vector<std::int32_t>& joined);
 // `only`, just the listed vertex rows.
 void snap_to_edges(IBSP& store, double radius, const std::vector<std::int32_t>* only = nullptr);
 
+// The store welded within `radius` where that leaves it open at `tolerance`,
+// with its open sub-edges (as surface_boundary gives them): a caller that goes
+// on to fill the same store's gaps after the same weld (fill_small_gaps)
+// starts from them instead of welding and tracing the boundary again.
+struct OpenWeld {
+    IBSP welded;
+    std::vector<std::array<std::int32_t, 2>> open;
+    double radius = 0;
+    double tolerance = 0;
+    bool taken = false;
+
+    // Whether this is the weld of a store within `r`, open at `t`.
+    bool matches(double r, double t) const { return taken && radius == r && tolerance == t; }
+};
+
 // When the store welded within `radius` (and, where that leaves it open, with
 // its vertices moved onto the edges within `radius` and welded again) bounds a
 // closed surface (within `tolerance`) without laying parts of it onto each
 // other, replaces the store with it and returns true; a result thinner than
 // the radius whose layers were laid onto each other becomes empty. Otherwise
-// leaves the store unchanged and returns false.
-bool close_by_welding(IBSP& store, double radius, double tolerance);
+// leaves the store unchanged and returns false; `first`, where given, then
+// receives the first weld where it left the store open.
+bool close_by_welding(IBSP& store, double radius, double tolerance, OpenWeld* first = nullptr);
 
 // Signed volume bounded by the store's polygons (positive for an
 // outward-facing surface).

@@ -103,31 +103,68 @@ bool along_touching_edge(const std::array<double, 3>& p, const std::array<double
 // The directed edges of a triangle list between its vertices numbered by
 // exact position.
 struct PositionEdges {
-    std::map<std::array<double, 3>, std::int32_t> numbers;
-    std::vector<std::int32_t> point;  // per vertex: the number of its position
-    std::map<std::pair<std::int32_t, std::int32_t>, int> uses;
+    std::vector<std::array<double, 3>> positions;  // per number: its position
+    std::vector<std::int32_t> point;               // per vertex: the number of its position
+    // Each directed edge between two numbers (first << 32 | second) with how
+    // often it is used, in the order of the keys.
+    std::vector<std::pair<std::uint64_t, int>> uses;
     bool valid = true;  // every corner names a vertex
+
+    static std::uint64_t key(std::int32_t a, std::int32_t b) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
+    }
+    // How often the edge from a to b is used.
+    int count(std::int32_t a, std::int32_t b) const {
+        const std::uint64_t k = key(a, b);
+        const auto at =
+            std::lower_bound(uses.begin(), uses.end(), k,
+                             [](const std::pair<std::uint64_t, int>& e, std::uint64_t v) { return e.first < v; });
+        return at != uses.end() && at->first == k ? at->second : 0;
+    }
 };
 
+// Sorting instead of ordered maps: the meshes checked run to hundreds of
+// thousands of triangles.
 PositionEdges position_edges(const MSH& triangles) {
     PositionEdges edges;
-    edges.point.resize(triangles.V.size() / 3);
-    for (std::size_t v = 0; v < edges.point.size(); ++v) {
-        const std::array<double, 3> p{triangles.V[3 * v], triangles.V[3 * v + 1], triangles.V[3 * v + 2]};
-        edges.point[v] = edges.numbers.emplace(p, static_cast<std::int32_t>(edges.numbers.size())).first->second;
+    const std::size_t vertices = triangles.V.size() / 3;
+    const auto position = [&](std::size_t v) {
+        return std::array<double, 3>{triangles.V[3 * v], triangles.V[3 * v + 1], triangles.V[3 * v + 2]};
+    };
+    std::vector<std::int32_t> order(vertices);
+    for (std::size_t v = 0; v < vertices; ++v) order[v] = static_cast<std::int32_t>(v);
+    std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+        const std::array<double, 3> p = position(static_cast<std::size_t>(a));
+        const std::array<double, 3> q = position(static_cast<std::size_t>(b));
+        return p < q || (!(q < p) && a < b);
+    });
+    edges.point.resize(vertices);
+    for (const std::int32_t v : order) {
+        const std::array<double, 3> p = position(static_cast<std::size_t>(v));
+        if (edges.positions.empty() || edges.positions.back() < p) edges.positions.push_back(p);
+        edges.point[static_cast<std::size_t>(v)] = static_cast<std::int32_t>(edges.positions.size() - 1);
     }
+    std::vector<std::uint64_t> keys;
+    keys.reserve(triangles.I.size());
     for (std::size_t t = 0; t + 2 < triangles.I.size(); t += 3) {
         for (std::size_t k = 0; k < 3; ++k) {
             const std::int32_t a = triangles.I[t + k];
             const std::int32_t b = triangles.I[t + (k + 1) % 3];
-            if (a < 0 || b < 0 || static_cast<std::size_t>(std::max(a, b)) >= edges.point.size()) {
+            if (a < 0 || b < 0 || static_cast<std::size_t>(std::max(a, b)) >= vertices) {
                 edges.valid = false;
                 return edges;
             }
             const std::int32_t pa = edges.point[static_cast<std::size_t>(a)];
             const std::int32_t pb = edges.point[static_cast<std::size_t>(b)];
-            if (pa != pb) ++edges.uses[{pa, pb}];
+            if (pa != pb) keys.push_back(PositionEdges::key(pa, pb));
         }
+    }
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t i = 0; i < keys.size();) {
+        std::size_t j = i;
+        while (j < keys.size() && keys[j] == keys[i]) ++j;
+        edges.uses.emplace_back(keys[i], static_cast<int>(j - i));
+        i = j;
     }
     return edges;
 }
@@ -216,25 +253,25 @@ bool stays_closed_when_written(const MSH& mesh, const MSH* as_computed) {
     std::vector<std::array<double, 6>> touching;
     std::vector<std::array<double, 6>> touching_as_computed;
     bool computed = false;
-    std::vector<std::array<double, 3>> at;
+    bool looked = false;
     const double reach = 1e-10 * CSG::tolerance_scale;
     for (const auto& [edge, count] : edges.uses) {
-        const auto back = edges.uses.find({edge.second, edge.first});
-        const int returned = back == edges.uses.end() ? 0 : back->second;
+        const auto first = static_cast<std::int32_t>(edge >> 32);
+        const auto second = static_cast<std::int32_t>(edge & 0xFFFFFFFFu);
+        const int returned = edges.count(second, first);
         if (count == 1 && returned == 1) continue;
         // An edge used as often each way by more than two faces is where
         // solids touch along a line: written so where the result has it.
         if (count != returned) return false;
-        if (at.empty()) {
+        if (!looked) {
             // Not where faces lie on each other: a surface laid twice uses
             // its edges twice each way too.
             if (repeats_a_triangle(triangles, edges.point)) return false;
             touching = touching_edges(mesh);
-            at.resize(edges.numbers.size());
-            for (const auto& [position, number] : edges.numbers) at[static_cast<std::size_t>(number)] = position;
+            looked = true;
         }
-        const auto& p = at[static_cast<std::size_t>(edge.first)];
-        const auto& q = at[static_cast<std::size_t>(edge.second)];
+        const auto& p = edges.positions[static_cast<std::size_t>(first)];
+        const auto& q = edges.positions[static_cast<std::size_t>(second)];
         if (along_touching_edge(p, q, touching, reach)) continue;
         // Or where the result as computed is written with such an edge too:
         // solids touching along a line whose sides the result splits at
