@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "csg/ibsp.h"
+#include "csg/placement.h"
 #include "csg/shared_corners.h"
 
 namespace {
@@ -34,6 +35,27 @@ struct CutPointGrid {
 };
 
 CutPointGrid grid;
+
+// Per vertex of the store being cut: the plane of the cut that made it (NaN
+// where no cut made it or none was recorded).
+struct CutPlanes {
+    const IBSP* owner = nullptr;
+    std::vector<std::array<double, 4>> planes;
+    std::int32_t rows = 0;  // one more than the highest vertex recorded
+};
+
+CutPlanes cut_planes;
+
+constexpr std::array<double, 4> unknown_plane = {std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0, 0.0};
+
+// The plane of the cut that made vertex v, or null.
+const std::array<double, 4>* cut_plane_of(const IBSP& store, std::int32_t v) {
+    // A store that lost vertices since has renumbered them: nothing recorded holds.
+    if (cut_planes.owner == &store && store.vertex_count < cut_planes.rows) cut_planes = CutPlanes{};
+    if (cut_planes.owner != &store || v < 0 || static_cast<std::size_t>(v) >= cut_planes.planes.size()) return nullptr;
+    const std::array<double, 4>& plane = cut_planes.planes[static_cast<std::size_t>(v)];
+    return std::isnan(plane[0]) ? nullptr : &plane;
+}
 
 constexpr double cells_per_extent = 1024.0;
 constexpr std::int64_t cell_limit = std::int64_t{1} << 20;
@@ -161,8 +183,19 @@ void bring_up_to_date(const IBSP& store) {
 
 namespace CSG {
 
+void note_cut_point(const IBSP& store, std::int32_t v, double nx, double ny, double nz, double d) {
+    if (v < 0) return;
+    if (cut_planes.owner != &store || store.vertex_count < cut_planes.rows) cut_planes = CutPlanes{&store, {}, 0};
+    cut_planes.rows = std::max(cut_planes.rows, v + 1);
+    const auto at = static_cast<std::size_t>(v);
+    if (cut_planes.planes.size() <= at)
+        cut_planes.planes.resize(std::max(at + 1, 2 * cut_planes.planes.size()), unknown_plane);
+    cut_planes.planes[at] = {nx, ny, nz, d};
+}
+
 void forget_cut_points() {
     grid = CutPointGrid{};
+    cut_planes = CutPlanes{};
     scanned = ScannedCells{};
     forget_shared_corners();
 }
@@ -190,6 +223,9 @@ std::int32_t find_cut_point(const IBSP& store, std::int32_t p, std::int32_t q, d
     const double magnitude = std::fabs(P[0]) + std::fabs(P[1]) + std::fabs(P[2]) + std::fabs(d);
     const double reach = slope > 0 ? (2 * tolerance + 1e-15 * magnitude) / slope + tolerance : length;
     const double half = std::min(reach, length);
+    const bool strict = CSG::tolerance_scale == 1.0;
+    // How far along the edge the rounding of the plane function alone can move the crossing.
+    const double rounding_reach = slope > 0 ? 4e-16 * magnitude / slope + tolerance : length;
     const double tc = std::clamp(t, 0.0, 1.0);
     const double cx = P[0] + dx * tc, cy = P[1] + dy * tc, cz = P[2] + dz * tc;
     const double ux = dx / length, uy = dy / length, uz = dz / length;
@@ -222,6 +258,23 @@ std::int32_t find_cut_point(const IBSP& store, std::int32_t p, std::int32_t q, d
                         if (!(tw * length > tolerance) || !((1 - tw) * length > tolerance)) continue;
                         const double ex = wx - dx * tw, ey = wy - dy * tw, ez = wz - dz * tw;
                         if (!((ex * ex + ey * ey) + ez * ez <= tolerance * tolerance)) continue;
+                        // A corner cut by another plane stands for this crossing only
+                        // where that plane nearly coincides with this one, or where
+                        // it lies as near the crossing as the rounding of the plane
+                        // function can move the crossing. (Under the tolerances
+                        // of operands far from the origin any corner in the stretch
+                        // still stands for it: there the other operand takes its
+                        // own corners within that wider tolerance of this plane for
+                        // points on it, and the seams match only where this one is
+                        // cut at them too.)
+                        if (const std::array<double, 4>* made = strict ? cut_plane_of(store, w) : nullptr) {
+                            const std::array<double, 4>& m = *made;
+                            const double sx = m[1] * nz - m[2] * ny, sy = m[2] * nx - m[0] * nz,
+                                         sz = m[0] * ny - m[1] * nx;
+                            const bool same_seam = (sx * sx + sy * sy) + sz * sz <=
+                                                   CSG::shallow_crossing_sine * CSG::shallow_crossing_sine;
+                            if (!same_seam && !(std::fabs(tw - t) * length <= rounding_reach)) continue;
+                        }
                         const double gap = std::fabs(tw - t);
                         if (best < 0 || gap < best_gap) {
                             best = w;

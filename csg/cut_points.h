@@ -42,7 +42,18 @@ inline constexpr double near_parallel_distance = 1e-5;
 // surfaces that meet at an angle, whose shallowest are near where they touch.
 inline constexpr double near_coincident_sine = 2e-6;
 
-// Forgets the index of the store's vertices (called when an operation starts).
+// Records that vertex `v` of the store was made where an edge crosses the
+// plane (nx, ny, nz, d). Under the tolerances of the origin, find_cut_point
+// takes such a vertex for the crossing of another plane only where the two
+// planes nearly coincide (one seam of nearly coincident surfaces) or where it
+// lies as near the crossing as rounding can move the crossing: not a corner
+// where a plane at an angle crosses the edge within the tolerance of the other
+// plane, which where that plane meets the edge at a shallow angle can lie far
+// along the edge from the crossing.
+void note_cut_point(const IBSP& store, std::int32_t v, double nx, double ny, double nz, double d);
+
+// Forgets the index of the store's vertices and the planes of its cuts
+// (called when an operation starts).
 void forget_cut_points();
 
 // Lookups made by find_cut_point since the program started: an operation

@@ -185,6 +185,7 @@ std::int32_t IBSP::split_polygon(std::int32_t row, IntegerList& coplanar_front, 
             const double cb = cp[2] + t * (cq[2] - cp[2]);
             const double ca = cp[3] + t * (cq[3] - cp[3]);
             const std::int32_t v = IBSP::add_vertex(store, dx * t + px, dy * t + py, dz * t + pz, cr, cg, cb, ca);
+            CSG::note_cut_point(store, v, nx, ny, nz, d);
             front_piece.push_back(v);
             back_piece.push_back(v);
         }

@@ -452,6 +452,36 @@ TEST(NearCoincidentBooleans, TurnedSpheresAreWrittenWithSharedCorners) {
     expect_none_refused(heads, "shared", scratch.path(), true);
 }
 
+// A solid and a copy turned a little about one axis and by a hair about
+// another: their nearly parallel faces cross along a line that the plane
+// tolerance cannot place across (the faces stay within it for a long way).
+// A face's edge was cut there at a corner the copy's side made on it, far
+// along the edge from the crossing, while the copy's face was cut at the
+// crossing: the faces met along two different lines and left a wedge open,
+// and every operation was refused. Written closed and consistent, and the
+// cubes' difference has the volume of the corners of the square outside its
+// turned copy (clipped independently) and of the two wedges of the tilt.
+TEST(NearCoincidentBooleans, CopiesTurnedAndTiltedByAHairAreWritten) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string cubes = "p0 = CUBE(1); p1 = CUBE(1); p1.RY(-0.000001); p1.RZ(0.1);\n";
+    const std::vector<std::string> heads = {
+        cubes,
+        "p0 = CUBE(1); p1 = CUBE(1); p1.RY(-1e-08); p1.RX(0.004);\n",
+        "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(-1e-08); p1.RY(0.01);\n",
+        "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RX(-3e-08); p1.RY(0.01);\n",
+    };
+    expect_none_refused(heads, "tilted", scratch.path(), true);
+    // The unit square less its copy turned 0.1 degree, and a quarter of the
+    // tilt in radians (a wedge under each half of the top and the bottom).
+    const double corners = 0.000871143087635362;
+    const double wedges = 1e-6 * std::numbers::pi / 180.0 / 4.0;
+    const std::vector<Outcome> difference =
+        run_all({{"tilted_cubes_d", cubes + "return p0 - p1;\n", '-'}}, scratch.path());
+    ASSERT_EQ(difference.size(), 1u);
+    EXPECT_NEAR(difference[0].result.volume, corners + wedges, 1e-10);
+}
+
 // A step of a boolean chain whose left-hand operand is the running result
 // (the sphere united with a far cube) retries the turned copy as the single
 // operation does: written, closed, and larger than the single union by the
