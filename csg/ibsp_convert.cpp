@@ -17,6 +17,9 @@ namespace {
 constexpr double corner_epsilon = 1e-11;   // coinciding corners
 constexpr double degenerate_cross = 1e-7;  // squared cross product of a usable triple
 constexpr double normal_epsilon = 1e-11;   // agreeing unit normals
+// How far the corners of a piece of a source face may lie from the plane of
+// its largest piece to take that plane (a tenth of the plane tolerance).
+constexpr double shared_plane_reach = 1e-12;
 // Colour of every vertex of a mesh that has none.
 constexpr double default_vertex_colour[4] = {0.75, 0.75, 0.75, 1.0};
 
@@ -210,6 +213,87 @@ void plane_planeless_faces(IBSP& store, const std::vector<double>& V, const std:
         if (normal_distance(k, r) < normal_epsilon) {
             std::memcpy(store.planes.data() + 5 * k, store.planes.data() + 5 * r, 5 * sizeof(double));
         }
+    }
+}
+
+// Rows cut from one source face (the same operand and face number) whose
+// corners all lie within `reach` of the plane of the largest of them take
+// that plane, so that the pieces of one flat face split and classify against
+// one plane. Each piece's own corner triple would give it a plane of its own,
+// tilted by the rounding of its corners over its size: a sliver's can be off
+// its face by more than the plane tolerance across the other operand, whose
+// polygons it then cuts where its face does not pass. The other rows of such
+// a face take their own triple's plane. The planes depend on the rows'
+// corners alone, however the rows were read: a row that takes another's
+// plane is no longer settled (its plane is not the one its corners give),
+// where `settled` is given.
+void share_source_planes(IBSP& store, const std::vector<double>& V, const std::vector<std::int32_t>& O,
+                         const std::vector<std::int32_t>& F, double reach, std::vector<std::uint8_t>* settled) {
+    const std::size_t np = store.index_arrays.size();
+    if (O.size() != np || F.size() != np || np < 2) return;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed(np);
+    for (std::size_t k = 0; k < np; ++k) {
+        keyed[k] = {
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(O[k])) << 32) | static_cast<std::uint32_t>(F[k]),
+            static_cast<std::uint32_t>(k)};
+    }
+    std::sort(keyed.begin(), keyed.end());
+    // Twice the row's vector area.
+    const auto area_vector = [&](std::size_t k) {
+        const std::int32_t* c = store.index_arrays[k];
+        const std::int32_t m = store.vertex_counts[k];
+        Vec sum{0, 0, 0};
+        if (c == nullptr || m < 3) return sum;
+        const Vec p0 = at(V, c[0], 3);
+        for (std::int32_t i = 1; i + 1 < m; ++i) {
+            const Vec n = cross(p0, at(V, c[i], 3), at(V, c[i + 1], 3));
+            sum = {sum.x + n.x, sum.y + n.y, sum.z + n.z};
+        }
+        return sum;
+    };
+    std::vector<Vec> areas;
+    for (std::size_t begin = 0; begin < np;) {
+        std::size_t end = begin + 1;
+        while (end < np && keyed[end].first == keyed[begin].first) ++end;
+        if (end - begin < 2) {
+            begin = end;
+            continue;
+        }
+        areas.clear();
+        std::size_t rep = np;
+        double largest = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            areas.push_back(area_vector(keyed[i].second));
+            const double a = length2(areas.back());
+            if (a > largest) {
+                largest = a;
+                rep = keyed[i].second;
+            }
+        }
+        double plane[5];
+        if (rep == np || !plane_of_face(V, store.index_arrays[rep], store.vertex_counts[rep], plane)) {
+            begin = end;
+            continue;
+        }
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::size_t k = keyed[i].second;
+            const std::int32_t* c = store.index_arrays[k];
+            const Vec& a = areas[i - begin];
+            bool within = c != nullptr && ((plane[0] * a.x + plane[1] * a.y) + plane[2] * a.z) > 0;
+            for (std::int32_t j = 0; within && j < store.vertex_counts[k]; ++j) {
+                const Vec p = at(V, c[j], 3);
+                within = std::fabs(((plane[0] * p.x + plane[1] * p.y) + plane[2] * p.z) - plane[3]) <= reach;
+            }
+            if (within) {
+                std::memcpy(store.planes.data() + 5 * k, plane, 5 * sizeof(double));
+                if (settled != nullptr && k != rep && k < settled->size()) (*settled)[k] = 0;
+            } else if (c != nullptr) {
+                double own[5];
+                if (plane_of_face(V, c, store.vertex_counts[k], own))
+                    std::memcpy(store.planes.data() + 5 * k, own, 5 * sizeof(double));
+            }
+        }
+        begin = end;
     }
 }
 
@@ -461,6 +545,7 @@ void IBSP::build_from_mesh(IBSP& store, const MSH& source_mesh) {
             }
         }
         plane_planeless_faces(store, mesh.V, mesh.O, mesh.F, planed, planeless);
+        share_source_planes(store, mesh.V, mesh.O, mesh.F, shared_plane_reach * CSG::tolerance_scale, nullptr);
     }
 
     // Per-face lists (a list without one entry per face counts as empty).
@@ -683,7 +768,11 @@ void IBSP::settle_result_rows(IBSP& store, IBSP& rows, const std::vector<std::ui
         if (planed[i] == 0) planeless.push_back(i);
         settled_out[i] = planed[i] != 0 && kept_all[k] != 0 && fate[k] == Whole ? 1 : 0;
     }
-    if (keep_polygon_planes == 0) plane_planeless_faces(store, rows.positions, store.O, store.F, planed, planeless);
+    if (keep_polygon_planes == 0) {
+        plane_planeless_faces(store, rows.positions, store.O, store.F, planed, planeless);
+        share_source_planes(store, rows.positions, store.O, store.F, shared_plane_reach * CSG::tolerance_scale,
+                            &settled_out);
+    }
     // Carried bounds stay with the rows that keep all their corners, in order.
     if (rows.row_boxes.size() == 6 * n && !rebuild) {
         store.row_boxes = std::move(rows.row_boxes);
@@ -759,9 +848,8 @@ bool IBSP::read_back_rows(IBSP& store, IBSP& result, const std::vector<std::uint
     }
 
     store = IBSP{};
-    const auto [vertex_room, row_room] =
-        join_room(static_cast<std::int64_t>(vertices) + other.seed_vertex_count,
-                  static_cast<std::int64_t>(n) + other.seed_polygon_count);
+    const auto [vertex_room, row_room] = join_room(static_cast<std::int64_t>(vertices) + other.seed_vertex_count,
+                                                   static_cast<std::int64_t>(n) + other.seed_polygon_count);
     const auto take = [](auto& column, const auto& source, std::size_t count, std::size_t room) {
         column.reserve(room);
         column.assign(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(count));
@@ -827,7 +915,11 @@ bool IBSP::read_back_rows(IBSP& store, IBSP& result, const std::vector<std::uint
         if (planed[k] == 0) planeless.push_back(k);
         settled_out[k] = planed[k] != 0 && kept_all[k] != 0 ? 1 : 0;
     }
-    if (keep_polygon_planes == 0) plane_planeless_faces(store, store.positions, store.O, store.F, planed, planeless);
+    if (keep_polygon_planes == 0) {
+        plane_planeless_faces(store, store.positions, store.O, store.F, planed, planeless);
+        share_source_planes(store, store.positions, store.O, store.F, shared_plane_reach * CSG::tolerance_scale,
+                            &settled_out);
+    }
     // Carried bounds stay with the rows that keep all their corners.
     if (row_boxes.size() == 6 * n) {
         store.row_boxes = std::move(row_boxes);

@@ -904,6 +904,23 @@ TESTSUPPORT::ProgramRun run_placed_scripts(const fs::path& dir, const std::strin
     return TESTSUPPORT::run_keth(args, dir.string());
 }
 
+// The run of run_placed_scripts succeeded, refusing nothing, and wrote each
+// placement's result closed and within `tolerance` of the volume written at
+// the origin (the first placement).
+void expect_written_as_at_the_origin(const TESTSUPPORT::ProgramRun& run, const fs::path& dir, const std::string& stem,
+                                     const std::vector<double>& placements, double tolerance) {
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    EXPECT_FALSE(reports_abandoned_operation(run.output));
+    const Measured origin = measure_written(dir, stem + "0", 0);
+    ASSERT_TRUE(origin.written);
+    for (std::size_t k = 0; k < placements.size(); ++k) {
+        const Measured result = measure_written(dir, stem + std::to_string(k), placements[k]);
+        EXPECT_TRUE(result.written) << placements[k];
+        EXPECT_EQ(result.closed_problem, "") << placements[k];
+        EXPECT_NEAR(result.volume, origin.volume, tolerance) << placements[k];
+    }
+}
+
 // Faces of two operands parallel and a hair apart, crossing nowhere: a cone
 // united with its copy moved by 1e-6 and turned by 1e-6 degree leaves
 // corners at the ends of its slivers just over the plane tolerance apart,
@@ -1054,15 +1071,7 @@ TEST(NearCoincidentBooleans, ChainOnAResultClosedByAHairIsWrittenClosedFarAway) 
                "p2 = ICOSAHEDRON(0.3); p2.RZ(51.4285714286); p2.T(0.3117449009, 0.3909157412, 0.0);\np0" +
                move + "p1" + move + "p2" + move + "\nreturn p0 + p1 + p2;\n";
     });
-    EXPECT_EQ(run.exit_status, 0) << run.output;
-    EXPECT_FALSE(reports_abandoned_operation(run.output));
-    const Measured origin = measure_written(dir, "ring0", 0);
-    ASSERT_TRUE(origin.written);
-    EXPECT_EQ(origin.closed_problem, "");
-    const Measured far = measure_written(dir, "ring1", placements[1]);
-    ASSERT_TRUE(far.written);
-    EXPECT_EQ(far.closed_problem, "");
-    EXPECT_NEAR(far.volume, origin.volume, 1e-9);
+    expect_written_as_at_the_origin(run, dir, "ring", placements, 1e-9);
 }
 
 // An intersection of solids apart is empty, and a script goes on with it as
@@ -1087,6 +1096,28 @@ TEST(NearCoincidentBooleans, EmptyResultsFarAwayAreEmptyAsAtTheOrigin) {
         EXPECT_EQ(result.closed_problem, "") << placements[k];
         EXPECT_NEAR(result.volume, 1.0, 1e-9) << placements[k];
     }
+}
+
+// Capsules through one centre (spokes), united in a chain: the second union
+// cuts pieces of the first union's faces, some of them slivers. Far from the
+// origin each piece once took the plane of its own corner triple, which for a
+// sliver tilts by more than the plane tolerance across the next operand, and
+// both placements refused the second union as unclosable.
+TEST(NearCoincidentBooleans, PiecesOfOneFaceFarAwayCutTheNextOperandAsTheFaceDoes) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
+    const std::vector<double> placements = {0, 1e4, 1e6};
+    const auto run = run_placed_scripts(dir, "spokes", placements, [](const std::string& at) {
+        const std::string move = ".T(" + at + ", " + at + ", " + at + "); ";
+        return "q0 = CAPSULE(0.176215183, -0.822337518, 0, 0, 0.822337518, 0, 0); q0.RZ(-0.349108614);\n"
+               "q1 = CAPSULE(0.150963204, -0.704494952, 0, 0, 0.704494952, 0, 0); q1.RY(5.660664194); "
+               "q1.RZ(3.256463565);\n"
+               "q3 = CAPSULE(0.150330411, -0.701541917, 0, 0, 0.701541917, 0, 0); q3.RY(27.275936187); "
+               "q3.RZ(8.317165255);\nq0" +
+               move + "q1" + move + "q3" + move + "\nreturn q0 + q1 + q3;\n";
+    });
+    expect_written_as_at_the_origin(run, dir, "spokes", placements, 1e-9);
 }
 
 }  // namespace
