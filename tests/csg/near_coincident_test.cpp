@@ -739,8 +739,8 @@ TEST(NearCoincidentBooleans, TwoAxisTurnsAndSpokesAtEveryPlacement) {
     const std::vector<Recorded> recorded = {{0, false, 0, 0},   {100, false, 0, 0}, {1e4, false, 0, 1},
                                             {1e6, false, 0, 1}, {1e4, true, 0, 0},  {1e6, true, 1, 1}};
 #else
-    const std::vector<Recorded> recorded = {{0, false, 0, 0},   {100, false, 0, 1}, {1e4, false, 0, 5},
-                                            {1e6, false, 0, 2}, {1e4, true, 0, 0},  {1e6, true, 4, 0}};
+    const std::vector<Recorded> recorded = {{0, false, 0, 0},   {100, false, 0, 1}, {1e4, false, 0, 4},
+                                            {1e6, false, 0, 2}, {1e4, true, 0, 0},  {1e6, true, 0, 0}};
 #endif
     for (const Recorded& r : recorded) {
         const TESTSUPPORT::ScratchDir scratch("keth-coincident");
