@@ -60,9 +60,57 @@ struct Positions {
     }
 };
 
+// How often each directed side is used, by the side's key: open addressing
+// over a table sized once for the sides counted (the keys are pairs of
+// non-negative 31-bit numbers, so the all-ones value marks a free slot). The
+// surfaces repaired run to hundreds of thousands of triangles: a node per
+// side cost more than the repair itself.
+class SideUses {
+public:
+    explicit SideUses(std::size_t sides) {
+        std::size_t size = 16;
+        while (size < 2 * sides) size *= 2;
+        keys_.assign(size, free_slot);
+        counts_.assign(size, 0);
+    }
+    // The count of the side, made 0 where it was not counted before; at most
+    // as many sides as the table was sized for.
+    std::int32_t& operator[](std::uint64_t key) {
+        const std::size_t at = slot(key);
+        keys_[at] = key;
+        return counts_[at];
+    }
+    std::int32_t* find(std::uint64_t key) {
+        const std::size_t at = slot(key);
+        return keys_[at] == key ? &counts_[at] : nullptr;
+    }
+    std::int32_t of(std::uint64_t key) const {
+        const std::size_t at = slot(key);
+        return keys_[at] == key ? counts_[at] : 0;
+    }
+    // Calls visit(key, count) for every side counted, in no particular order.
+    template <typename Visit>
+    void each(Visit&& visit) const {
+        for (std::size_t at = 0; at < keys_.size(); ++at) {
+            if (keys_[at] != free_slot) visit(keys_[at], counts_[at]);
+        }
+    }
+
+private:
+    static constexpr std::uint64_t free_slot = ~std::uint64_t{0};
+    std::size_t slot(std::uint64_t key) const {
+        const std::size_t mask = keys_.size() - 1;
+        std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 17) & mask;
+        while (keys_[at] != free_slot && keys_[at] != key) at = (at + 1) & mask;
+        return at;
+    }
+    std::vector<std::uint64_t> keys_;
+    std::vector<std::int32_t> counts_;
+};
+
 // How often each directed side between two distinct positions is used.
-std::unordered_map<std::uint64_t, std::int32_t> side_uses(const Surface& s, const Positions& at) {
-    std::unordered_map<std::uint64_t, std::int32_t> uses;
+SideUses side_uses(const Surface& s, const Positions& at) {
+    SideUses uses(3 * s.corners.size());
     for (const Corners& c : s.corners) {
         for (std::size_t k = 0; k < 3; ++k) {
             const std::int32_t a = at.of(c[k]), b = at.of(c[(k + 1) % 3]);
@@ -72,18 +120,16 @@ std::unordered_map<std::uint64_t, std::int32_t> side_uses(const Surface& s, cons
     return uses;
 }
 
-std::int32_t uses_of(const std::unordered_map<std::uint64_t, std::int32_t>& uses, std::int32_t a, std::int32_t b) {
-    const auto found = uses.find(side_key(a, b));
-    return found == uses.end() ? 0 : found->second;
-}
+std::int32_t uses_of(const SideUses& uses, std::int32_t a, std::int32_t b) { return uses.of(side_key(a, b)); }
 
-bool pairs_up(const std::unordered_map<std::uint64_t, std::int32_t>& uses) {
-    for (const auto& [key, count] : uses) {
+bool pairs_up(const SideUses& uses) {
+    bool paired = true;
+    uses.each([&](std::uint64_t key, std::int32_t count) {
         const auto a = static_cast<std::int32_t>(key >> 32);
         const auto b = static_cast<std::int32_t>(key & 0xffffffffu);
-        if (count != 1 || uses_of(uses, b, a) != 1) return false;
-    }
-    return true;
+        if (count != 1 || uses_of(uses, b, a) != 1) paired = false;
+    });
+    return paired;
 }
 
 bool repeats_a_position(const Corners& c, const Positions& at) {
@@ -122,11 +168,11 @@ void drop_folds(Surface& s, const Positions& at) {
         const std::int32_t a = at.of(c[0]);
         const std::int32_t b = at.of(c[0]) != at.of(c[1]) ? at.of(c[1]) : at.of(c[2]);
         if (a == b) continue;
-        const auto ab = uses.find(side_key(a, b));
-        const auto ba = uses.find(side_key(b, a));
-        if (ab == uses.end() || ba == uses.end() || (ab->second < 2 && ba->second < 2)) continue;
-        --ab->second;
-        --ba->second;
+        std::int32_t* ab = uses.find(side_key(a, b));
+        std::int32_t* ba = uses.find(side_key(b, a));
+        if (ab == nullptr || ba == nullptr || (*ab < 2 && *ba < 2)) continue;
+        --*ab;
+        --*ba;
         dropped[t] = true;
         any = true;
     }
@@ -199,12 +245,12 @@ struct Contraction {
 bool contract_short_sides(Surface& s, const Positions& at, double length) {
     const auto uses = side_uses(s, at);
     Contraction contraction(at.first_vertex.size());
-    for (const auto& [key, count] : uses) {
+    uses.each([&](std::uint64_t key, std::int32_t count) {
         const auto a = static_cast<std::int32_t>(key >> 32);
         const auto b = static_cast<std::int32_t>(key & 0xffffffffu);
-        if (a > b || count < 2 || uses_of(uses, b, a) < 2 || !(distance(at.point(a), at.point(b)) <= length)) continue;
+        if (a > b || count < 2 || uses_of(uses, b, a) < 2 || !(distance(at.point(a), at.point(b)) <= length)) return;
         contraction.join(a, b);
-    }
+    });
     if (!contraction.any) return false;
     contraction.apply(s, at);
     return true;
@@ -241,11 +287,11 @@ bool contract_needle_sides(Surface& s, const Positions& at, double length) {
 bool close_thin_holes(Surface& s, const Positions& at, double width) {
     const auto uses = side_uses(s, at);
     std::vector<std::array<std::int32_t, 2>> open;
-    for (const auto& [key, count] : uses) {
+    uses.each([&](std::uint64_t key, std::int32_t count) {
         const auto a = static_cast<std::int32_t>(key >> 32);
         const auto b = static_cast<std::int32_t>(key & 0xffffffffu);
         for (std::int32_t k = uses_of(uses, b, a); k < count; ++k) open.push_back({a, b});
-    }
+    });
     if (open.empty()) return false;
     std::sort(open.begin(), open.end());
     std::unordered_map<std::int32_t, std::vector<std::size_t>> leaving;
@@ -355,7 +401,8 @@ void repair_folded_seams(std::vector<std::int32_t>& corners, std::vector<std::in
     const Positions at(points);
     if (sides_pair_up(corners, at)) return;
     Surface s;
-    for (std::size_t t = 0; t < count; ++t) s.corners.push_back({corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]});
+    for (std::size_t t = 0; t < count; ++t)
+        s.corners.push_back({corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]});
     s.sources = sources;
 
     drop_folds(s, at);
