@@ -218,13 +218,146 @@ double swept_volume_bound(const MSH& operand, const MSH& snapped, double radius,
     return bound;
 }
 
+// The rows of a store as the engine reads a mesh: each row's plane (unit
+// normal and offset) and the box of its corners.
+struct PlanedRow {
+    std::array<double, 4> plane;
+    std::array<double, 6> box;  // lowest x, y, z, then highest
+};
+
+std::vector<PlanedRow> planed_rows(const IBSP& store) {
+    std::vector<PlanedRow> rows;
+    rows.reserve(store.index_arrays.size());
+    for (std::size_t r = 0; r < store.index_arrays.size(); ++r) {
+        const std::int32_t* idx = store.index_arrays[r];
+        const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
+        PlanedRow row{};
+        const double* pl = store.planes.data() + 5 * r;
+        row.plane = {pl[0], pl[1], pl[2], pl[3]};
+        for (std::int32_t i = 0; i < n; ++i) {
+            const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[i]);
+            for (std::size_t k = 0; k < 3; ++k) {
+                row.box[k] = i == 0 ? p[k] : std::min(row.box[k], p[k]);
+                row.box[k + 3] = i == 0 ? p[k] : std::max(row.box[k + 3], p[k]);
+            }
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Normals within a thousandth of each other fall into one cell of this width
+// or a neighbouring one.
+constexpr double normal_cell = 1e-3;
+
+std::uint64_t normal_key(std::int64_t x, std::int64_t y, std::int64_t z) {
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    for (const std::int64_t i : {x, y, z}) h = (h ^ static_cast<std::uint64_t>(i)) * 0x100000001B3ull;
+    return h;
+}
+
+std::array<std::int64_t, 3> normal_cell_of(const double* n) {
+    std::array<std::int64_t, 3> c{};
+    for (std::size_t k = 0; k < 3; ++k) c[k] = static_cast<std::int64_t>(std::floor(n[k] / normal_cell));
+    return c;
+}
+
+// Lays every face of `moved` (as the engine reads it) that lies wholly
+// within `radius` of the plane of a face of `onto`, nearly parallel to it
+// and overlapping it, into that plane (see snap_operand): its corners that
+// are not `fixed` are projected onto the plane and become fixed. Whether a
+// corner moved.
+bool lay_faces_into_planes(MSH& moved, const MSH& onto, double radius, std::vector<char>& fixed) {
+    IBSP onto_store;
+    IBSP::build_from_mesh(onto_store, onto);
+    const std::vector<PlanedRow> targets = planed_rows(onto_store);
+    IBSP::destroy(onto_store);
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> by_normal;
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        const std::array<double, 4>& pl = targets[t].plane;
+        if (!std::isfinite(pl[0]) || !std::isfinite(pl[1]) || !std::isfinite(pl[2]) || !std::isfinite(pl[3])) continue;
+        const auto c = normal_cell_of(pl.data());
+        by_normal[normal_key(c[0], c[1], c[2])].push_back(t);
+    }
+    // The mesh's vertices by position: a corner of a row moves every vertex at its position.
+    const auto stride = static_cast<std::size_t>(moved.D);
+    std::unordered_map<PositionKey, std::vector<std::size_t>, PositionKeyHash> at_position;
+    for (std::size_t v = 0; v + 3 <= moved.V.size() && v / stride < fixed.size(); v += stride)
+        at_position[position_key(&moved.V[v])].push_back(v / stride);
+    IBSP store;
+    IBSP::build_from_mesh(store, moved);
+    const std::vector<PlanedRow> rows = planed_rows(store);
+    bool any = false;
+    std::vector<std::array<double, 3>> corners;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::int32_t* idx = store.index_arrays[r];
+        const std::int32_t n = idx != nullptr ? store.vertex_counts[r] : 0;
+        if (n < 3) continue;
+        corners.clear();
+        for (std::int32_t i = 0; i < n; ++i) {
+            const double* p = store.positions.data() + 3 * static_cast<std::size_t>(idx[i]);
+            corners.push_back({p[0], p[1], p[2]});
+        }
+        const PlanedRow& row = rows[r];
+        const std::array<double, 4>* into = nullptr;
+        for (const double sign : {1.0, -1.0}) {
+            const double n_signed[3] = {sign * row.plane[0], sign * row.plane[1], sign * row.plane[2]};
+            if (!std::isfinite(n_signed[0]) || !std::isfinite(n_signed[1]) || !std::isfinite(n_signed[2])) break;
+            const auto c = normal_cell_of(n_signed);
+            for (std::int64_t dx = -1; dx <= 1 && into == nullptr; ++dx) {
+                for (std::int64_t dy = -1; dy <= 1 && into == nullptr; ++dy) {
+                    for (std::int64_t dz = -1; dz <= 1 && into == nullptr; ++dz) {
+                        const auto found = by_normal.find(normal_key(c[0] + dx, c[1] + dy, c[2] + dz));
+                        if (found == by_normal.end()) continue;
+                        for (const std::size_t t : found->second) {
+                            const PlanedRow& target = targets[t];
+                            bool overlaps = true;
+                            for (std::size_t k = 0; k < 3 && overlaps; ++k)
+                                overlaps = row.box[k] <= target.box[k + 3] + radius &&
+                                           target.box[k] <= row.box[k + 3] + radius;
+                            if (!overlaps) continue;
+                            const std::array<double, 4>& pl = target.plane;
+                            const bool within = std::all_of(corners.begin(), corners.end(), [&](const auto& p) {
+                                return std::fabs(((p[0] * pl[0] + p[1] * pl[1]) + p[2] * pl[2]) - pl[3]) <= radius;
+                            });
+                            if (!within) continue;
+                            into = &pl;
+                            break;
+                        }
+                    }
+                }
+            }
+            if (into != nullptr) break;
+        }
+        if (into == nullptr) continue;
+        const std::array<double, 4>& pl = *into;
+        for (const auto& p : corners) {
+            const double f = ((p[0] * pl[0] + p[1] * pl[1]) + p[2] * pl[2]) - pl[3];
+            if (f == 0) continue;
+            const auto found = at_position.find(position_key(p.data()));
+            if (found == at_position.end()) continue;
+            for (const std::size_t v : found->second) {
+                if (fixed[v] != 0) continue;
+                fixed[v] = 1;
+                double* q = moved.V.data() + stride * v;
+                q[0] = p[0] - f * pl[0];
+                q[1] = p[1] - f * pl[1];
+                q[2] = p[2] - f * pl[2];
+                any = true;
+            }
+        }
+    }
+    IBSP::destroy(store);
+    return any;
+}
+
 }  // namespace
 
 namespace CSG {
 
 double operand_volume(const MSH& mesh) { return measure_snap_mesh(mesh, 0.0).volume; }
 
-bool snap_operand(MSH& snapped, const MSH& operand, const MSH& onto, double radius) {
+bool snap_operand(MSH& snapped, const MSH& operand, const MSH& onto, double radius, bool onto_planes, bool* laid) {
     if (operand.D < 3 || onto.D < 3 || !(radius > 0) || !std::isfinite(radius)) return false;
     const SnapGrid grid(onto, radius);
     const auto stride = static_cast<std::size_t>(operand.D);
@@ -232,10 +365,12 @@ bool snap_operand(MSH& snapped, const MSH& operand, const MSH& onto, double radi
     const std::size_t count = operand.V.size() / stride;
     MSH moved = MSH::copy(operand);
     bool any = false;
+    std::vector<char> fixed(count, 0);
     for (std::size_t v = 0; v < count; ++v) {
         double* p = moved.V.data() + stride * v;
         const std::int64_t target = grid.nearest(p, radius);
         if (target < 0) continue;
+        fixed[v] = 1;
         const double* q = onto.V.data() + onto_stride * static_cast<std::size_t>(target);
         if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) continue;
         p[0] = q[0];
@@ -243,6 +378,9 @@ bool snap_operand(MSH& snapped, const MSH& operand, const MSH& onto, double radi
         p[2] = q[2];
         any = true;
     }
+    const bool into_planes = onto_planes && lay_faces_into_planes(moved, onto, radius, fixed);
+    if (laid != nullptr) *laid = into_planes;
+    if (into_planes) any = true;
     if (!any) return false;
     // Normals per vertex stay (the corners move by less than the radius);
     // anything else held in N (planes per face) no longer fits the corners.
@@ -282,9 +420,9 @@ bool within_operand_bounds(CSG::SnapOperation op, double va, double vb, double v
 // a snapped operand that is closed, keeps the operand's volume and passes
 // `admissible`, and the first result of `attempt` on it that is sound.
 bool retry_with(MSH& result, CSG::SnapOperation op, const MSH& first, const MSH& second, double scale,
-                const std::function<bool(const MSH& snapped, double radius, double volume)>& admissible,
+                const std::function<bool(const MSH& snapped, double radius, double volume, bool laid)>& admissible,
                 const std::function<CSG::SnapAttempt(const MSH& snapped, MSH& result)>& attempt,
-                std::span<const double> radii = CSG::operand_snap_radii) {
+                std::span<const double> radii = CSG::operand_snap_radii, bool onto_planes = false) {
     const double tolerance = 1e-11 * scale;
     const double va = measure_snap_mesh(first, tolerance).volume;
     const double vb = measure_snap_mesh(second, tolerance).volume;
@@ -293,7 +431,8 @@ bool retry_with(MSH& result, CSG::SnapOperation op, const MSH& first, const MSH&
     MSH previous;
     for (const double radius : radii) {
         MSH snapped;
-        if (!CSG::snap_operand(snapped, second, first, radius * scale)) continue;
+        bool laid = false;
+        if (!CSG::snap_operand(snapped, second, first, radius * scale, onto_planes, &laid)) continue;
         // A larger radius that moves no further vertex gives the same result.
         if (!previous.V.empty() && snapped.V == previous.V) continue;
         const SnapMeasure b = measure_snap_mesh(snapped, tolerance);
@@ -304,7 +443,7 @@ bool retry_with(MSH& result, CSG::SnapOperation op, const MSH& first, const MSH&
         const double placement_rounding = 2.0 * b.area * CSG::running_shift().magnitude * DBL_EPSILON;
         if (!b.closed ||
             !(std::fabs(b.volume - vb) <= CSG::operand_snap_volume_change * std::fabs(vb) + placement_rounding) ||
-            !admissible(snapped, radius * scale, vb)) {
+            !admissible(snapped, radius * scale, vb, laid)) {
             previous = std::move(snapped);
             continue;
         }
@@ -379,17 +518,21 @@ double CSG::moved_volume_bound(const MSH& operand, const MSH& snapped, double ra
 
 bool CSG::retry_with_snapped_operand(MSH& result, SnapOperation op, const MSH& first, const MSH& second, double scale,
                                      const std::function<SnapAttempt(const MSH& snapped, MSH& result)>& attempt) {
-    const auto rounding = [&](const MSH& snapped, double radius, double volume) {
-        return swept_volume_bound(second, snapped, radius) <= operand_snap_volume_change * std::fabs(volume);
+    // Faces laid into the planes of the first operand's faces move by the
+    // hair that tilts or moves them off those planes: by as much as the
+    // pairing of a copy may move it.
+    const auto rounding = [&](const MSH& snapped, double radius, double volume, bool laid) {
+        const double change = laid ? operand_pair_volume_change : operand_snap_volume_change;
+        return swept_volume_bound(second, snapped, radius) <= change * std::fabs(volume);
     };
-    return retry_with(result, op, first, second, scale, rounding, attempt);
+    return retry_with(result, op, first, second, scale, rounding, attempt, CSG::operand_snap_radii, true);
 }
 
 bool CSG::retry_with_paired_operand(MSH& result, SnapOperation op, const MSH& first, const MSH& second, double scale,
                                     const std::function<SnapAttempt(const MSH& snapped, MSH& result)>& attempt,
                                     double volume_change, std::span<const double> radii) {
     const double budget = volume_change * std::min(std::fabs(operand_volume(first)), std::fabs(operand_volume(second)));
-    const auto paired = [&](const MSH& snapped, double radius, double /*volume*/) {
+    const auto paired = [&](const MSH& snapped, double radius, double /*volume*/, bool /*laid*/) {
         return moved_volume_bound(second, snapped, radius) <= budget && faces_pair_up(snapped, second, first);
     };
     return retry_with(result, op, first, second, scale, paired, attempt, radii);

@@ -35,7 +35,17 @@ inline constexpr double operand_snap_volume_change = 1e-10;
 // they are computed again from the moved corners. Returns false, leaving
 // `snapped` unchanged, when no vertex moves or a mesh has fewer than three
 // coordinates per vertex.
-bool snap_operand(MSH& snapped, const MSH& operand, const MSH& onto, double radius);
+// With `onto_planes`, every face of the operand as the engine reads it that
+// lies wholly within `radius` of the plane of a face of `onto`, overlaps that
+// face (boxes within `radius`) and is parallel to it within a thousandth is
+// then laid into that plane: its corners not moved yet are projected onto
+// it. Faces of two operands that nearly coincide without sharing corners (a
+// copy turned by a hair about an axis in a face and spun about another)
+// then lie in one plane, which the engine decides as coplanar, instead of
+// crossing along a line that each operand places at its own corners.
+// `laid`, where given, tells whether a face was laid into a plane.
+bool snap_operand(MSH& snapped, const MSH& operand, const MSH& onto, double radius, bool onto_planes = false,
+                  bool* laid = nullptr);
 
 // Signed volume (positive for an outward-facing surface) of the polygons of
 // a mesh as the engine reads them.

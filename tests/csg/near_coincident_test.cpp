@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -480,6 +481,94 @@ TEST(NearCoincidentBooleans, CopiesTurnedAndTiltedByAHairAreWritten) {
         run_all({{"tilted_cubes_d", cubes + "return p0 - p1;\n", '-'}}, scratch.path());
     ASSERT_EQ(difference.size(), 1u);
     EXPECT_NEAR(difference[0].result.volume, corners + wedges, 1e-10);
+}
+
+// Area of the part of the convex polygon `subject` (x, z corners, counter-
+// clockwise) inside the convex polygon `clip`, clipped edge by edge.
+double overlap_area(std::vector<std::array<double, 2>> subject, const std::vector<std::array<double, 2>>& clip) {
+    for (std::size_t e = 0; e < clip.size() && !subject.empty(); ++e) {
+        const std::array<double, 2> a = clip[e];
+        const std::array<double, 2> b = clip[(e + 1) % clip.size()];
+        const auto side = [&](const std::array<double, 2>& p) {
+            return (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0]);
+        };
+        std::vector<std::array<double, 2>> kept;
+        for (std::size_t i = 0; i < subject.size(); ++i) {
+            const std::array<double, 2> p = subject[i];
+            const std::array<double, 2> q = subject[(i + 1) % subject.size()];
+            const double sp = side(p), sq = side(q);
+            if (sp >= 0) kept.push_back(p);
+            if ((sp >= 0) != (sq >= 0)) {
+                const double t = sp / (sp - sq);
+                kept.push_back({p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])});
+            }
+        }
+        subject = std::move(kept);
+    }
+    double twice = 0;
+    for (std::size_t i = 0; i < subject.size(); ++i) {
+        const std::array<double, 2>& p = subject[i];
+        const std::array<double, 2>& q = subject[(i + 1) % subject.size()];
+        twice += p[0] * q[1] - q[0] * p[1];
+    }
+    return 0.5 * std::fabs(twice);
+}
+
+// A regular polygon of `sides` corners on a circle of `radius`, its first
+// corner at `turn` degrees.
+std::vector<std::array<double, 2>> regular_polygon(int sides, double radius, double turn) {
+    std::vector<std::array<double, 2>> corners;
+    for (int k = 0; k < sides; ++k) {
+        const double angle = (turn + 360.0 * k / sides) * std::numbers::pi / 180.0;
+        corners.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+    }
+    return corners;
+}
+
+// A solid and a copy spun a little about an axis and tilted by a hair about
+// another, so that two of their faces (the caps of a prism, the top and
+// bottom of a cube) lie within a nanometre of each other without sharing a
+// corner. Each operand placed the line where those faces cross at its own
+// corners, the two lines apart by the spin across the face: a wedge between
+// them was covered twice on one side and not at all on the other, and every
+// operation was refused. With the copy's faces laid into the first operand's
+// planes they are decided as one plane: written closed and consistent, the
+// prisms' union of the area of the two 12-gons' union (clipped independently
+// here) and the cubes' difference of the volume of the corners of the square
+// outside its spun copy.
+TEST(NearCoincidentBooleans, CopiesSpunAndTiltedByAHairShareTheirNearlyCoincidentFaces) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string prism = "p0 = CYLINDER(0.5, 1, 12); p1 = CYLINDER(0.5, 1, 12); ";
+    const std::string cubes = "p0 = CUBE(1); p1 = CUBE(1); p1.RY(-1e-07); p1.RZ(0.1);\n";
+    const std::vector<std::pair<std::string, double>> prisms = {
+        {prism + "p1.RX(-1e-08); p1.RY(0.1);\n", 0.1},
+        {prism + "p1.RZ(-3e-08); p1.RY(0.01);\n", 0.01},
+        {prism + "p1.RX(-1e-07); p1.RY(0.004);\n", 0.004},
+    };
+    std::vector<std::string> heads;
+    for (const auto& [head, spin] : prisms) heads.push_back(head);
+    heads.push_back(cubes);
+    heads.push_back("p0 = CUBE(1); p1 = CUBE(1); p1.RX(-1e-08); p1.RZ(0.001);\n");
+    expect_none_refused(heads, "spun", scratch.path(), true);
+    std::vector<Boolean> checked;
+    for (std::size_t h = 0; h < prisms.size(); ++h)
+        checked.push_back({"spun_prism" + std::to_string(h), prisms[h].first + "return p0 + p1;\n", '+'});
+    checked.push_back({"spun_cubes_d", cubes + "return p0 - p1;\n", '-'});
+    const std::vector<Outcome> outcomes = run_all(checked, scratch.path());
+    ASSERT_EQ(outcomes.size(), checked.size());
+    for (std::size_t h = 0; h < prisms.size(); ++h) {
+        const std::vector<std::array<double, 2>> cap = regular_polygon(12, 0.5, 0.0);
+        const double one = overlap_area(cap, cap);
+        const double both = overlap_area(cap, regular_polygon(12, 0.5, prisms[h].second));
+        EXPECT_NEAR(outcomes[h].result.volume, 2 * one - both, 1e-9) << prisms[h].first;
+    }
+    // The wedges of the tilt (4e-10) are within what laying the faces into
+    // one plane may move: the difference has the corners' volume, with or
+    // without them.
+    const double corners = 0.000871143087635362;
+    const double wedges = 1e-7 * std::numbers::pi / 180.0 / 4.0;
+    EXPECT_NEAR(outcomes.back().result.volume, corners + wedges / 2, wedges / 2 + 1e-10);
 }
 
 // A step of a boolean chain whose left-hand operand is the running result

@@ -68,6 +68,40 @@ TEST(OperandSnap, KeepsFurtherCoordinatesAndDropsPlanesStoredPerFace) {
     EXPECT_EQ(snapped.N, moved.N);
 }
 
+// Faces that lie within the radius of a face of the other operand's plane,
+// overlap that face and are parallel to it are laid into its plane (only
+// where asked for); faces beyond the radius, or beside the face, stay.
+TEST(OperandSnap, LaysNearlyCoincidentFacesIntoThePlanesOfTheOther) {
+    const MSH onto = CSGTEST::box(0, 0, 0, 1, 1, 1);
+    // A smaller box whose top lies 4e-10 above the other's (parallel), or
+    // rises from 1.5e-10 to 3.5e-10 above it (tilted), with no corner near one of its corners.
+    const auto raised = [](double x0, bool tilted) {
+        MSH m = CSGTEST::box(x0, 0.3, 0.5, x0 + 0.4, 0.7, 1);
+        for (std::size_t v = 0; v + 2 < m.V.size(); v += 3) {
+            if (m.V[v + 2] == 1) m.V[v + 2] += tilted ? 5e-10 * m.V[v] : 4e-10;
+        }
+        return m;
+    };
+    for (const bool tilted : {false, true}) {
+        const MSH operand = raised(0.3, tilted);
+        MSH snapped;
+        EXPECT_FALSE(CSG::snap_operand(snapped, operand, onto, 1e-9)) << tilted;
+        bool laid = false;
+        ASSERT_TRUE(CSG::snap_operand(snapped, operand, onto, 1e-9, true, &laid)) << tilted;
+        EXPECT_TRUE(laid);
+        ASSERT_EQ(snapped.V.size(), operand.V.size());
+        for (std::size_t v = 0; v + 2 < operand.V.size(); v += 3) {
+            const bool top = operand.V[v + 2] > 0.9;
+            EXPECT_EQ(snapped.V[v + 2], top ? 1.0 : operand.V[v + 2]) << tilted << " vertex " << v / 3;
+            EXPECT_NEAR(snapped.V[v], operand.V[v], 1e-15);
+            EXPECT_NEAR(snapped.V[v + 1], operand.V[v + 1], 1e-15);
+        }
+        // Beyond a smaller radius, and beside the face.
+        EXPECT_FALSE(CSG::snap_operand(snapped, operand, onto, 1e-10, true)) << tilted;
+        EXPECT_FALSE(CSG::snap_operand(snapped, raised(2.0, tilted), onto, 1e-9, true)) << tilted;
+    }
+}
+
 TEST(OperandSnap, ReportsNothingMovedAndLeavesTheTargetAlone) {
     MSH snapped = points({9, 9, 9});
     const MSH onto = points({0, 0, 0});
@@ -250,8 +284,16 @@ TEST(OperandPairing, PairsOnlyFacesThatTheSnapMovesWholeOntoFacesOfTheOther) {
         bool pairs;
     };
     const std::vector<Case> cases = {
-        {"moved whole", {{0, e, 0, 0}, {1, e, 0, 0}, {2, e, 0, 0}, {3, e, 0, 0},
-                         {4, e, 0, 0}, {5, e, 0, 0}, {6, e, 0, 0}, {7, e, 0, 0}}, true},
+        {"moved whole",
+         {{0, e, 0, 0},
+          {1, e, 0, 0},
+          {2, e, 0, 0},
+          {3, e, 0, 0},
+          {4, e, 0, 0},
+          {5, e, 0, 0},
+          {6, e, 0, 0},
+          {7, e, 0, 0}},
+         true},
         {"one corner", {{6, e, -e, e}}, true},
         // The top face gets one corner back and keeps one far off: it lies on
         // no face of the other box.
