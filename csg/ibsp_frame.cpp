@@ -334,10 +334,12 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
             // Tried again on the snapped operand below, then with its sliver
             // gaps filled; reported as an operation the engine abandoned, with
             // an empty result, where both fail.
-            // With its corners shared, a result that is still open is
-            // filled where its gaps are slivers, as the snapped retries'
-            // open results are in the chain below.
-            if (status != nullptr && CSG::shared_corners_mode &&
+            // A retried attempt (on a snapped or paired operand, or with its
+            // corners shared) whose result is still open is filled where its
+            // gaps are slivers, as the open result of the operands as given
+            // is in the chain below: the snap changes the operand by a
+            // rounding, and what it leaves open is as narrow.
+            if (status != nullptr &&
                 CSG::fill_small_gaps(result, weld_radius, CSG::seam_fill_width * CSG::tolerance_scale,
                                      closure_tolerance, gap_fill_budget(left(), b), &open_weld)) {
                 IBSP::convert_to_mesh(holder, result);

@@ -571,6 +571,22 @@ TEST(NearCoincidentBooleans, CopiesSpunAndTiltedByAHairShareTheirNearlyCoinciden
     EXPECT_NEAR(outcomes.back().result.volume, corners + wedges / 2, wedges / 2 + 1e-10);
 }
 
+// Spheres spun about their poles' axis and tilted by a hair: the copy
+// snapped onto the polar corners of the first leaves slivers open only
+// where the snapped corners meet their neighbours, which the snapped attempt
+// once gave up; the slivers of the operands as given were too wide to fill,
+// and the union was refused. The snapped attempt's slivers are filled: all
+// three operations written, sound and consistent.
+TEST(NearCoincidentBooleans, SnappedCopiesWithSliversLeftOpenAreFilled) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::vector<std::string> heads = {
+        "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RZ(-3e-08); p1.RY(0.1);\n",
+        "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RZ(-3e-08); p1.RY(0.01);\n",
+    };
+    expect_none_refused(heads, "snapped", scratch.path(), true);
+}
+
 // A step of a boolean chain whose left-hand operand is the running result
 // (the sphere united with a far cube) retries the turned copy as the single
 // operation does: written, closed, and larger than the single union by the
