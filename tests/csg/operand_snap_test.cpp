@@ -330,4 +330,24 @@ TEST(OperandPairing, MovedVolumeCountsFacesTiltedBothWays) {
     }
 }
 
+// The shipped example of a copy whose caps are laid into the first
+// operand's planes: written closed by exact position, larger than the prism
+// by the corners of the spun copy's caps outside it (under 2e-4).
+TEST(OperandSnapThroughKeth, ShippedSpunCopyExampleIsClosed) {
+    namespace fs = std::filesystem;
+    const TESTSUPPORT::ScratchDir scratch("keth-snap-example");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
+    const std::string example = std::string(KETH_SOURCE_DIR) + "/examples/spun_copy.keth";
+    const auto run = TESTSUPPORT::run_keth({"-ply", "-b", "-t", "-rtj", "-mmv", "-d", dir.string(), example});
+    ASSERT_EQ(run.exit_status, 0) << run.output;
+    const MSH mesh = TESTPLY::read_binary_ply(dir / "spun_copy_TESS.ply");
+    ASSERT_FALSE(mesh.V.empty());
+    EXPECT_EQ(TESTPLY::closed_problem(mesh, 0.0, 0.0), "");
+    // The prism: twelve triangles of two sides 0.5 and 30 degrees between them, one high.
+    const double prism = 12 * 0.5 * 0.25 * 0.5;
+    EXPECT_GT(CSGTEST::volume(mesh), prism);
+    EXPECT_LT(CSGTEST::volume(mesh), prism + 2e-4);
+}
+
 }  // namespace
