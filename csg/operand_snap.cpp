@@ -18,6 +18,13 @@
 
 namespace {
 
+// Hash of a cell of integer coordinates.
+std::uint64_t cell_key(std::int64_t ix, std::int64_t iy, std::int64_t iz) {
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    for (const std::int64_t i : {ix, iy, iz}) h = (h ^ static_cast<std::uint64_t>(i)) * 0x100000001B3ull;
+    return h;
+}
+
 // Vertices of a mesh hashed by the cube of side `cell` holding them, so that
 // the vertices within one cell side of a point lie in the 27 cubes around it.
 class SnapGrid {
@@ -72,11 +79,7 @@ private:
         return static_cast<std::int64_t>(c);
     }
 
-    static std::uint64_t key(std::int64_t ix, std::int64_t iy, std::int64_t iz) {
-        std::uint64_t h = 0xCBF29CE484222325ull;
-        for (const std::int64_t i : {ix, iy, iz}) h = (h ^ static_cast<std::uint64_t>(i)) * 0x100000001B3ull;
-        return h;
-    }
+    static std::uint64_t key(std::int64_t ix, std::int64_t iy, std::int64_t iz) { return cell_key(ix, iy, iz); }
 
     const MSH& mesh_;
     double inverse_;
@@ -250,12 +253,6 @@ std::vector<PlanedRow> planed_rows(const IBSP& store) {
 // or a neighbouring one.
 constexpr double normal_cell = 1e-3;
 
-std::uint64_t normal_key(std::int64_t x, std::int64_t y, std::int64_t z) {
-    std::uint64_t h = 0xCBF29CE484222325ull;
-    for (const std::int64_t i : {x, y, z}) h = (h ^ static_cast<std::uint64_t>(i)) * 0x100000001B3ull;
-    return h;
-}
-
 std::array<std::int64_t, 3> normal_cell_of(const double* n) {
     std::array<std::int64_t, 3> c{};
     for (std::size_t k = 0; k < 3; ++k) c[k] = static_cast<std::int64_t>(std::floor(n[k] / normal_cell));
@@ -277,7 +274,7 @@ bool lay_faces_into_planes(MSH& moved, const MSH& onto, double radius, std::vect
         const std::array<double, 4>& pl = targets[t].plane;
         if (!std::isfinite(pl[0]) || !std::isfinite(pl[1]) || !std::isfinite(pl[2]) || !std::isfinite(pl[3])) continue;
         const auto c = normal_cell_of(pl.data());
-        by_normal[normal_key(c[0], c[1], c[2])].push_back(t);
+        by_normal[cell_key(c[0], c[1], c[2])].push_back(t);
     }
     // The mesh's vertices by position: a corner of a row moves every vertex at its position.
     const auto stride = static_cast<std::size_t>(moved.D);
@@ -307,7 +304,7 @@ bool lay_faces_into_planes(MSH& moved, const MSH& onto, double radius, std::vect
             for (std::int64_t dx = -1; dx <= 1 && into == nullptr; ++dx) {
                 for (std::int64_t dy = -1; dy <= 1 && into == nullptr; ++dy) {
                     for (std::int64_t dz = -1; dz <= 1 && into == nullptr; ++dz) {
-                        const auto found = by_normal.find(normal_key(c[0] + dx, c[1] + dy, c[2] + dz));
+                        const auto found = by_normal.find(cell_key(c[0] + dx, c[1] + dy, c[2] + dz));
                         if (found == by_normal.end()) continue;
                         for (const std::size_t t : found->second) {
                             const PlanedRow& target = targets[t];
