@@ -25,6 +25,7 @@
 #include "core/msh.h"
 #include "csg/boolean_chain.h"
 #include "csg/bsp_tree.h"
+#include "csg/closed_surface.h"
 #include "csg/ibsp.h"
 #include "kernel/assembly_stages.h"
 #include "kernel/common/large_pages.h"
@@ -254,8 +255,28 @@ void plate_with_holes(benchmark::State& state) {
     state.counters["output_polygons"] = static_cast<double>(polygons);
 }
 
+// The closure check of a boolean's result: the union of SPHERE(1, 256, 64)
+// with its copy turned RX(37), RZ(11) (about 192,000 polygons, closed),
+// checked as the engine checks every result it does not know closed.
+void closure_check(benchmark::State& state) {
+    const std::string head = "p0 = SPHERE(1, 256, 64); p1 = SPHERE(1, 256, 64); p1.RX(37.0); p1.RZ(11.0); ";
+    MSH united;
+    IBSP::UNION(united, script_mesh(head + "return p0;"), script_mesh(head + "return p1;"), 0);
+    IBSP store;
+    IBSP::build_from_mesh(store, united);
+    bool closed = false;
+    for (auto _ : state) {
+        closed = CSG::closed_surface(store, 1e-11);
+        benchmark::DoNotOptimize(closed);
+    }
+    IBSP::destroy(store);
+    state.counters["polygons"] = static_cast<double>(face_count(united));
+    state.counters["closed"] = closed ? 1.0 : 0.0;
+}
+
 }  // namespace
 
+BENCHMARK(closure_check)->Unit(benchmark::kMillisecond);
 BENCHMARK(plate_with_holes)->Arg(0)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(turned_sphere_union)
     ->Args({0, 0})

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -40,6 +41,17 @@ public:
         }
         for (std::size_t b = 0; b < buckets; ++b) starts_[b + 1] += starts_[b];
         entries_.resize(vertices.size());
+        // A bit per few cells, set for every cell that holds a vertex: most
+        // cells a look meets are empty, and the bits stay in the cache where
+        // the buckets do not.
+        std::size_t bits = 64;
+        while (bits < 8 * vertices.size()) bits *= 2;
+        filter_mask_ = bits - 1;
+        filter_.assign(bits / 64, 0);
+        for (const std::uint64_t k : keys) {
+            const std::size_t bit = filter_bit(k);
+            filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+        }
         std::vector<std::size_t> fill(starts_.begin(), starts_.end() - 1);
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             const double* p = positions_ + 3 * static_cast<std::size_t>(vertices[i]);
@@ -60,6 +72,8 @@ public:
             for (std::int64_t y = lo[1]; y <= hi[1]; ++y) {
                 for (std::int64_t z = lo[2]; z <= hi[2]; ++z) {
                     const std::uint64_t k = key({x, y, z});
+                    const std::size_t bit = filter_bit(k);
+                    if ((filter_[bit >> 6] >> (bit & 63) & 1) == 0) continue;
                     const std::size_t b = bucket(k);
                     for (std::size_t e = starts_[b]; e < starts_[b + 1]; ++e) {
                         if (entries_[e].key == k) visit(entries_[e].vertex, entries_[e].position.data());
@@ -93,7 +107,13 @@ private:
         return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
     }
 
+    std::size_t filter_bit(std::uint64_t k) const {
+        return static_cast<std::size_t>((k * 0xD6E8FEB86659FD93ull) >> 24) & filter_mask_;
+    }
+
     const double* positions_;
+    std::vector<std::uint64_t> filter_;
+    std::size_t filter_mask_ = 0;
     std::array<double, 3> origin_{};
     double cell_ = 1.0;
     double inverse_ = 1.0;
@@ -108,6 +128,49 @@ private:
     };
     std::vector<Entry> entries_;
 };
+
+// A vertex with its key along the sweep direction.
+struct Keyed {
+    double key;
+    std::int32_t vertex;
+};
+
+// Sorts by key (finite values) with a stable radix sort on the keys' bits
+// mapped to unsigned integers in the order of the values; ties keep their
+// order. Digits that every key shares take no pass.
+void sort_by_key(std::vector<Keyed>& keyed) {
+    const auto bits = [](double key) {
+        std::uint64_t b = 0;
+        std::memcpy(&b, &key, sizeof b);
+        return (b >> 63) != 0 ? ~b : b | (std::uint64_t{1} << 63);
+    };
+    std::vector<std::uint64_t> code(keyed.size());
+    std::uint64_t all_and = ~std::uint64_t{0};
+    std::uint64_t all_or = 0;
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        code[i] = bits(keyed[i].key);
+        all_and &= code[i];
+        all_or |= code[i];
+    }
+    constexpr int digit = 11;
+    constexpr std::uint64_t mask = (std::uint64_t{1} << digit) - 1;
+    std::vector<Keyed> moved(keyed.size());
+    std::vector<std::uint64_t> moved_code(keyed.size());
+    std::vector<std::size_t> count(mask + 2);
+    for (int shift = 0; shift < 64; shift += digit) {
+        if ((((all_and ^ all_or) >> shift) & mask) == 0) continue;
+        std::fill(count.begin(), count.end(), 0);
+        for (const std::uint64_t c : code) ++count[((c >> shift) & mask) + 1];
+        for (std::size_t d = 0; d + 1 < count.size(); ++d) count[d + 1] += count[d];
+        for (std::size_t i = 0; i < keyed.size(); ++i) {
+            const std::size_t at = count[(code[i] >> shift) & mask]++;
+            moved[at] = keyed[i];
+            moved_code[at] = code[i];
+        }
+        keyed.swap(moved);
+        code.swap(moved_code);
+    }
+}
 
 // Sums the directions of the entries by key and calls report(key, sum) for
 // every key whose sum is not 0 (in no particular order), through a table of
@@ -198,10 +261,6 @@ bool boundary_of(const IBSP& store, double tolerance, std::vector<std::array<std
     const auto position = [&](std::int32_t v) { return positions + 3 * static_cast<std::size_t>(v); };
     constexpr double skew_y = 0.6180339887498949;
     constexpr double skew_z = 0.4142135623730950;
-    struct Keyed {
-        double key;
-        std::int32_t vertex;
-    };
     std::vector<Keyed> keyed(vertices.size());
     double magnitude = 0.0;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
@@ -209,23 +268,34 @@ bool boundary_of(const IBSP& store, double tolerance, std::vector<std::array<std
         keyed[i] = {(p[0] + skew_y * p[1]) + skew_z * p[2], vertices[i]};
         magnitude = std::max({magnitude, std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
     }
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        if (a.key != b.key) return a.key < b.key;
+    // By key in linear time, then runs of equal keys (rare) by position and
+    // row, so that equal positions lie next to each other.
+    sort_by_key(keyed);
+    const auto before = [&](const Keyed& a, const Keyed& b) {
         const double* p = position(a.vertex);
         const double* q = position(b.vertex);
         if (p[0] != q[0]) return p[0] < q[0];
         if (p[1] != q[1]) return p[1] < q[1];
         if (p[2] != q[2]) return p[2] < q[2];
         return a.vertex < b.vertex;
-    });
+    };
+    for (std::size_t i = 0; i < keyed.size();) {
+        std::size_t j = i + 1;
+        while (j < keyed.size() && keyed[j].key == keyed[i].key) ++j;
+        if (j - i > 1)
+            std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(i), keyed.begin() + static_cast<std::ptrdiff_t>(j),
+                      before);
+        i = j;
+    }
     std::vector<std::int32_t> distinct;
     std::vector<double> distinct_key;
+    std::vector<std::array<double, 3>> distinct_position;  // in the order of the keys, read by the sweep
     std::vector<std::int32_t> first_of(vertex_rows, -1);
     for (const Keyed& entry : keyed) {
         const std::int32_t v = entry.vertex;
         const double* p = position(v);
         if (!distinct.empty()) {
-            const double* q = position(distinct.back());
+            const double* q = distinct_position.back().data();
             if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) {
                 first_of[static_cast<std::size_t>(v)] = distinct.back();
                 continue;
@@ -234,6 +304,7 @@ bool boundary_of(const IBSP& store, double tolerance, std::vector<std::array<std
         first_of[static_cast<std::size_t>(v)] = v;
         distinct.push_back(v);
         distinct_key.push_back(entry.key);
+        distinct_position.push_back({p[0], p[1], p[2]});
     }
     keyed = {};
 
@@ -251,14 +322,14 @@ bool boundary_of(const IBSP& store, double tolerance, std::vector<std::array<std
         const std::size_t bound = 16 * distinct.size() + 1024;
         std::size_t steps = 0;
         for (std::size_t i = 0; i < distinct.size() && swept; ++i) {
-            const double* p = position(distinct[i]);
+            const double* p = distinct_position[i].data();
             for (std::size_t j = i + 1; j < distinct.size(); ++j) {
                 if (!(distinct_key[j] - distinct_key[i] <= window)) break;
                 if (++steps > bound) {
                     swept = false;
                     break;
                 }
-                const double* q = position(distinct[j]);
+                const double* q = distinct_position[j].data();
                 const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
                 if ((dx * dx + dy * dy) + dz * dz <= tolerance_squared)
                     near_pairs.emplace_back(distinct[i], distinct[j]);
@@ -266,7 +337,12 @@ bool boundary_of(const IBSP& store, double tolerance, std::vector<std::array<std
         }
     }
     distinct_key = {};
-    std::sort(distinct.begin(), distinct.end());
+    distinct_position = {};
+    // In the order of their rows.
+    distinct.clear();
+    for (std::size_t v = 0; v < vertex_rows; ++v) {
+        if (first_of[v] == static_cast<std::int32_t>(v)) distinct.push_back(static_cast<std::int32_t>(v));
+    }
 
     // Cells as wide as the mean edge: a short edge meets a few cells, and the
     // cells hold a few positions each.
@@ -380,11 +456,15 @@ bool boundary_of(const IBSP& store, double tolerance, std::vector<std::array<std
     // rows, so consecutive edges read nearby positions and mostly look at
     // the same cells, which stay in the cache), then cut into sub-edges in
     // the order of the surplus.
+    // (Counted out by first end: the edges of one end keep their order.)
     std::vector<std::uint32_t> order(surplus.size());
-    for (std::size_t i = 0; i < surplus.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
-        return surplus[x].first != surplus[y].first ? surplus[x].first < surplus[y].first : x < y;
-    });
+    {
+        std::vector<std::uint32_t> start(point_vertex.size() + 1, 0);
+        for (const auto& edge : surplus) ++start[static_cast<std::size_t>(edge.first) + 1];
+        for (std::size_t p = 0; p < point_vertex.size(); ++p) start[p + 1] += start[p];
+        for (std::size_t i = 0; i < surplus.size(); ++i)
+            order[start[static_cast<std::size_t>(surplus[i].first)]++] = static_cast<std::uint32_t>(i);
+    }
     // Per surplus edge (in the order above): its points by distance from the first end.
     std::vector<std::int32_t> points_on;
     std::vector<std::pair<double, std::int32_t>> on_edge;
