@@ -34,10 +34,13 @@ public:
         mask_ = buckets - 1;
         starts_.assign(buckets + 1, 0);
         std::vector<std::uint64_t> keys(vertices.size());
+        std::vector<std::size_t> buckets_of(vertices.size());
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             const double* p = positions_ + 3 * static_cast<std::size_t>(vertices[i]);
-            keys[i] = key(cell_of(p[0], p[1], p[2]));
-            ++starts_[bucket(keys[i]) + 1];
+            const std::array<std::int64_t, 3> c = cell_of(p[0], p[1], p[2]);
+            keys[i] = key(c);
+            buckets_of[i] = bucket(c);
+            ++starts_[buckets_of[i] + 1];
         }
         for (std::size_t b = 0; b < buckets; ++b) starts_[b + 1] += starts_[b];
         entries_.resize(vertices.size());
@@ -55,7 +58,7 @@ public:
         std::vector<std::size_t> fill(starts_.begin(), starts_.end() - 1);
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             const double* p = positions_ + 3 * static_cast<std::size_t>(vertices[i]);
-            entries_[fill[bucket(keys[i])]++] = {keys[i], vertices[i], {p[0], p[1], p[2]}};
+            entries_[fill[buckets_of[i]]++] = {keys[i], vertices[i], {p[0], p[1], p[2]}};
         }
     }
 
@@ -74,7 +77,7 @@ public:
                     const std::uint64_t k = key({x, y, z});
                     const std::size_t bit = filter_bit(k);
                     if ((filter_[bit >> 6] >> (bit & 63) & 1) == 0) continue;
-                    const std::size_t b = bucket(k);
+                    const std::size_t b = bucket({x, y, z});
                     for (std::size_t e = starts_[b]; e < starts_[b + 1]; ++e) {
                         if (entries_[e].key == k) visit(entries_[e].vertex, entries_[e].position.data());
                     }
@@ -103,8 +106,19 @@ private:
             h = (h ^ static_cast<std::uint64_t>(i)) * 0x100000001B3ull + 0x9E3779B97F4A7C15ull;
         return h;
     }
-    std::size_t bucket(std::uint64_t k) const {
-        return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
+    // The bucket of a cell, by the interleaved low bits of its indices:
+    // neighbouring cells, which one look visits together, mostly lie in
+    // neighbouring buckets, and their vertices next to each other.
+    std::size_t bucket(const std::array<std::int64_t, 3>& c) const {
+        const auto spread = [](std::int64_t i) {
+            std::uint64_t v = static_cast<std::uint64_t>(i) & 0x3FFu;
+            v = (v | (v << 16)) & 0x30000FFull;
+            v = (v | (v << 8)) & 0x300F00Full;
+            v = (v | (v << 4)) & 0x30C30C3ull;
+            v = (v | (v << 2)) & 0x9249249ull;
+            return v;
+        };
+        return static_cast<std::size_t>(spread(c[0]) | spread(c[1]) << 1 | spread(c[2]) << 2) & mask_;
     }
 
     std::size_t filter_bit(std::uint64_t k) const {
@@ -456,23 +470,32 @@ bool boundary_of(const IBSP& store, double tolerance, std::vector<std::array<std
     // rows, so consecutive edges read nearby positions and mostly look at
     // the same cells, which stay in the cache), then cut into sub-edges in
     // the order of the surplus.
-    // (Counted out by first end: the edges of one end keep their order.)
-    std::vector<std::uint32_t> order(surplus.size());
+    // (Counted out by first end, each with its place in the surplus: the
+    // edges of one end keep their order, and the loop reads them in turn.)
+    struct Placed {
+        std::int32_t first;
+        std::int32_t second;
+        std::uint32_t index;
+    };
+    std::vector<Placed> order(surplus.size());
     {
         std::vector<std::uint32_t> start(point_vertex.size() + 1, 0);
         for (const auto& edge : surplus) ++start[static_cast<std::size_t>(edge.first) + 1];
         for (std::size_t p = 0; p < point_vertex.size(); ++p) start[p + 1] += start[p];
-        for (std::size_t i = 0; i < surplus.size(); ++i)
-            order[start[static_cast<std::size_t>(surplus[i].first)]++] = static_cast<std::uint32_t>(i);
+        for (std::size_t i = 0; i < surplus.size(); ++i) {
+            order[start[static_cast<std::size_t>(surplus[i].first)]++] = {surplus[i].first, surplus[i].second,
+                                                                          static_cast<std::uint32_t>(i)};
+        }
     }
     // Per surplus edge (in the order above): its points by distance from the first end.
     std::vector<std::int32_t> points_on;
     std::vector<std::pair<double, std::int32_t>> on_edge;
     std::vector<std::pair<std::size_t, std::size_t>> range_of(surplus.size());
-    for (const std::uint32_t i : order) {
+    for (const Placed& edge : order) {
+        const std::uint32_t i = edge.index;
         // Plain copies: the lambda below reads the edge's ends.
-        const std::int32_t a = surplus[i].first;
-        const std::int32_t b = surplus[i].second;
+        const std::int32_t a = edge.first;
+        const std::int32_t b = edge.second;
         const double* P = position(point_vertex[static_cast<std::size_t>(a)]);
         const double* Q = position(point_vertex[static_cast<std::size_t>(b)]);
         const double dx = Q[0] - P[0], dy = Q[1] - P[1], dz = Q[2] - P[2];
