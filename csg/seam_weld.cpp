@@ -95,6 +95,15 @@ IBSP weld_vertices(const IBSP& store, double radius, std::vector<std::int32_t>* 
         while (slot_last[slot] >= 0 && slot_key[slot] != key) slot = (slot + 1) & mask;
         return slot;
     };
+    // A bit per few cells, set where a cell keeps a vertex: of the 27 cells
+    // around a vertex nearly all are empty, and the bits stay in the cache
+    // where the table does not.
+    std::size_t bits = 64;
+    while (bits < 8 * used_count) bits *= 2;
+    std::vector<std::uint64_t> occupied(bits / 64, 0);
+    const auto bit_of = [bits](std::uint64_t key) {
+        return static_cast<std::size_t>((key * 0xD6E8FEB86659FD93ull) >> 24) & (bits - 1);
+    };
     std::vector<std::int32_t> target(vertex_rows, -1);
     for (std::size_t v = 0; v < vertex_rows; ++v) {
         if (used[v] == 0) continue;
@@ -105,6 +114,8 @@ IBSP weld_vertices(const IBSP& store, double radius, std::vector<std::int32_t>* 
         std::int32_t nearest = -1;
         double nearest_squared = 0;
         around(ix, iy, iz, [&](std::uint64_t key) {
+            const std::size_t bit = bit_of(key);
+            if ((occupied[bit >> 6] >> (bit & 63) & 1) == 0) return;
             for (std::int32_t u = slot_last[slot_of(key)]; u >= 0; u = earlier_kept[static_cast<std::size_t>(u)]) {
                 const double* q = store.positions.data() + 3 * static_cast<std::size_t>(u);
                 const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
@@ -123,6 +134,8 @@ IBSP weld_vertices(const IBSP& store, double radius, std::vector<std::int32_t>* 
             slot_key[slot] = key;
             earlier_kept[v] = slot_last[slot];
             slot_last[slot] = nearest;
+            const std::size_t bit = bit_of(key);
+            occupied[bit >> 6] |= std::uint64_t{1} << (bit & 63);
         }
         target[v] = nearest;
     }
