@@ -127,6 +127,27 @@ bool vertex_splits_edge(const std::array<double, 3>& A, const std::array<double,
     return vertex_on_edge(A, B, V) && !(distance_from_line(A, B, V) > reach * CSG::tolerance_scale);
 }
 
+bool vertex_splits_t_junction(const std::array<double, 3>& A, const std::array<double, 3>& B,
+                              const std::array<double, 3>& V) {
+    if (vertex_splits_edge(A, B, V, T_JUNCTION_REACH)) return true;
+    // Near an end the relative test asks far less of the distance from the
+    // line than the flat limit does: a corner a nanometre along the edge and
+    // a few hundredths of a nanometre beside it fails it.
+    const long double limit = static_cast<long double>(FLAT_HEIGHT_LIMIT) * CSG::tolerance_scale;
+    if (!(distance_from_line(A, B, V) <= limit)) return false;
+    long double along = 0, length2 = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const long double d = static_cast<long double>(B[k]) - static_cast<long double>(A[k]);
+        along += d * (static_cast<long double>(V[k]) - static_cast<long double>(A[k]));
+        length2 += d * d;
+    }
+    if (!(length2 > 0)) return false;
+    const long double length = std::sqrt(length2);
+    const long double foot = along / length;
+    // Corners as near an end as the weld joins are the end.
+    return foot > limit && length - foot > limit;
+}
+
 double height_over_longest_side(const std::array<double, 3>& P, const std::array<double, 3>& Q,
                                 const std::array<double, 3>& R) {
     const auto minus = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {

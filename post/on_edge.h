@@ -52,6 +52,17 @@ inline constexpr double PLANAR_SET_EDGE_REACH = 10 * FLAT_HEIGHT_LIMIT;
 bool vertex_splits_edge(const std::array<double, 3>& A, const std::array<double, 3>& B, const std::array<double, 3>& V,
                         double reach);
 
+// Whether V splits the edge from A to B where the written mesh's T-junctions
+// are resolved: vertex_splits_edge within T_JUNCTION_REACH, or V within the
+// flat limit (scaled) of the edge's line with its foot between the ends,
+// farther from each than that limit. The relative test of vertex_on_edge
+// asks far less than the flat limit of a corner near an end (about 3e-11 of
+// one a nanometre along an edge 0.04 long); far from the origin a seam's
+// corner lies so beside the edge it splits, and left out, it leaves the
+// written mesh open by a needle-thin hole.
+bool vertex_splits_t_junction(const std::array<double, 3>& A, const std::array<double, 3>& B,
+                              const std::array<double, 3>& V);
+
 // Distance of the corner opposite the longest side of the triangle P, Q, R
 // from that side's line; 0 when all three points coincide.
 double height_over_longest_side(const std::array<double, 3>& P, const std::array<double, 3>& Q,

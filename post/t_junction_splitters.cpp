@@ -68,7 +68,7 @@ IndexList vertices_on_edge(const Point& e, const Point& f, std::int32_t a, std::
                            const CandidateIndex* index) {
     std::vector<SplitCandidate> found;
     const std::size_t usable = std::min(candidates.size(), candidate_points.size() / 3);
-    // A point on the edge (vertex_splits_edge) lies within a few millionths of the
+    // A point on the edge (vertex_splits_t_junction) lies within a few millionths of the
     // edge's length of its box: only the candidates in that box, grown so, are tried.
     IndexList near;
     if (index != nullptr) {
@@ -94,7 +94,7 @@ IndexList vertices_on_edge(const Point& e, const Point& f, std::int32_t a, std::
         const std::int32_t v = candidates[i];
         if (v == a || v == b || v == c) continue;
         const Point p{candidate_points[3 * i], candidate_points[3 * i + 1], candidate_points[3 * i + 2]};
-        if (!vertex_splits_edge(e, f, p, T_JUNCTION_REACH)) continue;
+        if (!vertex_splits_t_junction(e, f, p)) continue;
         const double dx = p[0] - e[0];
         const double dy = p[1] - e[1];
         const double dz = p[2] - e[2];

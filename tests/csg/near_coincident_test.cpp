@@ -1225,4 +1225,52 @@ TEST(NearCoincidentBooleans, PiecesOfOneFaceFarAwayCutTheNextOperandAsTheFaceDoe
     expect_written_as_at_the_origin(run, dir, "spokes", placements, 1e-9);
 }
 
+// Fourteen capsules through one centre united in a chain at 1e4: every
+// union closed in the engine, but the last one's written mesh kept a hole
+// a nanometre wide where a seam's corner lay beside a neighbouring edge
+// near its end (off its line by less than the flat limit, yet refused by
+// the relative on-edge test); the union was retried for seconds and refused.
+TEST(NearCoincidentBooleans, FourteenCapsuleSpokesFarAwayAreWrittenAsAtTheOrigin) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
+    struct Spoke {
+        const char* radius;
+        const char* half_length;
+        const char* ry;
+        const char* rz;
+    };
+    const Spoke spokes[] = {
+        {"0.176215183", "0.822337518", "0.000000000", "-0.349108614"},
+        {"0.150963204", "0.704494952", "5.660664194", "3.256463565"},
+        {"0.127974652", "0.597215041", "7.259226440", "5.063498455"},
+        {"0.150330411", "0.701541917", "27.275936187", "8.317165255"},
+        {"0.126919854", "0.592292654", "36.819433629", "11.033812046"},
+        {"0.151235830", "0.705767207", "32.862056394", "14.617185986"},
+        {"0.175726895", "0.820058844", "29.182520250", "18.190710955"},
+        {"0.155938120", "0.727711228", "37.552418991", "20.632529699"},
+        {"0.155355748", "0.724993490", "28.164532814", "23.269542852"},
+        {"0.173980430", "0.811908675", "80.658026284", "27.993197234"},
+        {"0.138976993", "0.648559300", "52.526595302", "30.042600756"},
+        {"0.129379503", "0.603771013", "44.514105636", "33.382970960"},
+        {"0.131695967", "0.614581181", "124.270847153", "36.343874327"},
+        {"0.160720729", "0.750030070", "130.843422346", "39.507809199"},
+    };
+    const std::vector<double> placements = {0, 1e4};
+    const auto run = run_placed_scripts(dir, "spokes", placements, [&](const std::string& at) {
+        std::string text;
+        std::string sum;
+        for (std::size_t k = 0; k < std::size(spokes); ++k) {
+            const Spoke& s = spokes[k];
+            const std::string q = "q" + std::to_string(k);
+            text += q + " = CAPSULE(" + s.radius + ", -" + s.half_length + ", 0, 0, " + s.half_length + ", 0, 0); " +
+                    q + ".RY(" + s.ry + "); " + q + ".RZ(" + s.rz + "); " + q + ".T(" + at + ", " + at + ", " + at +
+                    ");\n";
+            sum += (k == 0 ? "" : " + ") + q;
+        }
+        return text + "return " + sum + ";\n";
+    });
+    expect_written_as_at_the_origin(run, dir, "spokes", placements, 1e-9);
+}
+
 }  // namespace

@@ -69,6 +69,38 @@ TEST(VertexSplitsEdge, OnlyWithinTheReachOfTheEdgesLine) {
     CSG::tolerance_scale = saved;
 }
 
+TEST(VertexSplitsEdge, CornerNearAnEndWithinTheFlatLimitOfTheLine) {
+    // A corner a nanometre along an edge 0.044 long and 5e-11 beside it fails
+    // the relative test (near an end it asks a few 1e-11 at most), although
+    // the faces across the edge end there. Far from the origin, where the
+    // flat limit grows to cover it, it splits an edge at a T-junction (not in
+    // the planar-set merge, which keeps to the relative test).
+    const Point a{0, 0, 0}, b{0.044, 0, 0};
+    const Point near_end{1e-9, 5e-11, 0};
+    EXPECT_FALSE(POST::vertex_on_edge(a, b, near_end));
+    const double saved = CSG::tolerance_scale;
+    struct Case {
+        double scale;
+        Point v;
+        bool expected;
+    };
+    const Case cases[] = {
+        {50, near_end, true},           {50, {0.044 - 1e-9, 5e-11, 0}, true},  // near the other end
+        {1, near_end, false},                                                  // beyond the flat limit at the origin
+        {50, {1e-9, 6e-10, 0}, false},                                         // beyond the flat limit far away
+        {50, {4e-10, 5e-11, 0}, false},                                        // as near the end as corners weld
+        {50, {-1e-9, 5e-11, 0}, false},                                        // before the edge
+    };
+    for (const Case& c : cases) {
+        CSG::tolerance_scale = c.scale;
+        EXPECT_EQ(POST::vertex_splits_t_junction(a, b, c.v), c.expected)
+            << c.v[0] << " " << c.v[1] << " at scale " << c.scale;
+    }
+    CSG::tolerance_scale = 50;
+    EXPECT_FALSE(POST::vertex_splits_edge(a, b, near_end, POST::PLANAR_SET_EDGE_REACH));
+    CSG::tolerance_scale = saved;
+}
+
 TEST(LessLongDouble, StableSortKeepsEqualDistancesInFoundOrder) {
     std::vector<OnEdgeVertex> list{{7, 0.5L}, {3, 0.25L}, {9, 0.5L}, {1, 0.25L}, {4, 0.125L}};
     std::stable_sort(list.begin(), list.end(), POST::less_long_double);
