@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -268,27 +267,6 @@ bool layers_collapsed(const IBSP& store) {
     return false;
 }
 
-namespace {
-
-// Length of the shortest polygon edge between distinct corners.
-double shortest_edge(const IBSP& store) {
-    double shortest = std::numeric_limits<double>::infinity();
-    const std::size_t vertex_rows = store.positions.size() / 3;
-    for (std::size_t r = 0; r < polygon_rows_of(store); ++r) {
-        const std::int32_t n = corner_count(store, r);
-        for (std::int32_t i = 0; i < n; ++i) {
-            const std::int32_t a = store.index_arrays[r][i], b = store.index_arrays[r][(i + 1) % n];
-            if (a == b || a < 0 || b < 0 || static_cast<std::size_t>(std::max(a, b)) >= vertex_rows) continue;
-            const double* A = store.positions.data() + 3 * static_cast<std::size_t>(a);
-            const double* B = store.positions.data() + 3 * static_cast<std::size_t>(b);
-            shortest = std::min(shortest, std::hypot(B[0] - A[0], B[1] - A[1], B[2] - A[2]));
-        }
-    }
-    return shortest;
-}
-
-}  // namespace
-
 void snap_to_edges(IBSP& store, double radius, const std::vector<std::int32_t>* only) {
     const std::size_t vertex_rows = store.positions.size() / 3;
     const std::size_t rows = polygon_rows_of(store);
@@ -434,10 +412,11 @@ bool close_by_welding(IBSP& store, double radius, double tolerance, OpenWeld* fi
         // Seam points that one operand placed just off the other's seam edge
         // (beyond the closure tolerance, within the radius) are moved onto
         // that edge, and the vertices welded once more. Such a point is a
-        // corner of a side left open: only those corners are moved.
-        // Kept only where every edge is longer than a hundred radii: the
-        // T-junction resolution that follows cannot place corners on edges
-        // that short consistently with the closure tolerance.
+        // corner of a side left open: only those corners are moved. Whether
+        // the T-junctions this leaves are resolved consistently where the
+        // result is written (on short edges they may not be) is for the
+        // caller's check of the written mesh, not for a bound on the
+        // shortest edge anywhere in the result.
         std::vector<std::int32_t> corners;
         corners.reserve(2 * open.size());
         for (const auto& side : open) corners.insert(corners.end(), side.begin(), side.end());
@@ -445,7 +424,7 @@ bool close_by_welding(IBSP& store, double radius, double tolerance, OpenWeld* fi
         corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
         snap_to_edges(welded, radius, &corners);
         welded = weld_vertices(welded, radius);
-        if (shortest_edge(welded) < 100 * radius || !closed_surface(welded, tolerance)) return false;
+        if (!closed_surface(welded, tolerance)) return false;
     }
     return keep_if_sound(store, std::move(welded), radius, true);
 }

@@ -63,7 +63,10 @@ struct OpenWeld {
 // other, replaces the store with it and returns true; a result thinner than
 // the radius whose layers were laid onto each other becomes empty. Otherwise
 // leaves the store unchanged and returns false; `first`, where given, then
-// receives the first weld where it left the store open.
+// receives the first weld where it left the store open. A store closed by
+// moving corners onto edges has T-junctions there, which the writing stages
+// may not resolve consistently on very short edges: the caller keeps it only
+// where its written mesh stays closed.
 bool close_by_welding(IBSP& store, double radius, double tolerance, OpenWeld* first = nullptr);
 
 // Signed volume bounded by the store's polygons (positive for an

@@ -1225,6 +1225,26 @@ TEST(NearCoincidentBooleans, PiecesOfOneFaceFarAwayCutTheNextOperandAsTheFaceDoe
     expect_written_as_at_the_origin(run, dir, "spokes", placements, 1e-9);
 }
 
+// Solids turned about y, then about z, moved to `at`, united in a chain
+// (spokes through one centre).
+struct TurnedSpoke {
+    std::string solid;
+    const char* ry;
+    const char* rz;
+};
+
+std::string spoke_chain(const std::vector<TurnedSpoke>& spokes, const std::string& at) {
+    std::string text;
+    std::string sum;
+    for (std::size_t k = 0; k < spokes.size(); ++k) {
+        const std::string q = "q" + std::to_string(k);
+        text += q + " = " + spokes[k].solid + "; " + q + ".RY(" + spokes[k].ry + "); " + q + ".RZ(" + spokes[k].rz +
+                "); " + q + ".T(" + at + ", " + at + ", " + at + ");\n";
+        sum += (k == 0 ? "" : " + ") + q;
+    }
+    return text + "return " + sum + ";\n";
+}
+
 // Fourteen capsules through one centre united in a chain at 1e4: every
 // union closed in the engine, but the last one's written mesh kept a hole
 // a nanometre wide where a seam's corner lay beside a neighbouring edge
@@ -1233,44 +1253,64 @@ TEST(NearCoincidentBooleans, PiecesOfOneFaceFarAwayCutTheNextOperandAsTheFaceDoe
 TEST(NearCoincidentBooleans, FourteenCapsuleSpokesFarAwayAreWrittenAsAtTheOrigin) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
     ASSERT_FALSE(scratch.path().empty());
-    const fs::path dir = scratch.path();
-    struct Spoke {
-        const char* radius;
-        const char* half_length;
-        const char* ry;
-        const char* rz;
-    };
-    const Spoke spokes[] = {
-        {"0.176215183", "0.822337518", "0.000000000", "-0.349108614"},
-        {"0.150963204", "0.704494952", "5.660664194", "3.256463565"},
-        {"0.127974652", "0.597215041", "7.259226440", "5.063498455"},
-        {"0.150330411", "0.701541917", "27.275936187", "8.317165255"},
-        {"0.126919854", "0.592292654", "36.819433629", "11.033812046"},
-        {"0.151235830", "0.705767207", "32.862056394", "14.617185986"},
-        {"0.175726895", "0.820058844", "29.182520250", "18.190710955"},
-        {"0.155938120", "0.727711228", "37.552418991", "20.632529699"},
-        {"0.155355748", "0.724993490", "28.164532814", "23.269542852"},
-        {"0.173980430", "0.811908675", "80.658026284", "27.993197234"},
-        {"0.138976993", "0.648559300", "52.526595302", "30.042600756"},
-        {"0.129379503", "0.603771013", "44.514105636", "33.382970960"},
-        {"0.131695967", "0.614581181", "124.270847153", "36.343874327"},
-        {"0.160720729", "0.750030070", "130.843422346", "39.507809199"},
+    const std::vector<TurnedSpoke> spokes = {
+        {"CAPSULE(0.176215183, -0.822337518, 0, 0, 0.822337518, 0, 0)", "0.000000000", "-0.349108614"},
+        {"CAPSULE(0.150963204, -0.704494952, 0, 0, 0.704494952, 0, 0)", "5.660664194", "3.256463565"},
+        {"CAPSULE(0.127974652, -0.597215041, 0, 0, 0.597215041, 0, 0)", "7.259226440", "5.063498455"},
+        {"CAPSULE(0.150330411, -0.701541917, 0, 0, 0.701541917, 0, 0)", "27.275936187", "8.317165255"},
+        {"CAPSULE(0.126919854, -0.592292654, 0, 0, 0.592292654, 0, 0)", "36.819433629", "11.033812046"},
+        {"CAPSULE(0.151235830, -0.705767207, 0, 0, 0.705767207, 0, 0)", "32.862056394", "14.617185986"},
+        {"CAPSULE(0.175726895, -0.820058844, 0, 0, 0.820058844, 0, 0)", "29.182520250", "18.190710955"},
+        {"CAPSULE(0.155938120, -0.727711228, 0, 0, 0.727711228, 0, 0)", "37.552418991", "20.632529699"},
+        {"CAPSULE(0.155355748, -0.724993490, 0, 0, 0.724993490, 0, 0)", "28.164532814", "23.269542852"},
+        {"CAPSULE(0.173980430, -0.811908675, 0, 0, 0.811908675, 0, 0)", "80.658026284", "27.993197234"},
+        {"CAPSULE(0.138976993, -0.648559300, 0, 0, 0.648559300, 0, 0)", "52.526595302", "30.042600756"},
+        {"CAPSULE(0.129379503, -0.603771013, 0, 0, 0.603771013, 0, 0)", "44.514105636", "33.382970960"},
+        {"CAPSULE(0.131695967, -0.614581181, 0, 0, 0.614581181, 0, 0)", "124.270847153", "36.343874327"},
+        {"CAPSULE(0.160720729, -0.750030070, 0, 0, 0.750030070, 0, 0)", "130.843422346", "39.507809199"},
     };
     const std::vector<double> placements = {0, 1e4};
-    const auto run = run_placed_scripts(dir, "spokes", placements, [&](const std::string& at) {
-        std::string text;
-        std::string sum;
-        for (std::size_t k = 0; k < std::size(spokes); ++k) {
-            const Spoke& s = spokes[k];
-            const std::string q = "q" + std::to_string(k);
-            text += q + " = CAPSULE(" + s.radius + ", -" + s.half_length + ", 0, 0, " + s.half_length + ", 0, 0); " +
-                    q + ".RY(" + s.ry + "); " + q + ".RZ(" + s.rz + "); " + q + ".T(" + at + ", " + at + ", " + at +
-                    ");\n";
-            sum += (k == 0 ? "" : " + ") + q;
-        }
-        return text + "return " + sum + ";\n";
-    });
-    expect_written_as_at_the_origin(run, dir, "spokes", placements, 1e-9);
+    const auto run = run_placed_scripts(scratch.path(), "spokes", placements,
+                                        [&](const std::string& at) { return spoke_chain(spokes, at); });
+    expect_written_as_at_the_origin(run, scratch.path(), "spokes", placements, 1e-9);
+}
+
+// Twenty-one ellipsoids through one centre united in a chain at 1e4: the
+// last union left a sliver of three corners open by 9e-10, which the weld
+// closed after moving the sliver's corners onto the edge beside them, but
+// the weld was refused because the result had an edge shorter than a
+// hundred weld radii somewhere else (the pieces near the centre), and the
+// union with it.
+TEST(NearCoincidentBooleans, EllipsoidSpokesFarAwayAreWrittenAsAtTheOrigin) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::vector<TurnedSpoke> spokes = {
+        {"ELLIPSOID(0.773372825, 0.220963664, 0.276204580)", "0.000000000", "0.748728640"},
+        {"ELLIPSOID(0.769623951, 0.219892558, 0.274865697)", "4.987954987", "2.546200966"},
+        {"ELLIPSOID(0.822314138, 0.234946897, 0.293683621)", "19.962930779", "6.040350068"},
+        {"ELLIPSOID(0.634266023, 0.181218864, 0.226523580)", "24.676221824", "8.738410435"},
+        {"ELLIPSOID(0.727381095, 0.207823170, 0.259778963)", "18.071863293", "11.705879247"},
+        {"ELLIPSOID(0.642665154, 0.183618616, 0.229523269)", "17.915761231", "15.348032868"},
+        {"ELLIPSOID(0.674716373, 0.192776107, 0.240970133)", "22.726755891", "17.460515687"},
+        {"ELLIPSOID(0.761719220, 0.217634063, 0.272042578)", "58.898267276", "20.616837339"},
+        {"ELLIPSOID(0.729697592, 0.208485026, 0.260606283)", "73.720608573", "24.249950159"},
+        {"ELLIPSOID(0.693826824, 0.198236235, 0.247795294)", "48.016216942", "27.754704965"},
+        {"ELLIPSOID(0.649339888, 0.185525682, 0.231907103)", "109.772834541", "29.365026682"},
+        {"ELLIPSOID(0.798549867, 0.228157105, 0.285196381)", "103.352328477", "33.768936120"},
+        {"ELLIPSOID(0.642189999, 0.183482857, 0.229353571)", "64.777808353", "35.595895710"},
+        {"ELLIPSOID(0.632540944, 0.180725984, 0.225907480)", "102.384646263", "39.586869352"},
+        {"ELLIPSOID(0.588889744, 0.168254213, 0.210317766)", "42.946273779", "1.564685908"},
+        {"ELLIPSOID(0.812171908, 0.232049117, 0.290061396)", "112.325189172", "5.994672557"},
+        {"ELLIPSOID(0.801793638, 0.229083896, 0.286354871)", "67.957924478", "8.361478213"},
+        {"ELLIPSOID(0.796563558, 0.227589588, 0.284486985)", "161.822139683", "10.685662702"},
+        {"ELLIPSOID(0.834961052, 0.238560301, 0.298200376)", "127.701435527", "14.625300026"},
+        {"ELLIPSOID(0.573578099, 0.163879457, 0.204849321)", "76.719258761", "17.935836061"},
+        {"ELLIPSOID(0.689168868, 0.196905391, 0.246131739)", "189.788575548", "19.709958990"},
+    };
+    const std::vector<double> placements = {0, 1e4};
+    const auto run = run_placed_scripts(scratch.path(), "spokes", placements,
+                                        [&](const std::string& at) { return spoke_chain(spokes, at); });
+    expect_written_as_at_the_origin(run, scratch.path(), "spokes", placements, 1e-9);
 }
 
 }  // namespace
