@@ -376,8 +376,10 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     }
 
     // Lent vertex rows still with the operand store (no sequence ran) go
-    // back; any other loan ended with the result taking them over, after
-    // which the held result is not read again.
+    // back; any other loan ended with the result of a step that only feeds
+    // the next taking them over, after which the held result is not read
+    // again (such a result closed where it changed is neither checked as
+    // written nor computed again).
     if (CSG::lent_vertex_owner != nullptr && !CSG::give_back_lent_vertices(swapped ? store_b : store_a)) {
         CSG::lent_vertex_owner = nullptr;
         CSG::lent_vertex_rows = 0;

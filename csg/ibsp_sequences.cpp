@@ -524,11 +524,14 @@ void run_sequence(Operation op, IBSP& result, IBSP& A, IBSP& B, bool swapped, bo
     // The working store is given up for it: its columns become the result's
     // (its carried bounds stay for the caller). Vertex rows lent by a held
     // operand go back first unless the caller will not read that operand
-    // again: a union closed where it changed, whose cuts are not made again
-    // (see the entry frame).
+    // again: a union closed where it changed, whose cuts are not made again,
+    // and whose result only feeds the next step of its chain (a chain's last
+    // result may be checked as it will be written and, where it would be
+    // written open, computed again from both operands; see the entry frame).
     const bool cut_again = CSG::lookups_at_first_deferral >= 0 &&
                            CSG::cut_point_lookups != CSG::lookups_at_first_deferral;
-    if (CSG::lent_vertex_owner != nullptr && !(closed_change != nullptr && *closed_change && !cut_again))
+    if (CSG::lent_vertex_owner != nullptr &&
+        !(closed_change != nullptr && *closed_change && !cut_again && CSG::result_feeds_next_step()))
         CSG::give_back_lent_vertices(work);
     if (CSG::work_in_place) {
         bool named = false;

@@ -957,6 +957,33 @@ TEST(NearCoincidentBooleans, RingOfCapsulesUnitedAtTheOriginIsWrittenClosedOrRef
     expect_written_closed_or_refused(run, measure_written(dir, "ring", 0));
 }
 
+// Three cylinders of a ring, two of them touching along their lowest lines,
+// united with a small box three micrometres off the third one's end cap:
+// the last union is checked as it will be written (faces parallel within a
+// hair) and computed again where that mesh would be open. The union had
+// kept the running result's vertex rows for its own, and the retry read
+// the running result as empty: the script wrote the box alone (volume
+// 0.008) with exit status 0. Whatever is written holds all four solids.
+TEST(NearCoincidentBooleans, RetryOfAChainsLastUnionReadsTheRunningResult) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
+    std::ofstream(dir / "ring.keth")
+        << "p2 = CYLINDER(0.15, 1, 16); p2.RZ(60.000000000); p2.T(0.225000000, 0.389711432, 0.0);\n"
+           "p3 = CYLINDER(0.15, 1, 16); p3.RZ(90.000000000); p3.T(0.000000000, 0.450000000, 0.0);\n"
+           "p6 = CYLINDER(0.15, 1, 16); p6.RZ(180.000000000); p6.T(-0.450000000, 0.000000000, 0.0);\n"
+           "p7 = CUBE(0.2); p7.RZ(-30.0); p7.T(0.744617840347, 0.089709932000, 0.0);\n"
+           "return p2 + p3 + p6 + p7;\n";
+    const auto run =
+        TESTSUPPORT::run_keth({"-t", "-b", "-ply", "-rtj", "-mmv", (dir / "ring.keth").string()}, dir.string());
+    const Measured result = measure_written(dir, "ring", 0);
+    expect_written_closed_or_refused(run, result);
+    // The three cylinders alone unite to 0.1656367033 (in either order).
+    if (result.written) {
+        EXPECT_NEAR(result.volume, 0.1656367033 + 0.008, 1e-8);
+    }
+}
+
 // A solid with a hole cut by one solid, then by a copy of that solid turned
 // by a few millionths of a degree, at the origin: the difference is closed
 // as the engine computes it, but the writing stages opened the slivers
