@@ -290,8 +290,13 @@ Point direction(const Point& p, const Point& q) {
 }
 
 // Drops, pass after pass until a pass changes nothing, every loop vertex where
-// the loop runs straight on or turns back on itself.
-std::vector<std::int32_t> simplify_loop(std::vector<std::int32_t> loop, const std::vector<double>& V) {
+// the loop runs straight on or turns back on itself, except where the
+// boundary meets itself (`meeting` holds the vertices traced more than once):
+// there another loop, or another stretch of this one, touches the straight
+// run, and without the shared corner the triangulation would have to find,
+// by rounding, on which side of the run that corner lies.
+std::vector<std::int32_t> simplify_loop(std::vector<std::int32_t> loop, const std::vector<double>& V,
+                                        const std::unordered_set<std::int32_t>& meeting) {
     IntegerList& kept = planar_work_lists.kept_loop;
     while (true) {
         const std::size_t m = loop.size();
@@ -306,7 +311,8 @@ std::vector<std::int32_t> simplify_loop(std::vector<std::int32_t> loop, const st
                                        (u[2] - w[2]) * (u[2] - w[2]));
             // A vertex measurably off the line of its neighbours bounds a thin
             // sliver of the surface and stays however small its turn.
-            if ((d > straight_limit && d < turn_back_limit) || !POST::flat_triangle(Q, P, R)) {
+            if ((d > straight_limit && d < turn_back_limit) || !POST::flat_triangle(Q, P, R) ||
+                meeting.contains(loop[i])) {
                 IntegerList::push(kept, loop[i]);
             }
         }
@@ -326,10 +332,17 @@ MSH OPTIMISE_PLANAR_SET(const MSH& planar_set) {
     const std::vector<std::vector<std::int32_t>> loops = boundary_loops(work);
     if (loops.empty()) return MSH{};
 
+    std::unordered_set<std::int32_t> seen;
+    std::unordered_set<std::int32_t> meeting;
+    for (const std::vector<std::int32_t>& traced : loops) {
+        for (const std::int32_t v : traced) {
+            if (!seen.insert(v).second) meeting.insert(v);
+        }
+    }
     std::vector<std::int32_t> sizes;
     std::vector<std::int32_t> corners;
     for (const std::vector<std::int32_t>& traced : loops) {
-        const std::vector<std::int32_t> loop = simplify_loop(traced, work.V);
+        const std::vector<std::int32_t> loop = simplify_loop(traced, work.V, meeting);
         if (loop.size() < 3) continue;
         sizes.push_back(static_cast<std::int32_t>(loop.size()));
         corners.insert(corners.end(), loop.begin(), loop.end());

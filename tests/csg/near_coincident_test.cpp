@@ -30,6 +30,7 @@
 #include "post/binary_ply.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
+#include "support/slice_volume.h"
 
 namespace {
 
@@ -981,6 +982,72 @@ TEST(NearCoincidentBooleans, RetryOfAChainsLastUnionReadsTheRunningResult) {
     // The three cylinders alone unite to 0.1656367033 (in either order).
     if (result.written) {
         EXPECT_NEAR(result.volume, 0.1656367033 + 0.008, 1e-8);
+    }
+}
+
+// Sixteen-sided cylinders turned by steps of 30 degrees and moved out along
+// their directions, united in a ring: neighbours two steps apart touch where
+// their lowest lines cross, and one's side strip is cut there into a notch
+// whose tip touches the strip's other edge. The union is closed as the
+// engine computes it, but the merge of that strip's pieces dropped the
+// tip from the straight edge through it, its triangulation covered the
+// notch instead of the triangle beside it, and the ring was written with 5
+// unmatched edges and exit status 0. Each union is written closed, with the
+// volume of the same union of the cylinders as keth writes them, found
+// section by section without the engine, and a pair of them with its exact
+// volume.
+TEST(NearCoincidentBooleans, RingOfCylindersTouchingAlongTheirLowestLinesIsWrittenClosed) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
+    std::vector<std::string> statements;
+    for (int k = 0; k < 12; ++k) {
+        const double angle = k * std::numbers::pi / 6;
+        statements.push_back("p" + std::to_string(k) + " = CYLINDER(0.15, 1, 16); p" + std::to_string(k) + ".RZ(" +
+                             number(30.0 * k) + "); p" + std::to_string(k) + ".T(" + number(0.45 * std::cos(angle)) +
+                             ", " + number(0.45 * std::sin(angle)) + ", 0.0);\n");
+    }
+    const std::vector<std::pair<std::string, std::vector<int>>> unions = {
+        {"pair", {3, 6}},
+        {"three", {2, 3, 6}},
+        {"ring", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    };
+    std::vector<std::string> args = {"-t", "-b", "-ply", "-rtj", "-mmv"};
+    for (int k = 0; k < 12; ++k) {
+        const fs::path path = dir / ("p" + std::to_string(k) + ".keth");
+        std::ofstream(path) << statements[static_cast<std::size_t>(k)] << "return p" << k << ";\n";
+        args.push_back(path.string());
+    }
+    for (const auto& [name, members] : unions) {
+        std::string text;
+        std::string sum;
+        for (const int k : members) {
+            text += statements[static_cast<std::size_t>(k)];
+            sum += (sum.empty() ? "p" : " + p") + std::to_string(k);
+        }
+        std::ofstream(dir / (name + ".keth")) << text << "return " << sum << ";\n";
+        args.push_back((dir / (name + ".keth")).string());
+    }
+    const auto run = TESTSUPPORT::run_keth(args, dir.string());
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    for (const auto& [name, members] : unions) {
+        const Measured result = measure_written(dir, name, 0);
+        ASSERT_TRUE(result.written) << name << "\n" << run.output;
+        EXPECT_EQ(result.closed_problem, "") << name;
+        std::vector<TESTSUPPORT::TriangleSolid> solids;
+        for (const int k : members) {
+            const MSH operand = TESTPLY::read_binary_ply(dir / ("p" + std::to_string(k) + "_TESS.ply"));
+            ASSERT_FALSE(operand.V.empty()) << k;
+            solids.push_back(TESTSUPPORT::triangle_solid(operand.V, CSGTEST::faces_of(operand)));
+        }
+        const double oracle = TESTSUPPORT::slice_volume(solids, TESTSUPPORT::SliceBoolean::Union, 1e-12);
+        EXPECT_NEAR(result.volume, oracle, 1e-7 * oracle) << name;
+        // Two of them at right angles, their axes crossing: twice the prism
+        // less the sixteen-sided cross vault cut by the end caps, integrated
+        // exactly (the slice oracle comes within 2.1e-9 of it).
+        if (name == "pair") {
+            EXPECT_NEAR(result.volume, 0.129292883903841029, 1e-13);
+        }
     }
 }
 

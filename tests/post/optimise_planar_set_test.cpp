@@ -11,6 +11,7 @@
 
 #include "post/optimise_planar_set.h"
 #include "post/planar_test_support.h"
+#include "post/planar_triangulation.h"
 
 namespace {
 
@@ -118,6 +119,81 @@ TEST(OptimisePlanarSet, PiecesAroundAHoleGiveTheOuterLoopAndTheHoleLoop) {
     EXPECT_DOUBLE_EQ(areas[0], -1.0);  // the hole runs the other way
     EXPECT_DOUBLE_EQ(areas[1], 9.0);
     EXPECT_EQ(faces[0].size() + faces[1].size(), 8u);
+}
+
+// A set whose outline meets itself: a triangular notch reaches in from one
+// side until its tip touches the opposite side, and its base corner lies on
+// the top side, so the outline passes twice through each of those corners,
+// each time on a straight run of the other stretch. The corners of a boolean
+// cut are rounded: the tip lies 6e-17 outside the straight side through it.
+// The set lies in a plane turned against the axes, as the set that was
+// written open did.
+// Dropping the meeting corners from the straight runs left the triangulation
+// to find on which side of the run the tip lies; in the ring of cylinders
+// where this was found it covered the notch and left the triangle above it
+// open. However the outline is traced, the meeting corners stay, and the
+// triangles cover the pieces and nothing of the notch.
+TEST(OptimisePlanarSet, CornersWhereTheOutlineMeetsItselfStayOnItsStraightRuns) {
+    // The strip of a cylinder's side below its lowest line, z falling to
+    // -0.15 at x = -0.45, with its corners as a boolean left them.
+    const std::vector<double> points = {
+        -0.45000000000000007,
+        -0.5,
+        -0.14999999999999999,  // 0: bottom right
+        -0.50740251485476351,
+        -0.5,
+        -0.13858192987669302,  // 1: bottom left
+        -0.5074025148547634,
+        0.5,
+        -0.13858192987669302,  // 2: top left
+        -0.44999999999999996,
+        0.5,
+        -0.14999999999999999,  // 3: top right
+        -0.5,
+        0.39999999999999997,
+        -0.14005438163101708,  // 4: notch's lower base corner
+        -0.44999999999999996,
+        0.45000000000000018,
+        -0.14999999999999999,  // 5: notch's tip, on the right side
+        -0.49999999999999967,
+        0.5,
+        -0.14005438163101713,  // 6: notch's upper base corner
+    };
+    // The pieces in every order and both ways round: the outline is traced
+    // through the tip either straight on or around the notch.
+    PLANARTEST::Faces counter_clockwise = {{0, 5, 4, 1}, {1, 4, 6, 2}, {5, 3, 6}};
+    for (int variant = 0; variant < 12; ++variant) {
+        const bool reversed = variant % 2 == 1;
+        if (!reversed) std::next_permutation(counter_clockwise.begin(), counter_clockwise.end());
+        PLANARTEST::Faces faces = counter_clockwise;
+        if (reversed) {
+            for (auto& face : faces) std::reverse(face.begin(), face.end());
+        }
+        const MSH set = planar_mesh(points, faces);
+        const MSH result = merge_quietly(set);
+        std::vector<std::int32_t> corners(result.I.begin() + 1 + result.I[0], result.I.end());
+        for (const std::int32_t meeting : {5, 6}) {
+            EXPECT_EQ(std::count(corners.begin(), corners.end(), meeting), 2)
+                << "corner " << meeting << " variant " << variant;
+        }
+        const std::vector<std::int32_t> triangles = POST::triangulate_planar_sets(result);
+        double pieces = 0;
+        for (const auto& face : faces) pieces += PLANARTEST::signed_area_xy(set, face);
+        EXPECT_NEAR(PLANARTEST::triangles_area_xy(result.V, triangles), pieces, 1e-15) << "variant " << variant;
+        // No triangle reaches into the notch (its centroid).
+        const double px = (-0.5 - 0.45 - 0.5) / 3, py = (0.4 + 0.45 + 0.5) / 3;
+        for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            int sides = 0;
+            for (std::size_t k = 0; k < 3; ++k) {
+                const auto a = static_cast<std::size_t>(triangles[t + k]);
+                const auto b = static_cast<std::size_t>(triangles[t + (k + 1) % 3]);
+                const double cross = (result.V[3 * b] - result.V[3 * a]) * (py - result.V[3 * a + 1]) -
+                                     (result.V[3 * b + 1] - result.V[3 * a + 1]) * (px - result.V[3 * a]);
+                sides += cross > 0 ? 1 : -1;
+            }
+            EXPECT_NE(std::abs(sides), 3) << "triangle " << t / 3 << " covers the notch, variant " << variant;
+        }
+    }
 }
 
 TEST(OptimisePlanarSet, OutputFacesCarryTheFirstFacesValuesAndKeepUnusedVertices) {
