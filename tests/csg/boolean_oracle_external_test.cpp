@@ -53,6 +53,32 @@ TESTSUPPORT::TriangleSolid turned_square_prism(double angle) {
         V, {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}});
 }
 
+// A prism of 16-sided section of radius 0.15 about an axis at height 0, one
+// corner at the bottom: along x at y = 0.45, or along y at x = -0.45, over
+// [-0.5, 0.5] either way.
+TESTSUPPORT::TriangleSolid sixteen_sided_prism(bool along_x) {
+    std::vector<double> V;
+    for (const double end : {-0.5, 0.5}) {
+        for (int k = 0; k < 16; ++k) {
+            const double a = k * std::numbers::pi / 8;
+            const double across = 0.15 * std::sin(a);
+            const double z = -0.15 * std::cos(a);
+            if (along_x) {
+                V.insert(V.end(), {end, 0.45 + across, z});
+            } else {
+                V.insert(V.end(), {-0.45 + across, end, z});
+            }
+        }
+    }
+    std::vector<std::vector<std::int32_t>> faces(2);
+    for (std::int32_t k = 0; k < 16; ++k) {
+        faces[0].push_back(15 - k);
+        faces[1].push_back(16 + k);
+        faces.push_back({k, (k + 1) % 16, 16 + (k + 1) % 16, 16 + k});
+    }
+    return TESTSUPPORT::triangle_solid(V, faces);
+}
+
 TEST(SliceVolumeOracle, GivesTheVolumesOfKnownCombinations) {
     const auto a = box(0, 0, 0, 1, 1, 1);
     const auto b = box(0.5, 0.5, 0.5, 1.5, 1.5, 1.5);
@@ -67,6 +93,17 @@ TEST(SliceVolumeOracle, GivesTheVolumesOfKnownCombinations) {
     const double octagon = 2 * (std::sqrt(2.0) - 1);
     EXPECT_NEAR(TESTSUPPORT::slice_volume({p, q}, SliceBoolean::Intersection), octagon, 1e-12);
     EXPECT_NEAR(TESTSUPPORT::slice_volume({p, q}, SliceBoolean::Union), 2 - octagon, 1e-12);
+    // Two prisms of 16-sided section, radius 0.15 with a corner at the
+    // bottom, crossing at right angles with their axes meeting: one along x
+    // over [-0.5, 0.5] at y = 0.45, one along y over [-0.5, 0.5] at x = -0.45.
+    // Each cuts the other's cross vault with its end, where the vault's
+    // half-width is 0.05: at no corner's height. The vault, integrated
+    // exactly, is 0.0084731517475912886; each prism 0.0688830178257161589.
+    const auto along_x = sixteen_sided_prism(true);
+    const auto along_y = sixteen_sided_prism(false);
+    EXPECT_NEAR(TESTSUPPORT::slice_volume({along_x, along_y}, SliceBoolean::Intersection), 0.0084731517475912886,
+                1e-14);
+    EXPECT_NEAR(TESTSUPPORT::slice_volume({along_x, along_y}, SliceBoolean::Union), 0.1292928839038410292, 1e-14);
     // A sphere of facets: the volume its surface bounds, and the same far away.
     const MSH ball = CSGTEST::sphere(0, 0, 0, 1, 24, 12);
     EXPECT_NEAR(TESTSUPPORT::slice_volume({solid_of(ball)}, SliceBoolean::Union), CSGTEST::volume(ball), 1e-12);

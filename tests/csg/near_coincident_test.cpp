@@ -1041,10 +1041,10 @@ TEST(NearCoincidentBooleans, RingOfCylindersTouchingAlongTheirLowestLinesIsWritt
             solids.push_back(TESTSUPPORT::triangle_solid(operand.V, CSGTEST::faces_of(operand)));
         }
         const double oracle = TESTSUPPORT::slice_volume(solids, TESTSUPPORT::SliceBoolean::Union, 1e-12);
-        EXPECT_NEAR(result.volume, oracle, 1e-7 * oracle) << name;
+        EXPECT_NEAR(result.volume, oracle, 1e-10) << name;
         // Two of them at right angles, their axes crossing: twice the prism
         // less the sixteen-sided cross vault cut by the end caps, integrated
-        // exactly (the slice oracle comes within 2.1e-9 of it).
+        // exactly.
         if (name == "pair") {
             EXPECT_NEAR(result.volume, 0.129292883903841029, 1e-13);
         }

@@ -98,12 +98,18 @@ double section_area(const Prepared& p, double h, SliceBoolean kind) {
         breaks.push_back(g.y0);
         breaks.push_back(g.y1);
     }
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        const Segment& a = segments[i];
-        for (std::size_t j = i + 1; j < segments.size(); ++j) {
-            const Segment& b = segments[j];
+    // Pairs are met in order of their lowest y, each with the segments that
+    // start below its top.
+    std::vector<std::size_t> order(segments.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto low_y = [&segments](std::size_t i) { return std::min(segments[i].y0, segments[i].y1); };
+    std::sort(order.begin(), order.end(), [&low_y](std::size_t i, std::size_t j) { return low_y(i) < low_y(j); });
+    for (std::size_t oi = 0; oi < order.size(); ++oi) {
+        const Segment& a = segments[order[oi]];
+        const double a_top = std::max(a.y0, a.y1);
+        for (std::size_t oj = oi + 1; oj < order.size() && low_y(order[oj]) <= a_top; ++oj) {
+            const Segment& b = segments[order[oj]];
             if (a.solid == b.solid) continue;
-            if (std::max(a.y0, a.y1) < std::min(b.y0, b.y1) || std::max(b.y0, b.y1) < std::min(a.y0, a.y1)) continue;
             if (std::max(a.x0, a.x1) < std::min(b.x0, b.x1) || std::max(b.x0, b.x1) < std::min(a.x0, a.x1)) continue;
             const double rx = a.x1 - a.x0, ry = a.y1 - a.y0;
             const double sx = b.x1 - b.x0, sy = b.y1 - b.y0;
@@ -128,6 +134,76 @@ double section_area(const Prepared& p, double h, SliceBoolean kind) {
         area += width * combined_length(segments, p.triangles.size(), middle, kind, crossings, inside);
     }
     return area;
+}
+
+// The heights where an edge of one solid passes through a triangle of
+// another: there a section corner of one solid enters or leaves the other,
+// and the section area bends between corner heights. With these among the
+// stretch ends the area is one quadratic along most stretches, which the
+// rule integrates exactly; a bend left inside a stretch can fool the test
+// of the halves against the whole (two crossed prisms were 2e-9 short).
+void add_crossing_heights(const Prepared& p, std::vector<double>& heights) {
+    using Box = std::array<double, 6>;
+    const auto corner = [&p](std::size_t s, std::int32_t v) {
+        return &p.coordinates[s][3 * static_cast<std::size_t>(v)];
+    };
+    std::vector<std::vector<Box>> boxes(p.triangles.size());
+    for (std::size_t s = 0; s < p.triangles.size(); ++s) {
+        for (const auto& t : p.triangles[s]) {
+            Box b{};
+            for (std::size_t k = 0; k < 3; ++k) {
+                b[k] = std::min({corner(s, t[0])[k], corner(s, t[1])[k], corner(s, t[2])[k]});
+                b[3 + k] = std::max({corner(s, t[0])[k], corner(s, t[1])[k], corner(s, t[2])[k]});
+            }
+            boxes[s].push_back(b);
+        }
+    }
+    for (std::size_t s = 0; s < p.triangles.size(); ++s) {
+        for (const auto& t : p.triangles[s]) {
+            for (std::size_t e = 0; e < 3; ++e) {
+                const std::int32_t i = t[e], j = t[(e + 1) % 3];
+                if (i > j) continue;  // each edge once, from the triangle that runs it upwards in index
+                const double* a = corner(s, i);
+                const double* b = corner(s, j);
+                for (std::size_t o = 0; o < p.triangles.size(); ++o) {
+                    if (o == s) continue;
+                    for (std::size_t f = 0; f < p.triangles[o].size(); ++f) {
+                        const Box& box = boxes[o][f];
+                        bool apart = false;
+                        for (std::size_t k = 0; k < 3 && !apart; ++k) {
+                            apart = std::max(a[k], b[k]) < box[k] || std::min(a[k], b[k]) > box[3 + k];
+                        }
+                        if (apart) continue;
+                        const auto& g = p.triangles[o][f];
+                        const double* q0 = corner(o, g[0]);
+                        const double* q1 = corner(o, g[1]);
+                        const double* q2 = corner(o, g[2]);
+                        const double u[3] = {q1[0] - q0[0], q1[1] - q0[1], q1[2] - q0[2]};
+                        const double w[3] = {q2[0] - q0[0], q2[1] - q0[1], q2[2] - q0[2]};
+                        const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                                             u[0] * w[1] - u[1] * w[0]};
+                        const double da = n[0] * (a[0] - q0[0]) + n[1] * (a[1] - q0[1]) + n[2] * (a[2] - q0[2]);
+                        const double db = n[0] * (b[0] - q0[0]) + n[1] * (b[1] - q0[1]) + n[2] * (b[2] - q0[2]);
+                        if ((da < 0) == (db < 0) || da == db) continue;
+                        const double r = da / (da - db);
+                        const double x[3] = {a[0] + (b[0] - a[0]) * r, a[1] + (b[1] - a[1]) * r,
+                                             a[2] + (b[2] - a[2]) * r};
+                        // Inside the triangle: on the inner side of each of its edges.
+                        bool inside = true;
+                        for (std::size_t k = 0; k < 3 && inside; ++k) {
+                            const double* c = corner(o, g[k]);
+                            const double* d = corner(o, g[(k + 1) % 3]);
+                            const double m[3] = {(d[1] - c[1]) * (x[2] - c[2]) - (d[2] - c[2]) * (x[1] - c[1]),
+                                                 (d[2] - c[2]) * (x[0] - c[0]) - (d[0] - c[0]) * (x[2] - c[2]),
+                                                 (d[0] - c[0]) * (x[1] - c[1]) - (d[1] - c[1]) * (x[0] - c[0])};
+                            inside = m[0] * n[0] + m[1] * n[1] + m[2] * n[2] >= 0;
+                        }
+                        if (inside) heights.push_back(x[2]);
+                    }
+                }
+            }
+        }
+    }
 }
 
 // Three-point Gauss-Legendre rule on [a, b] (exact for quintics).
@@ -188,6 +264,7 @@ double slice_volume(const std::vector<TriangleSolid>& solids, SliceBoolean kind,
         p.triangles.push_back(s.triangles);
         p.spans.push_back(std::move(spans));
     }
+    add_crossing_heights(p, heights);
     std::sort(heights.begin(), heights.end());
     heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
     const double box = (high[0] - low[0]) * (high[1] - low[1]) * (high[2] - low[2]);
