@@ -121,6 +121,44 @@ bool covers_the_pieces(const MSH& planar_set, const MSH& merged, double strip = 
     return difference <= strip * perimeter * POST::FLAT_HEIGHT_LIMIT * CSG::tolerance_scale + 1e-12 * size;
 }
 
+// Whether every face of a count-prefixed set is a needle: all its corners
+// within the merge's reach of a side (scaled) of the line through its two
+// farthest corners.
+bool only_needles(const MSH& set) {
+    const std::vector<std::int32_t>& I = set.I;
+    if (set.T != 0 || I.empty() || I[0] < 1) return false;
+    const auto faces = static_cast<std::size_t>(I[0]);
+    const long double reach = POST::PLANAR_SET_EDGE_REACH * CSG::tolerance_scale;
+    std::size_t at = 1 + faces;
+    for (std::size_t f = 0; f < faces; ++f) {
+        if (1 + f >= I.size()) return false;
+        const auto n = static_cast<std::size_t>(std::max(0, I[1 + f]));
+        if (n < 3 || at + n > I.size()) return false;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (!valid_corner(set.V, I[at + k])) return false;
+        }
+        double farthest = 0;
+        Vector A{}, B{};
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t j = i + 1; j < n; ++j) {
+                const Vector P = POST::vertex_point(set.V, I[at + i]), Q = POST::vertex_point(set.V, I[at + j]);
+                const double d = std::hypot(Q[0] - P[0], Q[1] - P[1], Q[2] - P[2]);
+                if (d > farthest) {
+                    farthest = d;
+                    A = P;
+                    B = Q;
+                }
+            }
+        }
+        if (!(farthest > 0)) return false;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (!(POST::distance_from_line(A, B, POST::vertex_point(set.V, I[at + k])) <= reach)) return false;
+        }
+        at += n;
+    }
+    return true;
+}
+
 // One planar set optimised: merged, triangulated and, where that fails,
 // tried again or replaced by its unmerged pieces.
 MSH optimised_set(MSH planar_set) {
@@ -141,6 +179,20 @@ MSH optimised_set(MSH planar_set) {
         }
         planar_set_retry = false;
         planar_set_rectify_failed = false;
+    }
+    // A set of needles only (a sliver cut into pieces no wider than the
+    // reach at which the merge takes a corner for a point on a side) covers
+    // nothing the merge could outline: it would take each needle's corners
+    // for points on the sides of its neighbours, and of its own, fold the
+    // needles shut and trace an outline without corners its neighbouring
+    // sets keep. Its pieces are kept as they were cut, each triangulated on
+    // its own.
+    if (faces >= 2 && only_needles(planar_set)) {
+        MSH pieces = unmerged_pieces(planar_set);
+        if (accepted(pieces)) {
+            MSH::fill_triangle_sources(pieces, 0);
+            return pieces;
+        }
     }
     MSH work = attempt_planar_set(planar_set, faces);
     if (!accepted(work)) {

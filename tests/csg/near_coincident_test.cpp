@@ -1051,6 +1051,54 @@ TEST(NearCoincidentBooleans, RingOfCylindersTouchingAlongTheirLowestLinesIsWritt
     }
 }
 
+// Rings of capsules, each turned about z by one step more than the last and
+// placed on a circle at coordinates given to ten decimals, united at the
+// origin. Where neighbours cross, the union's seam leaves slivers of a face
+// cut into needles a few hundredths of a nanometre wide; merged for writing,
+// the needles folded shut and the written outline lost corners that the
+// neighbouring faces keep, so the unions were refused as ones that cannot be
+// closed. They are written closed, with the volume of the operands' union.
+TEST(NearCoincidentBooleans, RingsOfCapsulesWhoseSeamsLeaveNeedlesAreWrittenClosed) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
+    // With the volumes of the operands' unions as the slice-volume oracle
+    // gives them (relative tolerance 1e-12) from the operands as written,
+    // kept here: the oracle takes half a minute over them.
+    struct Ring {
+        const char* name;
+        int count;
+        const char* capsule;
+        double volume;
+    };
+    const std::vector<Ring> rings = {{"nine", 9, "CAPSULE(0.15, 1, 16, 8)", 0.413818224335962},
+                                     {"fourteen", 14, "CAPSULE(0.12, 0.8, 12, 6)", 0.236443130504994}};
+    std::vector<std::string> args = {"-t", "-b", "-ply", "-rtj", "-mmv"};
+    for (const Ring& ring : rings) {
+        std::string text;
+        std::string sum;
+        for (int k = 0; k < ring.count; ++k) {
+            const double turn = 360.0 / ring.count * k;
+            const double angle = turn * std::numbers::pi / 180.0;
+            char line[200];
+            std::snprintf(line, sizeof line, "p%d = %s; p%d.RZ(%.10f); p%d.T(%.10f, %.10f, 0.0);\n", k, ring.capsule, k,
+                          turn, k, 0.45 * std::cos(angle), 0.45 * std::sin(angle));
+            text += line;
+            sum += (k == 0 ? "p" : " + p") + std::to_string(k);
+        }
+        std::ofstream(dir / (std::string(ring.name) + ".keth")) << text << "return " << sum << ";\n";
+        args.push_back((dir / (std::string(ring.name) + ".keth")).string());
+    }
+    const auto run = TESTSUPPORT::run_keth(args, dir.string());
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    for (const Ring& ring : rings) {
+        const Measured result = measure_written(dir, ring.name, 0);
+        ASSERT_TRUE(result.written) << ring.name << "\n" << run.output;
+        EXPECT_EQ(result.closed_problem, "") << ring.name;
+        EXPECT_NEAR(result.volume, ring.volume, 1e-10) << ring.name;
+    }
+}
+
 // A solid with a hole cut by one solid, then by a copy of that solid turned
 // by a few millionths of a degree, at the origin: the difference is closed
 // as the engine computes it, but the writing stages opened the slivers

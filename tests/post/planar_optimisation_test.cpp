@@ -3,6 +3,9 @@
 // a polygon mesh and its triangle mesh.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -241,6 +244,58 @@ TEST(OptimisePlanarSets, RepairedMergeThatNoLongerCoversThePiecesKeepsThePieces)
         const std::vector<MSH> pair = optimise(mesh);
         EXPECT_TRUE(planar_set_retry);
         EXPECT_NEAR(PLANARTEST::triangles_area_xy(pair[1].V, pair[1].I), covered, 1e-12);
+    }
+}
+
+// The sides of a face list used once (by position: sides used both ways
+// cancel), as pairs of corner positions.
+std::multiset<std::array<double, 6>> open_sides(const std::vector<double>& V, const PLANARTEST::Faces& faces) {
+    std::map<std::array<double, 6>, int> uses;
+    for (const auto& face : faces) {
+        for (std::size_t k = 0; k < face.size(); ++k) {
+            const auto a = 3 * static_cast<std::size_t>(face[k]);
+            const auto b = 3 * static_cast<std::size_t>(face[(k + 1) % face.size()]);
+            ++uses[{V[a], V[a + 1], V[a + 2], V[b], V[b + 1], V[b + 2]}];
+            --uses[{V[b], V[b + 1], V[b + 2], V[a], V[a + 1], V[a + 2]}];
+        }
+    }
+    std::multiset<std::array<double, 6>> open;
+    for (const auto& [side, count] : uses) {
+        for (int k = 0; k < count; ++k) open.insert(side);
+    }
+    return open;
+}
+
+TEST(OptimisePlanarSets, SetsOfNeedlesKeepEveryCornerOfTheirOutline) {
+    // Slivers of a boolean's seam, cut into needles whose corners lie within
+    // 4e-11 of their longest side: two needles sharing that side, and four
+    // sharing one corner. Merged, each needle's corners were taken for points
+    // on the sides of its neighbours and of its own, the needles folded shut
+    // and the outline lost corners that the neighbouring sets keep (the
+    // union of a ring of capsules was written open). The triangles handed on
+    // have the outline of the pieces, corner for corner.
+    const std::vector<std::pair<std::vector<double>, PLANARTEST::Faces>> sets = {
+        {{0.5595688030468251, -0.40655053266665819, -0.10317619334342121,    // 0
+          0.55947385175572062, -0.40799298538077566, -0.10301173296272768,   // 1
+          0.55914944729289262, -0.41292117844619947, -0.10244984795090756,   // 2
+          0.55795554957734406, -0.43105828541230251, -0.10038195644853695},  // 3
+         {{0, 1, 2}, {0, 2, 3}}},
+        {{0.59832629256464143, -0.43678884667123813, -0.056768711480613646,   // 0
+          0.59782324769830986, -0.43819118167604615, -0.056478278391622637,   // 1
+          0.5962760421379486, -0.44250431686963332, -0.055584998844856383,    // 2
+          0.59444476049253991, -0.4476093691758945, -0.054527707893917671,    // 3
+          0.58999999999999997, -0.46000000000000008, -0.051961524227066333,   // 4
+          0.59891798577149291, -0.43513938732520313, -0.057110325668066897},  // 5
+         {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}}},
+    };
+    for (const auto& [points, faces] : sets) {
+        const MSH mesh = PLANARTEST::planar_mesh(points, faces);
+        const std::vector<MSH> pair = optimise(mesh);
+        ASSERT_EQ(pair.size(), 2u);
+        PLANARTEST::Faces triangles;
+        for (std::size_t t = 0; t + 2 < pair[1].I.size(); t += 3)
+            triangles.push_back({pair[1].I[t], pair[1].I[t + 1], pair[1].I[t + 2]});
+        EXPECT_EQ(open_sides(pair[1].V, triangles), open_sides(points, faces)) << faces.size() << " needles";
     }
 }
 
