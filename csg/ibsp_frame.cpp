@@ -2,6 +2,8 @@
 // conversion, node reservation, the optimised sequence, release of all engine
 // state, and the report of an operation abandoned for want of node memory.
 #include <algorithm>
+#include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -94,6 +96,45 @@ bool finite_values(const std::vector<double>& values) {
 
 bool finite_positions(const MSH& m) { return finite_values(m.V); }
 
+// Far from the origin, a vertex of a near copy may be moved by up to the
+// largest radius of the near-copy pairing (scaled); a copy moved without
+// turning (every vertex by one offset), whose faces lie parallel to their
+// counterparts, only by 5e3 units in the last place of the coordinates'
+// magnitude (half the thinnest feature the engine keeps there), given here
+// before scaling with the tolerance scale, a two-hundredth of that magnitude.
+constexpr double moved_copy_reach = 5e3 * DBL_EPSILON * 200.0;
+
+// Whether the second operand is a near copy of the first (see run_frame):
+// the same faces on the same vertices, each vertex within the pairing's
+// largest radius of its counterpart, and either turned (the vertices' moves
+// differ by more than moved_copy_reach) or moved by at most that. Between a
+// turned copy and its operand lie wedges that thin out to nothing along the
+// lines where their faces cross at the angle of the turn, crossings that the
+// coordinates' rounding places only to within that rounding over the angle's
+// sine; between a moved copy and its operand lie slabs of the move's
+// thickness, which the engine keeps where they are thicker than that.
+bool near_copy_of(const MSH& a, const MSH& b) {
+    if (a.D < 3 || b.D != a.D || a.T != b.T || a.V.empty() || a.V.size() != b.V.size() || a.I != b.I) return false;
+    const double reach = CSG::near_copy_snap_radii.back() * CSG::tolerance_scale;
+    const double moved_reach = moved_copy_reach * CSG::tolerance_scale;
+    const auto stride = static_cast<std::size_t>(a.D);
+    double largest = 0;  // the largest move of a vertex
+    double spread = 0;   // the largest difference of a vertex's move from the first vertex's
+    for (std::size_t v = 0; v + stride <= a.V.size(); v += stride) {
+        std::array<double, 3> move{};
+        for (std::size_t k = 0; k < 3; ++k) {
+            move[k] = b.V[v + k] - a.V[v + k];
+            if (!(std::fabs(move[k]) <= reach)) return false;
+        }
+        const double dx = move[0] - (b.V[0] - a.V[0]);
+        const double dy = move[1] - (b.V[1] - a.V[1]);
+        const double dz = move[2] - (b.V[2] - a.V[2]);
+        largest = std::max(largest, std::sqrt((move[0] * move[0] + move[1] * move[1]) + move[2] * move[2]));
+        spread = std::max(spread, std::sqrt((dx * dx + dy * dy) + dz * dz));
+    }
+    return largest <= moved_reach || spread > moved_reach;
+}
+
 // The left-hand operand of a chain step, held as the previous step's result
 // store instead of as a mesh.
 struct HeldLeft {
@@ -176,6 +217,29 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         !finite_positions(b)) {
         report_abandoned(op, Abandoned::Memory);
         return MSH{};
+    }
+    // Far from the origin (tolerances scaled up for large coordinates) a near
+    // copy, the second operand a copy of the first turned or moved by a hair,
+    // is decided once, whatever the operation: where its faces pair up with
+    // the first operand's within the budget of a near copy, every operation
+    // on the two is computed on the paired copy. Computed as given, the
+    // crossings of its nearly parallel faces are placed there only to within
+    // the rounding of the coordinates over the sine of their angle, and some
+    // operations of one pair closed while others ended on the paired copy:
+    // union, difference and intersection then missed the inclusion-exclusion
+    // identities by the slivers between the copies. At the origin the engine
+    // places those crossings well within its tolerance, and near copies are
+    // computed as given first.
+    if (status == nullptr && held == nullptr && CSG::tolerance_scale > 1.0 && near_copy_of(a, b)) {
+        const auto attempt = [&](const MSH& snapped, MSH& result) {
+            CSG::SnapAttempt outcome = CSG::SnapAttempt::Kept;
+            result = run_frame(op, a, snapped, &outcome);
+            return outcome;
+        };
+        MSH paired;
+        if (CSG::retry_with_paired_operand(paired, snap_operation(op), a, b, CSG::tolerance_scale, attempt,
+                                           CSG::near_copy_volume_change, CSG::near_copy_snap_radii))
+            return paired;
     }
     // Operand order: union and intersection may put the shorter operand first.
     const std::size_t left_values = held != nullptr ? held->positions().size() : a.V.size();

@@ -845,8 +845,8 @@ TEST(NearCoincidentBooleans, TwoAxisTurnsAndSpokesAtEveryPlacement) {
     const std::vector<Recorded> recorded = {{0, false, 0, 0},   {100, false, 0, 0}, {1e4, false, 0, 1},
                                             {1e6, false, 0, 1}, {1e4, true, 0, 0},  {1e6, true, 1, 1}};
 #else
-    const std::vector<Recorded> recorded = {{0, false, 0, 0},   {100, false, 0, 1}, {1e4, false, 0, 4},
-                                            {1e6, false, 0, 2}, {1e4, true, 0, 0},  {1e6, true, 0, 0}};
+    const std::vector<Recorded> recorded = {{0, false, 0, 0},   {100, false, 0, 1}, {1e4, false, 0, 0},
+                                            {1e6, false, 0, 0}, {1e4, true, 0, 0},  {1e6, true, 0, 0}};
 #endif
     for (const Recorded& r : recorded) {
         const TESTSUPPORT::ScratchDir scratch("keth-coincident");
@@ -890,6 +890,68 @@ TEST(NearCoincidentBooleans, TwoAxisTurnsAndSpokesAtEveryPlacement) {
         }
         EXPECT_LE(refused, r.refused) << refused << " refused at " << where;
         EXPECT_LE(misses, r.identity_misses) << misses << " identity misses at " << where;
+    }
+}
+
+// Copies turned about two axes by 1e-9 to 4e-4 degrees, far from the
+// origin, whose triples once missed the inclusion-exclusion identities by up
+// to 2e-7: some operations were computed on the operands as given and others,
+// refused that way, on the copy paired with the first operand. Far away each
+// such copy is decided once, for every operation: none is refused, every
+// result is sound and the identities hold within 1e-9. A copy moved without
+// turning by more than half the thinnest feature kept there (1e-7 at 1e4,
+// some 55,000 units in the last place) keeps its slab: the difference is
+// written.
+TEST(NearCoincidentBooleans, NearCopiesFarAwayAreDecidedOnceForEveryOperation) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    struct Head {
+        double at;
+        const char* text;
+        bool slab = false;  // a moved copy whose difference is a slab kept
+    };
+    const std::vector<Head> heads = {
+        {1e4,
+         "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RZ(-4.5952448912951953e-05); "
+         "p1.RX(7.4444709951311719e-07);\n"},
+        {1e4,
+         "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RX(-5.9673134582831952e-06); "
+         "p1.RZ(-7.5995255462337739e-08);\n"},
+        {1e4,
+         "p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RX(3.0363312992299995e-09); "
+         "p1.RZ(-3.8167334875931021e-06);\n"},
+        {1e6,
+         "p0 = CYLINDER(0.5, 1.5, 13); p1 = CYLINDER(0.5, 1.5, 13); p1.RX(1.5978139225934809e-05); "
+         "p1.RY(-2.7560058125919531e-09);\n"},
+        {1e6,
+         "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RX(0.00036385691000787523); "
+         "p1.RY(4.7648117246960437e-06);\n"},
+        {1e4, "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.TZ(1e-7);\n", true},
+    };
+    for (std::size_t h = 0; h < heads.size(); ++h) {
+        const std::string at = number(heads[h].at);
+        const std::string head = std::string(heads[h].text) + "p0.T(" + at + ", " + at + ", " + at + "); p1.T(" + at +
+                                 ", " + at + ", " + at + ");\n";
+        std::vector<Boolean> cases;
+        for (const char op : {'+', '-', '&'}) {
+            const char* suffix = op == '+' ? "u" : (op == '-' ? "d" : "i");
+            cases.push_back({"copy" + std::to_string(h) + suffix, head + "return p0 " + op + " p1;\n", op});
+        }
+        const std::vector<Outcome> outcomes = run_all(cases, scratch.path(), heads[h].at);
+        ASSERT_EQ(outcomes.size(), cases.size());
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+            EXPECT_FALSE(outcomes[k].refused) << cases[k].name << "\n" << cases[k].text;
+            expect_sound(cases[k], outcomes[k], 1e-9);
+        }
+        const Outcome& u = outcomes[0];
+        const Outcome& d = outcomes[1];
+        const Outcome& n = outcomes[2];
+        EXPECT_NEAR(u.result.volume + n.result.volume, u.a.volume + u.b.volume, 1e-9) << head;
+        EXPECT_NEAR(d.result.volume + n.result.volume, u.a.volume, 1e-9) << head;
+        if (heads[h].slab) {
+            EXPECT_TRUE(d.result.written) << head;
+            EXPECT_GT(d.result.volume, 1e-8) << head;
+        }
     }
 }
 
