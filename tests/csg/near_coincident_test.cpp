@@ -842,8 +842,8 @@ TEST(NearCoincidentBooleans, TwoAxisTurnsAndSpokesAtEveryPlacement) {
     const std::vector<std::string> spokes = spoke_heads(placed_cases, 20261217u);
     heads.insert(heads.end(), spokes.begin(), spokes.end());
 #ifdef KETH_ADDRESS_SANITIZER
-    const std::vector<Recorded> recorded = {{0, false, 0, 0},   {100, false, 0, 0}, {1e4, false, 0, 1},
-                                            {1e6, false, 0, 1}, {1e4, true, 0, 0},  {1e6, true, 1, 1}};
+    const std::vector<Recorded> recorded = {{0, false, 0, 0},   {100, false, 0, 0}, {1e4, false, 0, 0},
+                                            {1e6, false, 0, 0}, {1e4, true, 0, 0},  {1e6, true, 0, 0}};
 #else
     const std::vector<Recorded> recorded = {{0, false, 0, 0},   {100, false, 0, 1}, {1e4, false, 0, 0},
                                             {1e6, false, 0, 0}, {1e4, true, 0, 0},  {1e6, true, 0, 0}};
