@@ -230,12 +230,16 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     // identities by the slivers between the copies. At the origin the engine
     // places those crossings well within its tolerance, and near copies are
     // computed as given first.
-    if (status == nullptr && held == nullptr && CSG::tolerance_scale > 1.0 && near_copy_of(a, b)) {
-        const auto attempt = [&](const MSH& snapped, MSH& result) {
-            CSG::SnapAttempt outcome = CSG::SnapAttempt::Kept;
-            result = run_frame(op, a, snapped, &outcome);
-            return outcome;
-        };
+    // The operation on a snapped or paired second operand, as a retry runs it.
+    const auto attempt = [&](const MSH& snapped, MSH& result) {
+        CSG::SnapAttempt outcome = CSG::SnapAttempt::Kept;
+        result = run_frame(op, left(), snapped, &outcome);
+        return outcome;
+    };
+    // The near-copy pairing, where tried here, gives the same answer as the
+    // last retry below would: that retry is then not run again.
+    const bool paired_first = status == nullptr && held == nullptr && CSG::tolerance_scale > 1.0 && near_copy_of(a, b);
+    if (paired_first) {
         MSH paired;
         if (CSG::retry_with_paired_operand(paired, snap_operation(op), a, b, CSG::tolerance_scale, attempt,
                                            CSG::near_copy_volume_change, CSG::near_copy_snap_radii))
@@ -476,11 +480,6 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         return holder;
     }
     if (snap_retry) {
-        const auto attempt = [&](const MSH& snapped, MSH& result) {
-            CSG::SnapAttempt outcome = CSG::SnapAttempt::Kept;
-            result = run_frame(op, left(), snapped, &outcome);
-            return outcome;
-        };
         if (!CSG::retry_with_snapped_operand(holder, snap_operation(op), left(), b, CSG::tolerance_scale, attempt)) {
             // The snap changes the operand, the filling only closes slivers of
             // the result of the operands as given: the snap comes first, so
@@ -538,7 +537,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                     CSG::written_check_repairs_needles = false;
                     // A near copy whose slivers are thinner than the engine
                     // can split is decided as the first operand.
-                    if (!kept)
+                    if (!kept && !paired_first)
                         kept = CSG::retry_with_paired_operand(holder, snap_operation(op), left(), b,
                                                               CSG::tolerance_scale, attempt,
                                                               CSG::near_copy_volume_change, CSG::near_copy_snap_radii);
