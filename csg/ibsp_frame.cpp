@@ -96,7 +96,7 @@ bool finite_values(const std::vector<double>& values) {
 
 bool finite_positions(const MSH& m) { return finite_values(m.V); }
 
-// Far from the origin, a vertex of a near copy may be moved by up to the
+// Away from the origin, a vertex of a near copy may be moved by up to the
 // largest radius of the near-copy pairing (scaled); a copy moved without
 // turning (every vertex by one offset), whose faces lie parallel to their
 // counterparts, only by 5e3 units in the last place of the coordinates'
@@ -218,18 +218,21 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         report_abandoned(op, Abandoned::Memory);
         return MSH{};
     }
-    // Far from the origin (tolerances scaled up for large coordinates) a near
-    // copy, the second operand a copy of the first turned or moved by a hair,
-    // is decided once, whatever the operation: where its faces pair up with
+    // Away from the origin (operands moved near it to be computed, or carrying
+    // the rounding of a far placement, or tolerances scaled up for large
+    // coordinates) a near copy, the second operand a copy of the first turned
+    // or moved by a hair, is decided once, whatever the operation: where its
+    // faces pair up with
     // the first operand's within the budget of a near copy, every operation
     // on the two is computed on the paired copy. Computed as given, the
     // crossings of its nearly parallel faces are placed there only to within
     // the rounding of the coordinates over the sine of their angle, and some
     // operations of one pair closed while others ended on the paired copy:
     // union, difference and intersection then missed the inclusion-exclusion
-    // identities by the slivers between the copies. At the origin the engine
-    // places those crossings well within its tolerance, and near copies are
-    // computed as given first.
+    // identities by the slivers between the copies (also at 100, where the
+    // tolerances are the origin's but the coordinates carry the rounding of
+    // 100). At the origin the engine places those crossings well within its
+    // tolerance, and near copies are computed as given first.
     // The operation on a snapped or paired second operand, as a retry runs it.
     const auto attempt = [&](const MSH& snapped, MSH& result) {
         CSG::SnapAttempt outcome = CSG::SnapAttempt::Kept;
@@ -238,7 +241,8 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     };
     // The near-copy pairing, where tried here, gives the same answer as the
     // last retry below would: that retry is then not run again.
-    const bool paired_first = status == nullptr && held == nullptr && CSG::tolerance_scale > 1.0 && near_copy_of(a, b);
+    const bool away = CSG::tolerance_scale > 1.0 || CSG::running_shift().active || CSG::running_shift().carried;
+    const bool paired_first = status == nullptr && held == nullptr && away && near_copy_of(a, b);
     if (paired_first) {
         MSH paired;
         if (CSG::retry_with_paired_operand(paired, snap_operation(op), a, b, CSG::tolerance_scale, attempt,

@@ -727,15 +727,18 @@ TEST(NearCoincidentBooleans, TurnedSpheresWithFoldedSeamsAreWritten) {
         // A planar set whose merged outlines gave no triangle, and a side
         // 9e-8 long used twice each way.
         "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(-2.3705890963382286e-05);\n",
-        // Away from the origin: sliver holes running along sides about 1e-9
-        // long, which closing the holes leaves used twice each way.
+        // Off the origin: sliver holes running along sides about 1e-9 long,
+        // which closing the holes leaves used twice each way.
         "p0 = SPHERE(1, 16, 8); p0.TX(1); p1 = SPHERE(1, 16, 8); p1.RZ(0.00001); p1.TX(1);\n",
-        "p0 = SPHERE(1, 16, 8); p0.TX(100); p1 = SPHERE(1, 16, 8); p1.RZ(0.00001); p1.TX(100);\n",
         // Not turned but moved: a difference 3e-10 thick at the poles, whose
         // filled slivers leave such a hole too.
         "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.TZ(-3.0714401235045058e-10);\n",
     };
     expect_none_refused(heads, "folded", scratch.path(), true);
+    // At 100 the pair is moved near the origin to be computed, and the copy
+    // is decided once as the sphere: its difference is empty.
+    expect_none_refused({"p0 = SPHERE(1, 16, 8); p0.TX(100); p1 = SPHERE(1, 16, 8); p1.RZ(0.00001); p1.TX(100);\n"},
+                        "folded_placed", scratch.path(), false);
 }
 
 // Spheres turned by 2e-7 to 1e-6 degrees: facets near the axis of the turn
@@ -845,7 +848,7 @@ TEST(NearCoincidentBooleans, TwoAxisTurnsAndSpokesAtEveryPlacement) {
     const std::vector<Recorded> recorded = {{0, false, 0, 0},   {100, false, 0, 0}, {1e4, false, 0, 0},
                                             {1e6, false, 0, 0}, {1e4, true, 0, 0},  {1e6, true, 0, 0}};
 #else
-    const std::vector<Recorded> recorded = {{0, false, 0, 0},   {100, false, 0, 1}, {1e4, false, 0, 0},
+    const std::vector<Recorded> recorded = {{0, false, 0, 0},   {100, false, 0, 0}, {1e4, false, 0, 0},
                                             {1e6, false, 0, 0}, {1e4, true, 0, 0},  {1e6, true, 0, 0}};
 #endif
     for (const Recorded& r : recorded) {
@@ -896,7 +899,8 @@ TEST(NearCoincidentBooleans, TwoAxisTurnsAndSpokesAtEveryPlacement) {
 // Copies turned about two axes by 1e-9 to 4e-4 degrees, far from the
 // origin, whose triples once missed the inclusion-exclusion identities by up
 // to 2e-7: some operations were computed on the operands as given and others,
-// refused that way, on the copy paired with the first operand. Far away each
+// refused that way, on the copy paired with the first operand (at 150, with
+// the origin's tolerances, by 2.5e-9). Away from the origin each
 // such copy is decided once, for every operation: none is refused, every
 // result is sound and the identities hold within 1e-9. A copy moved without
 // turning by more than half the thinnest feature kept there (1e-7 at 1e4,
@@ -927,6 +931,8 @@ TEST(NearCoincidentBooleans, NearCopiesFarAwayAreDecidedOnceForEveryOperation) {
          "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RX(0.00036385691000787523); "
          "p1.RY(4.7648117246960437e-06);\n"},
         {1e4, "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.TZ(1e-7);\n", true},
+        // Moved near the origin to be computed, with the origin's tolerances.
+        {150, "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(-1.72075287e-08); p1.RZ(1.41256877e-06);\n"},
     };
     for (std::size_t h = 0; h < heads.size(); ++h) {
         const std::string at = number(heads[h].at);
