@@ -222,17 +222,17 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     // the rounding of a far placement, or tolerances scaled up for large
     // coordinates) a near copy, the second operand a copy of the first turned
     // or moved by a hair, is decided once, whatever the operation: where its
-    // faces pair up with
-    // the first operand's within the budget of a near copy, every operation
-    // on the two is computed on the paired copy. Computed as given, the
-    // crossings of its nearly parallel faces are placed there only to within
-    // the rounding of the coordinates over the sine of their angle, and some
-    // operations of one pair closed while others ended on the paired copy:
-    // union, difference and intersection then missed the inclusion-exclusion
-    // identities by the slivers between the copies (also at 100, where the
-    // tolerances are the origin's but the coordinates carry the rounding of
-    // 100). At the origin the engine places those crossings well within its
-    // tolerance, and near copies are computed as given first.
+    // faces pair up with the first operand's within the budget of a near
+    // copy, every operation on the two is computed on the paired copy.
+    // Computed as given, the crossings of its nearly parallel faces are
+    // placed there only to within the rounding of the coordinates over the
+    // sine of their angle, and some operations of one pair closed while
+    // others ended on the paired copy: union, difference and intersection
+    // then missed the inclusion-exclusion identities by the slivers between
+    // the copies (also at 100, where the tolerances are the origin's but the
+    // coordinates carry the rounding of 100). At the origin the engine places
+    // those crossings well within its tolerance, and near copies are computed
+    // as given first.
     // The operation on a snapped or paired second operand, as a retry runs it.
     const auto attempt = [&](const MSH& snapped, MSH& result) {
         CSG::SnapAttempt outcome = CSG::SnapAttempt::Kept;

@@ -896,16 +896,16 @@ TEST(NearCoincidentBooleans, TwoAxisTurnsAndSpokesAtEveryPlacement) {
     }
 }
 
-// Copies turned about two axes by 1e-9 to 4e-4 degrees, far from the
-// origin, whose triples once missed the inclusion-exclusion identities by up
-// to 2e-7: some operations were computed on the operands as given and others,
-// refused that way, on the copy paired with the first operand (at 150, with
-// the origin's tolerances, by 2.5e-9). Away from the origin each
-// such copy is decided once, for every operation: none is refused, every
-// result is sound and the identities hold within 1e-9. A copy moved without
-// turning by more than half the thinnest feature kept there (1e-7 at 1e4,
-// some 55,000 units in the last place) keeps its slab: the difference is
-// written.
+// Copies turned about two axes by 1e-9 to 4e-4 degrees, far from the origin,
+// whose triples once missed the inclusion-exclusion identities by up to 2e-7:
+// some operations were computed on the operands as given and others, refused
+// that way, on the copy paired with the first operand (at 150, with the
+// origin's tolerances, by 1.3e-9, its intersection written with a side used
+// twice one way). Away from the origin each such copy is decided once, for
+// every operation: none is refused, every result is sound and the identities
+// hold within 1e-9. A copy moved without turning by more than half the
+// thinnest feature kept there (1e-7 at 1e4, some 55,000 units in the last
+// place) keeps its slab: the difference is written.
 TEST(NearCoincidentBooleans, NearCopiesFarAwayAreDecidedOnceForEveryOperation) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
     ASSERT_FALSE(scratch.path().empty());
