@@ -218,6 +218,12 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         report_abandoned(op, Abandoned::Memory);
         return MSH{};
     }
+    // The operation on a snapped or paired second operand, as a retry runs it.
+    const auto attempt = [&](const MSH& snapped, MSH& result) {
+        CSG::SnapAttempt outcome = CSG::SnapAttempt::Kept;
+        result = run_frame(op, left(), snapped, &outcome);
+        return outcome;
+    };
     // Away from the origin (operands moved near it to be computed, or carrying
     // the rounding of a far placement, or tolerances scaled up for large
     // coordinates) a near copy, the second operand a copy of the first turned
@@ -233,12 +239,6 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     // coordinates carry the rounding of 100). At the origin the engine places
     // those crossings well within its tolerance, and near copies are computed
     // as given first.
-    // The operation on a snapped or paired second operand, as a retry runs it.
-    const auto attempt = [&](const MSH& snapped, MSH& result) {
-        CSG::SnapAttempt outcome = CSG::SnapAttempt::Kept;
-        result = run_frame(op, left(), snapped, &outcome);
-        return outcome;
-    };
     // The near-copy pairing, where tried here, gives the same answer as the
     // last retry below would: that retry is then not run again.
     const bool away = CSG::tolerance_scale > 1.0 || CSG::running_shift().active || CSG::running_shift().carried;
