@@ -49,8 +49,37 @@ std::string_view abort_text(Operation op, Abandoned why) {
     return memory ? CSG_TEXT::abort_intersect : CSG_TEXT::unclosed_intersect;
 }
 
-// The error line of an abandoned operation, which is counted.
+// Whether how the running operation's near copy is computed is decided by
+// a caller (see run_frame); whether the running operation is the difference
+// that decides it, and whether that difference was abandoned (it does not
+// try the near-copy pairing last) or kept only on a snapped or paired copy.
+bool near_copy_decided = false;
+bool deciding_near_copy = false;
+bool decided_on_moved_copy = false;
+
+// Marks the operations run while it lives as ones whose near copy a caller
+// decides, `deciding` where they are the difference that decides it.
+struct NearCopyDecided {
+    explicit NearCopyDecided(bool deciding) {
+        near_copy_decided = true;
+        deciding_near_copy = deciding;
+        decided_on_moved_copy = false;
+    }
+    ~NearCopyDecided() {
+        near_copy_decided = false;
+        deciding_near_copy = false;
+    }
+    NearCopyDecided(const NearCopyDecided&) = delete;
+    NearCopyDecided& operator=(const NearCopyDecided&) = delete;
+};
+
+// The error line of an abandoned operation, which is counted (one that
+// decides a near copy is only noted).
 void report_abandoned(Operation op, Abandoned why) {
+    if (deciding_near_copy) {
+        decided_on_moved_copy = true;
+        return;
+    }
     UTIL::print_error(abort_text(op, why));
     ++CSG::abandoned_operations;
 }
@@ -238,16 +267,58 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     // the copies (also at 100, where the tolerances are the origin's but the
     // coordinates carry the rounding of 100). At the origin the engine places
     // those crossings well within its tolerance, and near copies are computed
-    // as given first.
+    // as given first (and decided by their difference, below).
     // The near-copy pairing, where tried here, gives the same answer as the
     // last retry below would: that retry is then not run again.
     const bool away = CSG::tolerance_scale > 1.0 || CSG::running_shift().active || CSG::running_shift().carried;
-    const bool paired_first = status == nullptr && held == nullptr && away && near_copy_of(a, b);
+    const bool near_copy = status == nullptr && held == nullptr && !near_copy_decided && near_copy_of(a, b);
+    const bool paired_first = near_copy && away;
     if (paired_first) {
         MSH paired;
         if (CSG::retry_with_paired_operand(paired, snap_operation(op), a, b, CSG::tolerance_scale, attempt,
                                            CSG::near_copy_volume_change, CSG::near_copy_snap_radii))
             return paired;
+    }
+    // At the origin a near copy is decided once too, by its difference, the
+    // thinnest of the three results: where the difference is abandoned or
+    // ends empty on a snapped or paired copy (one whose wedges the snap or
+    // the pairing took away), union and intersection are computed on the
+    // paired copy too, where they would otherwise keep more of the wedges
+    // than the identities allow. Two icosahedra, one turned 1e-5 degree
+    // about an axis through the middles of two edges, cross along lines that
+    // all meet at those middles, where the engine cannot place them: their
+    // union and difference ended on the paired copy, their intersection was
+    // filled, and the three missed the identities by the wedges between the
+    // copies (2.4e-7 for a turn of 1e-4 degree). The difference is asked
+    // only where the union or intersection, computed as below, differs from
+    // the first operand by more than a result on the paired copy may.
+    if (near_copy && !away && op != Operation::Difference) {
+        const std::int64_t abandoned_before = CSG::abandoned_operations;
+        MSH result;
+        {
+            const NearCopyDecided decided(false);
+            result = run_frame(op, a, b);
+        }
+        const double first = CSG::operand_volume(a);
+        // (Half of it: union and intersection each stay within it of the
+        // paired results, which differ from the exact ones in opposite ways.)
+        const double allowed =
+            0.5 * CSG::operand_pair_volume_change * std::min(std::fabs(first), std::fabs(CSG::operand_volume(b)));
+        if (CSG::abandoned_operations != abandoned_before || std::fabs(CSG::operand_volume(result) - first) <= allowed)
+            return result;
+        bool difference_paired = false;
+        {
+            const UTIL::ConsoleMute quiet;
+            const NearCopyDecided decided(true);
+            const MSH difference = run_frame(Operation::Difference, a, b);
+            difference_paired = decided_on_moved_copy && MSH::face_count(difference) == 0;
+        }
+        MSH paired;
+        if (difference_paired &&
+            CSG::retry_with_paired_operand(paired, snap_operation(op), a, b, CSG::tolerance_scale, attempt,
+                                           CSG::near_copy_volume_change, CSG::near_copy_snap_radii))
+            return paired;
+        return result;
     }
     // Operand order: union and intersection may put the shorter operand first.
     const std::size_t left_values = held != nullptr ? held->positions().size() : a.V.size();
@@ -484,7 +555,9 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         return holder;
     }
     if (snap_retry) {
-        if (!CSG::retry_with_snapped_operand(holder, snap_operation(op), left(), b, CSG::tolerance_scale, attempt)) {
+        if (CSG::retry_with_snapped_operand(holder, snap_operation(op), left(), b, CSG::tolerance_scale, attempt)) {
+            decided_on_moved_copy = decided_on_moved_copy || deciding_near_copy;
+        } else {
             // The snap changes the operand, the filling only closes slivers of
             // the result of the operands as given: the snap comes first, so
             // that copies which snap whole give the same kind of result under
@@ -495,8 +568,10 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
             if (CSG::fill_small_gaps(open_result, weld_radius, CSG::seam_fill_width * CSG::tolerance_scale,
                                      1e-11 * CSG::tolerance_scale, gap_fill_budget(left(), b), &open_weld)) {
                 IBSP::convert_to_mesh(holder, open_result);
-            } else if (!CSG::retry_with_paired_operand(holder, snap_operation(op), left(), b, CSG::tolerance_scale,
-                                                       attempt)) {
+            } else if (CSG::retry_with_paired_operand(holder, snap_operation(op), left(), b, CSG::tolerance_scale,
+                                                      attempt)) {
+                decided_on_moved_copy = decided_on_moved_copy || deciding_near_copy;
+            } else {
                 // A copy whose faces pair up with the first operand's within
                 // the budget of the identities is computed with each pair in
                 // one plane; anything else is tried once more with every
@@ -541,7 +616,7 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
                     CSG::written_check_repairs_needles = false;
                     // A near copy whose slivers are thinner than the engine
                     // can split is decided as the first operand.
-                    if (!kept && !paired_first)
+                    if (!kept && !paired_first && !deciding_near_copy)
                         kept = CSG::retry_with_paired_operand(holder, snap_operation(op), left(), b,
                                                               CSG::tolerance_scale, attempt,
                                                               CSG::near_copy_volume_change, CSG::near_copy_snap_radii);

@@ -961,6 +961,31 @@ TEST(NearCoincidentBooleans, NearCopiesFarAwayAreDecidedOnceForEveryOperation) {
     }
 }
 
+// Copies turned by 1e-6 to 1e-4 degrees at the origin whose union,
+// difference and intersection once missed the inclusion-exclusion
+// identities by up to 2.4e-7: the difference (and for some the union) was
+// refused as given and decided on the copy paired with the first operand,
+// or came out empty on a snapped copy, while the others kept the wedges
+// between the copies. Two icosahedra turned about an axis through the
+// middles of two edges cross along lines that all meet at those middles.
+// Each such copy is decided once for every operation: none is refused,
+// every result is sound and the identities hold within 1e-9.
+TEST(NearCoincidentBooleans, NearCopiesAtTheOriginAreDecidedOnceForEveryOperation) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::vector<std::string> heads = {
+        "p0 = ICOSAHEDRON(1); p1 = ICOSAHEDRON(1); p1.RX(0.0001);\n",
+        "p0 = ICOSAHEDRON(1); p1 = ICOSAHEDRON(1); p1.RX(-1.41198946e-05); p1.RZ(-3.16518031e-05);\n",
+        // The difference empty on the snapped copy, the intersection as given.
+        "p0 = OCTAHEDRON(1); p1 = OCTAHEDRON(1); p1.RX(-9.60339104e-06); p1.RZ(9.926107e-08);\n",
+        "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RX(1.03983408e-08); p1.RZ(-3.86029698e-05);\n",
+        "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(-7.54909012e-07); p1.RZ(1.10786135e-08);\n",
+        "p0 = ELLIPSOID(1, 0.6, 0.4, 32, 16); p1 = ELLIPSOID(1, 0.6, 0.4, 32, 16); p1.RX(-1.97758253e-07); "
+        "p1.RZ(-1.70538941e-06);\n",
+    };
+    expect_none_refused(heads, "origin", scratch.path(), false);
+}
+
 // A script refused as unclosable writes no file and fails; otherwise its
 // result is written closed, without a diagnostic of an unhandled case.
 void expect_written_closed_or_refused(const TESTSUPPORT::ProgramRun& run, const Measured& result) {
