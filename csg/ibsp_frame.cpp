@@ -284,14 +284,15 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     // ends empty on a snapped or paired copy (one whose wedges the snap or
     // the pairing took away), union and intersection are computed on the
     // paired copy too, where they would otherwise keep more of the wedges
-    // than the identities allow. Two icosahedra, one turned 1e-5 degree
-    // about an axis through the middles of two edges, cross along lines that
+    // than the identities allow. Two icosahedra, one turned 2e-5 to 1e-4
+    // degree about an axis through the middles of two edges, cross along lines that
     // all meet at those middles, where the engine cannot place them: their
     // union and difference ended on the paired copy, their intersection was
     // filled, and the three missed the identities by the wedges between the
     // copies (2.4e-7 for a turn of 1e-4 degree). The difference is asked
     // only where the union or intersection, computed as below, differs from
-    // the first operand by more than a result on the paired copy may.
+    // the first operand by more than a result on the paired copy may, and
+    // the copy pairs up.
     if (near_copy && !away && op != Operation::Difference) {
         const std::int64_t abandoned_before = CSG::abandoned_operations;
         MSH result;
@@ -306,19 +307,14 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
             0.5 * CSG::operand_pair_volume_change * std::min(std::fabs(first), std::fabs(CSG::operand_volume(b)));
         if (CSG::abandoned_operations != abandoned_before || std::fabs(CSG::operand_volume(result) - first) <= allowed)
             return result;
-        bool difference_paired = false;
-        {
-            const UTIL::ConsoleMute quiet;
-            const NearCopyDecided decided(true);
-            const MSH difference = run_frame(Operation::Difference, a, b);
-            difference_paired = decided_on_moved_copy && MSH::face_count(difference) == 0;
-        }
         MSH paired;
-        if (difference_paired &&
-            CSG::retry_with_paired_operand(paired, snap_operation(op), a, b, CSG::tolerance_scale, attempt,
-                                           CSG::near_copy_volume_change, CSG::near_copy_snap_radii))
-            return paired;
-        return result;
+        if (!CSG::retry_with_paired_operand(paired, snap_operation(op), a, b, CSG::tolerance_scale, attempt,
+                                            CSG::near_copy_volume_change, CSG::near_copy_snap_radii))
+            return result;
+        const UTIL::ConsoleMute quiet;
+        const NearCopyDecided decided(true);
+        const MSH difference = run_frame(Operation::Difference, a, b);
+        return decided_on_moved_copy && MSH::face_count(difference) == 0 ? paired : result;
     }
     // Operand order: union and intersection may put the shorter operand first.
     const std::size_t left_values = held != nullptr ? held->positions().size() : a.V.size();

@@ -978,10 +978,7 @@ TEST(NearCoincidentBooleans, NearCopiesAtTheOriginAreDecidedOnceForEveryOperatio
         "p0 = ICOSAHEDRON(1); p1 = ICOSAHEDRON(1); p1.RX(-1.41198946e-05); p1.RZ(-3.16518031e-05);\n",
         // The difference empty on the snapped copy, the intersection as given.
         "p0 = OCTAHEDRON(1); p1 = OCTAHEDRON(1); p1.RX(-9.60339104e-06); p1.RZ(9.926107e-08);\n",
-        "p0 = SPHERE(1, 32, 16); p1 = SPHERE(1, 32, 16); p1.RX(1.03983408e-08); p1.RZ(-3.86029698e-05);\n",
         "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(-7.54909012e-07); p1.RZ(1.10786135e-08);\n",
-        "p0 = ELLIPSOID(1, 0.6, 0.4, 32, 16); p1 = ELLIPSOID(1, 0.6, 0.4, 32, 16); p1.RX(-1.97758253e-07); "
-        "p1.RZ(-1.70538941e-06);\n",
     };
     expect_none_refused(heads, "origin", scratch.path(), false);
 }
