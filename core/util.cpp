@@ -36,6 +36,7 @@ std::size_t last_separator(std::string_view path) {
 }
 
 thread_local int console_mutes = 0;
+thread_local std::uint64_t muted_writes = 0;
 
 void write_stdout(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
@@ -65,21 +66,32 @@ ConsoleMute::ConsoleMute() { ++console_mutes; }
 
 ConsoleMute::~ConsoleMute() { --console_mutes; }
 
+std::uint64_t muted_console_writes() { return muted_writes; }
+
 void print_line(std::string_view line) {
-    if (console_mutes > 0) return;
+    if (console_mutes > 0) {
+        ++muted_writes;
+        return;
+    }
     write_stdout(line);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
 void print_text(std::string_view text) {
-    if (console_mutes > 0) return;
+    if (console_mutes > 0) {
+        ++muted_writes;
+        return;
+    }
     write_stdout(text);
     std::fflush(stdout);
 }
 
 void print_error(std::string_view message) {
-    if (console_mutes > 0) return;
+    if (console_mutes > 0) {
+        ++muted_writes;
+        return;
+    }
     std::string line;
     line.reserve(TEXT::error_line_prefix.size() + message.size() + TEXT::error_line_suffix.size() + 1);
     line += TEXT::error_line_prefix;

@@ -55,6 +55,9 @@ public:
     ConsoleMute& operator=(const ConsoleMute&) = delete;
 };
 
+// How many console writes the mutes have held back on this thread so far.
+std::uint64_t muted_console_writes();
+
 // Prints "%    > ERROR : [ " + message (LF -> blank) + " ]" and a newline to stdout, flushed.
 void print_error(std::string_view message);
 

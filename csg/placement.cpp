@@ -32,8 +32,12 @@ int placed_operations = 0;
 
 }  // namespace
 
+double scaled_tolerance_factor(const PlacementShift& shift) {
+    return std::max(tolerance_scale, shift.magnitude * 0.005);
+}
+
 ScaledTolerances::ScaledTolerances(const PlacementShift& shift) : saved(tolerance_scale) {
-    tolerance_scale = std::max(saved, shift.magnitude * 0.005);
+    tolerance_scale = scaled_tolerance_factor(shift);
     ++placed_operations;
 }
 

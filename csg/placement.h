@@ -60,6 +60,10 @@ double carried_magnitude(const MSH& mesh, double floor);
 // Coordinates within 200 of the origin keep the factor 1.
 extern double tolerance_scale;
 
+// The factor ScaledTolerances sets for the shift: the current factor, or
+// the shift's magnitude over 200 where that is larger.
+double scaled_tolerance_factor(const PlacementShift& shift);
+
 // Sets tolerance_scale for an operation and restores it on exit. While one
 // runs, the operation is placed: the coordinates it works on may have been
 // moved near the origin, where the rounding of where they lay shows in their

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "csg/placement.h"
 #include "kernel/kernel_settings.h"
 #include "post/planar_optimisation.h"
 #include "post/work_buffers.h"
@@ -45,6 +48,33 @@ void make_count_prefixed(MSH& mesh) {
     mesh.T = 0;
 }
 
+// The pair last kept, with the mesh, the mesh mode and the tolerance factor
+// it was made for.
+struct KeptOptimisation {
+    MSH mesh;
+    std::int32_t mode = 0;
+    double factor = 0.0;
+    MeshPair pair;
+};
+std::optional<KeptOptimisation> kept_optimisation;
+
+// The tolerance factor under which the optimisation works on the mesh.
+double optimisation_factor(const MSH& mesh) { return CSG::scaled_tolerance_factor(CSG::placement_shift({&mesh})); }
+
+template <typename T>
+bool same_bits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+// Bit for bit (a zero's sign and a NaN's payload count), every list and field.
+bool same_mesh(const MSH& a, const MSH& b) {
+    return a.T == b.T && a.D == b.D && a.convex == b.convex && a.host == nullptr && b.host == nullptr &&
+           same_bits(a.V, b.V) && same_bits(a.I, b.I) && same_bits(a.N, b.N) && same_bits(a.C, b.C) &&
+           same_bits(a.UV, b.UV) && same_bits(a.triangles, b.triangles) &&
+           same_bits(a.triangle_faces, b.triangle_faces) && same_bits(a.bounds, b.bounds) && same_bits(a.F, b.F) &&
+           same_bits(a.K, b.K) && same_bits(a.G, b.G) && same_bits(a.O, b.O) && a.strings == b.strings;
+}
+
 void colour_if_uncoloured(MSH& mesh) {
     if (!mesh.C.empty() || mesh.V.empty()) return;
     if (mesh.host != nullptr) {
@@ -68,6 +98,13 @@ MeshPair basic_mesh_pair(const MSH& mesh) {
 }
 
 MeshPair optimise_by_mode(const MSH& mesh) {
+    if (kept_optimisation) {
+        KeptOptimisation kept = std::move(*kept_optimisation);
+        kept_optimisation.reset();
+        if (kept.mode == kernel_settings.mesh_mode && same_mesh(kept.mesh, mesh) &&
+            kept.factor == optimisation_factor(mesh))
+            return std::move(kept.pair);
+    }
     if (kernel_settings.mesh_mode == MESH_MODE_BASIC || kernel_settings.mesh_mode == MESH_MODE_UNION)
         return basic_mesh_pair(mesh);
     if (kernel_settings.mesh_mode != MESH_MODE_OPTIMAL) {
@@ -94,6 +131,17 @@ MeshPair optimise_by_mode(const MSH& mesh) {
     }
     POST::reset_work_buffers();
     return pair;
+}
+
+void keep_optimisation(const MSH& mesh, MeshPair pair) {
+    kept_optimisation.reset();
+    if (mesh.host != nullptr) return;
+    KeptOptimisation kept;
+    kept.mesh = MSH::copy(mesh);
+    kept.mode = kernel_settings.mesh_mode;
+    kept.factor = optimisation_factor(mesh);
+    kept.pair = std::move(pair);
+    kept_optimisation = std::move(kept);
 }
 
 void orient_normals_like(const MSH& from, MSH& to) {

@@ -172,9 +172,17 @@ PositionEdges position_edges(const MSH& triangles) {
 // The mesh's triangles as the writing stages give them: the planar-set
 // optimisation of the current mesh mode, T-junction resolution and the
 // manifold vertex merge; none where the optimisation gives no triangles.
-MeshPair written_pair(const MSH& mesh) {
+// `optimised`, where given, receives a copy of the optimisation's pair where
+// it printed nothing (a later optimisation of the mesh that takes it would
+// not print its lines), else nothing.
+MeshPair written_pair(const MSH& mesh, MeshPair* optimised = nullptr) {
+    const std::uint64_t muted = UTIL::muted_console_writes();
     MeshPair pair = DRIVER::optimise_by_mode(mesh);
     if (pair.size() != 2 || pair[1].T != 3 || pair[1].I.empty()) return {};
+    if (optimised != nullptr && UTIL::muted_console_writes() == muted) {
+        optimised->clear();
+        for (const MSH& part : pair) optimised->push_back(MSH::copy(part));
+    }
     POST::resolve_t_junctions(pair[0], pair[1]);
     POST::merge_vertices(pair[0], pair[1], true);
     return pair;
@@ -210,7 +218,8 @@ bool stays_closed_when_written(const MSH& mesh, const MSH* as_computed) {
     // The stages may report cases they repair or drop on the way (printed
     // again when the mesh is written): what counts is that they leave the
     // mesh closed and of its volume.
-    const MeshPair pair = written_pair(mesh);
+    MeshPair optimised;
+    const MeshPair pair = written_pair(mesh, &optimised);
     if (pair.size() != 2) return false;
     // The stages keep the volume but for roundings: one that moved the
     // surface by more (a tenth of a nanometre over the whole surface of
@@ -285,6 +294,8 @@ bool stays_closed_when_written(const MSH& mesh, const MSH* as_computed) {
         }
         if (!along_touching_edge(p, q, touching_as_computed, reach)) return false;
     }
+    // Writing the mesh optimises it once more: it takes this optimisation.
+    if (optimised.size() == 2) DRIVER::keep_optimisation(mesh, std::move(optimised));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "csg/placement.h"
 #include "kernel/assembly_stages.h"
 #include "kernel/batch_loop.h"
 #include "kernel/kernel_settings.h"
@@ -85,6 +86,69 @@ TEST(DriverStages, OptimalModeCompletesFaceListsOfFixedTopology) {
     ASSERT_TRUE(valid_pair(pair));
     EXPECT_TRUE(closed_and_oriented(pair[1]));
     EXPECT_NEAR(signed_volume(pair[1]), 1.0, 1e-12);
+}
+
+// The check of how a boolean's result will be written keeps its planar-set
+// optimisation for the writer: taken once, and only for the very mesh (bit
+// for bit) under the same mesh mode and tolerance factor; anything else is
+// optimised afresh.
+TEST(DriverStages, AKeptOptimisationIsTakenOnlyForTheSameMeshAndSettings) {
+    kernel_settings.mesh_mode = MESH_MODE_OPTIMAL;
+    MSH cube = quad_cube(0.0);
+    cube.O.assign(6, 0);
+    cube.F = {0, 1, 2, 3, 4, 5};
+    const auto kept_marker = [] {
+        MeshPair marker(2);
+        marker[0].V = {42.0, 42.0, 42.0};
+        return marker;
+    };
+    const auto is_marker = [](const MeshPair& pair) {
+        return pair.size() == 2 && pair[0].V == std::vector<double>{42.0, 42.0, 42.0};
+    };
+    MSH moved = MSH::copy(cube);
+    moved.V[3] = std::nextafter(moved.V[3], 2.0);
+    MSH signed_zero = MSH::copy(cube);
+    signed_zero.V[0] = -0.0;
+    MSH renumbered = MSH::copy(cube);
+    renumbered.F[5] = 6;
+    struct Case {
+        const char* name;
+        const MSH* mesh;
+        std::int32_t mode;
+        double magnitude;  // of a placed operation running around the call
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"same mesh and settings", &cube, MESH_MODE_OPTIMAL, 0.0, true},
+        {"a corner moved by one unit in the last place", &moved, MESH_MODE_OPTIMAL, 0.0, false},
+        {"a zero of the other sign", &signed_zero, MESH_MODE_OPTIMAL, 0.0, false},
+        {"another face number", &renumbered, MESH_MODE_OPTIMAL, 0.0, false},
+        {"another mesh mode", &cube, MESH_MODE_BASIC, 0.0, false},
+        {"larger tolerances", &cube, MESH_MODE_OPTIMAL, 1e5, false},
+    };
+    for (const Case& c : cases) {
+        keep_optimisation(cube, kept_marker());
+        kernel_settings.mesh_mode = c.mode;
+        MeshPair pair;
+        {
+            CSG::PlacementShift shift;
+            shift.magnitude = c.magnitude;
+            const CSG::ScaledTolerances scaled(shift);
+            testing::internal::CaptureStdout();
+            pair = optimise_by_mode(*c.mesh);
+            testing::internal::GetCapturedStdout();
+        }
+        EXPECT_EQ(is_marker(pair), c.taken) << c.name;
+        if (!c.taken) {
+            ASSERT_TRUE(valid_pair(pair)) << c.name;
+            EXPECT_NEAR(signed_volume(pair[1]), 1.0, 1e-12) << c.name;
+        }
+        // Taken or not, it is gone.
+        kernel_settings.mesh_mode = MESH_MODE_OPTIMAL;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(is_marker(optimise_by_mode(cube))) << c.name;
+        testing::internal::GetCapturedStdout();
+    }
 }
 
 TEST(DriverStages, MakeMeshPairMergesThePartsPairByPair) {
