@@ -98,13 +98,6 @@ MeshPair basic_mesh_pair(const MSH& mesh) {
 }
 
 MeshPair optimise_by_mode(const MSH& mesh) {
-    if (kept_optimisation) {
-        KeptOptimisation kept = std::move(*kept_optimisation);
-        kept_optimisation.reset();
-        if (kept.mode == kernel_settings.mesh_mode && same_mesh(kept.mesh, mesh) &&
-            kept.factor == optimisation_factor(mesh))
-            return std::move(kept.pair);
-    }
     if (kernel_settings.mesh_mode == MESH_MODE_BASIC || kernel_settings.mesh_mode == MESH_MODE_UNION)
         return basic_mesh_pair(mesh);
     if (kernel_settings.mesh_mode != MESH_MODE_OPTIMAL) {
@@ -131,6 +124,17 @@ MeshPair optimise_by_mode(const MSH& mesh) {
     }
     POST::reset_work_buffers();
     return pair;
+}
+
+MeshPair optimise_for_writing(const MSH& mesh) {
+    if (kept_optimisation) {
+        KeptOptimisation kept = std::move(*kept_optimisation);
+        kept_optimisation.reset();
+        if (kept.mode == kernel_settings.mesh_mode && same_mesh(kept.mesh, mesh) &&
+            kept.factor == optimisation_factor(mesh))
+            return std::move(kept.pair);
+    }
+    return optimise_by_mode(mesh);
 }
 
 void keep_optimisation(const MSH& mesh, MeshPair pair) {

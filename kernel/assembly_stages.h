@@ -25,13 +25,17 @@ MeshPair basic_mesh_pair(const MSH& mesh);
 // mesh), any other mode two empty meshes.
 MeshPair optimise_by_mode(const MSH& mesh);
 
-// Keeps `pair`, the pair optimise_by_mode gave for `mesh`, for the next call
-// of optimise_by_mode: the check of how a boolean's result will be written
-// runs the optimisation that writing the result runs again on the same mesh.
-// The next call takes the kept pair where its mesh is the same, bit for bit,
-// and so are the mesh mode and the tolerance factor the optimisation runs
-// with; any call drops it. A fragment view (a mesh with a host) is not kept.
+// Keeps `pair`, the pair optimise_by_mode gave for `mesh`, for writing the
+// mesh: the check of how a boolean's result will be written runs the
+// optimisation that writing the result runs again on the same mesh. Replaces
+// the pair kept before; a fragment view (a mesh with a host) is not kept.
 void keep_optimisation(const MSH& mesh, MeshPair pair);
+
+// optimise_by_mode for a mesh about to be written: the kept pair where its
+// mesh is this one, bit for bit, and the mesh mode and the tolerance factor
+// the optimisation runs with are those it was made under. Drops the kept
+// pair either way.
+MeshPair optimise_for_writing(const MSH& mesh);
 
 // Normals (robust ones for the polygon mesh in OPTIMAL mode), bounds and the
 // grey default colour for both meshes; in OPTIMAL mode the triangle mesh

@@ -209,7 +209,7 @@ std::string done_line(std::int64_t total_ms) {
 }
 
 MeshPair make_mesh_pair(const MSH& mesh, const std::vector<MSH>& parts) {
-    if (parts.empty()) return optimise_by_mode(mesh);
+    if (parts.empty()) return optimise_for_writing(mesh);
     std::vector<MSH> polygons;
     std::vector<MSH> triangles;
     polygons.reserve(parts.size());

@@ -91,7 +91,7 @@ TEST(DriverStages, OptimalModeCompletesFaceListsOfFixedTopology) {
 // The check of how a boolean's result will be written keeps its planar-set
 // optimisation for the writer: taken once, and only for the very mesh (bit
 // for bit) under the same mesh mode and tolerance factor; anything else is
-// optimised afresh.
+// optimised afresh, and the optimisation itself never takes it.
 TEST(DriverStages, AKeptOptimisationIsTakenOnlyForTheSameMeshAndSettings) {
     kernel_settings.mesh_mode = MESH_MODE_OPTIMAL;
     MSH cube = quad_cube(0.0);
@@ -135,7 +135,7 @@ TEST(DriverStages, AKeptOptimisationIsTakenOnlyForTheSameMeshAndSettings) {
             shift.magnitude = c.magnitude;
             const CSG::ScaledTolerances scaled(shift);
             testing::internal::CaptureStdout();
-            pair = optimise_by_mode(*c.mesh);
+            pair = optimise_for_writing(*c.mesh);
             testing::internal::GetCapturedStdout();
         }
         EXPECT_EQ(is_marker(pair), c.taken) << c.name;
@@ -146,9 +146,16 @@ TEST(DriverStages, AKeptOptimisationIsTakenOnlyForTheSameMeshAndSettings) {
         // Taken or not, it is gone.
         kernel_settings.mesh_mode = MESH_MODE_OPTIMAL;
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(is_marker(optimise_by_mode(cube))) << c.name;
+        EXPECT_FALSE(is_marker(optimise_for_writing(cube))) << c.name;
         testing::internal::GetCapturedStdout();
     }
+    // The optimisation of a mesh not about to be written (a check's, a
+    // benchmark's) neither takes the kept pair nor drops it.
+    keep_optimisation(cube, kept_marker());
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(is_marker(optimise_by_mode(cube)));
+    EXPECT_TRUE(is_marker(optimise_for_writing(cube)));
+    testing::internal::GetCapturedStdout();
 }
 
 TEST(DriverStages, MakeMeshPairMergesThePartsPairByPair) {
