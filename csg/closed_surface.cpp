@@ -568,6 +568,11 @@ bool surface_boundary(const IBSP& store, double tolerance, std::vector<std::arra
     return boundary_of(store, tolerance, open, nullptr);
 }
 
+bool surface_boundary(const IBSP& store, double tolerance, std::vector<std::array<std::int32_t, 2>>* open,
+                      double& reach) {
+    return boundary_of(store, tolerance, open, &reach);
+}
+
 bool closed_where_changed(const IBSP& store, const std::vector<std::int32_t>& changed,
                           const std::vector<ReplacedRow>& replaced, double tolerance) {
     // A small store of the listed rows and the vertices they use, numbered in

@@ -28,6 +28,9 @@ bool closed_surface(const IBSP& store, double tolerance, double& reach);
 // the direction the surface runs along it, once per unmatched use. A store
 // with a bad index or position is not closed and lists nothing.
 bool surface_boundary(const IBSP& store, double tolerance, std::vector<std::array<std::int32_t, 2>>* open);
+// Both: the sub-edges left unmatched and the reach of the matches.
+bool surface_boundary(const IBSP& store, double tolerance, std::vector<std::array<std::int32_t, 2>>* open,
+                      double& reach);
 
 // A row of an operand that a boolean result does not keep as it was, with the
 // orientation the row had in its operand.

@@ -112,9 +112,10 @@ bool operands_closed(const MSH& left, const MSH& right) {
 // coincident faces were decided inconsistently, and the solid would be wrong.
 // `reach` receives how far apart the closure check matched points (see
 // CSG::closed_surface).
-bool unsound_result(const IBSP& result, const MSH& left, const MSH& right, double& reach, bool& closed) {
+bool unsound_result(const IBSP& result, const MSH& left, const MSH& right, double& reach, bool& closed,
+                    std::vector<std::array<std::int32_t, 2>>& open) {
     const double tolerance = 1e-11 * CSG::tolerance_scale;
-    closed = CSG::closed_surface(result, tolerance, reach);
+    closed = CSG::surface_boundary(result, tolerance, &open, reach);
     if (closed) return false;
     return operands_closed(left, right);
 }
@@ -419,8 +420,9 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         const double closure_tolerance = 1e-11 * CSG::tolerance_scale;
         double reach = 0;
         bool closed = closed_change;
-        const bool unsound =
-            !cut_again && csg_abort_flag == 0 && !closed_change && unsound_result(result, left(), b, reach, closed);
+        std::vector<std::array<std::int32_t, 2>> open_sides;
+        const bool unsound = !cut_again && csg_abort_flag == 0 && !closed_change &&
+                             unsound_result(result, left(), b, reach, closed, open_sides);
         // Kept open only where an operand is open (the result of open operands).
         if (status == nullptr) result_known_closed = closed || unsound;
         // Far from the origin the stages that write a result round it where
@@ -458,7 +460,26 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
         // closed as it will be written: the weld joins corners just beyond
         // the tolerances of the stages that write it.
         // A weld that leaves the result open is where its gaps are filled from.
+        // Near the origin the result's seams are first welded only around
+        // its open sides (two placements of one point, computed along two
+        // paths where the surfaces of three solids meet): a weld of every
+        // vertex also joins close corners elsewhere and can open what was
+        // closed. Then, where that does not close it, wholly. Far from the
+        // origin only the whole result is welded, as before: the open sides
+        // of a union there are mostly slivers wider than the weld joins,
+        // which the filling below closes, and the weld around them would add
+        // three closure checks of the whole result to every such union (a
+        // fifth of the time of two turned 256 x 64 spheres at 1e4).
         const auto closes_by_welding = [&](IBSP& store) {
+            IBSP local = placed ? IBSP{} : IBSP::copy(store);
+            if (!placed && CSG::close_seams_locally(local, weld_radius, closure_tolerance, open_sides)) {
+                MSH mesh;
+                IBSP::convert_to_mesh(mesh, local);
+                if (CSG::stays_closed_when_written(mesh)) {
+                    store = std::move(local);
+                    return true;
+                }
+            }
             IBSP welded = IBSP::copy(store);
             if (!CSG::close_by_welding(welded, weld_radius, closure_tolerance, &open_weld)) return false;
             MSH mesh;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -402,6 +403,164 @@ void snap_to_edges(IBSP& store, double radius, const std::vector<std::int32_t>* 
         }
         if (best > 0) std::copy(target, target + 3, store.positions.begin() + static_cast<std::ptrdiff_t>(3 * v));
     }
+}
+
+namespace {
+
+// The corners of the sides, each once, in order.
+std::vector<std::int32_t> corners_of(const std::vector<std::array<std::int32_t, 2>>& sides) {
+    std::vector<std::int32_t> corners;
+    corners.reserve(2 * sides.size());
+    for (const auto& side : sides) corners.insert(corners.end(), side.begin(), side.end());
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    return corners;
+}
+
+// The store with the vertices around the given corners welded within
+// `radius`: each corner joins the nearest corner kept before it within the
+// radius, or is kept; every other vertex within the radius of a kept corner
+// joins the nearest one. Vertices farther from every corner stay as they are.
+IBSP weld_around(const IBSP& store, const std::vector<std::int32_t>& corners, double radius) {
+    const std::size_t vertex_rows = vertex_rows_of(store);
+    const double inverse_cell = radius > 0 && std::isfinite(radius) ? 1.0 / radius : 0.0;
+    const auto at = [&](std::size_t v) { return store.positions.data() + 3 * v; };
+    const auto cell_of = [&](const double* p) {
+        return std::array<std::int64_t, 3>{cell_index(p[0], inverse_cell), cell_index(p[1], inverse_cell),
+                                           cell_index(p[2], inverse_cell)};
+    };
+    // The kept corners by cell, and the cells next to them.
+    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> kept;
+    std::unordered_set<std::uint64_t> near_kept;
+    std::vector<std::int32_t> joined(vertex_rows, -1);
+    const auto nearest_kept = [&](const double* p) {
+        const std::array<std::int64_t, 3> c = cell_of(p);
+        std::int32_t nearest = -1;
+        double nearest_squared = 0;
+        around(c[0], c[1], c[2], [&](std::uint64_t key) {
+            const auto found = kept.find(key);
+            if (found == kept.end()) return;
+            for (const std::int32_t u : found->second) {
+                const double* q = at(static_cast<std::size_t>(u));
+                const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
+                const double d2 = (dx * dx + dy * dy) + dz * dz;
+                if (!(d2 <= radius * radius)) continue;
+                if (nearest < 0 || d2 < nearest_squared || (d2 == nearest_squared && u < nearest)) {
+                    nearest = u;
+                    nearest_squared = d2;
+                }
+            }
+        });
+        return nearest;
+    };
+    for (const std::int32_t v : corners) {
+        if (v < 0 || static_cast<std::size_t>(v) >= vertex_rows) continue;
+        const double* p = at(static_cast<std::size_t>(v));
+        std::int32_t target = nearest_kept(p);
+        if (target < 0) {
+            target = v;
+            const std::array<std::int64_t, 3> c = cell_of(p);
+            kept[cell_key(c[0], c[1], c[2])].push_back(v);
+            around(c[0], c[1], c[2], [&](std::uint64_t key) { near_kept.insert(key); });
+        }
+        joined[static_cast<std::size_t>(v)] = target;
+    }
+    for (std::size_t v = 0; v < vertex_rows; ++v) {
+        if (joined[v] >= 0) continue;
+        const double* p = at(v);
+        const std::array<std::int64_t, 3> c = cell_of(p);
+        if (near_kept.count(cell_key(c[0], c[1], c[2])) == 0) continue;
+        joined[v] = nearest_kept(p);
+    }
+    return join_vertices(store, joined);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the open sides cancel out once their corners within `radius` of
+// each other count as one point and each side is cut at the corners of the
+// other open sides lying within `radius` of it: only then can a weld around
+// those corners close the surface. Costs the square of the number of sides
+// (at most open_side_limit), not the size of the store.
+constexpr std::size_t open_side_limit = 4096;
+bool sides_pair_up(const IBSP& store, const std::vector<std::array<std::int32_t, 2>>& open, double radius) {
+    if (open.size() > open_side_limit) return false;
+    const std::vector<std::int32_t> corners = corners_of(open);
+    const auto at = [&](std::int32_t v) { return store.positions.data() + 3 * static_cast<std::size_t>(v); };
+    // Each corner as the first corner within the radius of it.
+    std::vector<std::int32_t> point(corners.size(), -1);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        point[i] = static_cast<std::int32_t>(i);
+        const double* p = at(corners[i]);
+        for (std::size_t j = 0; j < i; ++j) {
+            if (point[j] != static_cast<std::int32_t>(j)) continue;
+            const double* q = at(corners[j]);
+            if (std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]) <= radius) {
+                point[i] = static_cast<std::int32_t>(j);
+                break;
+            }
+        }
+    }
+    const auto point_of = [&](std::int32_t v) {
+        return point[static_cast<std::size_t>(std::lower_bound(corners.begin(), corners.end(), v) - corners.begin())];
+    };
+    std::vector<std::int32_t> points;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        if (point[i] == static_cast<std::int32_t>(i)) points.push_back(static_cast<std::int32_t>(i));
+    }
+    std::map<std::pair<std::int32_t, std::int32_t>, int> balance;
+    for (const auto& side : open) {
+        const std::int32_t a = point_of(side[0]);
+        const std::int32_t b = point_of(side[1]);
+        if (a == b) continue;
+        const double* A = at(corners[static_cast<std::size_t>(a)]);
+        const double* B = at(corners[static_cast<std::size_t>(b)]);
+        const double dx = B[0] - A[0], dy = B[1] - A[1], dz = B[2] - A[2];
+        const double length_squared = (dx * dx + dy * dy) + dz * dz;
+        // The points strictly inside the side within the radius of it, in order along it.
+        std::vector<std::pair<double, std::int32_t>> inside;
+        for (const std::int32_t c : points) {
+            if (c == a || c == b) continue;
+            const double* C = at(corners[static_cast<std::size_t>(c)]);
+            const double wx = C[0] - A[0], wy = C[1] - A[1], wz = C[2] - A[2];
+            const double t = ((wx * dx + wy * dy) + wz * dz) / length_squared;
+            if (!(t > 0 && t < 1)) continue;
+            if (std::hypot(wx - dx * t, wy - dy * t, wz - dz * t) <= radius) inside.emplace_back(t, c);
+        }
+        std::sort(inside.begin(), inside.end());
+        std::int32_t from = a;
+        const auto add = [&](std::int32_t p, std::int32_t q) {
+            if (p < q) {
+                ++balance[{p, q}];
+            } else {
+                --balance[{q, p}];
+            }
+        };
+        for (const auto& [t, c] : inside) {
+            add(from, c);
+            from = c;
+        }
+        add(from, b);
+    }
+    return std::all_of(balance.begin(), balance.end(), [](const auto& entry) { return entry.second == 0; });
+}
+
+}  // namespace
+
+bool close_seams_locally(IBSP& store, double radius, double tolerance,
+                         const std::vector<std::array<std::int32_t, 2>>& open) {
+    if (open.empty() || !sides_pair_up(store, open, radius)) return false;
+    IBSP welded = weld_around(store, corners_of(open), radius);
+    std::vector<std::array<std::int32_t, 2>> left;
+    if (!surface_boundary(welded, tolerance, &left)) {
+        const std::vector<std::int32_t> corners = corners_of(left);
+        snap_to_edges(welded, radius, &corners);
+        welded = weld_around(welded, corners, radius);
+        if (!closed_surface(welded, tolerance)) return false;
+    }
+    return keep_if_sound(store, std::move(welded), radius, true);
 }
 
 bool close_by_welding(IBSP& store, double radius, double tolerance, OpenWeld* first) {

@@ -69,6 +69,20 @@ struct OpenWeld {
 // where its written mesh stays closed.
 bool close_by_welding(IBSP& store, double radius, double tolerance, OpenWeld* first = nullptr);
 
+// The store's seams closed by welding only around the corners of its open
+// sides `open` (as surface_boundary gives them at `tolerance`): those corners
+// are welded within `radius`, with every vertex within the radius of them,
+// and where sides stay open their corners are moved onto the edges within
+// the radius and welded so once more. Corners away from the open sides keep
+// their places, so that a weld does not lay onto each other the close
+// corners of thin parts elsewhere (the tips of wedges, say), which a weld of
+// the whole store would. Replaces the store, and returns true, where that
+// closes it at `tolerance` and the soundness decision of close_by_welding
+// keeps it (a result thinner than the radius whose layers were laid onto
+// each other becomes empty); otherwise leaves the store unchanged.
+bool close_seams_locally(IBSP& store, double radius, double tolerance,
+                         const std::vector<std::array<std::int32_t, 2>>& open);
+
 // Signed volume bounded by the store's polygons (positive for an
 // outward-facing surface).
 double signed_volume(const IBSP& store);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "post/binary_ply.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
+#include "support/slice_volume.h"
 
 namespace {
 
@@ -168,6 +170,60 @@ TEST(ReportedBooleans, MicrometreSlabThroughASphereIsKeptAtEveryPlacement) {
     ASSERT_TRUE(w.written);
     EXPECT_EQ(w.closed_problem, "");
     EXPECT_NEAR(w.volume, origin.volume, 1e-9);
+}
+
+// Rings of equal capsules or prisms turned about their common centre, united
+// one after another: the surfaces of three neighbours meet near one point,
+// whose placements computed along different edges lie a few 1e-11 apart, and
+// the weld of the whole result also joined close corners elsewhere, leaving
+// the union refused. Each must be written closed, with the volume of the
+// union of its operands as keth writes them, integrated section by section.
+TEST(ReportedBooleans, DenseRingsAreClosedWithTheirVolume) {
+    const TESTSUPPORT::ScratchDir dir("keth-reported");
+    ASSERT_FALSE(dir.path().empty());
+    struct Ring {
+        std::string name;
+        std::string shape;
+        double radius;
+        int count;  // of the ring's places
+        int taken;  // of them, united
+    };
+    const std::vector<Ring> rings = {{"capsules5of7", "CAPSULE(0.2, 0.8, 20, 10)", 0.35, 7, 5},
+                                     {"prisms12", "CYLINDER(0.12, 0.9, 13)", 0.35, 12, 12}};
+    std::vector<std::pair<std::string, std::string>> scripts;
+    for (const Ring& r : rings) {
+        std::string head;
+        std::string sum;
+        for (int k = 0; k < r.taken; ++k) {
+            // Turns and places written with ten decimals, as a user would.
+            const double turn = 360.0 * k / r.count;
+            const double a = turn * std::numbers::pi / 180.0;
+            const std::string p = "p" + std::to_string(k);
+            char line[200];
+            std::snprintf(line, sizeof line, "%s = %s; %s.RZ(%.10f); %s.T(%.10f, %.10f, 0.0);\n", p.c_str(),
+                          r.shape.c_str(), p.c_str(), turn, p.c_str(), r.radius * std::cos(a), r.radius * std::sin(a));
+            head += line;
+            sum += (k == 0 ? "" : " + ") + p;
+        }
+        for (int k = 0; k < r.taken; ++k)
+            scripts.push_back({r.name + "_p" + std::to_string(k), head + "return p" + std::to_string(k) + ";\n"});
+        scripts.push_back({r.name, head + "r = " + sum + ";\nreturn r;\n"});
+    }
+    const TESTSUPPORT::ProgramRun run = run_scripts(dir, scripts);
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    for (const Ring& r : rings) {
+        const Written w = measure_written(dir.path(), r.name);
+        ASSERT_TRUE(w.written) << r.name;
+        EXPECT_EQ(w.closed_problem, "") << r.name;
+        std::vector<TESTSUPPORT::TriangleSolid> solids;
+        for (int k = 0; k < r.taken; ++k) {
+            const MSH operand =
+                TESTPLY::read_binary_ply(fs::path(dir.path()) / (r.name + "_p" + std::to_string(k) + "_TESS.ply"));
+            ASSERT_FALSE(operand.V.empty()) << r.name << " " << k;
+            solids.push_back(TESTSUPPORT::triangle_solid(operand.V, CSGTEST::faces_of(operand)));
+        }
+        EXPECT_NEAR(w.volume, TESTSUPPORT::slice_volume(solids, TESTSUPPORT::SliceBoolean::Union), 1e-9) << r.name;
+    }
 }
 
 }  // namespace
