@@ -576,11 +576,7 @@ bool close_by_welding(IBSP& store, double radius, double tolerance, OpenWeld* fi
         // result is written (on short edges they may not be) is for the
         // caller's check of the written mesh, not for a bound on the
         // shortest edge anywhere in the result.
-        std::vector<std::int32_t> corners;
-        corners.reserve(2 * open.size());
-        for (const auto& side : open) corners.insert(corners.end(), side.begin(), side.end());
-        std::sort(corners.begin(), corners.end());
-        corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+        const std::vector<std::int32_t> corners = corners_of(open);
         snap_to_edges(welded, radius, &corners);
         welded = weld_vertices(welded, radius);
         if (!closed_surface(welded, tolerance)) return false;
