@@ -16,6 +16,20 @@ namespace {
 
 constexpr std::int64_t cell_limit = std::int64_t{1} << 60;
 
+// Where a point w lies against the line from p in direction d (of squared
+// length dd): its foot, as a fraction of d, and its squared distance from
+// the line.
+struct Foot {
+    double t;
+    double off_squared;
+};
+Foot foot_on_line(const double* p, const double* d, double dd, const double* w) {
+    const double wx = w[0] - p[0], wy = w[1] - p[1], wz = w[2] - p[2];
+    const double t = ((wx * d[0] + wy * d[1]) + wz * d[2]) / dd;
+    const double ex = wx - d[0] * t, ey = wy - d[1] * t, ez = wz - d[2] * t;
+    return {t, (ex * ex + ey * ey) + ez * ez};
+}
+
 // Uniform grid over a fixed set of vertices, hashed into buckets stored
 // contiguously (built once, then only read).
 class VertexGrid {
@@ -490,6 +504,13 @@ bool boundary_of(const IBSP& store, double tolerance, std::vector<std::array<std
     // Per surplus edge (in the order above): its points by distance from the first end.
     std::vector<std::int32_t> points_on;
     std::vector<std::pair<double, std::int32_t>> on_edge;
+    // Points within twice the tolerance of an edge's line: where along it, which, and how far off.
+    struct NearPoint {
+        double t;
+        std::int32_t point;
+        double off;
+    };
+    std::vector<NearPoint> near_edge;
     std::vector<std::pair<std::size_t, std::size_t>> range_of(surplus.size());
     for (const Placed& edge : order) {
         const std::uint32_t i = edge.index;
@@ -499,27 +520,35 @@ bool boundary_of(const IBSP& store, double tolerance, std::vector<std::array<std
         const double* P = position(point_vertex[static_cast<std::size_t>(a)]);
         const double* Q = position(point_vertex[static_cast<std::size_t>(b)]);
         const double dx = Q[0] - P[0], dy = Q[1] - P[1], dz = Q[2] - P[2];
+        const double d[3] = {dx, dy, dz};
         const double length_squared = (dx * dx + dy * dy) + dz * dz;
         const double length = std::sqrt(length_squared);
+        // Whether a foot at t lies between the ends of a line of that length,
+        // farther than the tolerance from each.
+        const auto between_ends = [&](double t, double line_length) {
+            return t * line_length > tolerance && (1 - t) * line_length > tolerance;
+        };
         on_edge.clear();
+        near_edge.clear();
         const auto test = [&](std::int32_t w, const double* W) {
-            const double wx = W[0] - P[0], wy = W[1] - P[1], wz = W[2] - P[2];
-            const double tw = ((wx * dx + wy * dy) + wz * dz) / length_squared;
-            if (!(tw * length > tolerance) || !((1 - tw) * length > tolerance)) return;
-            const double ex = wx - dx * tw, ey = wy - dy * tw, ez = wz - dz * tw;
-            const double off = (ex * ex + ey * ey) + ez * ez;
-            if (!(off <= tolerance_squared)) return;
+            const Foot foot = foot_on_line(P, d, length_squared, W);
+            if (!between_ends(foot.t, length) || !(foot.off_squared <= 4 * tolerance_squared)) return;
             const std::int32_t pw = point_of[static_cast<std::size_t>(w)];
             if (pw == a || pw == b) return;
-            on_edge.emplace_back(tw, pw);
-            farthest = std::max(farthest, std::sqrt(off));
+            if (!(foot.off_squared <= tolerance_squared)) {
+                near_edge.push_back({foot.t, pw, std::sqrt(foot.off_squared)});
+                return;
+            }
+            on_edge.emplace_back(foot.t, pw);
+            farthest = std::max(farthest, std::sqrt(foot.off_squared));
         };
-        // The cells of the edge's box widened by the tolerance, or for a long
+        // The cells of the edge's box widened by twice the tolerance, or for a long
         // edge the cells around samples taken every half cell.
-        const auto box_lo = grid.cell_of(std::min(P[0], Q[0]) - tolerance, std::min(P[1], Q[1]) - tolerance,
-                                         std::min(P[2], Q[2]) - tolerance);
-        const auto box_hi = grid.cell_of(std::max(P[0], Q[0]) + tolerance, std::max(P[1], Q[1]) + tolerance,
-                                         std::max(P[2], Q[2]) + tolerance);
+        const double widen = 2 * tolerance;
+        const auto box_lo =
+            grid.cell_of(std::min(P[0], Q[0]) - widen, std::min(P[1], Q[1]) - widen, std::min(P[2], Q[2]) - widen);
+        const auto box_hi =
+            grid.cell_of(std::max(P[0], Q[0]) + widen, std::max(P[1], Q[1]) + widen, std::max(P[2], Q[2]) + widen);
         if ((box_hi[0] - box_lo[0] + 1) * (box_hi[1] - box_lo[1] + 1) * (box_hi[2] - box_lo[2] + 1) <= 64) {
             grid.cells(box_lo, box_hi, test);
         } else {
@@ -530,6 +559,35 @@ bool boundary_of(const IBSP& store, double tolerance, std::vector<std::array<std
             }
         }
         std::sort(on_edge.begin(), on_edge.end());
+        // A point off the edge's line by more than the tolerance but within
+        // it of the line between two points the edge is cut at cuts that
+        // piece too, as it cuts an edge between those points: the pieces of
+        // an edge are cut as the same pieces standing alone would be.
+        for (bool more = !near_edge.empty(); more;) {
+            more = false;
+            for (NearPoint& near : near_edge) {
+                if (near.point < 0) continue;
+                const std::pair<double, std::int32_t> entry(near.t, near.point);
+                const auto next = std::upper_bound(on_edge.begin(), on_edge.end(), entry);
+                const std::int32_t from = next == on_edge.begin() ? a : std::prev(next)->second;
+                const std::int32_t to = next == on_edge.end() ? b : next->second;
+                const double* F = position(point_vertex[static_cast<std::size_t>(from)]);
+                const double* T = position(point_vertex[static_cast<std::size_t>(to)]);
+                const double u[3] = {T[0] - F[0], T[1] - F[1], T[2] - F[2]};
+                const double piece_squared = (u[0] * u[0] + u[1] * u[1]) + u[2] * u[2];
+                if (!(piece_squared > 0)) continue;
+                const Foot foot =
+                    foot_on_line(F, u, piece_squared, position(point_vertex[static_cast<std::size_t>(near.point)]));
+                if (!between_ends(foot.t, std::sqrt(piece_squared)) || !(foot.off_squared <= tolerance_squared))
+                    continue;
+                on_edge.insert(next, entry);
+                // (How far it lies from the edge: farther than any point cut
+                // on the edge's line.)
+                farthest = std::max(farthest, near.off);
+                near.point = -1;
+                more = true;
+            }
+        }
         range_of[i].first = points_on.size();
         for (const auto& entry : on_edge) points_on.push_back(entry.second);
         range_of[i].second = points_on.size();

@@ -4,7 +4,10 @@
 // is cut at the corners lying on it, and each resulting sub-edge must be
 // matched by as many sub-edges running the other way. Corners closer than the
 // tolerance count as one point, and a corner within the tolerance of an edge
-// lies on it.
+// lies on it; so does a corner within the tolerance of a piece of the edge
+// between two corners lying on it (and within twice the tolerance of the
+// edge), as it lies on an edge between those corners: a gap filled along a
+// piece of an edge is cut as the piece is.
 #pragma once
 
 #include <array>

@@ -41,7 +41,12 @@ struct Case {
 TEST(ClosedSurface, JudgesClosureAcrossTJunctionsAndNearlyCoincidentCorners) {
     // Point 8 is the middle of the top's front edge (4-5); point 9 lies 1e-12
     // beside it, point 10 lies 1e-9 above it; point 11 sits 1e-12 from corner 4.
-    const std::vector<double> extra = {0.5, 0, 1, 0.5, 1e-12, 1, 0.5, 0, 1 + 1e-9, 1e-12, 0, 1};
+    // Point 12 lies 0.95e-11 below the middle of that edge; points 13 and 14
+    // lie 1.4e-11 and 1.9e-11 below its three-quarter point, farther than the
+    // tolerance from the edge but 0.925e-11 and 1.425e-11 from the line
+    // between point 12 and corner 5.
+    std::vector<double> extra = {0.5, 0, 1, 0.5, 1e-12, 1, 0.5, 0, 1 + 1e-9, 1e-12, 0, 1};
+    extra.insert(extra.end(), {0.5, 0, 1 - 0.95e-11, 0.75, 0, 1 - 1.4e-11, 0.75, 0, 1 - 1.9e-11});
     const std::vector<Case> cases = {
         {"box", CSGTEST::box(0, 0, 0, 1, 2, 3), true},
         {"sphere", CSGTEST::sphere(0, 0, 0, 1, 24, 12), true},
@@ -56,6 +61,13 @@ TEST(ClosedSurface, JudgesClosureAcrossTJunctionsAndNearlyCoincidentCorners) {
         {"T-junction corner off the edge by 1e-9",
          polygons(cube_points(extra), {bottom, top, {0, 1, 5, 10}, {0, 10, 4}, back, right, left}), false},
         {"corners 1e-12 apart", polygons(cube_points(extra), {bottom, top, {0, 1, 5, 11}, back, right, left}), true},
+        // The front face in three pieces meeting the top at points 12 and 13
+        // (14): the edge cut at point 12, its piece from there to corner 5
+        // is cut where an edge between those points would be.
+        {"T-junctions along a piece of the edge",
+         polygons(cube_points(extra), {bottom, top, {0, 1, 5, 13}, {0, 13, 12}, {0, 12, 4}, back, right, left}), true},
+        {"T-junctions, the second off the piece by 1.4e-11",
+         polygons(cube_points(extra), {bottom, top, {0, 1, 5, 14}, {0, 14, 12}, {0, 12, 4}, back, right, left}), false},
         {"a face twice", polygons(cube_points(extra), {bottom, top, front, back, right, left, left}), false},
     };
     for (const Case& c : cases) EXPECT_EQ(closed(c.mesh), c.closed) << c.name;

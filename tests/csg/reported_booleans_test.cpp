@@ -175,7 +175,8 @@ TEST(ReportedBooleans, MicrometreSlabThroughASphereIsKeptAtEveryPlacement) {
 // Rings of equal capsules or prisms turned about their common centre, united
 // one after another: the surfaces of three neighbours meet near one point,
 // whose placements computed along different edges lie a few 1e-11 apart, and
-// the weld of the whole result also joined close corners elsewhere, leaving
+// the weld of the whole result also joined close corners elsewhere, or the
+// closure check cut an edge and a piece of it at different points, leaving
 // the union refused. Each must be written closed, with the volume of the
 // union of its operands as keth writes them, integrated section by section.
 TEST(ReportedBooleans, DenseRingsAreClosedWithTheirVolume) {
@@ -189,7 +190,8 @@ TEST(ReportedBooleans, DenseRingsAreClosedWithTheirVolume) {
         int taken;  // of them, united
     };
     const std::vector<Ring> rings = {{"capsules5of7", "CAPSULE(0.2, 0.8, 20, 10)", 0.35, 7, 5},
-                                     {"prisms12", "CYLINDER(0.12, 0.9, 13)", 0.35, 12, 12}};
+                                     {"prisms12", "CYLINDER(0.12, 0.9, 13)", 0.35, 12, 12},
+                                     {"capsules8of12", "CAPSULE(0.15, 1, 16, 8)", 0.5, 12, 8}};
     std::vector<std::pair<std::string, std::string>> scripts;
     for (const Ring& r : rings) {
         std::string head;
@@ -220,7 +222,16 @@ TEST(ReportedBooleans, DenseRingsAreClosedWithTheirVolume) {
             const MSH operand =
                 TESTPLY::read_binary_ply(fs::path(dir.path()) / (r.name + "_p" + std::to_string(k) + "_TESS.ply"));
             ASSERT_FALSE(operand.V.empty()) << r.name << " " << k;
-            solids.push_back(TESTSUPPORT::triangle_solid(operand.V, CSGTEST::faces_of(operand)));
+            // Sliced by planes x = constant (x, y, z taken as z, x, y: a turn,
+            // which keeps the volume): planes across the ring's axis cut
+            // every solid of the ring and take far longer to integrate.
+            std::vector<double> turned(operand.V.size());
+            for (std::size_t v = 0; v + 2 < operand.V.size(); v += 3) {
+                turned[v] = operand.V[v + 1];
+                turned[v + 1] = operand.V[v + 2];
+                turned[v + 2] = operand.V[v];
+            }
+            solids.push_back(TESTSUPPORT::triangle_solid(turned, CSGTEST::faces_of(operand)));
         }
         EXPECT_NEAR(w.volume, TESTSUPPORT::slice_volume(solids, TESTSUPPORT::SliceBoolean::Union), 1e-9) << r.name;
     }
