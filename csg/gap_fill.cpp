@@ -206,28 +206,48 @@ bool thin_triangles(const IBSP& store, const Loop& loop, double width, std::vect
     return true;
 }
 
-// Whether the store bounds a closed surface at `tolerance` without parts laid
-// onto each other, and so does the mesh it converts to.
-bool closed_without_layers(const IBSP& store, double tolerance) {
-    if (!CSG::closed_surface(store, tolerance) || CSG::layers_collapsed(store)) return false;
+// How a store bounds a surface at `tolerance`: open, closed but with parts
+// laid onto each other, or closed without them (and so is the mesh it
+// converts to).
+enum class Closure { Open, Layered, Closed };
+Closure closure_of(const IBSP& store, double tolerance) {
+    if (!CSG::closed_surface(store, tolerance)) return Closure::Open;
+    if (CSG::layers_collapsed(store)) return Closure::Layered;
     MSH mesh;
     IBSP::convert_to_mesh(mesh, store);
     IBSP check;
     IBSP::build_from_mesh(check, mesh);
     const bool closed = CSG::closed_surface(check, tolerance);
     IBSP::destroy(check);
-    return closed;
+    return closed ? Closure::Closed : Closure::Open;
 }
+
+// Whether the store bounds a closed surface at `tolerance` without parts laid
+// onto each other, and so does the mesh it converts to.
+bool closed_without_layers(const IBSP& store, double tolerance) {
+    return closure_of(store, tolerance) == Closure::Closed;
+}
+
+// A filled store closed at the tolerance but laid onto itself: a patch's side
+// doubling an edge of the store, where the corners around a sliver's tip lie
+// closer together than the patches can keep apart.
+struct Layered {
+    IBSP store;
+    std::size_t patches_from = 0;
+    bool found = false;
+};
 
 // The compacted store with every open loop filled, when the loops are no
 // wider than `width` (or, with `split`, split into triangles no higher than
 // `width`) and the filled store is closed at `tolerance` without parts laid
 // onto each other, its patches in the rows from `patches_from` on; false
-// otherwise. `known_open`, where given, are the open sub-edges of `store`
-// at `tolerance`, which is then a weld's result (every row with three
-// corners or more, every vertex used: its result rows are numbered as it is).
+// otherwise, with a filled store closed but laid onto itself in `layered`
+// (where it has none yet). `known_open`, where given, are the open sub-edges
+// of `store` at `tolerance`, which is then a weld's result (every row with
+// three corners or more, every vertex used: its result rows are numbered as
+// it is).
 bool filled(const IBSP& store, double width, double tolerance, bool split, IBSP& out, std::size_t& patches_from,
-            const std::vector<std::array<std::int32_t, 2>>* known_open = nullptr) {
+            Layered& layered, const std::vector<std::array<std::int32_t, 2>>* known_open = nullptr) {
     IBSP patched = result_rows(store);
     std::vector<std::array<std::int32_t, 2>> open;
     if (known_open != nullptr && CSG::polygon_rows_of(patched) == CSG::polygon_rows_of(store) &&
@@ -258,7 +278,15 @@ bool filled(const IBSP& store, double width, double tolerance, bool split, IBSP&
             if (!add_patch(patched, piece, first[front])) return false;
         }
     }
-    if (!closed_without_layers(patched, tolerance)) return false;
+    const Closure closure = closure_of(patched, tolerance);
+    if (closure != Closure::Closed) {
+        if (closure == Closure::Layered && !layered.found) {
+            layered.store = std::move(patched);
+            layered.patches_from = start;
+            layered.found = true;
+        }
+        return false;
+    }
     out = std::move(patched);
     patches_from = start;
     return true;
@@ -399,18 +427,26 @@ bool fill_small_gaps(IBSP& store, double radius, double width, double tolerance,
     std::size_t patches_from = 0;
     // The store welded within the radius, with its open sub-edges where the
     // caller has them.
+    Layered layered;
     const auto from_weld = [&](bool split) {
         if (welded != nullptr && welded->matches(radius, tolerance))
-            return filled(welded->welded, width, tolerance, split, patched, patches_from, &welded->open);
-        return filled(weld_vertices(store, radius), width, tolerance, split, patched, patches_from);
+            return filled(welded->welded, width, tolerance, split, patched, patches_from, layered, &welded->open);
+        return filled(weld_vertices(store, radius), width, tolerance, split, patched, patches_from, layered);
     };
     // Loops closed with one polygon each first, then split into thin
     // triangles: the first that fills, from the welded store or the store as
     // it is, and is kept.
     bool any = false;
     for (const bool split : {false, true}) {
-        if (!from_weld(split) && !filled(store, width, tolerance, split, patched, patches_from)) continue;
+        if (!from_weld(split) && !filled(store, width, tolerance, split, patched, patches_from, layered)) continue;
         if (keep_written(store, IBSP::copy(patched), radius)) return true;
+        any = true;
+    }
+    // A filled store laid onto itself may come apart in the welds below,
+    // which join the corners around the tips of slivers.
+    if (!any && layered.found) {
+        patched = std::move(layered.store);
+        patches_from = layered.patches_from;
         any = true;
     }
     if (!any) return false;

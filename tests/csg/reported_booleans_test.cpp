@@ -172,26 +172,21 @@ TEST(ReportedBooleans, MicrometreSlabThroughASphereIsKeptAtEveryPlacement) {
     EXPECT_NEAR(w.volume, origin.volume, 1e-9);
 }
 
-// Rings of equal capsules or prisms turned about their common centre, united
-// one after another: the surfaces of three neighbours meet near one point,
-// whose placements computed along different edges lie a few 1e-11 apart, and
-// the weld of the whole result also joined close corners elsewhere, or the
-// closure check cut an edge and a piece of it at different points, leaving
-// the union refused. Each must be written closed, with the volume of the
-// union of its operands as keth writes them, integrated section by section.
-TEST(ReportedBooleans, DenseRingsAreClosedWithTheirVolume) {
+// A ring of equal solids turned about their common centre, the first `taken`
+// of its `count` places united one after another.
+struct Ring {
+    std::string name;
+    std::string shape;
+    double radius;
+    int count;  // of the ring's places
+    int taken;  // of them, united
+};
+
+// Each ring must be written closed, with the volume of the union of its
+// operands as keth writes them, integrated section by section.
+void expect_rings_closed_with_their_volume(const std::vector<Ring>& rings) {
     const TESTSUPPORT::ScratchDir dir("keth-reported");
     ASSERT_FALSE(dir.path().empty());
-    struct Ring {
-        std::string name;
-        std::string shape;
-        double radius;
-        int count;  // of the ring's places
-        int taken;  // of them, united
-    };
-    const std::vector<Ring> rings = {{"capsules5of7", "CAPSULE(0.2, 0.8, 20, 10)", 0.35, 7, 5},
-                                     {"prisms12", "CYLINDER(0.12, 0.9, 13)", 0.35, 12, 12},
-                                     {"capsules8of12", "CAPSULE(0.15, 1, 16, 8)", 0.5, 12, 8}};
     std::vector<std::pair<std::string, std::string>> scripts;
     for (const Ring& r : rings) {
         std::string head;
@@ -235,6 +230,25 @@ TEST(ReportedBooleans, DenseRingsAreClosedWithTheirVolume) {
         }
         EXPECT_NEAR(w.volume, TESTSUPPORT::slice_volume(solids, TESTSUPPORT::SliceBoolean::Union), 1e-9) << r.name;
     }
+}
+
+// Dense rings of capsules or prisms: the surfaces of three neighbours meet
+// near one point, whose placements computed along different edges lie a few
+// 1e-11 apart, and the weld of the whole result also joined close corners
+// elsewhere, or the closure check cut an edge and a piece of it at different
+// points, leaving the union refused.
+TEST(ReportedBooleans, DenseRingsAreClosedWithTheirVolume) {
+    expect_rings_closed_with_their_volume({{"capsules5of7", "CAPSULE(0.2, 0.8, 20, 10)", 0.35, 7, 5},
+                                           {"prisms12", "CYLINDER(0.12, 0.9, 13)", 0.35, 12, 12},
+                                           {"capsules8of12", "CAPSULE(0.15, 1, 16, 8)", 0.5, 12, 8}});
+}
+
+// A ring whose gap, filled, lays a patch's side onto an edge of the result
+// (the corners around a sliver's tip lie closer together than the patches
+// keep apart): the welds around the tips of slivers, tried on filled results
+// that open as written, were not tried on it, and the union was refused.
+TEST(ReportedBooleans, DenseRingFilledOntoAnEdgeIsClosedWithItsVolume) {
+    expect_rings_closed_with_their_volume({{"capsules12of20", "CAPSULE(0.1, 0.7, 12, 6)", 0.45, 20, 12}});
 }
 
 }  // namespace
