@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "csg/placement.h"
 #include "post/manual_rectify.h"
 #include "post/on_edge.h"
 #include "post/planar_triangulation.h"
@@ -137,9 +138,13 @@ std::vector<OnEdgeVertex> vertices_on(const MSH& work, std::int32_t a, std::int3
     const Point B = POST::vertex_point(work.V, b);
     Point lo{};
     Point hi{};
+    // The edge's box grown by the flat limit: a corner within that limit of
+    // the edge's line lies on the edge, and where the edge runs nearly across
+    // an axis it can lie just outside the edge's own box on that axis.
+    const double margin = POST::FLAT_HEIGHT_LIMIT * CSG::tolerance_scale;
     for (std::size_t axis = 0; axis < 3; ++axis) {
-        lo[axis] = std::min(A[axis], B[axis]);
-        hi[axis] = std::max(A[axis], B[axis]);
+        lo[axis] = std::min(A[axis], B[axis]) - margin;
+        hi[axis] = std::max(A[axis], B[axis]) + margin;
     }
     const std::size_t found = query_box(lo, hi);
     std::vector<OnEdgeVertex> on_edge;
