@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "csg/placement.h"
 #include "post/console_line.h"
 #include "post/on_edge.h"
 #include "post/t_junction_texts.h"
@@ -69,12 +70,13 @@ IndexList vertices_on_edge(const Point& e, const Point& f, std::int32_t a, std::
     std::vector<SplitCandidate> found;
     const std::size_t usable = std::min(candidates.size(), candidate_points.size() / 3);
     // A point on the edge (vertex_splits_t_junction) lies within a few millionths of the
-    // edge's length of its box: only the candidates in that box, grown so, are tried.
+    // edge's length of its box, or within the flat limit of the edge's line: only the
+    // candidates in that box, grown so, are tried.
     IndexList near;
     if (index != nullptr) {
         const double length =
             std::sqrt(((f[0] - e[0]) * (f[0] - e[0]) + (f[1] - e[1]) * (f[1] - e[1])) + (f[2] - e[2]) * (f[2] - e[2]));
-        const double margin = 1e-5 * length;
+        const double margin = std::max(1e-5 * length, FLAT_HEIGHT_LIMIT * CSG::tolerance_scale);
         if (std::isfinite(margin)) {
             Point low;
             Point high;

@@ -250,3 +250,34 @@ TEST(ResolveTJunctionMulti, VertexOnTwoEdgesGivesReportedDegenerateTriangles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The candidates found on an edge are the same whether they are looked up
+// through the index or tried one by one: a corner within the flat limit of a
+// short edge's line lies outside the edge's box grown by a few millionths of
+// its length where the edge runs nearly along an axis.
+TEST(VerticesOnEdge, TheIndexFindsWhatTryingEveryCandidateFinds) {
+    struct Case {
+        const char* name;
+        Point e, f, candidate;
+    };
+    const std::vector<Case> cases = {
+        {"short edge nearly along x, corner 4e-12 beside it", {0, 0, 0}, {1e-7, 1e-13, 0}, {5e-8, -4e-12, 0}},
+        {"long edge, corner near its middle", {0, 0, 0}, {2, 0, 0}, {1, 1e-12, 0}},
+        {"short edge along a diagonal, corner on it", {1, 1, 1}, {1 + 1e-7, 1 + 1e-7, 1}, {1 + 5e-8, 1 + 5e-8, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Candidates cand;
+        cand.add(7, c.candidate);
+        cand.add(8, {c.e[0] + 1, c.e[1] + 1, c.e[2] + 1});  // far from the edge
+        const POST::CandidateIndex index(cand.points);
+        const List tried = POST::vertices_on_edge(c.e, c.f, 0, 1, 2, cand.indices, cand.points);
+        const List looked_up = POST::vertices_on_edge(c.e, c.f, 0, 1, 2, cand.indices, cand.points, &index);
+        EXPECT_EQ(tried, List{7});
+        EXPECT_EQ(looked_up, tried);
+    }
+}
+
+}  // namespace
