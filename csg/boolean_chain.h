@@ -5,9 +5,15 @@
 // reads the last result store back as its left-hand operand instead of
 // writing it as a mesh and converting that again, and the rows that a step
 // kept as they were are not cleaned or given planes once more. Only the end
-// of the chain (or a step that has to work on meshes) writes a mesh.
+// of the chain (or a step that has to work on meshes) writes a mesh. Far from
+// the origin, where the steps work on meshes moved near it, a step takes the
+// running result as the last step computed it there, not that result moved
+// back and rounded where it lies: the rounding would put every seam corner
+// off the planes of its pieces, which shallow crossings in the next step
+// magnify beyond the tolerance.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +40,13 @@ struct BooleanChain {
     // surface within the engine's closure tolerance): the next step takes it
     // for a closed operand without checking it again.
     bool closed = false;
+    // Far from the origin, the running result as the last step computed it
+    // near the origin (relative to `near_offset`), before it was moved back
+    // and rounded where it lies: the next step takes it as its left-hand
+    // operand instead of moving the rounded mesh back again.
+    MSH near;
+    std::array<double, 3> near_offset{};
+    bool has_near = false;
 };
 
 // The chain's running result is (a copy of) the mesh.

@@ -652,11 +652,27 @@ MSH run_frame(Operation op, const MSH& a, const MSH& b, CSG::SnapAttempt* status
     return holder;
 }
 
+// A chain step's left-hand operand far from the origin as the last step
+// computed it near the origin (see BooleanChain::near), and where the step
+// puts its own result so computed; set by chain_step for its operation.
+struct NearRunning {
+    const MSH* far = nullptr;   // the running result as it lies
+    const MSH* near = nullptr;  // and as computed, relative to `offset`
+    std::array<double, 3> offset{};
+    MSH* result = nullptr;  // receives the step's result as computed
+    std::array<double, 3>* result_offset = nullptr;
+    bool* made = nullptr;
+};
+NearRunning near_running;
+
 // The operation with tolerances for the operands' magnitude, in coordinates
 // relative to their common centre when they lie far from the origin (see
 // csg/placement.h), its result moved back. A result store is kept only for
 // operands near the origin.
 MSH run_placed(Operation op, const MSH& a, const MSH& b, KeptResult* keep = nullptr) {
+    // Only the step's own operation takes the running result as computed.
+    const NearRunning running_here = near_running;
+    near_running = NearRunning{};
     const CSG::PlacementShift shift = CSG::placement_shift({&a, &b});
     const CSG::ScaledTolerances scaled(shift);
     if (shift.carried && !shift.active) {
@@ -666,9 +682,24 @@ MSH run_placed(Operation op, const MSH& a, const MSH& b, KeptResult* keep = null
         return run_frame(op, a, b);
     }
     if (!shift.active) return run_frame(op, a, b, nullptr, nullptr, keep);
-    MSH near_a = MSH::copy(a);
+    MSH near_a;
+    if (running_here.far == &a && running_here.near != nullptr && running_here.near->D == a.D &&
+        running_here.near->V.size() == a.V.size()) {
+        // From the last step's offset to this one's: the offsets of two
+        // steps of one chain lie close together, so their difference is
+        // exact, and the positions move by it with the rounding of where
+        // they were computed, not of where they lie.
+        near_a = MSH::copy(*running_here.near);
+        std::array<double, 3> delta{};
+        for (std::size_t j = 0; j < 3; ++j) delta[j] = running_here.offset[j] - shift.offset[j];
+        for (std::size_t k = 0; k + 2 < near_a.V.size(); k += 3) {
+            for (std::size_t j = 0; j < 3; ++j) near_a.V[k + j] += delta[j];
+        }
+    } else {
+        near_a = MSH::copy(a);
+        CSG::apply_shift(near_a, shift, -1.0);
+    }
     MSH near_b = MSH::copy(b);
-    CSG::apply_shift(near_a, shift, -1.0);
     CSG::apply_shift(near_b, shift, -1.0);
     // Planes carried from an earlier step describe the polygons where they
     // were, not where they are moved to: the moved operands plane their
@@ -681,6 +712,11 @@ MSH run_placed(Operation op, const MSH& a, const MSH& b, KeptResult* keep = null
     {
         const CSG::RunningShift running(shift);
         result = run_frame(op, near_a, near_b);
+    }
+    if (running_here.result != nullptr) {
+        *running_here.result = MSH::copy(result);
+        *running_here.result_offset = shift.offset;
+        *running_here.made = true;
     }
     CSG::apply_shift(result, shift, 1.0);
     if (keep_polygon_planes != 0) result.N.clear();
@@ -784,6 +820,8 @@ void start_chain(BooleanChain& chain, const MSH& first) {
     release_held(chain);
     chain.mesh = MSH::copy(first);
     chain.closed = false;
+    chain.has_near = false;
+    chain.near = MSH{};
 }
 
 void chain_step(BooleanChain& chain, ChainOperation op, const MSH& operand) {
@@ -801,6 +839,7 @@ void chain_step(BooleanChain& chain, ChainOperation op, const MSH& operand) {
         }
     } step{chain};
     if (chain.holding) {
+        chain.has_near = false;
         // A held result has polygons on used vertices: it is never an empty operand.
         if (empty_operand(operand)) {
             // The union with or difference from nothing is the running result as it is.
@@ -837,8 +876,17 @@ void chain_step(BooleanChain& chain, ChainOperation op, const MSH& operand) {
         release_held(chain);
     }
     KeptResult keep;
+    MSH near_out;
+    std::array<double, 3> near_offset{};
+    bool made = false;
+    near_running = NearRunning{
+        &chain.mesh, chain.has_near ? &chain.near : nullptr, chain.near_offset, &near_out, &near_offset, &made};
     MSH out = run_entry(operation, chain.mesh, operand, &keep);
+    near_running = NearRunning{};
     adopt(chain, std::move(out), std::move(keep));
+    chain.has_near = made && !chain.holding && near_out.V.size() == chain.mesh.V.size();
+    chain.near = chain.has_near ? std::move(near_out) : MSH{};
+    chain.near_offset = near_offset;
 }
 
 MSH chain_result(BooleanChain& chain) {

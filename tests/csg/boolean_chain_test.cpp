@@ -2,7 +2,9 @@
 // mesh that the entry operations give step by step on the previous step's
 // mesh, whichever way its steps end (ordinary steps held as result stores,
 // operands far away or empty, disjoint and nested operands, results read back
-// under a smaller tolerance factor, planes carried by the member operations).
+// under a smaller tolerance factor, planes carried by the member operations);
+// far from the origin, but for the rounding of the running result where it
+// lies, which the chain does not take between its steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +39,8 @@ struct ChainCase {
     std::string name;
     MSH first;
     std::vector<Step> steps;
+    // Some steps work far from the origin (see expect_identical_but_rounding).
+    bool far = false;
 };
 
 MSH coloured(MSH m, double r, double g, double b) {
@@ -121,7 +125,8 @@ std::vector<ChainCase> chain_cases() {
                           {Op::Intersect, sphere(1e6 + 0.5, 0, 0, 1.2, 12, 6)},
                           {Op::Difference, sphere(1e6, 0, 0, 10, 12, 6)},
                           {Op::Union, sphere(0, 0, 0, 1, 12, 6)},
-                          {Op::Union, sphere(0.5, 0, 0, 1, 12, 6)}}});
+                          {Op::Union, sphere(0.5, 0, 0, 1, 12, 6)}},
+                         true});
     }
     {
         // Large coordinates scale the tolerances up; the intersection brings
@@ -133,7 +138,8 @@ std::vector<ChainCase> chain_cases() {
                           {Op::Union, sphere(151, 0.5, 0.5, 0.8, 12, 6)},
                           {Op::Intersect, box(149, -1, -1, 152, 2, 2)},
                           {Op::Union, sphere(150.5, 0.5, 1, 0.5, 12, 6)},
-                          {Op::Union, sphere(151.5, 0.5, 1, 0.5, 12, 6)}}});
+                          {Op::Union, sphere(151.5, 0.5, 1, 0.5, 12, 6)}},
+                         true});
     }
     {
         // Steps that read the held result again after the operation: a union
@@ -171,13 +177,34 @@ protected:
         EXPECT_EQ(got.D, want.D) << name;
         EXPECT_EQ(got.convex, want.convex) << name;
     }
+
+    // Far from the origin a step takes the running result as the last step
+    // computed it near the origin, not that result rounded where it lies and
+    // moved near the origin again, as the steps taken one by one do: the
+    // chain's mesh has every list of theirs, its positions within that
+    // rounding's reach of theirs.
+    static void expect_identical_but_rounding(const MSH& got, const MSH& want, const std::string& name) {
+        ASSERT_EQ(got.V.size(), want.V.size()) << name;
+        for (std::size_t k = 0; k < got.V.size(); ++k) ASSERT_NEAR(got.V[k], want.V[k], 1e-9) << name << " " << k;
+        MSH placed = MSH::copy(got);
+        placed.V = want.V;
+        expect_identical(placed, want, name);
+    }
+
+    static void expect_chain_gives(const ChainCase& c, const MSH& got, const MSH& want) {
+        if (c.far) {
+            expect_identical_but_rounding(got, want, c.name);
+        } else {
+            expect_identical(got, want, c.name);
+        }
+    }
 };
 
 TEST_P(BooleanChain, GivesTheMeshesOfTheStepsOneByOne) {
     for (const ChainCase& c : chain_cases()) {
         const MSH want = step_by_step(c);
         ASSERT_FALSE(want.V.empty()) << c.name;
-        expect_identical(chained(c), want, c.name);
+        expect_chain_gives(c, chained(c), want);
     }
 }
 
@@ -194,7 +221,7 @@ TEST_P(BooleanChain, CarriesPolygonPlanesAsTheMeshesDo) {
         const MSH want = step_by_step(cases[i]);
         ASSERT_FALSE(want.V.empty()) << cases[i].name;
         EXPECT_NEAR(CSGTEST::volume(want), planeless[i], 1e-9 * planeless[i]) << cases[i].name;
-        expect_identical(chained(cases[i]), want, cases[i].name);
+        expect_chain_gives(cases[i], chained(cases[i]), want);
     }
 }
 

@@ -1545,4 +1545,29 @@ TEST(NearCoincidentBooleans, EllipsoidSpokesFarAwayAreWrittenAsAtTheOrigin) {
     expect_written_as_at_the_origin(run, scratch.path(), "spokes", placements, 1e-9);
 }
 
+// Nine thin boxes through one centre, each turned 3.6 degrees more about y
+// and 4 degrees more about z than the last, united in a chain at 1e4 and
+// 1e6. Each step's result was moved back to where it lies, rounded there and
+// moved near the origin again for the next step, so its seam corners lay off
+// the planes of their pieces by that rounding; where the boxes' tops cross at
+// a sine of about 5e-4, the eighth union's seam came out in two slivers a
+// tolerance wide that no repair closed, and the union was refused at both
+// placements. A step now takes the running result as the last step computed
+// it near the origin.
+TEST(NearCoincidentBooleans, BoxSpokesFarAwayAreWrittenAsAtTheOrigin) {
+    const TESTSUPPORT::ScratchDir scratch("keth-coincident");
+    ASSERT_FALSE(scratch.path().empty());
+    std::vector<TurnedSpoke> spokes;
+    const std::vector<const char*> ry = {"0.0", "3.6", "7.2", "10.8", "14.4", "18.0", "21.6", "25.2", "28.8"};
+    const std::vector<const char*> rz = {"0", "4", "8", "12", "16", "20", "24", "28", "32"};
+    for (std::size_t k = 0; k < ry.size(); ++k) spokes.push_back({"CUBE(2.1, 0.23, 0.25)", ry[k], rz[k]});
+    const std::vector<double> placements = {0, 1e4, 1e6};
+    const auto run = run_placed_scripts(scratch.path(), "spokes", placements,
+                                        [&](const std::string& at) { return spoke_chain(spokes, at); });
+    expect_written_as_at_the_origin(run, scratch.path(), "spokes", placements, 1e-9);
+    // The union of the boxes as written at the origin, by the slice-volume oracle.
+    const Measured origin = measure_written(scratch.path(), "spokes0", 0);
+    EXPECT_NEAR(origin.volume, 0.368812407473762, 1e-10);
+}
+
 }  // namespace
