@@ -109,6 +109,7 @@ void MSH::destroy(MSH& mesh) {
     mesh.N = decltype(mesh.N)();
     mesh.I = decltype(mesh.I)();
     mesh.V = decltype(mesh.V)();
+    mesh.near_V = decltype(mesh.near_V)();
     OBJ::destroy(mesh);
 }
 
@@ -144,6 +145,8 @@ MSH duplicate_plain(const MSH& mesh) {
     out.triangles = mesh.triangles;
     out.triangle_faces = mesh.triangle_faces;
     out.convex = mesh.convex;
+    out.near_V = mesh.near_V;
+    out.near_offset = mesh.near_offset;
     OBJ::copy_base_lists(out, mesh);
     return out;
 }

@@ -2,6 +2,7 @@
 // its record operations, face topology (GEOM), merging, placement and colour.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,6 +40,15 @@ struct MSH : OBJ {
     std::int64_t serial = next_mesh_serial();  // drawn at construction; copies keep it
     MSH* host = nullptr;                       // host of a fragment view (not owned), else null
     std::vector<std::string> strings;          // carried by copy and assignment, dropped by duplicate
+    // A 3-D mesh that translations moved far from the origin keeps its
+    // coordinates as they were before (`near_V`, D values per vertex) and the
+    // sum of the moves (`near_offset`): each value of V is its near value plus
+    // the offset on its axis, rounded where it lies. Far away the spacing of
+    // doubles is coarse; a boolean on such meshes computes on the near values,
+    // which carry no rounding of where the mesh lies. Empty for any other mesh.
+    // Read only where it still matches V (see CSG::near_form).
+    std::vector<double> near_V;
+    std::array<double, 3> near_offset{};
 
     // ---- record (msh.cpp) ----
 

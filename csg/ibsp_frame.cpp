@@ -665,6 +665,27 @@ struct NearRunning {
 };
 NearRunning near_running;
 
+// Operands that translations moved far from the origin, on the coordinates
+// they kept from before the moves (see CSG::near_frame): computed, checked
+// and mended as near the origin, since these coordinates carry none of the
+// rounding of where the operands lie. The result is moved there and keeps
+// its coordinates as computed, on which the next operation and the writing
+// stages work too, so that it is written as near the origin and moved.
+MSH run_near(Operation op, std::vector<MSH>& near, const CSG::PlacementShift& frame,
+             const CSG::PlacementShift& magnitude) {
+    MSH result;
+    {
+        const CSG::ScaledTolerances scaled(magnitude);
+        result = run_frame(op, near[0], near[1]);
+    }
+    if (!result.V.empty()) {
+        result.near_V = result.V;
+        result.near_offset = frame.offset;
+    }
+    CSG::apply_shift(result, frame, 1.0);
+    return result;
+}
+
 // The operation with tolerances for the operands' magnitude, in coordinates
 // relative to their common centre when they lie far from the origin (see
 // csg/placement.h), its result moved back. A result store is kept only for
@@ -674,6 +695,12 @@ MSH run_placed(Operation op, const MSH& a, const MSH& b, KeptResult* keep = null
     const NearRunning running_here = near_running;
     near_running = NearRunning{};
     const CSG::PlacementShift shift = CSG::placement_shift({&a, &b});
+    if (shift.active) {
+        std::vector<MSH> near;
+        CSG::PlacementShift frame = shift;
+        CSG::PlacementShift magnitude;
+        if (CSG::near_frame({&a, &b}, near, frame, magnitude)) return run_near(op, near, frame, magnitude);
+    }
     const CSG::ScaledTolerances scaled(shift);
     if (shift.carried && !shift.active) {
         // Operands moved back from far away: their result is checked as it
@@ -695,12 +722,17 @@ MSH run_placed(Operation op, const MSH& a, const MSH& b, KeptResult* keep = null
         for (std::size_t k = 0; k + 2 < near_a.V.size(); k += 3) {
             for (std::size_t j = 0; j < 3; ++j) near_a.V[k + j] += delta[j];
         }
-    } else {
+    } else if (!CSG::near_form(a, shift.offset, near_a)) {
+        // (An operand that keeps its coordinates from before translations
+        // moved it far away is taken on those, the other one not.)
         near_a = MSH::copy(a);
         CSG::apply_shift(near_a, shift, -1.0);
     }
-    MSH near_b = MSH::copy(b);
-    CSG::apply_shift(near_b, shift, -1.0);
+    MSH near_b;
+    if (!CSG::near_form(b, shift.offset, near_b)) {
+        near_b = MSH::copy(b);
+        CSG::apply_shift(near_b, shift, -1.0);
+    }
     // Planes carried from an earlier step describe the polygons where they
     // were, not where they are moved to: the moved operands plane their
     // polygons afresh, and the result carries none back.

@@ -26,6 +26,9 @@ double tolerance_scale = 1.0;
 // rounding of the outer magnitude.
 namespace {
 
+// The tolerance factor per unit of magnitude.
+constexpr double magnitude_factor = 0.005;
+
 // Placed operations running (ScaledTolerances alive, less those set aside by
 // OutsidePlacedOperations).
 int placed_operations = 0;
@@ -33,7 +36,7 @@ int placed_operations = 0;
 }  // namespace
 
 double scaled_tolerance_factor(const PlacementShift& shift) {
-    return std::max(tolerance_scale, shift.magnitude * 0.005);
+    return std::max(tolerance_scale, shift.magnitude * magnitude_factor);
 }
 
 ScaledTolerances::ScaledTolerances(const PlacementShift& shift) : saved(tolerance_scale) {
@@ -190,6 +193,66 @@ const PlacementShift& running_shift() { return *running; }
 RunningShift::RunningShift(const PlacementShift& shift) : saved(running) { running = &shift; }
 
 RunningShift::~RunningShift() { running = saved; }
+
+bool near_form(const MSH& mesh, const std::array<double, 3>& offset, MSH& near) {
+    if (mesh.D != 3 || mesh.V.empty() || mesh.near_V.size() != mesh.V.size() || mesh.V.size() % 3 != 0) return false;
+    const double unit = std::numeric_limits<double>::epsilon();
+    for (std::size_t k = 0; k < mesh.V.size(); ++k) {
+        const double at = mesh.V[k];
+        const double before = mesh.near_V[k];
+        const double moved = mesh.near_offset[k % 3];
+        if (!std::isfinite(at) || !std::isfinite(before) || !std::isfinite(moved)) return false;
+        // Near the offset the difference is exact; elsewhere within the allowance.
+        const double residual = (moved - at) + before;
+        if (!(std::fabs(residual) <= 4.0 * unit * std::max({std::fabs(at), std::fabs(moved), std::fabs(before)})))
+            return false;
+    }
+    near = mesh;
+    near.near_V = std::vector<double>();
+    for (std::size_t k = 0; k < mesh.V.size(); ++k) {
+        const std::size_t j = k % 3;
+        near.V[k] = mesh.near_V[k] + (mesh.near_offset[j] - offset[j]);
+    }
+    return true;
+}
+
+bool near_frame(const std::vector<const MSH*>& meshes, std::vector<MSH>& near, PlacementShift& frame,
+                PlacementShift& magnitude) {
+    // The engine's plane tolerance at the factor 1.
+    constexpr double plane_tolerance = 1e-11;
+    if (meshes.empty()) return false;
+    const std::array<double, 3> offset = meshes.front()->near_offset;
+    std::vector<MSH> found(meshes.size());
+    for (std::size_t m = 0; m < meshes.size(); ++m) {
+        if (!near_form(*meshes[m], offset, found[m])) return false;
+    }
+    double largest = 1.0;
+    std::array<double, 3> low{found.front().V[0], found.front().V[1], found.front().V[2]};
+    std::array<double, 3> high = low;
+    for (const MSH& m : found) {
+        for (std::size_t k = 0; k < m.V.size(); ++k) {
+            largest = std::max(largest, std::fabs(m.V[k]));
+            low[k % 3] = std::min(low[k % 3], m.V[k]);
+            high[k % 3] = std::max(high[k % 3], m.V[k]);
+        }
+    }
+    double half_extent = 1.0;
+    for (std::size_t j = 0; j < 3; ++j) half_extent = std::max(half_extent, 0.5 * (high[j] - low[j]));
+    if (largest > 64.0 * half_extent) return false;
+    near = std::move(found);
+    // Written where they lie, the results are rounded to the spacing of
+    // doubles there: the tolerances stay at least four units in the last
+    // place of that magnitude (the factor 1 up to 2^14), so that no detail is
+    // made finer than the file keeps and no corners it keeps apart fall
+    // together when moved there.
+    const double spacing = std::nextafter(frame.magnitude, std::numeric_limits<double>::infinity()) - frame.magnitude;
+    magnitude = PlacementShift{};
+    magnitude.magnitude = std::max(largest, 4.0 * spacing / plane_tolerance / magnitude_factor);
+    frame.offset = offset;
+    frame.active = true;
+    frame.near = true;
+    return true;
+}
 
 void apply_shift(MSH& mesh, const PlacementShift& shift, double sign) {
     if (!shift.active || mesh.D != 3) return;

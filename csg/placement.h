@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-struct MSH;
+#include "core/msh.h"
 
 namespace CSG {
 
@@ -27,6 +27,7 @@ struct PlacementShift {
     double magnitude = 0.0;                       // largest |coordinate| before the shift, or carried
     bool finite = true;                           // every coordinate read was finite (none: no shift)
     bool carried = false;                         // the magnitude is one the coordinates carry
+    bool near = false;  // moves coordinates kept from before translations (near_frame) back where they lie
 };
 
 // The shift for the vertices of the given meshes (3 values per vertex): for
@@ -77,6 +78,26 @@ struct ScaledTolerances {
     double saved;
 };
 
+// A 3-D mesh's coordinates as they were before translations moved it far
+// from the origin (MSH::near_V), relative to `offset`: false, with `near`
+// untouched, where the mesh keeps none or they no longer match where it lies
+// (some value of V further than four units in its last place from its near
+// value plus the offset, as after any change other than a translation).
+bool near_form(const MSH& mesh, const std::array<double, 3>& offset, MSH& near);
+
+// Meshes that translations moved far from the origin, on the coordinates
+// they kept from before (near_form), relative to where the first one's were
+// moved: false where some mesh keeps none, or where the meshes lie too far
+// apart for one frame (further from that place than 64 times the half extent
+// of them all, and 64). Else `frame`, given as the meshes' placement shift,
+// becomes the shift that moves them back where they lie (`near` set), and
+// `magnitude` the shift whose factor they are computed with: as near the
+// origin, since these coordinates carry none of the rounding of where the
+// meshes lie, but with tolerances of at least four units in the last place
+// of that place, where their results are written.
+bool near_frame(const std::vector<const MSH*>& meshes, std::vector<MSH>& near, PlacementShift& frame,
+                PlacementShift& magnitude);
+
 // Subtracts (sign -1) or adds (sign +1) the offset to every vertex of a 3-D mesh.
 void apply_shift(MSH& mesh, const PlacementShift& shift, double sign);
 
@@ -123,10 +144,26 @@ bool result_feeds_next_step();
 
 // Runs `step` on a polygon mesh and its triangle mesh (same vertices) with
 // tolerances scaled for the polygons' magnitude, in coordinates relative to
-// their centre when they lie far from the origin, and moves both back.
+// their centre when they lie far from the origin, and moves both back. A
+// pair that keeps its coordinates from before translations moved it far away
+// (near_frame) runs on those, and keeps them for the next step.
 template <typename Step>
 void run_placed_pair(MSH& polygons, MSH& triangles, Step&& step) {
-    const PlacementShift shift = placement_shift({&polygons});
+    PlacementShift shift = placement_shift({&polygons});
+    PlacementShift magnitude = shift;
+    std::vector<MSH> near;
+    if (shift.active && triangles.V == polygons.V && near_frame({&polygons}, near, shift, magnitude)) {
+        const ScaledTolerances scaled(magnitude);
+        polygons.V = std::move(near.front().V);
+        triangles.V = polygons.V;
+        step(polygons, triangles);
+        for (MSH* mesh : {&polygons, &triangles}) {
+            mesh->near_V = mesh->V;
+            mesh->near_offset = shift.offset;
+            apply_shift(*mesh, shift, 1.0);
+        }
+        return;
+    }
     const ScaledTolerances scaled(shift);
     if (!shift.active) {
         step(polygons, triangles);

@@ -59,7 +59,14 @@ struct KeptOptimisation {
 std::optional<KeptOptimisation> kept_optimisation;
 
 // The tolerance factor under which the optimisation works on the mesh.
-double optimisation_factor(const MSH& mesh) { return CSG::scaled_tolerance_factor(CSG::placement_shift({&mesh})); }
+double optimisation_factor(const MSH& mesh) {
+    CSG::PlacementShift shift = CSG::placement_shift({&mesh});
+    CSG::PlacementShift magnitude = shift;
+    std::vector<MSH> near;
+    if (shift.active && CSG::near_frame({&mesh}, near, shift, magnitude))
+        return CSG::scaled_tolerance_factor(magnitude);
+    return CSG::scaled_tolerance_factor(shift);
+}
 
 template <typename T>
 bool same_bits(const std::vector<T>& a, const std::vector<T>& b) {
@@ -72,7 +79,8 @@ bool same_mesh(const MSH& a, const MSH& b) {
            same_bits(a.V, b.V) && same_bits(a.I, b.I) && same_bits(a.N, b.N) && same_bits(a.C, b.C) &&
            same_bits(a.UV, b.UV) && same_bits(a.triangles, b.triangles) &&
            same_bits(a.triangle_faces, b.triangle_faces) && same_bits(a.bounds, b.bounds) && same_bits(a.F, b.F) &&
-           same_bits(a.K, b.K) && same_bits(a.G, b.G) && same_bits(a.O, b.O) && a.strings == b.strings;
+           same_bits(a.K, b.K) && same_bits(a.G, b.G) && same_bits(a.O, b.O) && a.strings == b.strings &&
+           same_bits(a.near_V, b.near_V) && a.near_offset == b.near_offset;
 }
 
 void colour_if_uncoloured(MSH& mesh) {

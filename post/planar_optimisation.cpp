@@ -353,14 +353,20 @@ namespace POST {
 std::vector<MSH> optimise_planar_sets(const MSH& mesh) {
     // Far from the origin the sets are merged, triangulated and welded
     // relative to the mesh's centre and moved back afterwards.
-    const CSG::PlacementShift shift = CSG::placement_shift({&mesh});
+    // A mesh that keeps its coordinates from before translations moved it
+    // far away is optimised on those, as near the origin.
+    CSG::PlacementShift shift = CSG::placement_shift({&mesh});
+    CSG::PlacementShift magnitude = shift;
     MSH near;
-    if (shift.active) {
+    std::vector<MSH> kept;
+    if (shift.active && CSG::near_frame({&mesh}, kept, shift, magnitude)) {
+        near = std::move(kept.front());
+    } else if (shift.active) {
         near = MSH::copy(mesh);
         CSG::apply_shift(near, shift, -1.0);
     }
     const MSH& source = shift.active ? near : mesh;
-    const CSG::ScaledTolerances scaled(shift);
+    const CSG::ScaledTolerances scaled(magnitude);
     std::vector<MSH> groups;
     // The operand parts are split_by_tag's by operand number; where it cuts
     // runs, each is optimised from the source without a copy of its own.
@@ -392,6 +398,13 @@ std::vector<MSH> optimise_planar_sets(const MSH& mesh) {
     triangles.T = 3;
     polygons.triangle_faces.clear();
 
+    // Worked on coordinates kept from before translations, the pair keeps them.
+    if (shift.near) {
+        for (MSH* part : {&polygons, &triangles}) {
+            part->near_V = part->V;
+            part->near_offset = shift.offset;
+        }
+    }
     CSG::apply_shift(polygons, shift, 1.0);
     CSG::apply_shift(triangles, shift, 1.0);
 

@@ -3,8 +3,10 @@
 // matrix and quaternion rotation. A fragment view is moved, scaled and
 // reflected through its host's selected faces.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "builtins/utilities/transform_operations.h"
 #include "core/msh_orient.h"
@@ -75,6 +77,28 @@ const auto mul = [](double x, double a) { return x * a; };
 
 // ---- mesh operations ----
 
+// Before a whole 3-D mesh moves by `o`: keeps its coordinates as they were
+// before the moves that take it far from the origin (see MSH::near_V). A mesh
+// that has them adds the move to their offset; one that has none keeps its
+// coordinates now where the move takes it more than 64 times its largest
+// coordinate (and at least 64) away.
+void keep_near_values(MSH& m, const std::array<double, 3>& o) {
+    if (m.D != 3) return;
+    if (!m.near_V.empty() && m.near_V.size() == m.V.size()) {
+        for (std::size_t j = 0; j < 3; ++j) m.near_offset[j] += o[j];
+        return;
+    }
+    double largest = 1.0;
+    for (const double x : m.V) largest = std::max(largest, std::fabs(x));
+    const double move = std::max({std::fabs(o[0]), std::fabs(o[1]), std::fabs(o[2])});
+    if (move > 64.0 * largest) {
+        m.near_V = m.V;
+        m.near_offset = o;
+    } else {
+        m.near_V = std::vector<double>();
+    }
+}
+
 void translate_mesh(const Call& c, MSH& m) {
     if (c.n == 1) {
         const int axis = c.axis - 1;
@@ -83,6 +107,9 @@ void translate_mesh(const Call& c, MSH& m) {
             o[axis] = c.values[0];
             MSH::translate_selected_faces(*m.host, -(axis + 1), m.K, o[0], o[1], o[2], o[3]);
         } else {
+            std::array<double, 3> o{};
+            if (axis >= 0 && axis < 3) o[static_cast<std::size_t>(axis)] = c.values[0];
+            keep_near_values(m, o);
             by_stride(m.V, m.D, axis, c.values[0], add);
         }
         return;
@@ -92,6 +119,7 @@ void translate_mesh(const Call& c, MSH& m) {
     if (m.host != nullptr) {
         MSH::translate_selected_faces(*m.host, 3, m.K, o[0], o[1], o[2], 0.0);
     } else {
+        keep_near_values(m, {o[0], o[1], o[2]});
         by_dimension(m.V, m.D, o, add);
     }
 }
@@ -493,6 +521,8 @@ void mesh_geometry(const Call& c, MSH& m) {
     if (c.id == OP_W || c.id == OP_H || c.id == OP_D) {
         mirrors = resize_mirrors(c, m, resize_axis(c.id)) && spatial_components(m) % 2 == 1;
     }
+    // Only translations keep the coordinates of a mesh before it moved far away.
+    if (c.id != OP_T) m.near_V = std::vector<double>();
     bool flags[3];
     switch (c.id) {
         case OP_T:

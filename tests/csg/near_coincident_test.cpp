@@ -997,26 +997,38 @@ void expect_written_closed_or_refused(const TESTSUPPORT::ProgramRun& run, const 
 }
 
 // A difference taken from the union of near copies, far from the origin:
-// its last retry keeps a result written with the faces of thin planar sets
+// its last retry kept a result written with the faces of thin planar sets
 // that face the other way in sets of their own. The check of the written
 // mesh once separated them where the result is written, the result where it
 // was computed; slivers whose area vectors turned with the placement were
 // then split otherwise, and a mesh that the check had passed was written
-// open. Whatever is written is closed; a result that cannot be is refused.
+// open. Moved there by translations, the solids are now computed and written
+// as at the origin: closed, of the origin's volume, with the reports the
+// writing stages give for its slivers there.
 TEST(NearCoincidentBooleans, ChainOnNearCopiesFarAwayIsWrittenClosedOrRefused) {
     const TESTSUPPORT::ScratchDir scratch("keth-coincident");
     ASSERT_FALSE(scratch.path().empty());
-    const std::string text =
+    const std::string solids =
         "p0 = SPHERE(1, 16, 8); p1 = SPHERE(1, 16, 8); p1.RX(-4.6477162669047173e-05); "
         "p1.RY(-6.4789493074598622e-09);\n"
-        "p2 = SPHERE(1, 16, 8); p2.RX(17.0); p2.RZ(5.0); p2.TX(0.3);\n"
-        "p0.T(10000, 10000, 10000); p1.T(10000, 10000, 10000); p2.T(10000, 10000, 10000);\n"
-        "return p0 + p1 - p2;\n";
+        "p2 = SPHERE(1, 16, 8); p2.RX(17.0); p2.RZ(5.0); p2.TX(0.3);\n";
     const fs::path dir = scratch.path();
-    std::ofstream(dir / "chain.keth") << text;
+    std::ofstream(dir / "chain.keth") << solids
+                                      << "p0.T(10000, 10000, 10000); p1.T(10000, 10000, 10000); "
+                                         "p2.T(10000, 10000, 10000);\nreturn p0 + p1 - p2;\n";
+    std::ofstream(dir / "origin.keth") << solids << "return p0 + p1 - p2;\n";
     const auto run =
         TESTSUPPORT::run_keth({"-t", "-b", "-ply", "-rtj", "-mmv", (dir / "chain.keth").string()}, dir.string());
-    expect_written_closed_or_refused(run, measure_written(dir, "chain", 1e4));
+    const auto origin_run =
+        TESTSUPPORT::run_keth({"-t", "-b", "-ply", "-rtj", "-mmv", (dir / "origin.keth").string()}, dir.string());
+    const Measured far = measure_written(dir, "chain", 1e4);
+    const Measured origin = measure_written(dir, "origin", 0);
+    ASSERT_TRUE(origin.written) << origin_run.output;
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    ASSERT_TRUE(far.written) << run.output;
+    EXPECT_EQ(far.closed_problem, "");
+    EXPECT_NEAR(far.volume, origin.volume, 1e-9);
+    EXPECT_EQ(reports_unhandled_case(run.output), reports_unhandled_case(origin_run.output));
 }
 
 // Half a ring of capsules, each turned about z by a tenth of a turn more than

@@ -5,7 +5,9 @@
 // where they were, and are computed with the tolerances of that place.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -258,6 +260,89 @@ TEST(Placement, TurnedSpheresMovedBackAreUnitedAsAtTheOrigin) {
         EXPECT_EQ(CSGTEST::closed_and_oriented(back_common, 1e-6), "");
         EXPECT_NEAR(CSGTEST::volume(back_union), CSGTEST::volume(near_union), 1e-9);
         EXPECT_NEAR(CSGTEST::volume(back_common), CSGTEST::volume(near_common), 1e-9);
+    }
+}
+
+// The mesh moved by `offset` along every axis by a translation, keeping its
+// coordinates from before the move.
+MSH translated(const MSH& mesh, double offset) {
+    MSH far = MSH::copy(mesh);
+    far.near_V = far.V;
+    far.near_offset = {offset, offset, offset};
+    CSGTEST::translate(far, offset, offset, offset);
+    return far;
+}
+
+// Operands that a translation moved far away are computed on their
+// coordinates from before the move: the union of a sphere of quads and its
+// turned copy at 1e4 has the faces of the one at the origin, each corner
+// where the origin's lies plus the move (rounded there), and it keeps its
+// coordinates as computed for the next operation.
+TEST(Placement, TranslatedOperandsAreComputedOnTheirCoordinatesFromBeforeTheMove) {
+    const MSH a = quad_sphere(0, 48, 24);
+    MSH b = quad_sphere(0, 48, 24);
+    for (std::size_t i = 0; i + 2 < b.V.size(); i += 3) {
+        const double c = std::cos(0.6), s = std::sin(0.6);
+        const double y = b.V[i + 1], z = b.V[i + 2];
+        b.V[i + 1] = c * y - s * z + 0.1;
+        b.V[i + 2] = s * y + c * z;
+    }
+    MSH origin;
+    IBSP::UNION(origin, a, b, 0);
+    ASSERT_GT(face_count(origin), 0);
+    const double offset = 1e4;
+    MSH far;
+    IBSP::UNION(far, translated(a, offset), translated(b, offset), 0);
+    ASSERT_EQ(far.I, origin.I);
+    ASSERT_EQ(far.V.size(), origin.V.size());
+    for (std::size_t k = 0; k < far.V.size(); ++k) ASSERT_EQ(far.V[k], origin.V[k] + offset) << k;
+    EXPECT_EQ(far.near_V, origin.V);
+    EXPECT_EQ(far.near_offset, (std::array<double, 3>{offset, offset, offset}));
+
+    // The next operation on the result takes it as computed too.
+    MSH origin_again;
+    MSH far_again;
+    IBSP::DIFFERENCE(origin_again, origin, rotated_box(), 0);
+    IBSP::DIFFERENCE(far_again, far, translated(rotated_box(), offset), 0);
+    ASSERT_EQ(far_again.I, origin_again.I);
+    for (std::size_t k = 0; k < far_again.V.size(); ++k) ASSERT_EQ(far_again.V[k], origin_again.V[k] + offset) << k;
+}
+
+// Kept coordinates are read only while they match the mesh: within a few
+// units in the last place of where each coordinate lies, for the same
+// number of values.
+TEST(Placement, KeptCoordinatesAreReadOnlyWhileTheyMatchTheMesh) {
+    const MSH far = translated(rotated_box(), 1e6);
+    MSH near;
+    ASSERT_TRUE(CSG::near_form(far, far.near_offset, near));
+    EXPECT_TRUE(near.near_V.empty());
+    EXPECT_EQ(near.V, rotated_box().V);
+    // Relative to another offset, the kept coordinates move by the difference.
+    ASSERT_TRUE(CSG::near_form(far, {1e6 + 0.5, 1e6, 1e6}, near));
+    EXPECT_EQ(near.V[0], rotated_box().V[0] - 0.5);
+
+    struct Change {
+        const char* name;
+        std::function<void(MSH&)> apply;
+        bool kept;
+    };
+    const std::vector<Change> changes = {
+        {"one unit in the last place", [](MSH& m) { m.V[4] = std::nextafter(m.V[4], 2e6); }, true},
+        {"a nanometre", [](MSH& m) { m.V[4] += 1e-9; }, false},
+        {"moved without its kept coordinates", [](MSH& m) { CSGTEST::translate(m, 1, 0, 0); }, false},
+        {"a vertex more",
+         [](MSH& m) {
+             m.V.insert(m.V.end(), {1e6, 1e6, 1e6});
+         },
+         false},
+        {"a coordinate not finite", [](MSH& m) { m.near_V[2] = std::nan(""); }, false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        MSH changed = MSH::copy(far);
+        change.apply(changed);
+        MSH result;
+        EXPECT_EQ(CSG::near_form(changed, changed.near_offset, result), change.kept);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <tuple>
@@ -142,6 +143,109 @@ TEST_P(FarAwayPlacements, ResultsAreClosedAndKeepTheirVolume) {
 
 INSTANTIATE_TEST_SUITE_P(Models, FarAwayPlacements, testing::Range<std::size_t>(0, models.size()),
                          [](const testing::TestParamInfo<std::size_t>& info) { return models[info.param].name; });
+
+// Models that translations move far from the origin are computed and
+// optimised on their coordinates from before the moves: at 1e4 and 1e6 the
+// default mode writes them with the faces of the origin's file, each corner
+// where the origin's lies plus the move, rounded there. At 1e7 the spacing of
+// doubles (2e-9) exceeds the tolerances of the origin, which grow there, and
+// the files may differ. With -rtj -mmv they are written closed and of the
+// origin's volume at every placement. Two turned spheres, a chain of turned
+// boxes and a rotated torus minus a box.
+TEST(PlacementThroughKeth, TranslatedModelsAreWrittenAsAtTheOrigin) {
+    const TESTSUPPORT::ScratchDir scratch("keth-translated");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
+    struct Case {
+        const char* stem;
+        std::vector<const char*> operands;  // each placed by `.T(at, at, at)`
+        const char* result;
+    };
+    const std::vector<Case> cases = {
+        {"spheres", {"SPHERE(1, 64, 32)", "SPHERE(1, 64, 32).RX(37.0).RZ(11.0)"}, "p0 + p1"},
+        {"boxes",
+         {"CUBE(2.1, 0.23, 0.25)", "CUBE(2.1, 0.23, 0.25).RY(3.6).RZ(4.0)", "CUBE(2.1, 0.23, 0.25).RY(7.2).RZ(8.0)",
+          "CUBE(2.1, 0.23, 0.25).RY(10.8).RZ(12.0)"},
+         "p0 + p1 + p2 + p3"},
+        {"torus",
+         {"TORUS(1.0, 0.3, 32, 16).RX(30.0).RY(30.0)", "CUBE(-0.4, -0.15, -2.0, 2.4, 1.0, 4.0).RX(30.0).RY(30.0)"},
+         "p0 - p1"},
+    };
+    const std::vector<double> offsets = {0.0, 1e4, 1e6, 1e7};
+    const std::vector<Mode> modes = {{"default", {}}, {"rtj_mmv", {"-rtj", "-mmv"}}};
+    for (const Mode& mode : modes) {
+        fs::create_directories(dir / mode.name);
+        std::vector<std::string> args = mode.flags;
+        for (const char* flag : {"-ply", "-b", "-t"}) args.emplace_back(flag);
+        for (const Case& c : cases) {
+            for (std::size_t k = 0; k < offsets.size(); ++k) {
+                std::string text;
+                for (std::size_t i = 0; i < c.operands.size(); ++i) {
+                    text += "p" + std::to_string(i) + " = " + c.operands[i];
+                    if (offsets[k] != 0.0) {
+                        const std::string o = offset_text(offsets[k]);
+                        text += ".T(" + o + ", " + o + ", " + o + ")";
+                    }
+                    text += ";\n";
+                }
+                const std::string stem = std::string(c.stem) + std::to_string(k);
+                std::ofstream(dir / mode.name / (stem + ".keth")) << text << "RETURN " << c.result << ";\n";
+                args.push_back(stem + ".keth");
+            }
+        }
+        const auto run = TESTSUPPORT::run_keth(args, (dir / mode.name).string());
+        ASSERT_EQ(run.exit_status, 0) << run.output;
+    }
+    for (const Case& c : cases) {
+        const std::string origin_stem = std::string(c.stem) + "0";
+        const MSH origin = TESTPLY::read_binary_ply(dir / "default" / (origin_stem + "_TESS.ply"));
+        const MSH merged_origin = TESTPLY::read_binary_ply(dir / "rtj_mmv" / (origin_stem + "_TESS.ply"));
+        ASSERT_FALSE(origin.V.empty()) << c.stem;
+        ASSERT_FALSE(merged_origin.V.empty()) << c.stem;
+        const double volume = CSGTEST::volume(merged_origin, 0.0, 0.0, 0.0);
+        for (std::size_t k = 1; k < offsets.size(); ++k) {
+            const std::string stem = std::string(c.stem) + std::to_string(k);
+            SCOPED_TRACE(stem);
+            if (offsets[k] <= 1e6) {
+                const MSH far = TESTPLY::read_binary_ply(dir / "default" / (stem + "_TESS.ply"));
+                ASSERT_EQ(far.I, origin.I);
+                ASSERT_EQ(far.V.size(), origin.V.size());
+                std::size_t moved_otherwise = 0;
+                for (std::size_t v = 0; v < far.V.size(); ++v) {
+                    if (far.V[v] != origin.V[v] + offsets[k]) ++moved_otherwise;
+                }
+                EXPECT_EQ(moved_otherwise, 0u);
+            }
+            const MSH merged = TESTPLY::read_binary_ply(dir / "rtj_mmv" / (stem + "_TESS.ply"));
+            EXPECT_EQ(TESTPLY::closed_problem(merged, 0.0, 0.0), "");
+            EXPECT_NEAR(CSGTEST::volume(merged, offsets[k], offsets[k], offsets[k]), volume,
+                        (offsets[k] >= 1e7 ? 1e-6 : 1e-9) * std::max(1.0, volume));
+        }
+    }
+}
+
+// The shipped example of solids moved into place: written with the faces of
+// the same script at the origin, each corner moved by the offset.
+TEST(PlacementThroughKeth, ShippedMovedIntoPlaceExampleIsWrittenAsAtTheOrigin) {
+    const TESTSUPPORT::ScratchDir scratch("keth-moved-example");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path dir = scratch.path();
+    std::ifstream in(std::string(KETH_SOURCE_DIR) + "/examples/moved_into_place.keth");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(text.find("10000.0"), std::string::npos);
+    std::ofstream(dir / "far.keth") << text;
+    for (std::size_t at = text.find("10000.0"); at != std::string::npos; at = text.find("10000.0", at))
+        text.replace(at, 7, "0.0");
+    std::ofstream(dir / "origin.keth") << text;
+    const auto run = TESTSUPPORT::run_keth({"-ply", "-b", "-t", "far.keth", "origin.keth"}, dir.string());
+    ASSERT_EQ(run.exit_status, 0) << run.output;
+    const MSH far = TESTPLY::read_binary_ply(dir / "far_TESS.ply");
+    const MSH origin = TESTPLY::read_binary_ply(dir / "origin_TESS.ply");
+    ASSERT_FALSE(origin.V.empty());
+    ASSERT_EQ(far.I, origin.I);
+    ASSERT_EQ(far.V.size(), origin.V.size());
+    for (std::size_t v = 0; v < far.V.size(); ++v) ASSERT_EQ(far.V[v], origin.V[v] + 10000.0) << v;
+}
 
 // The shipped far-away example: with -rtj -mmv its triangle file is closed by
 // exact position and keeps the volume of the unmerged result.
