@@ -722,17 +722,12 @@ MSH run_placed(Operation op, const MSH& a, const MSH& b, KeptResult* keep = null
         for (std::size_t k = 0; k + 2 < near_a.V.size(); k += 3) {
             for (std::size_t j = 0; j < 3; ++j) near_a.V[k + j] += delta[j];
         }
-    } else if (!CSG::near_form(a, shift.offset, near_a)) {
-        // (An operand that keeps its coordinates from before translations
-        // moved it far away is taken on those, the other one not.)
+    } else {
         near_a = MSH::copy(a);
         CSG::apply_shift(near_a, shift, -1.0);
     }
-    MSH near_b;
-    if (!CSG::near_form(b, shift.offset, near_b)) {
-        near_b = MSH::copy(b);
-        CSG::apply_shift(near_b, shift, -1.0);
-    }
+    MSH near_b = MSH::copy(b);
+    CSG::apply_shift(near_b, shift, -1.0);
     // Planes carried from an earlier step describe the polygons where they
     // were, not where they are moved to: the moved operands plane their
     // polygons afresh, and the result carries none back.

@@ -239,13 +239,18 @@ bool near_frame(const std::vector<const MSH*>& meshes, std::vector<MSH>& near, P
     double half_extent = 1.0;
     for (std::size_t j = 0; j < 3; ++j) half_extent = std::max(half_extent, 0.5 * (high[j] - low[j]));
     if (largest > 64.0 * half_extent) return false;
-    near = std::move(found);
     // Written where they lie, the results are rounded to the spacing of
     // doubles there: the tolerances stay at least four units in the last
     // place of that magnitude (the factor 1 up to 2^14), so that no detail is
     // made finer than the file keeps and no corners it keeps apart fall
     // together when moved there.
     const double spacing = std::nextafter(frame.magnitude, std::numeric_limits<double>::infinity()) - frame.magnitude;
+    // Where that spacing is coarse against the meshes' size (four units in
+    // the last place above a millionth of their half extent), a result
+    // computed as at the origin would fall together where it is written:
+    // such meshes are computed where they lie, as any others.
+    if (!(4.0 * spacing <= 1e-6 * half_extent)) return false;
+    near = std::move(found);
     magnitude = PlacementShift{};
     magnitude.magnitude = std::max(largest, 4.0 * spacing / plane_tolerance / magnitude_factor);
     frame.offset = offset;

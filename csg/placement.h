@@ -89,7 +89,10 @@ bool near_form(const MSH& mesh, const std::array<double, 3>& offset, MSH& near);
 // they kept from before (near_form), relative to where the first one's were
 // moved: false where some mesh keeps none, or where the meshes lie too far
 // apart for one frame (further from that place than 64 times the half extent
-// of them all, and 64). Else `frame`, given as the meshes' placement shift,
+// of them all, and 64), or where the spacing of doubles there is too coarse
+// for them (four units in the last place above a millionth of that half
+// extent: their results would fall together). Else `frame`, given as the
+// meshes' placement shift,
 // becomes the shift that moves them back where they lie (`near` set), and
 // `magnitude` the shift whose factor they are computed with: as near the
 // origin, since these coordinates carry none of the rounding of where the

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "csg/ibsp.h"
@@ -343,6 +344,20 @@ TEST(Placement, KeptCoordinatesAreReadOnlyWhileTheyMatchTheMesh) {
         change.apply(changed);
         MSH result;
         EXPECT_EQ(CSG::near_form(changed, changed.near_offset, result), change.kept);
+    }
+
+    // A frame is taken only where the spacing of doubles suits the meshes:
+    // at 1e7 a unit box is computed on its kept coordinates, at 1e12 (four
+    // units in the last place above a millionth of its size) and at 1e308
+    // (where it falls together) where it lies.
+    for (const auto& [offset, taken] :
+         std::vector<std::pair<double, bool>>{{1e7, true}, {1e12, false}, {1e308, false}}) {
+        SCOPED_TRACE(offset);
+        const MSH box = translated(rotated_box(), offset);
+        CSG::PlacementShift frame = CSG::placement_shift({&box});
+        CSG::PlacementShift magnitude;
+        std::vector<MSH> near_meshes;
+        EXPECT_EQ(CSG::near_frame({&box}, near_meshes, frame, magnitude), taken);
     }
 }
 

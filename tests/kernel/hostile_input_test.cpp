@@ -127,6 +127,9 @@ const HostileCase kCases[] = {
      {"%    > ERROR : [ CRITICAL-INTERNAL-ERROR [ MEMORY-EXHAUSTION-TRIGGERED-ABORT ] @ BOOLEAN-UNION-OPERATION ]",
       kSkipping},
      false},
+    // Solids translated where doubles are far coarser than they are: they
+    // fall together there, and their union is empty, as it always was.
+    {"overflow_translate_boolean", 1, {kSkipping}, false},
     {"overflow_write",
      1,
      {"%    > ERROR : [ Mesh Export : Non-Finite Vertex Positions, File Not Written : '<dir>/overflow_write_TESS.obj' "
